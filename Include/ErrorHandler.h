@@ -1,0 +1,63 @@
+#pragma once
+// The failure path: every unrecoverable condition is raised through CErrorHandler::VarnothError,
+// which builds a CException with the message and its source position, logs it and throws it.
+#include <cstddef>
+
+#include "BaseObject.h"
+
+// printf-style formatting into a buffer that the next call overwrites. An argument may be the
+// text the previous call returned.
+extern "C" const char* Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+namespace Varnoth {
+
+namespace Core {
+
+// Copies a text into a field of `capacity` (at least 16) characters. A text that does not fit keeps
+// its first capacity-6 characters followed by "[...]".
+void BoundedCopy(char* field, std::size_t capacity, const char* text);
+// Appends to a field of `capacity` characters holding L of them, with room R = capacity-1-L.
+// A longer text keeps its first R-6 characters and "[...]" when R > 15, else its first R.
+void BoundedAppend(char* field, std::size_t capacity, const char* text);
+
+class CException : public CBaseObject {
+public:
+  CException(const char* description, bool withStackTrace, const char* stackTrace, const char* file,
+             ULong line);
+  CException(const CException& other);
+  CException& operator=(const CException& other);
+  ~CException() override;
+
+  const char* GetName() override { return "Exception"; }
+  const char* GetDescription() const { return m_description; }
+  const char* GetStackTrace() const { return m_stackTrace; }
+  const char* GetMiniDumpFile() const { return m_miniDumpFile; }
+  bool GetCriticalFlag() const { return m_critical; }
+  void SetMiniDumpFile(const char* path);
+  void SetCriticalFlag(bool critical) { m_critical = critical; }
+  // Puts a more general context line in front of the description.
+  void RefineDescription(const char* text);
+
+private:
+  static constexpr ULong DescSize = 1024;
+  static constexpr ULong StackTraceSize = 4096;
+  static constexpr ULong MiniDumpFileSize = 128;
+
+  void CopyTexts(const CException& other);
+
+  bool m_critical = false;
+  char m_description[DescSize];
+  char m_stackTrace[StackTraceSize];
+  char m_miniDumpFile[MiniDumpFileSize];
+};
+
+}  // namespace Core
+
+class CErrorHandler {
+public:
+  CErrorHandler& operator=(const CErrorHandler&) { return *this; }
+  // Logs and throws a CException. The message is taken as it stands, never formatted again.
+  [[noreturn]] static void VarnothError(const char* message, const char* file, ULong line);
+};
+
+}  // namespace Varnoth

@@ -1,0 +1,114 @@
+#pragma once
+// The kernel: starts and stops the core services, keeps the class registry and creates objects
+// by class id, name or category.
+#include <set>
+
+#include "BaseObject.h"
+#include "ICommand.h"
+#include "Logger.h"
+
+namespace Varnoth::Core {
+
+class CConfigSystem;
+class CControlCenter;
+class CMemoryManager;
+class CProfileManager;
+class CVirtualFileSystem;
+
+// A class factory: a new object with reference count 1, as its ICommon, or null on failure.
+using ObjectFactory = ICommon* (*)();
+
+class IKernel : public ICommon {
+public:
+  static constexpr Long iid = 2;
+
+  virtual void Init() = 0;
+  virtual void Shutdown() = 0;
+  virtual Long RegisterDirectory(const char* dir) = 0;
+  virtual AutoPtr<ICommon> CreateObject(const char* name) = 0;
+  virtual AutoPtr<ICommon> CreateObject(ULong implID) = 0;
+  virtual AutoPtr<ICommon> CreateObjectByCategory(const char* category) = 0;
+  virtual void SetLogger(ILogger* logger) = 0;
+  virtual ILogger* GetLogger() = 0;
+  virtual void SetReservedMemory(ULong bytes) = 0;
+  virtual CMemoryManager* GetMemoryManager() = 0;
+  virtual CConfigSystem* GetConfigSystem() = 0;
+  virtual CVirtualFileSystem* GetVirtualFileSystem() = 0;
+
+protected:
+  ~IKernel() = default;
+};
+
+class CKernel : public CObject<CBaseObject, IKernel, ICommand> {
+public:
+  // Walks the class ids of one category in ascending order.
+  class CImplIDIterator : public CBaseObject {
+  public:
+    explicit CImplIDIterator(const std::set<ULong>* ids);
+    const char* GetName() override { return "CImplIDIterator"; }
+    virtual ULong GetCurrentImplID();
+    virtual void Next();
+    virtual bool End();
+
+  private:
+    const std::set<ULong>* m_ids;
+    std::set<ULong>::const_iterator m_position;
+  };
+
+  static CKernel& GetInstance();
+
+  // The kernel is never destroyed by its holders.
+  Long Release() override { return 1; }
+  void AddReference() override {}
+  ULong GetImplID() override { return 0; }
+  const char* GetName() override { return "CKernel"; }
+
+  // IKernel
+  void Init() override;
+  void Shutdown() override;
+  Long RegisterDirectory(const char* dir) override;
+  AutoPtr<ICommon> CreateObject(const char* name) override;
+  AutoPtr<ICommon> CreateObject(ULong implID) override;
+  AutoPtr<ICommon> CreateObjectByCategory(const char* category) override;
+  void SetLogger(ILogger* logger) override;
+  ILogger* GetLogger() override { return m_logger; }
+  void SetReservedMemory(ULong bytes) override;
+  CMemoryManager* GetMemoryManager() override { return m_memoryManager; }
+  CConfigSystem* GetConfigSystem() override { return m_configSystem; }
+  CVirtualFileSystem* GetVirtualFileSystem() override { return m_virtualFileSystem; }
+
+  // ICommand: the kernel's own commands.
+  void Exec(const char* line) override;
+
+  void RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name);
+  void UnRegisterObject(ULong implID);
+  bool IsRegistered(ULong implID);
+  bool IsRegistered(const char* name);
+  AutoPtr<CImplIDIterator> GetObjectsInCategory(const char* category);
+  CProfileManager* GetProfileManager() { return m_profileManager; }
+
+private:
+  CKernel();
+  ~CKernel() override;
+  CKernel(const CKernel&) = delete;
+  CKernel& operator=(const CKernel&) = delete;
+
+  void AddSystemKeys();
+
+  ILogger* m_logger = nullptr;
+  CControlCenter* m_controlCenter = nullptr;
+  CConfigSystem* m_configSystem = nullptr;
+  CVirtualFileSystem* m_virtualFileSystem = nullptr;
+  CMemoryManager* m_memoryManager = nullptr;
+  CProfileManager* m_profileManager = nullptr;
+};
+
+// Creates an object by class id through the kernel; convert the result with AutoPtr.
+inline AutoPtr<ICommon> CreateObjectByImplID(ULong implID) {
+  IKernel& kernel = CKernel::GetInstance();
+  return kernel.CreateObject(implID);
+}
+
+}  // namespace Varnoth::Core
+
+extern "C" Varnoth::Core::CKernel* GetKernel();

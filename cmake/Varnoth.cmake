@@ -1,0 +1,51 @@
+# Build helpers shared by every engine library, plug-in and test program.
+
+# varnoth_module(<Name> DIR <engine|product|path> SOURCES ... [LINKS ...])
+# Builds <Name>.so (no lib prefix, SONAME = file name) into the run tree.
+function(varnoth_module name)
+  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LINKS" ${ARGN})
+  if(ARG_DIR STREQUAL "engine" OR NOT ARG_DIR)
+    set(out ${VARNOTH_ENGINE_DIR})
+    set(rpath "$ORIGIN")
+  elseif(ARG_DIR STREQUAL "product")
+    set(out ${VARNOTH_PRODUCT_DIR})
+    set(rpath "$ORIGIN:$ORIGIN/../VarnothEngine")
+  else()
+    set(out ${ARG_DIR})
+    set(rpath "$ORIGIN:${VARNOTH_ENGINE_DIR}")
+  endif()
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SUFFIX ".so"
+    OUTPUT_NAME ${name}
+    NO_SONAME OFF
+    LIBRARY_OUTPUT_DIRECTORY ${out}
+    BUILD_RPATH "${rpath}"
+    INSTALL_RPATH "${rpath}"
+    BUILD_WITH_INSTALL_RPATH ON)
+  target_link_options(${name} PRIVATE -Wl,-z,defs)
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+endfunction()
+
+# varnoth_program(<name> SOURCES ... [LINKS ...]): a program at the top of the run tree.
+function(varnoth_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${VARNOTH_RUN_DIR}
+    BUILD_RPATH "$ORIGIN/VarnothEngine")
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# varnoth_tests(<library> SOURCES ... [LINKS ...]): the one test program of a library, run by CTest.
+function(varnoth_tests library)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  set(name ${library}Tests)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${library} ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 60)
+endfunction()

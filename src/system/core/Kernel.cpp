@@ -1,0 +1,241 @@
+#include "Kernel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "ConfigSystem.h"
+#include "ErrorHandler.h"
+#include "HashString.h"
+#include "Logger.h"
+
+namespace Varnoth::Core {
+
+namespace {
+
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 25;
+constexpr int kVersionBuild = 711;
+
+struct ClassRecord {
+  std::string name;
+  ULong implID;
+  std::string category;
+  ObjectFactory factory;
+};
+
+// The class registry. It exists only between Init and Shutdown.
+struct Registry {
+  std::unordered_map<ULong, ClassRecord> byId;
+  std::unordered_map<HashString, ClassRecord*, HashString::Hasher> byName;
+  std::unordered_map<HashString, std::set<ULong>, HashString::Hasher> categories;
+};
+
+Registry* g_registry = nullptr;
+ULong g_reservedMemory = 0;
+
+Registry& TheRegistry() {
+  if (g_registry == nullptr) CErrorHandler::VarnothError("The kernel is not initialised", __FILE__, __LINE__);
+  return *g_registry;
+}
+
+// An exception that nothing caught ends the process as a failure, after saying what it was.
+[[noreturn]] void OnTerminate() {
+  const char* what = "unknown exception";
+  try {
+    std::exception_ptr current = std::current_exception();
+    if (current) std::rethrow_exception(current);
+  } catch (const CException& e) {
+    what = e.GetDescription();
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  if (ILogger* logger = CKernel::GetInstance().GetLogger()) {
+    logger->Log(ILogger::eMsgError, "", "Uncaught exception: %s", what);
+  }
+  std::fprintf(stderr, "Uncaught exception: %s\n", what);
+  std::exit(EXIT_FAILURE);
+}
+
+// Hands out a new object from a factory so that the returned pointer holds the only reference.
+AutoPtr<ICommon> Adopt(ICommon* created) {
+  if (created == nullptr) return AutoPtr<ICommon>();
+  AutoPtr<ICommon> object(created);
+  created->Release();
+  return object;
+}
+
+}  // namespace
+
+CKernel::CImplIDIterator::CImplIDIterator(const std::set<ULong>* ids) : m_ids(ids), m_position(ids->begin()) {}
+
+ULong CKernel::CImplIDIterator::GetCurrentImplID() { return *m_position; }
+
+void CKernel::CImplIDIterator::Next() { ++m_position; }
+
+bool CKernel::CImplIDIterator::End() { return m_position == m_ids->end(); }
+
+CKernel::CKernel() = default;
+
+CKernel::~CKernel() = default;
+
+CKernel& CKernel::GetInstance() {
+  // Built on first use, before any engine object; it allocates nothing.
+  static CKernel kernel;
+  return kernel;
+}
+
+void CKernel::Init() {
+  std::set_terminate(OnTerminate);
+  static_cast<IKernel*>(this)->Shutdown();
+
+  m_logger = new CNullLogger;
+
+  // Memory manager: reserve the engine heap with g_reservedMemory bytes.
+
+  g_registry = new Registry;
+
+  m_configSystem = new CConfigSystem;
+  // Console: create the control center.
+
+  AddSystemKeys();
+
+  // Memory manager and console: register their command properties.
+  // Kernel commands: "Kernel.ShowModules", "Kernel.Log", "Kernel.Error", "Kernel.Warning",
+  // "Kernel.Crash", "Kernel.SendInfoToServer".
+  // Thread name: "VarnothMainThread".
+  // System and processor keys: "Kernel.sSystemName", "Kernel.bUnicodeOS" and the "CPU." keys.
+  // Virtual file system: create and initialise.
+  // Profiler: create and initialise.
+  // Memory manager: switch the real-time statistics on.
+}
+
+void CKernel::AddSystemKeys() {
+  m_configSystem->AddProperty("Kernel.sCompiledDate", std::string(__DATE__), CProperty::eNone);
+  m_configSystem->AddProperty("Kernel.sCompiledTime", std::string(__TIME__), CProperty::eNone);
+  m_configSystem->AddProperty("Kernel.sVersion",
+                              std::string(Format("%d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild)),
+                              CProperty::eNone);
+}
+
+void CKernel::Shutdown() {
+  if (m_configSystem != nullptr) {
+    // Memory manager: switch the real-time statistics off; memory manager and console: remove
+    // their command properties.
+    m_configSystem->RemoveSubDomain("Kernel");
+    m_configSystem->RemoveSubDomain("CPU");
+  }
+  // Profiler and virtual file system: shut down and release.
+  // Console: release the control center.
+  if (m_configSystem != nullptr) {
+    m_configSystem->Release();
+    m_configSystem = nullptr;
+  }
+  if (g_registry != nullptr) {
+    // Plug-in libraries: unload, last loaded first.
+    delete g_registry;
+    g_registry = nullptr;
+  }
+  // Memory manager: shut down when it was initialised.
+  if (m_logger != nullptr) {
+    m_logger->Release();
+    m_logger = nullptr;
+  }
+}
+
+Long CKernel::RegisterDirectory(const char* dir) {
+  CErrorHandler::VarnothError(Format("RegisterDirectory(%s): plug-in loading is not available", dir), __FILE__,
+                              __LINE__);
+}
+
+void CKernel::RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name) {
+  Registry& registry = TheRegistry();
+  auto [entry, added] = registry.byId.emplace(implID, ClassRecord{name != nullptr ? name : "", implID,
+                                                                   category != nullptr ? category : "", factory});
+  if (!added) return;  // the first registration of a class id wins
+  ClassRecord& record = entry->second;
+  if (!record.name.empty()) registry.byName[HashString(record.name)] = &record;
+  if (record.category != "None") registry.categories[HashString(record.category)].insert(implID);
+}
+
+void CKernel::UnRegisterObject(ULong implID) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry == registry.byId.end()) return;
+  ClassRecord& record = entry->second;
+  auto named = registry.byName.find(HashString::Refer(record.name.c_str()));
+  if (named != registry.byName.end() && named->second == &record) registry.byName.erase(named);
+  registry.categories.erase(HashString::Refer(record.category.c_str()));
+  registry.byId.erase(entry);
+}
+
+bool CKernel::IsRegistered(ULong implID) { return TheRegistry().byId.count(implID) != 0; }
+
+bool CKernel::IsRegistered(const char* name) {
+  return TheRegistry().byName.count(HashString::Refer(name)) != 0;
+}
+
+AutoPtr<ICommon> CKernel::CreateObject(ULong implID) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry == registry.byId.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject with implID %d", static_cast<int>(implID)), __FILE__, __LINE__);
+  }
+  return Adopt(entry->second.factory());
+}
+
+AutoPtr<ICommon> CKernel::CreateObject(const char* name) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byName.find(HashString::Refer(name));
+  if (entry == registry.byName.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject %s", name), __FILE__, __LINE__);
+  }
+  return Adopt(entry->second->factory());
+}
+
+AutoPtr<ICommon> CKernel::CreateObjectByCategory(const char* category) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.categories.find(HashString::Refer(category));
+  if (entry == registry.categories.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject with category %s", category), __FILE__, __LINE__);
+  }
+  IKernel& kernel = *this;
+  return kernel.CreateObject(*entry->second.begin());
+}
+
+AutoPtr<CKernel::CImplIDIterator> CKernel::GetObjectsInCategory(const char* category) {
+  static const std::set<ULong> kNoClasses;
+  Registry& registry = TheRegistry();
+  auto entry = registry.categories.find(HashString::Refer(category));
+  const std::set<ULong>* ids = entry != registry.categories.end() ? &entry->second : &kNoClasses;
+  AutoPtr<CImplIDIterator> iterator(new CImplIDIterator(ids));
+  iterator->Release();
+  return iterator;
+}
+
+void CKernel::SetLogger(ILogger* logger) {
+  if (logger != nullptr && logger == m_logger) return;
+  ILogger* replacement = logger;
+  if (replacement != nullptr) {
+    replacement->AddReference();
+  } else {
+    replacement = new CNullLogger;  // the kernel always has a logger; null means "log nothing"
+  }
+  if (m_logger != nullptr) m_logger->Release();
+  m_logger = replacement;
+}
+
+void CKernel::SetReservedMemory(ULong bytes) { g_reservedMemory = bytes; }
+
+void CKernel::Exec(const char* line) {
+  // The kernel's commands are parsed once the command parser is part of Core.
+  CErrorHandler::VarnothError(Format("Unknown command: %s", line), __FILE__, __LINE__);
+}
+
+}  // namespace Varnoth::Core
+
+extern "C" Varnoth::Core::CKernel* GetKernel() { return &Varnoth::Core::CKernel::GetInstance(); }
