@@ -8,6 +8,9 @@
 // printf-style formatting into a buffer that the next call overwrites. An argument may be the
 // text the previous call returned.
 extern "C" const char* Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Windows-1252 text to UTF-16 and back, into buffers that the next call overwrites; at most 1023 units.
+extern "C" const char16_t* ToChar16(const char* text);
+extern "C" const char* ToChar8(const char16_t* text);
 
 namespace Varnoth {
 
@@ -19,6 +22,10 @@ void BoundedCopy(char* field, std::size_t capacity, const char* text);
 // Appends to a field of `capacity` characters holding L of them, with room R = capacity-1-L.
 // A longer text keeps its first R-6 characters and "[...]" when R > 15, else its first R.
 void BoundedAppend(char* field, std::size_t capacity, const char* text);
+
+class CException;
+// Stores "[StackTrace unavailable: <why>]" when the stack walker could not start.
+void StoreUnavailableTrace(char* field, std::size_t capacity, const CException& failure);
 
 class CException : public CBaseObject {
 public:
@@ -58,6 +65,14 @@ public:
   CErrorHandler& operator=(const CErrorHandler&) { return *this; }
   // Logs and throws a CException. The message is taken as it stands, never formatted again.
   [[noreturn]] static void VarnothError(const char* message, const char* file, ULong line);
+  // Logs the assertion and asks what to do: 1 after "Ignore Always", else 0. With nobody at the
+  // screen ("Kernel.bInteractive" false) it throws "Assert Error" instead.
+  static Long VarnothAssert(const char* expression, const char* file, const char* function, Long line);
+  static Long VarnothAssertMessage(const char* expression, const char* file, const char* function, Long line,
+                                   const char* message);
+  static void ShowMessageBox(const char* caption, const char* text);
+  // Shows the exception notice; the exception must live until this returns.
+  static void ShowExceptionInfo(const Core::CException& exception);
 };
 
 }  // namespace Varnoth

@@ -9,6 +9,8 @@ packages=(
   make
   libgtest-dev
   libgmock-dev
+  libdw-dev
+  libsdl2-dev
 )
 
 missing=()

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ConfigSystem.h"
 #include "Kernel.h"
 #include "Logger.h"
+#include "Platform/CodePage.h"
+#include "Platform/Dialogs.h"
+#include "StackWalker.h"
 
 namespace {
 
@@ -25,15 +29,23 @@ void WriteCut(char* end, const char* text, std::size_t keep) {
 }
 
 // Copies a text of `length` characters into a field of `capacity`; a text that does not fit keeps
-// its first capacity-6 characters and the marker.
+// its first capacity-6 characters and the marker (a field too small for the marker just cuts).
 void CopyBounded(char* field, std::size_t capacity, const char* text, std::size_t length) {
+  if (capacity == 0) return;
   if (length < capacity) {
     std::memcpy(field, text, length);
     field[length] = '\0';
-  } else {
+  } else if (capacity - 1 > 15) {
     WriteCut(field, text, capacity - 6);
+  } else {
+    std::memcpy(field, text, capacity - 1);
+    field[capacity - 1] = '\0';
   }
 }
+
+// Windows-1252 to UTF-16 and back, each into a static buffer of 1024 units.
+char16_t g_wideText[1024];
+char g_narrowText[1024];
 
 }  // namespace
 
@@ -47,8 +59,35 @@ extern "C" const char* Format(const char* format, ...) {
   return g_formatted;
 }
 
+extern "C" const char16_t* ToChar16(const char* text) {
+  std::size_t length = 0;
+  for (; text != nullptr && text[length] != '\0' && length < 1023; ++length) {
+    // Every Windows-1252 character is one UTF-16 unit.
+    g_wideText[length] = static_cast<char16_t>(Varnoth::Platform::CodePageToUnicode(static_cast<unsigned char>(text[length])));
+  }
+  g_wideText[length] = u'\0';
+  return g_wideText;
+}
+
+extern "C" const char* ToChar8(const char16_t* text) {
+  std::size_t length = 0;
+  for (; text != nullptr && text[length] != u'\0' && length < 1023; ++length) {
+    unsigned char byte = '?';
+    Varnoth::Platform::UnicodeToCodePage(text[length], byte);
+    g_narrowText[length] = static_cast<char>(byte);
+  }
+  g_narrowText[length] = '\0';
+  return g_narrowText;
+}
+
 namespace Varnoth {
 namespace Core {
+
+void StoreUnavailableTrace(char* field, std::size_t capacity, const CException& failure) {
+  BoundedCopy(field, capacity, "[StackTrace unavailable: ");
+  BoundedAppend(field, capacity, failure.GetDescription());
+  BoundedAppend(field, capacity, "]");
+}
 
 void BoundedCopy(char* field, std::size_t capacity, const char* text) {
   if (text == nullptr) text = "";
@@ -71,12 +110,17 @@ void BoundedAppend(char* field, std::size_t capacity, const char* text) {
   }
 }
 
-CException::CException(const char* description, bool withStackTrace, const char* stackTrace,
-                       const char* file, ULong line) {
+__attribute__((noinline)) CException::CException(const char* description, bool withStackTrace,
+                                                  const char* stackTrace, const char* file, ULong line) {
   BoundedCopy(m_description, DescSize, description);
   if (withStackTrace) {
-    // The stack walker fills this in once it is part of Core.
-    BoundedCopy(m_stackTrace, StackTraceSize, "[StackTrace unavailable: no stack walker]");
+    // The trace starts at the function that called the one constructing this exception. A walker
+    // that cannot start must not replace the error being built.
+    try {
+      BoundedCopy(m_stackTrace, StackTraceSize, CStackWalker::GetInstance().GetStack(1));
+    } catch (const CException& failure) {
+      StoreUnavailableTrace(m_stackTrace, StackTraceSize, failure);
+    }
   } else if (stackTrace != nullptr) {
     BoundedCopy(m_stackTrace, StackTraceSize, stackTrace);
   } else {
@@ -123,7 +167,143 @@ void CException::RefineDescription(const char* text) {
 
 }  // namespace Core
 
-void CErrorHandler::VarnothError(const char* message, const char* file, ULong line) {
+namespace {
+
+// The assertion being reported; its texts belong to the caller.
+struct CurrentAssertion {
+  const char* expression = "";
+  const char* file = "";
+  const char* function = "";
+  Long line = 0;
+  const char* stackTrace = "";
+} g_assertion;
+
+const Core::CException* g_currentException = nullptr;
+
+Core::CConfigSystem* Config() { return Core::CKernel::GetInstance().GetConfigSystem(); }
+
+// False only when "Kernel.bInteractive" exists and says so.
+bool IsInteractive() {
+  Core::CConfigSystem* config = Config();
+  if (config == nullptr || !config->ExistProperty("Kernel.bInteractive")) return true;
+  Core::CProperty& property = config->GetProperty("Kernel.bInteractive");
+  return property.GetType() != typeid(bool) || property.GetValue<bool>();
+}
+
+// The application's main window when the window layer has published it, else the focus window.
+void* DialogParent() {
+  Core::CConfigSystem* config = Config();
+  if (config != nullptr && config->ExistProperty("Kelm.hWnd")) {
+    Core::CProperty& property = config->GetProperty("Kelm.hWnd");
+    if (property.GetType() == typeid(void*)) return property.GetValue<void*>();
+  }
+  return Platform::GetFocusWindow();
+}
+
+void LogAssertion(const char* userMessage) {
+  ILogger* logger = Core::CKernel::GetInstance().GetLogger();
+  if (logger == nullptr) return;
+  logger->CreateSection("Varnoth Assert", ILogger::eMsgError);
+  logger->Log(ILogger::eMsgError, "", "%s", "");
+  if (userMessage != nullptr) logger->Log(ILogger::eMsgError, "", "%s", Format("User message: %s", userMessage));
+  logger->Log(ILogger::eMsgError, "", "Assert: %s", g_assertion.expression);
+  logger->Log(ILogger::eMsgError, "", "FileName: %s", g_assertion.file);
+  logger->Log(ILogger::eMsgError, "", "Line: %d", static_cast<int>(g_assertion.line));
+  logger->Log(ILogger::eMsgError, "", "FuncName: %s", g_assertion.function);
+  logger->Log(ILogger::eMsgError, "", "%s", g_assertion.stackTrace);
+  logger->EndSection(ILogger::eMsgError);
+}
+
+// A breakpoint with no debugger attached would end the process: then it is only logged.
+void BreakIntoDebugger() {
+  if (Platform::IsDebuggerAttached()) {
+    Platform::DebugBreak();
+    return;
+  }
+  if (ILogger* logger = Core::CKernel::GetInstance().GetLogger()) {
+    logger->Log(ILogger::eMsgError, "", "%s", "Break requested with no debugger attached; ignored");
+  }
+}
+
+// Logs the current assertion, then asks the person at the screen what to do.
+Long ReportAssertion(const char* expression, const char* file, const char* function, Long line,
+                     const char* stackTrace, const char* userMessage) {
+  g_assertion = CurrentAssertion{expression, file, function, line, stackTrace};
+  LogAssertion(userMessage);
+  if (!IsInteractive()) CErrorHandler::VarnothError("Assert Error", __FILE__, __LINE__);
+
+  Platform::AssertionDialogContent content;
+  content.program = Platform::GetProgramPath();
+  content.file = file;
+  content.function = function;
+  content.line = line;
+  content.expression = expression;
+  content.stackTrace = stackTrace;
+  switch (Platform::GetDialogProvider().ShowAssertionDialog(content, DialogParent())) {
+    case Platform::kAssertAbort:
+      CErrorHandler::VarnothError("Assert Abort", __FILE__, __LINE__);
+    case Platform::kAssertBreak:
+      BreakIntoDebugger();
+      return 0;
+    case Platform::kAssertIgnoreAlways:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+const char* UnavailableTrace(const Core::CException& failure) {
+  static char trace[1024];
+  Core::StoreUnavailableTrace(trace, sizeof trace, failure);
+  return trace;
+}
+
+}  // namespace
+
+__attribute__((noinline)) Long CErrorHandler::VarnothAssert(const char* expression, const char* file,
+                                                            const char* function, Long line) {
+  const char* trace = nullptr;
+  try {
+    trace = Core::CStackWalker::GetInstance().GetStack(0);
+  } catch (const Core::CException& failure) {
+    trace = UnavailableTrace(failure);
+  }
+  return ReportAssertion(expression, file, function, line, trace, nullptr);
+}
+
+__attribute__((noinline)) Long CErrorHandler::VarnothAssertMessage(const char* expression, const char* file,
+                                                                   const char* function, Long line,
+                                                                   const char* message) {
+  char kept[1024];
+  Core::BoundedCopy(kept, sizeof kept, message);
+  const char* trace = nullptr;
+  try {
+    trace = Core::CStackWalker::GetInstance().GetStack(0);
+  } catch (const Core::CException& failure) {
+    trace = UnavailableTrace(failure);
+  }
+  return ReportAssertion(expression, file, function, line, trace, kept);
+}
+
+void CErrorHandler::ShowMessageBox(const char* caption, const char* text) {
+  if (!IsInteractive()) return;
+  Platform::GetDialogProvider().ShowMessageBox(caption, text, DialogParent());
+}
+
+void CErrorHandler::ShowExceptionInfo(const Core::CException& exception) {
+  if (!IsInteractive()) return;
+  g_currentException = &exception;
+  const char* dump = exception.GetMiniDumpFile();
+  const char* header = dump[0] == '\0'
+                           ? "Unhandled Varnoth Exception catched"
+                           : Format("Unhandled Varnoth Exception catched. A minidump was created in %s", dump);
+  int answer = Platform::GetDialogProvider().ShowExceptionNotice(header, exception.GetDescription(), DialogParent());
+  if (answer == Platform::kNoticeSendReport) {
+    // Report dialog: asks what the user was doing and mails the report.
+  }
+}
+
+__attribute__((noinline)) void CErrorHandler::VarnothError(const char* message, const char* file, ULong line) {
   throw Core::CException(message, true, nullptr, file, line);
 }
 

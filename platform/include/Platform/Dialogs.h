@@ -1,0 +1,60 @@
+#pragma once
+// Modal dialogs and message boxes. Every dialog of the engine goes through one provider, so that
+// tests can answer them and a run without a person never blocks.
+#include "VarnothTypes.h"
+
+namespace Varnoth::Platform {
+
+// What the assertion dialog shows.
+struct AssertionDialogContent {
+  const char* program = "";  // full path of the running program
+  const char* file = "";
+  const char* function = "";
+  Long line = 0;
+  const char* expression = "";
+  const char* stackTrace = "";
+};
+
+// The assertion dialog's results: the button pressed, or kDialogClosed for the close box or a
+// dialog that could not be shown.
+enum AssertionAnswer : int {
+  kAssertAbort = 0,
+  kAssertBreak = 1,
+  kAssertIgnore = 2,
+  kAssertIgnoreAlways = 3,
+};
+constexpr int kDialogClosed = -1;
+
+// The exception notice's results.
+enum NoticeAnswer : int {
+  kNoticeClose = 0,
+  kNoticeSendReport = 1,
+};
+
+class IDialogProvider {
+public:
+  virtual ~IDialogProvider() = default;
+  // `parent` is the window the dialog belongs to, or null.
+  virtual int ShowAssertionDialog(const AssertionDialogContent& content, void* parent) = 0;
+  virtual void ShowMessageBox(const char* caption, const char* text, void* parent) = 0;
+  virtual int ShowExceptionNotice(const char* header, const char* description, void* parent) = 0;
+};
+
+// The provider in use: the desktop's dialogs, or with VARNOTH_NONINTERACTIVE=1 a provider that
+// prints to stderr and takes each dialog's default answer.
+IDialogProvider& GetDialogProvider();
+// Replaces the provider (tests answer dialogs this way); null restores the default one.
+void SetDialogProvider(IDialogProvider* provider);
+
+// The window that has the keyboard focus in this program, or null.
+void* GetFocusWindow();
+
+// The full path of the running program.
+const char* GetProgramPath();
+
+// True while a debugger is attached to this process.
+bool IsDebuggerAttached();
+// Stops in the attached debugger.
+void DebugBreak();
+
+}  // namespace Varnoth::Platform
