@@ -7,6 +7,10 @@
 #include "ICommand.h"
 #include "Logger.h"
 
+namespace Varnoth {
+class CReflectionInfo;
+}
+
 namespace Varnoth::Core {
 
 class CConfigSystem;
@@ -86,6 +90,8 @@ public:
   bool IsRegistered(const char* name);
   AutoPtr<CImplIDIterator> GetObjectsInCategory(const char* category);
   CProfileManager* GetProfileManager() { return m_profileManager; }
+  // The reflection records of every loaded library, in load order; valid between Init and Shutdown.
+  CReflectionInfo& GetReflectionInfo();
 
 private:
   CKernel();
@@ -94,6 +100,8 @@ private:
   CKernel& operator=(const CKernel&) = delete;
 
   void AddSystemKeys();
+  // Loads one library of the current directory; false when it takes no part.
+  bool LoadModule(const char* file);
 
   ILogger* m_logger = nullptr;
   CControlCenter* m_controlCenter = nullptr;

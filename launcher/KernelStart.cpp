@@ -1,4 +1,4 @@
-// Starts the kernel, prints its version and shuts it down.
+// Starts the kernel, loads the engine's libraries, prints the engine version and shuts it down.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +10,7 @@ int main() {
   CKernel& kernel = CKernel::GetInstance();
   try {
     kernel.Init();
+    kernel.RegisterDirectory("VarnothEngine");
     std::string version = kernel.GetConfigSystem()->GetPropertyString("Kernel.sVersion");
     std::printf("%s\n", version.c_str());
     kernel.Shutdown();

@@ -6,11 +6,17 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "HashString.h"
 #include "Logger.h"
+#include "ModuleContract.h"
+#include "Platform/Directory.h"
+#include "Platform/Modules.h"
+#include "Reflection.h"
+#include "StackWalker.h"
 
 namespace Varnoth::Core {
 
@@ -32,6 +38,8 @@ struct Registry {
   std::unordered_map<ULong, ClassRecord> byId;
   std::unordered_map<HashString, ClassRecord*, HashString::Hasher> byName;
   std::unordered_map<HashString, std::set<ULong>, HashString::Hasher> categories;
+  std::vector<void*> modules;  // in load order
+  CReflectionInfo reflection;
 };
 
 Registry* g_registry = nullptr;
@@ -59,6 +67,26 @@ Registry& TheRegistry() {
   }
   std::fprintf(stderr, "Uncaught exception: %s\n", what);
   std::exit(EXIT_FAILURE);
+}
+
+// Puts the current directory back however the scan of a directory ends.
+class CurrentDirectoryGuard {
+public:
+  explicit CurrentDirectoryGuard(const std::string& previous) : m_previous(previous) {}
+  ~CurrentDirectoryGuard() { Platform::SetCurrentDirectory(m_previous.c_str()); }
+
+private:
+  std::string m_previous;
+};
+
+bool IsModuleFile(const std::string& name) {
+  const std::string suffix = Platform::kModuleSuffix;
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+template <class F>
+F Export(void* module, const char* name) {
+  return reinterpret_cast<F>(Platform::FindExport(module, name));
 }
 
 // Hands out a new object from a factory so that the returned pointer holds the only reference.
@@ -136,7 +164,14 @@ void CKernel::Shutdown() {
     m_configSystem = nullptr;
   }
   if (g_registry != nullptr) {
-    // Plug-in libraries: unload, last loaded first.
+    // The records and class factories hold code of the libraries: drop them before unloading.
+    g_registry->reflection.Clear();
+    g_registry->byName.clear();
+    g_registry->categories.clear();
+    g_registry->byId.clear();
+    for (auto module = g_registry->modules.rbegin(); module != g_registry->modules.rend(); ++module) {
+      Platform::UnloadModule(*module);
+    }
     delete g_registry;
     g_registry = nullptr;
   }
@@ -148,9 +183,61 @@ void CKernel::Shutdown() {
 }
 
 Long CKernel::RegisterDirectory(const char* dir) {
-  CErrorHandler::VarnothError(Format("RegisterDirectory(%s): plug-in loading is not available", dir), __FILE__,
-                              __LINE__);
+  TheRegistry();
+  std::string previous;
+  Platform::GetCurrentDirectory(previous);
+  if (!Platform::SetCurrentDirectory(dir)) {
+    CErrorHandler::VarnothError(Format("Can't SetCurrentDirectory to %s", dir), __FILE__, __LINE__);
+  }
+  bool loadedAny = false;
+  {
+    CurrentDirectoryGuard restore(previous);
+    std::vector<Platform::DirectoryEntry> entries;
+    Platform::ListDirectory(".", entries);
+    for (const Platform::DirectoryEntry& entry : entries) {
+      if (entry.isDirectory || !IsModuleFile(entry.name)) continue;
+      loadedAny |= LoadModule(entry.name.c_str());
+    }
+  }
+  // The new libraries' symbols must be known to stack traces.
+  if (loadedAny) CStackWalker::GetInstance().Reload();
+  return 0;
 }
+
+bool CKernel::LoadModule(const char* file) {
+  std::string error;
+  void* module = Platform::LoadModule(file, error);
+  if (module == nullptr) {
+    // A library that does not load is skipped, but a link error must not go unseen.
+    m_logger->Log(ILogger::eMsgError, "", "Can't load %s: %s", file, error.c_str());
+    return false;
+  }
+  auto registerObjects = Export<RegisterObjectsFunction>(module, "RegisterObjects");
+  auto getBuildNumber = Export<GetBuildNumberFunction>(module, "GetBuildNumber");
+  auto getBuildConfiguration = Export<GetBuildConfigurationFunction>(module, "GetBuildConfiguration");
+  auto getReflectionInfo = Export<GetReflectionInfoFunction>(module, "GetReflectionInfo");
+  if (registerObjects == nullptr) {
+    Platform::UnloadModule(module);
+    return true;
+  }
+  if (getBuildNumber != nullptr) getBuildNumber();
+  if (getBuildConfiguration != nullptr && getBuildConfiguration() == DebugUnicode) {
+    Platform::UnloadModule(module);
+    CErrorHandler::VarnothError(Format("%s Trying to load an Unicode module with kernel in MBCS", file), __FILE__,
+                                __LINE__);
+  }
+  registerObjects(*this);
+  g_registry->modules.push_back(module);
+  m_configSystem->AddProperty((std::string("Kernel.Modules.") + file).c_str(), true, CProperty::eNone);
+  if (getReflectionInfo != nullptr) {
+    CReflectionInfo described;
+    getReflectionInfo(described);
+    g_registry->reflection.Append(described);
+  }
+  return true;
+}
+
+CReflectionInfo& CKernel::GetReflectionInfo() { return TheRegistry().reflection; }
 
 void CKernel::RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name) {
   Registry& registry = TheRegistry();
