@@ -5,6 +5,7 @@
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
+#include "ModuleContract.h"
 #include "Platform/Modules.h"
 #include "RecordingLogger.h"
 #include "Reflection.h"
@@ -202,4 +203,18 @@ TEST_F(PluginTest, ScriptCallsWithTooFewArgumentsOrNoObjectAreRefused) {
   EXPECT_EQ(call.frame.top, 4);  // nothing was taken
   EXPECT_THROW(Method(widget, "add").invoker->Invoke(nullptr, call.Push({&a, &a})), CException);
   widget.deleter(instance);
+}
+
+TEST(CoreModule, ExportsTheModuleContractWithCLinkage) {
+  std::string error;
+  void* core = Platform::LoadModule((std::string(ENGINE_DIR) + "/Core.so").c_str(), error);
+  ASSERT_NE(core, nullptr) << error;
+  for (const char* name : {"RegisterObjects", "GetBuildNumber", "GetBuildConfiguration", "GetReflectionInfo", "GetKernel"}) {
+    EXPECT_NE(Platform::FindExport(core, name), nullptr) << name;
+  }
+  EXPECT_EQ(reinterpret_cast<GetBuildNumberFunction>(Platform::FindExport(core, "GetBuildNumber"))(), 528);
+  EXPECT_EQ(reinterpret_cast<GetBuildConfigurationFunction>(Platform::FindExport(core, "GetBuildConfiguration"))(), 5);
+  using GetKernelFunction = Core::CKernel* (*)();
+  EXPECT_EQ(reinterpret_cast<GetKernelFunction>(Platform::FindExport(core, "GetKernel"))(), &CKernel::GetInstance());
+  Platform::UnloadModule(core);
 }
