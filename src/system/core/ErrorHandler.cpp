@@ -258,17 +258,20 @@ const char* UnavailableTrace(const Core::CException& failure) {
   return trace;
 }
 
+// The trace of the code that called the assertion operation calling this.
+__attribute__((noinline)) const char* AssertionTrace() {
+  try {
+    return Core::CStackWalker::GetInstance().GetStack(1);
+  } catch (const Core::CException& failure) {
+    return UnavailableTrace(failure);
+  }
+}
+
 }  // namespace
 
 __attribute__((noinline)) Long CErrorHandler::VarnothAssert(const char* expression, const char* file,
                                                             const char* function, Long line) {
-  const char* trace = nullptr;
-  try {
-    trace = Core::CStackWalker::GetInstance().GetStack(0);
-  } catch (const Core::CException& failure) {
-    trace = UnavailableTrace(failure);
-  }
-  return ReportAssertion(expression, file, function, line, trace, nullptr);
+  return ReportAssertion(expression, file, function, line, AssertionTrace(), nullptr);
 }
 
 __attribute__((noinline)) Long CErrorHandler::VarnothAssertMessage(const char* expression, const char* file,
@@ -276,13 +279,7 @@ __attribute__((noinline)) Long CErrorHandler::VarnothAssertMessage(const char* e
                                                                    const char* message) {
   char kept[1024];
   Core::BoundedCopy(kept, sizeof kept, message);
-  const char* trace = nullptr;
-  try {
-    trace = Core::CStackWalker::GetInstance().GetStack(0);
-  } catch (const Core::CException& failure) {
-    trace = UnavailableTrace(failure);
-  }
-  return ReportAssertion(expression, file, function, line, trace, kept);
+  return ReportAssertion(expression, file, function, line, AssertionTrace(), kept);
 }
 
 void CErrorHandler::ShowMessageBox(const char* caption, const char* text) {
