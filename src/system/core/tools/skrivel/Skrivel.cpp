@@ -64,7 +64,47 @@ std::string Indent(Long depth) { return std::string(depth > 0 ? 2 * static_cast<
 
 class CTool {
 public:
-  explicit CTool(std::FILE* record) : m_record(record) {}
+  CTool(std::unique_ptr<Platform::CLocalListener> listener, std::FILE* record)
+      : m_listener(std::move(listener)), m_record(record), m_started(Core::CTimer::GetNativeTime()) {
+    Record("start\t" + std::to_string(Platform::CurrentProcessId()));
+  }
+
+  void Run() {
+    while (!ShouldEnd()) {
+      std::vector<int> handles{m_listener->Handle()};
+      for (const Client& client : m_clients) handles.push_back(client.channel->Handle());
+      std::vector<Client> accepted;
+      for (std::size_t index : Platform::WaitForInput(handles, kPollMs)) {
+        if (index == 0) {
+          if (auto channel = m_listener->Accept()) accepted.push_back(Client{std::move(channel)});
+        } else {
+          Answer(m_clients[index - 1]);
+        }
+      }
+      std::fflush(stdout);
+      std::erase_if(m_clients, [](const Client& client) { return !client.channel; });
+      for (Client& client : accepted) m_clients.push_back(std::move(client));
+    }
+  }
+
+private:
+  bool ShouldEnd() {
+    bool anyAttached = false;
+    for (const Client& client : m_clients) anyAttached = anyAttached || client.attached;
+    if (anyAttached) m_everAttached = true;
+    if (m_everAttached) return !anyAttached;
+    return Core::CTimer::GetNativeTime() - m_started > kWaitForFirstAttachMs;
+  }
+
+  // One message and its reply; a client that sends no proper message is dropped.
+  void Answer(Client& client) {
+    Message message;
+    if (ReceiveMessage(*client.channel, message)) {
+      ULong reply = message.message == kRequest ? HandleRequest(client, message) : HandleRecord(message);
+      if (SendReply(*client.channel, reply)) return;
+    }
+    client.channel.reset();
+  }
 
   void Record(const std::string& line) {
     if (m_record == nullptr) return;
@@ -72,12 +112,6 @@ public:
     std::fflush(m_record);  // complete before the reply lets the sender go on
   }
 
-  // The reply to one message.
-  ULong Handle(Client& client, const Message& message) {
-    return message.message == kRequest ? HandleRequest(client, message) : HandleRecord(message);
-  }
-
-private:
   ULong HandleRequest(Client& client, const Message& message) {
     switch (message.first) {
       case eIdentify:
@@ -133,7 +167,11 @@ private:
     }
   }
 
+  std::unique_ptr<Platform::CLocalListener> m_listener;
   std::FILE* m_record;
+  std::vector<Client> m_clients;
+  bool m_everAttached = false;
+  ULong m_started;
 };
 
 }  // namespace
@@ -151,37 +189,7 @@ int main() {
   }
   const char* recordPath = std::getenv("VARNOTH_LOGGER_RECORD");
   std::FILE* record = recordPath != nullptr ? std::fopen(recordPath, "a") : nullptr;
-  CTool tool(record);
-  tool.Record("start\t" + std::to_string(Platform::CurrentProcessId()));
-
-  std::vector<Client> clients;
-  bool everAttached = false;
-  ULong started = Core::CTimer::GetNativeTime();
-  for (;;) {
-    std::vector<int> handles{listener->Handle()};
-    for (const Client& client : clients) handles.push_back(client.channel->Handle());
-    std::vector<std::size_t> ready = Platform::WaitForInput(handles, kPollMs);
-    std::vector<Client> accepted;
-    for (std::size_t index : ready) {
-      if (index == 0) {
-        if (auto channel = listener->Accept()) accepted.push_back(Client{std::move(channel)});
-        continue;
-      }
-      Client& client = clients[index - 1];
-      Message message;
-      bool answered = ReceiveMessage(*client.channel, message) && SendReply(*client.channel, tool.Handle(client, message));
-      if (!answered) client.channel.reset();
-      std::fflush(stdout);
-    }
-    std::erase_if(clients, [](const Client& client) { return !client.channel; });
-    for (Client& client : accepted) clients.push_back(std::move(client));
-
-    bool anyAttached = false;
-    for (const Client& client : clients) anyAttached = anyAttached || client.attached;
-    everAttached = everAttached || anyAttached;
-    if (everAttached && !anyAttached) break;
-    if (!everAttached && Core::CTimer::GetNativeTime() - started > kWaitForFirstAttachMs) break;
-  }
+  CTool(std::move(listener), record).Run();
   if (record != nullptr) std::fclose(record);
   return 0;
 }
