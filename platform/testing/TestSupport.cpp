@@ -37,6 +37,8 @@ ThreadScheduling CurrentThreadScheduling() {
 
 bool IsRealTimePolicy(int policy) { return policy == SCHED_FIFO || policy == SCHED_RR; }
 
+bool CanActAsAnotherUser() { return geteuid() == 0; }
+
 bool DropPrivileges() {
   constexpr uid_t kNobody = 65534;
   if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return false;

@@ -22,6 +22,9 @@ struct ThreadScheduling {
 ThreadScheduling CurrentThreadScheduling();
 bool IsRealTimePolicy(int policy);
 
+// Only root can act as a second user.
+bool CanActAsAnotherUser();
+
 // Runs the rest of the process as an unprivileged user when it runs as root; false when it still
 // holds privileges afterwards.
 bool DropPrivileges();

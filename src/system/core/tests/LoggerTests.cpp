@@ -254,6 +254,29 @@ TEST_F(LoggerTest, ThePrivateFolderIsOnlyTheUsers) {
   EXPECT_FALSE(Platform::GetPrivateSocketFolder(folder));
 }
 
+// Only a program of the same user may talk to the tool, and the logger talks only to a tool of
+// its own user. Here the other user connects to a socket it may open: both ends must refuse.
+TEST_F(LoggerTest, NeitherEndTalksToAnotherUser) {
+  if (!Testing::CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  fs::path shared = m_root / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all);
+  const std::string address = (shared / "socket").string();
+  std::unique_ptr<Platform::CLocalListener> listener = Platform::CLocalListener::Listen(address);
+  ASSERT_NE(listener, nullptr);
+  fs::permissions(address, fs::perms::all);
+
+  EXPECT_EXIT(
+      {
+        if (!Testing::DropPrivileges()) std::exit(3);
+        std::exit(Platform::CLocalChannel::Connect(address) == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  // The other user's connection did arrive, and is refused.
+  ASSERT_EQ(Platform::WaitForInput({listener->Handle()}, 2000).size(), 1u);
+  EXPECT_EQ(listener->Accept(), nullptr);
+}
+
 // A stand-in for the tool, answering as a test tells it to.
 class CFakeTool {
 public:
