@@ -40,6 +40,19 @@ function(varnoth_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
+# varnoth_engine_tool(<name> DIR <folder under the engine directory> SOURCES ... [LINKS ...]):
+# a program that ships inside the engine directory, finding the engine libraries from there.
+function(varnoth_engine_tool name)
+  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LINKS" ${ARGN})
+  set(out ${VARNOTH_ENGINE_DIR}/${ARG_DIR})
+  file(RELATIVE_PATH to_engine ${out} ${VARNOTH_ENGINE_DIR})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${out}
+    BUILD_RPATH "$ORIGIN/${to_engine}")
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
 # varnoth_tests(<library> SOURCES ... [LINKS ...]): the one test program of a library, run by CTest.
 function(varnoth_tests library)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})

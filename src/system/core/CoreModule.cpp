@@ -24,7 +24,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   using namespace Varnoth::Core;
   // Console (3, "Logger", "Core::CControlCenter").
   kernel.RegisterObject(CNullLogger::implID, "Logger", Create<CNullLogger>, "Core::CNullLogger");
-  // Logger (5, "Logger", "Core::CLogger"), then the self-tests of category "RegressionTest".
+  kernel.RegisterObject(CLogger::implID, "Logger", Create<CLogger>, "Core::CLogger");
+  // The self-tests of category "RegressionTest".
 }
 
 VARNOTH_MODULE_EXPORT void GetReflectionInfo(Varnoth::CReflectionInfo& info) {

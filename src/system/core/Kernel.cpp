@@ -17,6 +17,7 @@
 #include "Platform/Modules.h"
 #include "Reflection.h"
 #include "StackWalker.h"
+#include "SystemInfo.h"
 
 namespace Varnoth::Core {
 
@@ -89,6 +90,22 @@ F Export(void* module, const char* name) {
   return reinterpret_cast<F>(Platform::FindExport(module, name));
 }
 
+void AddSystemAndProcessorKeys(CConfigSystem& config) {
+  config.AddProperty("Kernel.sSystemName", GetOSName(), CProperty::eNone);
+  config.AddProperty("Kernel.bUnicodeOS", IsUnicodeOS(), CProperty::eNone);
+  ProcessorInfo processor;
+  DetectProcessor(processor);
+  config.AddProperty("CPU.vendorName", processor.vendorName, CProperty::eNone);
+  config.AddProperty("CPU.familyName", processor.familyName, CProperty::eNone);
+  config.AddProperty("CPU.modelName", processor.modelName, CProperty::eNone);
+  config.AddProperty("CPU.frequency", processor.frequency, CProperty::eNone);
+  config.AddProperty("CPU.mmx", processor.mmx, CProperty::eNone);
+  config.AddProperty("CPU.sse", processor.sse, CProperty::eNone);
+  config.AddProperty("CPU.sse2", processor.sse2, CProperty::eNone);
+  config.AddProperty("CPU.3dnow", processor.amd3DNow, CProperty::eNone);
+  config.AddProperty("CPU.e3dnow", processor.amdExtended3DNow, CProperty::eNone);
+}
+
 // Hands out a new object from a factory so that the returned pointer holds the only reference.
 AutoPtr<ICommon> Adopt(ICommon* created) {
   if (created == nullptr) return AutoPtr<ICommon>();
@@ -136,7 +153,7 @@ void CKernel::Init() {
   // Kernel commands: "Kernel.ShowModules", "Kernel.Log", "Kernel.Error", "Kernel.Warning",
   // "Kernel.Crash", "Kernel.SendInfoToServer".
   // Thread name: "VarnothMainThread".
-  // System and processor keys: "Kernel.sSystemName", "Kernel.bUnicodeOS" and the "CPU." keys.
+  AddSystemAndProcessorKeys(*m_configSystem);
   // Virtual file system: create and initialise.
   // Profiler: create and initialise.
   // Memory manager: switch the real-time statistics on.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
@@ -217,4 +218,15 @@ TEST(CoreModule, ExportsTheModuleContractWithCLinkage) {
   using GetKernelFunction = Core::CKernel* (*)();
   EXPECT_EQ(reinterpret_cast<GetKernelFunction>(Platform::FindExport(core, "GetKernel"))(), &CKernel::GetInstance());
   Platform::UnloadModule(core);
+}
+
+TEST_F(PluginTest, CoreRegistersItsLoggersUnderTheirNames) {
+  kernel.RegisterDirectory(ENGINE_DIR);
+  EXPECT_TRUE(kernel.IsRegistered(4u));
+  EXPECT_TRUE(kernel.IsRegistered("Core::CLogger"));
+  std::vector<ULong> loggers;
+  for (AutoPtr<CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("Logger"); !it->End(); it->Next()) {
+    loggers.push_back(it->GetCurrentImplID());
+  }
+  EXPECT_EQ(loggers, (std::vector<ULong>{4, 5}));
 }

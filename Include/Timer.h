@@ -1,0 +1,25 @@
+#pragma once
+// The time base of every library: one monotonic clock, counted from the Core library's load.
+#include "VarnothTypes.h"
+
+namespace Varnoth::Core {
+
+class CTimer {
+public:
+  CTimer() = delete;
+  // Milliseconds; wraps around after 2^32 of them.
+  static ULong GetNativeTime();
+  // Seconds, with millisecond resolution.
+  static float GetTime();
+};
+
+// The processor's time-stamp counter, for scripts.
+class CHighPrecisionTimer {
+public:
+  CHighPrecisionTimer() = default;
+  CHighPrecisionTimer(const CHighPrecisionTimer&) = default;
+  // Read after a serialising CPUID, so that earlier instructions have completed.
+  static UInt64 GetTime();
+};
+
+}  // namespace Varnoth::Core

@@ -1,0 +1,42 @@
+#pragma once
+// The processor's own instructions: CPUID, the time-stamp counter and the x87 control word, and
+// the scheduling that a cycle measurement needs.
+#include <cstdint>
+#include <memory>
+
+namespace Varnoth::Platform {
+
+struct CpuidRegisters {
+  std::uint32_t eax = 0;
+  std::uint32_t ebx = 0;
+  std::uint32_t ecx = 0;
+  std::uint32_t edx = 0;
+};
+
+// CPUID exists when the ID flag (bit 21) of the flags register can be toggled.
+bool CanToggleCpuidFlag();
+CpuidRegisters Cpuid(std::uint32_t leaf);
+
+// The time-stamp counter, read after a CPUID so that earlier instructions have completed.
+std::uint64_t ReadSerializedTimeStamp();
+
+// The calling thread's x87 control word.
+std::uint16_t ReadX87ControlWord();
+void WriteX87ControlWord(std::uint16_t word);
+
+// For the length of a cycle measurement: pins the calling thread to the first processor it may
+// run on, and raises it to real-time priority when the user is allowed to (it runs without when
+// not). The destructor restores both.
+class CTimingScope {
+public:
+  CTimingScope();
+  ~CTimingScope();
+  CTimingScope(const CTimingScope&) = delete;
+  CTimingScope& operator=(const CTimingScope&) = delete;
+
+private:
+  struct Saved;
+  std::unique_ptr<Saved> m_saved;
+};
+
+}  // namespace Varnoth::Platform

@@ -1,0 +1,19 @@
+#pragma once
+// What the operating system says about itself.
+#include <string>
+
+namespace Varnoth::Platform {
+
+struct KernelIdentity {
+  std::string systemName;  // "Linux"
+  std::string release;     // "6.1.0-18-amd64"
+  std::string machine;     // "x86_64"
+};
+
+// False when the kernel does not answer.
+bool GetKernelIdentity(KernelIdentity& identity);
+
+// The text of the distribution's os-release file; empty when there is none.
+std::string ReadOsRelease();
+
+}  // namespace Varnoth::Platform

@@ -1,0 +1,32 @@
+#pragma once
+// What tests need of the operating system beyond the platform layer itself: the environment,
+// processes they started, and the calling thread's scheduling.
+#include <cstdint>
+#include <vector>
+
+namespace Varnoth::Platform::Testing {
+
+// Null unsets the variable.
+void SetEnvironment(const char* name, const char* value);
+
+// Asks the process to end (SIGTERM); false when it does not exist.
+bool TerminateProcess(std::uint32_t processId);
+bool ProcessExists(std::uint32_t processId);
+
+struct ThreadScheduling {
+  int policy = 0;
+  int priority = 0;
+  std::vector<int> processors;
+  bool operator==(const ThreadScheduling&) const = default;
+};
+ThreadScheduling CurrentThreadScheduling();
+bool IsRealTimePolicy(int policy);
+
+// Only root can act as a second user.
+bool CanActAsAnotherUser();
+
+// Runs the rest of the process as an unprivileged user when it runs as root; false when it still
+// holds privileges afterwards.
+bool DropPrivileges();
+
+}  // namespace Varnoth::Platform::Testing
