@@ -18,6 +18,7 @@
 #include "Reflection.h"
 #include "StackWalker.h"
 #include "SystemInfo.h"
+#include "VirtualFileSystem.h"
 
 namespace Varnoth::Core {
 
@@ -154,7 +155,8 @@ void CKernel::Init() {
   // "Kernel.Crash", "Kernel.SendInfoToServer".
   // Thread name: "VarnothMainThread".
   AddSystemAndProcessorKeys(*m_configSystem);
-  // Virtual file system: create and initialise.
+  m_virtualFileSystem = new CVirtualFileSystem;
+  m_virtualFileSystem->Init();
   // Profiler: create and initialise.
   // Memory manager: switch the real-time statistics on.
 }
@@ -174,7 +176,12 @@ void CKernel::Shutdown() {
     m_configSystem->RemoveSubDomain("Kernel");
     m_configSystem->RemoveSubDomain("CPU");
   }
-  // Profiler and virtual file system: shut down and release.
+  // Profiler: shut down and release.
+  if (m_virtualFileSystem != nullptr) {
+    m_virtualFileSystem->Shutdown();
+    m_virtualFileSystem->Release();
+    m_virtualFileSystem = nullptr;
+  }
   // Console: release the control center.
   if (m_configSystem != nullptr) {
     m_configSystem->Release();

@@ -1,0 +1,158 @@
+#include "PackFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace Varnoth::FileSystems {
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'X', 'P', '1'};
+constexpr std::uint64_t kEntryFixedBytes = 12;  // name length, offset, size
+
+std::string Folded(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+class IndexReader {
+public:
+  IndexReader(std::istream& in, std::uint64_t size) : m_in(in), m_left(size) {}
+  bool U32(std::uint32_t& value) {
+    unsigned char bytes[4];
+    if (!Bytes(bytes, 4)) return false;
+    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return true;
+  }
+  bool Bytes(void* out, std::uint64_t count) {
+    if (count > m_left) return false;
+    m_in.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
+    m_left -= count;
+    return static_cast<std::uint64_t>(m_in.gcount()) == count;
+  }
+  std::uint64_t Left() const { return m_left; }
+
+private:
+  std::istream& m_in;
+  std::uint64_t m_left;
+};
+
+}  // namespace
+
+bool IsSafePackName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::string& error) {
+  std::error_code code;
+  std::uint64_t size = std::filesystem::file_size(packPath, code);
+  std::ifstream in(packPath, std::ios::binary);
+  if (code || !in) {
+    error = "the pack cannot be read";
+    return false;
+  }
+  IndexReader reader(in, size);
+  char magic[4];
+  std::uint32_t count = 0;
+  if (!reader.Bytes(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !reader.U32(count)) {
+    error = "not a data pack";
+    return false;
+  }
+  // Every entry takes at least its fixed fields: a count the file cannot hold is damage.
+  if (count > reader.Left() / kEntryFixedBytes) {
+    error = "the pack's index is damaged";
+    return false;
+  }
+  entries.clear();
+  std::set<std::string> seen;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PackEntry entry;
+    std::uint32_t length = 0;
+    if (!reader.U32(length) || length > reader.Left()) {
+      error = "the pack's index is damaged";
+      return false;
+    }
+    entry.name.resize(length);
+    if (!reader.Bytes(entry.name.data(), length) || !reader.U32(entry.offset) || !reader.U32(entry.size) ||
+        std::uint64_t{entry.offset} + entry.size > size) {
+      error = "the pack's index is damaged";
+      return false;
+    }
+    if (!IsSafePackName(entry.name) || !seen.insert(Folded(entry.name)).second) {
+      error = "the pack names a file it may not hold: " + entry.name;
+      return false;
+    }
+    entries.push_back(entry);
+  }
+  return true;
+}
+
+bool ReadPackEntry(const char* packPath, const PackEntry& entry, std::vector<char>& bytes) {
+  std::ifstream in(packPath, std::ios::binary);
+  if (!in.seekg(entry.offset)) return false;
+  bytes.resize(entry.size);
+  in.read(bytes.data(), entry.size);
+  return static_cast<std::uint32_t>(in.gcount()) == entry.size;
+}
+
+bool WritePack(const char* folder, const char* packPath, std::string& error) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code code;
+  for (auto it = fs::recursive_directory_iterator(folder, code); !code && it != fs::recursive_directory_iterator();
+       it.increment(code)) {
+    if (it->is_regular_file()) names.push_back(fs::relative(it->path(), folder).generic_string());
+  }
+  if (code) {
+    error = "cannot list " + std::string(folder);
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+
+  std::uint64_t dataStart = 8;
+  for (const std::string& name : names) dataStart += kEntryFixedBytes + name.size();
+  std::string index(kMagic, 4);
+  PutU32(index, static_cast<std::uint32_t>(names.size()));
+  std::string data;
+  for (const std::string& name : names) {
+    std::ifstream in(fs::path(folder) / name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (dataStart + data.size() + bytes.size() > UINT32_MAX) {
+      error = "a pack holds at most 4 GiB";
+      return false;
+    }
+    PutU32(index, static_cast<std::uint32_t>(name.size()));
+    index += name;
+    PutU32(index, static_cast<std::uint32_t>(dataStart + data.size()));
+    PutU32(index, static_cast<std::uint32_t>(bytes.size()));
+    data += bytes;
+  }
+  std::ofstream out(packPath, std::ios::binary | std::ios::trunc);
+  out << index << data;
+  if (!out.flush()) {
+    error = "cannot write " + std::string(packPath);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Varnoth::FileSystems

@@ -1,0 +1,37 @@
+#pragma once
+// Data packs (".qxp"): many files in one, read in place.
+//
+// Layout, little-endian, no padding:
+//   magic        4 bytes  "QXP1"
+//   count        u32      number of files N
+//   N entries:   name length u32, name bytes (a relative path, '/' between folders),
+//                offset u32 (from the start of the pack), size u32
+//   the files' bytes, at their offsets
+// Names never start with a separator, never hold a ".." component or a drive colon, and no two
+// differ only in letter case.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Varnoth::FileSystems {
+
+struct PackEntry {
+  std::string name;
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+// Reads a pack's index, checking it against the pack's own size; false with `error` set when the
+// pack is missing, damaged or names a path outside itself.
+bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::string& error);
+
+// Reads one file's bytes out of a pack.
+bool ReadPackEntry(const char* packPath, const PackEntry& entry, std::vector<char>& bytes);
+
+// Writes every file under `folder` (sub-folders included, in name order) into a new pack.
+bool WritePack(const char* folder, const char* packPath, std::string& error);
+
+// True when a name may stand in a pack.
+bool IsSafePackName(const std::string& name);
+
+}  // namespace Varnoth::FileSystems
