@@ -9,6 +9,7 @@
 #include "BaseObject.h"
 #include "ErrorHandler.h"
 #include "HashString.h"
+#include "IFile.h"
 
 namespace Varnoth::Core {
 
@@ -196,6 +197,11 @@ public:
   CPropertyDomain* FindSubDomain(const char* name);
   void RemoveSubDomain(const char* name);
 
+  // Configuration text files, read and written through the virtual file system. A loaded file
+  // adds domains and properties and changes existing values; it never removes anything.
+  void LoadFromFile(const char* fileName);
+  void SaveToFile(const char* fileName);
+
   template <class T>
   void AddProperty(const char* key, const T& value, CProperty::AttributeType attributes) {
     Long offset = 0;
@@ -245,8 +251,18 @@ private:
   // Rethrows the exception in flight as the add's error for `key`.
   [[noreturn]] static void RaiseAddFailure(const char* key);
 
+  // Text files: the tokenizer, the domain parser, value conversion and the writer.
+  Long NextToken(const char* text, std::string& token);
+  Long LoadPropertiesOfDomain(const char* text, const char* domainName, CPropertyDomain* parent);
+  void LoadProperty(const std::string& name, std::string& value, CPropertyDomain* domain);
+  bool String2Property(CProperty& property, std::string& text);
+  bool Property2String(std::string& text, CProperty* property);
+  void SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<FileSystem::IFile> file, short level);
+  void SaveProperty(CProperty* property, AutoPtr<FileSystem::IFile> file, short level);
+
   char m_scratch[256];
   CPropertyDomain m_root;
+  Long m_loadDepth = 0;  // open blocks of the file being loaded
 };
 
 }  // namespace Varnoth::Core

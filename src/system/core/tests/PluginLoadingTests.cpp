@@ -8,6 +8,7 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "Platform/Modules.h"
+#include "plugins/NotificationFixture.h"
 #include "RecordingLogger.h"
 #include "Reflection.h"
 #include "ScriptCall.h"
@@ -229,4 +230,27 @@ TEST_F(PluginTest, CoreRegistersItsLoggersUnderTheirNames) {
     loggers.push_back(it->GetCurrentImplID());
   }
   EXPECT_EQ(loggers, (std::vector<ULong>{4, 5}));
+}
+
+TEST_F(PluginTest, ANotifierAndAListenerInTwoLibrariesTalk) {
+  ULong before = Core::CNotificationCIDDispatcher::m_uiNextCID;
+  kernel.RegisterDirectory((kFixtures + "/Notifier").c_str());
+  kernel.RegisterDirectory((kFixtures + "/Listener").c_str());
+  AutoPtr<IFixtureNotifier> notifier = kernel.CreateObject("Fixture::Notifier");
+  AutoPtr<IFixtureListener> listener = kernel.CreateObject("Fixture::Listener");
+  ASSERT_NE(notifier.Get(), nullptr);
+  ASSERT_NE(listener.Get(), nullptr);
+  // Payload ids come from Core's one counter, in the order the libraries loaded.
+  EXPECT_EQ(notifier->GetPayloadCID(), before);
+  EXPECT_EQ(listener->OwnCID(), before + 1);
+
+  AutoPtr<Core::INotifier> slots = notifier;
+  AutoPtr<Core::INotifyListener> receiver = listener;
+  ULong handle = slots->AddListener("Fire", receiver, static_cast<Core::INotifier::ListenerPriority>(500));
+  notifier->Fire(42);
+  EXPECT_EQ(listener->Received(), 1);
+  EXPECT_EQ(listener->LastValue(), 42);
+  slots->RemoveListener(handle);
+  notifier->Fire(7);
+  EXPECT_EQ(listener->Received(), 1);
 }
