@@ -65,8 +65,6 @@ public:
   bool IsEnd() override { return m_position == m_directory->m_files.end(); }
 
 private:
-  void SkipUnmatched();
-
   AutoPtr<CVirtualFileDirectory> m_directory;  // keeps the table alive while it is walked
   FileTable::const_iterator m_position;
   std::string m_pattern;
@@ -85,8 +83,6 @@ public:
   bool IsEnd() override { return m_position == m_directory->m_subdirectories.end(); }
 
 private:
-  void SkipUnmatched();
-
   AutoPtr<CVirtualFileDirectory> m_directory;
   SubdirectoryTable::const_iterator m_position;
   std::string m_pattern;

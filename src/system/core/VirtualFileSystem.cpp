@@ -382,6 +382,15 @@ namespace {
 
 bool FiltersNames(const std::string& pattern) { return !pattern.empty() && pattern != "*"; }
 
+const std::string& NameOf(const VirtualFileEntry& entry) { return entry.description.name; }
+const std::string& NameOf(const AutoPtr<CVirtualFileDirectory>& directory) { return directory->m_description.name; }
+
+// Moves a listing on past the entries whose names do not match its pattern.
+template <class Table>
+void SkipUnmatched(typename Table::const_iterator& position, const Table& table, const std::string& pattern, bool filter) {
+  while (filter && position != table.end() && !MatchPattern(pattern.c_str(), NameOf(position->second).c_str())) ++position;
+}
+
 }  // namespace
 
 CVirtualFileIterator::CVirtualFileIterator(CVirtualFileDirectory* directory, const char* pattern)
@@ -389,18 +398,12 @@ CVirtualFileIterator::CVirtualFileIterator(CVirtualFileDirectory* directory, con
       m_position(directory->m_files.begin()),
       m_pattern(pattern != nullptr ? pattern : ""),
       m_filter(FiltersNames(m_pattern)) {
-  SkipUnmatched();
+  SkipUnmatched(m_position, m_directory->m_files, m_pattern, m_filter);
 }
 
 void CVirtualFileIterator::Next() {
   ++m_position;
-  SkipUnmatched();
-}
-
-void CVirtualFileIterator::SkipUnmatched() {
-  while (m_filter && !IsEnd() && !MatchPattern(m_pattern.c_str(), m_position->second.description.name.c_str())) {
-    ++m_position;
-  }
+  SkipUnmatched(m_position, m_directory->m_files, m_pattern, m_filter);
 }
 
 CVirtualFileDirectoryIterator::CVirtualFileDirectoryIterator(CVirtualFileDirectory* directory, const char* pattern)
@@ -408,18 +411,12 @@ CVirtualFileDirectoryIterator::CVirtualFileDirectoryIterator(CVirtualFileDirecto
       m_position(directory->m_subdirectories.begin()),
       m_pattern(pattern != nullptr ? pattern : ""),
       m_filter(FiltersNames(m_pattern)) {
-  SkipUnmatched();
+  SkipUnmatched(m_position, m_directory->m_subdirectories, m_pattern, m_filter);
 }
 
 void CVirtualFileDirectoryIterator::Next() {
   ++m_position;
-  SkipUnmatched();
-}
-
-void CVirtualFileDirectoryIterator::SkipUnmatched() {
-  while (m_filter && !IsEnd() && !MatchPattern(m_pattern.c_str(), m_position->second->GetDescription().name.c_str())) {
-    ++m_position;
-  }
+  SkipUnmatched(m_position, m_directory->m_subdirectories, m_pattern, m_filter);
 }
 
 }  // namespace Varnoth::Core

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 
@@ -29,16 +30,6 @@ private:
 class ConfigTest : public ::testing::Test {
 protected:
   ~ConfigTest() override { config->Release(); }
-
-  template <class Call>
-  std::string ErrorOf(Call call) {
-    try {
-      call();
-    } catch (const CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
-  }
 
   CConfigSystem* config = new CConfigSystem;
 };

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
@@ -44,12 +45,7 @@ protected:
     config->LoadFromFile("settings.cfg");
   }
   std::string ErrorOfLoading(const std::string& text) {
-    try {
-      Load(text);
-    } catch (const CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
+    return ErrorOf([&] { Load(text); });
   }
   std::string Saved() {
     std::ofstream(folder / "saved.cfg") << "";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
@@ -39,14 +40,6 @@ protected:
   void SetUp() override { kernel.Init(); }
   void TearDown() override { kernel.Shutdown(); }
 
-  std::string ErrorOf(void (*call)(CKernel&)) {
-    try {
-      call(kernel);
-    } catch (const CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
-  }
 
   std::vector<ULong> Category(const char* name) {
     std::vector<ULong> ids;
@@ -155,7 +148,7 @@ TEST_F(KernelTest, CreationFailuresRaiseTheirTexts) {
       {[](CKernel& k) { k.CreateObjectByCategory("None"); }, "CreateObject with category None"},
       {[](CKernel& k) { k.CreateObjectByCategory("Nothing"); }, "CreateObject with category Nothing"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.text);
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { c.call(kernel); }), c.text);
 }
 
 TEST_F(KernelTest, CreatedObjectsHoldTheOnlyReference) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorText.h"
 #include "ErrorHandler.h"
 #include "Notifier.h"
 
@@ -46,16 +47,6 @@ public:
   CProbeNotifier() { fire = CreateNotifySlot("Fire"); }
   ULong fire;
 };
-
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const CException& e) {
-    return e.GetDescription();
-  }
-  return "<no error>";
-}
 
 class NotifierTest : public ::testing::Test {
 protected:

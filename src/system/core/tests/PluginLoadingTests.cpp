@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
@@ -37,12 +38,7 @@ protected:
   void TearDown() override { kernel.Shutdown(); }
 
   std::string ErrorOfRegistering(const std::string& dir) {
-    try {
-      kernel.RegisterDirectory(dir.c_str());
-    } catch (const CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
+    return ErrorOf([&] { kernel.RegisterDirectory(dir.c_str()); });
   }
   bool HasKey(const char* key) { return kernel.GetConfigSystem()->ExistProperty(key); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorText.h"
 #include "SimpleParser.h"
 
 using namespace Varnoth;
@@ -16,16 +17,6 @@ std::vector<std::string> Params(const CSimpleParser& parser) {
   std::vector<std::string> params;
   for (Long i = 0; i < parser.GetNumParams(); ++i) params.emplace_back(parser.GetParam(i));
   return params;
-}
-
-template <class Build>
-std::string ErrorOf(Build build) {
-  try {
-    build();
-  } catch (const CException& e) {
-    return e.GetDescription();
-  }
-  return "<no error>";
 }
 
 struct LineCase {

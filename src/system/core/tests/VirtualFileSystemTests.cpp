@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "PackFormat.h"
@@ -100,15 +101,6 @@ protected:
     std::string error;
     EXPECT_TRUE(FileSystems::WritePack(folder.c_str(), pack.c_str(), error)) << error;
     return pack;
-  }
-  template <class Call>
-  std::string ErrorOf(Call call) {
-    try {
-      call();
-    } catch (const CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
   }
   std::vector<std::string> Files(const char* directory, const char* pattern) {
     std::vector<std::string> names;
