@@ -52,6 +52,27 @@ void LogLine(ILogger::MsgType type, const char* text) {
   if (ILogger* logger = CKernel::GetInstance().GetLogger()) logger->Log(type, kLabel, "%s", text);
 }
 
+struct HeapFigures {
+  ULong allocations;
+  ULong releases;
+  ULong live;
+  ULong inUse;
+  ULong peak;
+  ULong requested;
+  ULong handedOut;
+};
+
+void LogHeapFigures(const char* heap, const HeapFigures& figures) {
+  std::string inUse = CMemoryData::FormatSize(figures.inUse);
+  std::string peak = CMemoryData::FormatSize(figures.peak);
+  std::string requested = CMemoryData::FormatSize(figures.requested);
+  std::string handedOut = CMemoryData::FormatSize(figures.handedOut);
+  LogLine(ILogger::eMsgInfo, Format("%s: %u allocations, %u releases, %u live, %s in use (peak %s), %s requested, "
+                                    "%s handed out",
+                                    heap, figures.allocations, figures.releases, figures.live, inUse.c_str(),
+                                    peak.c_str(), requested.c_str(), handedOut.c_str()));
+}
+
 // Microseconds per operation at the processor's frequency in MHz; 0 when either is unknown.
 double Microseconds(ULong cycles, ULong operations, float megahertz) {
   if (operations == 0 || megahertz <= 0.0f) return 0.0;
@@ -276,26 +297,16 @@ void CMemoryManager::Dump(VerboseDump verbose) {
 
 void CMemoryManager::LogSmallObjects() {
   CSmallObjectAllocator::Statistics small = m_smallObjectAllocator->GetStatistics();
-  std::string inUse = CMemoryData::FormatSize(small.bytesInUse);
-  std::string peak = CMemoryData::FormatSize(small.peakBytes);
-  std::string requested = CMemoryData::FormatSize(small.bytesRequested);
-  std::string handedOut = CMemoryData::FormatSize(small.bytesHandedOut);
-  LogLine(ILogger::eMsgInfo,
-          Format("Small objects: %u allocations, %u releases, %u live, %s in use (peak %s), %s requested, %s handed out",
-                 small.allocationCount, small.releaseCount, small.liveBlocks, inUse.c_str(), peak.c_str(),
-                 requested.c_str(), handedOut.c_str()));
+  LogHeapFigures("Small objects",
+                 HeapFigures{small.allocationCount, small.releaseCount, small.liveBlocks, small.bytesInUse,
+                             small.peakBytes, small.bytesRequested, small.bytesHandedOut});
 }
 
 void CMemoryManager::LogBigObjects() {
   CBigObjectAllocator& big = *m_bigObjectAllocator;
-  std::string inUse = CMemoryData::FormatSize(big.GetCurrentBytes());
-  std::string peak = CMemoryData::FormatSize(big.GetPeakBytes());
-  std::string requested = CMemoryData::FormatSize(big.GetBytesRequested());
-  std::string handedOut = CMemoryData::FormatSize(big.GetBytesHandedOut());
-  LogLine(ILogger::eMsgInfo,
-          Format("Big objects: %u allocations, %u releases, %u live, %s in use (peak %s), %s requested, %s handed out",
-                 big.GetAllocationCount(), big.GetReleaseCount(), big.GetLiveBlocks(), inUse.c_str(), peak.c_str(),
-                 requested.c_str(), handedOut.c_str()));
+  LogHeapFigures("Big objects",
+                 HeapFigures{big.GetAllocationCount(), big.GetReleaseCount(), big.GetLiveBlocks(), big.GetCurrentBytes(),
+                             big.GetPeakBytes(), big.GetBytesRequested(), big.GetBytesHandedOut()});
   LogLine(ILogger::eMsgInfo, Format("C heap: %u allocations, %u releases", m_cHeapAllocCount, m_cHeapFreeCount));
   if (!m_initialised) return;
   float fragmentation = 0.0f;
