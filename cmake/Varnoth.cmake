@@ -31,6 +31,8 @@ function(varnoth_module name)
 endfunction()
 
 # varnoth_program(<name> SOURCES ... [LINKS ...]): a program at the top of the run tree.
+# A program of the engine links Core among its LINKS, so that Core.so, which defines the process's
+# operator new and delete, is needed before libstdc++ (see src/system/core/GlobalNew.cpp).
 function(varnoth_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

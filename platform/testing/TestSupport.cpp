@@ -1,5 +1,7 @@
 #include "Platform/TestSupport.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -47,6 +49,24 @@ bool DropPrivileges() {
   // The check that counts: the privilege to go real-time is gone.
   if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) == 0) return false;
   return true;
+}
+
+std::string ModuleOfGlobalSymbol(const char* name) {
+  void* symbol = dlsym(RTLD_DEFAULT, name);
+  Dl_info info{};
+  if (symbol == nullptr || dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
+  return info.dli_fname;
+}
+
+std::vector<std::string> LoadedModules() {
+  std::vector<std::string> modules;
+  dl_iterate_phdr(
+      [](dl_phdr_info* module, size_t, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(module->dlpi_name != nullptr ? module->dlpi_name : "");
+        return 0;
+      },
+      &modules);
+  return modules;
 }
 
 }  // namespace Varnoth::Platform::Testing

@@ -12,7 +12,9 @@
 #include "ErrorHandler.h"
 #include "HashString.h"
 #include "Logger.h"
+#include "MemoryManager.h"
 #include "ModuleContract.h"
+#include "NeverDestroyed.h"
 #include "Platform/Directory.h"
 #include "Platform/Modules.h"
 #include "Reflection.h"
@@ -125,7 +127,11 @@ void CKernel::CImplIDIterator::Next() { ++m_position; }
 
 bool CKernel::CImplIDIterator::End() { return m_position == m_ids->end(); }
 
-CKernel::CKernel() = default;
+CKernel::CKernel() {
+  // Never destroyed: frees that static destructors make after the kernel is gone still reach it.
+  static CNeverDestroyed<CMemoryManager> memoryManager;
+  m_memoryManager = &memoryManager.Get();
+}
 
 CKernel::~CKernel() = default;
 
@@ -141,7 +147,7 @@ void CKernel::Init() {
 
   m_logger = new CNullLogger;
 
-  // Memory manager: reserve the engine heap with g_reservedMemory bytes.
+  m_memoryManager->Init(g_reservedMemory);
 
   g_registry = new Registry;
 
@@ -150,7 +156,8 @@ void CKernel::Init() {
 
   AddSystemKeys();
 
-  // Memory manager and console: register their command properties.
+  m_memoryManager->RegisterFunctions();
+  // Console: register its command properties.
   // Kernel commands: "Kernel.ShowModules", "Kernel.Log", "Kernel.Error", "Kernel.Warning",
   // "Kernel.Crash", "Kernel.SendInfoToServer".
   // Thread name: "VarnothMainThread".
@@ -158,7 +165,7 @@ void CKernel::Init() {
   m_virtualFileSystem = new CVirtualFileSystem;
   m_virtualFileSystem->Init();
   // Profiler: create and initialise.
-  // Memory manager: switch the real-time statistics on.
+  m_memoryManager->EnableRealtimeStats(true);
 }
 
 void CKernel::AddSystemKeys() {
@@ -171,8 +178,9 @@ void CKernel::AddSystemKeys() {
 
 void CKernel::Shutdown() {
   if (m_configSystem != nullptr) {
-    // Memory manager: switch the real-time statistics off; memory manager and console: remove
-    // their command properties.
+    m_memoryManager->EnableRealtimeStats(false);
+    m_memoryManager->UnregisterFunctions();
+    // Console: remove its command properties.
     m_configSystem->RemoveSubDomain("Kernel");
     m_configSystem->RemoveSubDomain("CPU");
   }
@@ -199,7 +207,7 @@ void CKernel::Shutdown() {
     delete g_registry;
     g_registry = nullptr;
   }
-  // Memory manager: shut down when it was initialised.
+  if (m_memoryManager->IsInitialised()) m_memoryManager->ShutDown();
   if (m_logger != nullptr) {
     m_logger->Release();
     m_logger = nullptr;

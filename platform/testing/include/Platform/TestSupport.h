@@ -2,6 +2,7 @@
 // What tests need of the operating system beyond the platform layer itself: the environment,
 // processes they started, and the calling thread's scheduling.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Varnoth::Platform::Testing {
@@ -28,5 +29,11 @@ bool CanActAsAnotherUser();
 // Runs the rest of the process as an unprivileged user when it runs as root; false when it still
 // holds privileges afterwards.
 bool DropPrivileges();
+
+// The file of the module whose definition the process's global symbol lookup finds for `name`;
+// empty when there is none.
+std::string ModuleOfGlobalSymbol(const char* name);
+// The files of the modules loaded in this process, in the order of the global lookup scope.
+std::vector<std::string> LoadedModules();
 
 }  // namespace Varnoth::Platform::Testing

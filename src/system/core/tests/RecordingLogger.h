@@ -13,16 +13,16 @@ public:
   const char* GetName() override { return "RecordingLogger"; }
   void CreateSection(const char* name, MsgType) override { sections.push_back(name); }
   void EndSection(MsgType) override { sections.push_back("<end>"); }
-  void Log(const char*, MsgType type, const char*, const char* format, ...) override {
+  void Log(const char*, MsgType type, const char* label, const char* format, ...) override {
     va_list args;
     va_start(args, format);
-    Record(type, format, args);
+    Record(type, label, format, args);
     va_end(args);
   }
-  void Log(MsgType type, const char*, const char* format, ...) override {
+  void Log(MsgType type, const char* label, const char* format, ...) override {
     va_list args;
     va_start(args, format);
-    Record(type, format, args);
+    Record(type, label, format, args);
     va_end(args);
   }
   void Clear() override {}
@@ -31,14 +31,16 @@ public:
 
   std::vector<std::string> lines;
   std::vector<MsgType> types;
+  std::vector<std::string> labels;  // the second label of each line
   std::vector<std::string> sections;
 
 private:
-  void Record(MsgType type, const char* format, va_list args) {
+  void Record(MsgType type, const char* label, const char* format, va_list args) {
     char text[4096];
     std::vsnprintf(text, sizeof text, format, args);
     lines.emplace_back(text);
     types.push_back(type);
+    labels.emplace_back(label != nullptr ? label : "");
   }
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+// The engine heap. Every library's operator new and delete forward to VarnothNew and VarnothDelete,
+// so a block may be freed by another library than the one that allocated it. Requests of up to
+// 512 bytes go to the small-object allocator, larger ones to the big-object allocator, both in one
+// region reserved at kernel start-up; before that, and after a fatal error of the heap, the C
+// library's heap serves them.
+#include "BaseObject.h"
+#include "ICommand.h"
+
+namespace Varnoth::Core {
+
+class CMemoryData;
+class CBigObjectAllocator;
+class CSmallObjectAllocator;
+
+struct MemoryStatus {
+  ULong uiMemoryUsedCurrent;  // big blocks with their headers, small blocks at their class size
+  ULong uiMemoryUsedPeak;
+  ULong uiAllocsCurrent;
+  ULong uiAllocsTotal;
+};
+
+class CMemoryManager : public CObject<CBaseObject, ICommand> {
+public:
+  enum VerboseDump { MinInfo = 0, MaxInfo = 1 };
+  static constexpr ULong kDefaultReservedSize = 134217728;
+  static constexpr ULong kLargestSmallSize = 512;
+
+  CMemoryManager();
+  // A copy shares the heap.
+  CMemoryManager(const CMemoryManager& other);
+  CMemoryManager& operator=(const CMemoryManager&) = delete;
+  ~CMemoryManager() override;
+
+  const char* GetName() override { return "CMemoryManager"; }
+  ULong GetImplID() override { return 0; }
+
+  // Reserves the region (0: kDefaultReservedSize) and sets the allocators up; nothing when already
+  // initialised. A region kept at shutdown is taken up again as it stands.
+  void Init(ULong reservedSize);
+  void* Alloc(ULong size);
+  void Free(void* block);
+  // A new block with the old one's contents, as far as both reach; the old block is freed.
+  void* Realloc(void* block, ULong size);
+  // New requests go to the C heap. The region goes back to the system only when no block of it is
+  // live; otherwise it stays mapped and frees of its blocks are ignored.
+  void ShutDown();
+  void RegisterFunctions();
+  void UnregisterFunctions();
+  void EnableRealtimeStats(bool on);
+  MemoryStatus GetMemoryStatus();
+  // Logs the heap's figures through the kernel's logger.
+  void Dump(VerboseDump verbose);
+  // "MemoryManager.Dump [MaxInfo|MinInfo]"
+  void Exec(const char* line) override;
+
+  bool IsInitialised() const { return m_initialised; }
+  const CMemoryData& GetMemoryData() const { return *m_memoryData; }
+
+  // Every fatal error of the heap: the flag comes first, so that the error path's own
+  // allocations are served by the C heap.
+  [[noreturn]] static void RaiseFatal(const char* message, const char* file, ULong line);
+  [[noreturn]] static void RaiseInvalidAddress(const void* address, const char* file, ULong line);
+
+  static Byte m_uiRefCount;
+  // Set by every fatal error of the heap and never cleared: from then on allocations come from the
+  // C heap and frees are ignored.
+  static bool m_bFatalError;
+
+private:
+  enum AddressClass : Byte { eLowPart = 0, eHighPart = 1, eOutside = 2, eUncommitted = 3 };
+  AddressClass Classify(const void* block) const;
+  void* CHeapAlloc(ULong size);
+  void CHeapFree(void* block);
+  // The usable size of a live block, wherever it lies.
+  UInt64 BlockSize(void* block) const;
+  ULong LiveRegionBlocks() const;
+  void ResetAllocators();
+  void PublishStatus();
+  void LogSmallObjects();
+  void LogBigObjects();
+  void LogTimings();
+  void LogAddressSpace();
+
+  float m_initTime = 0.0f;
+  ULong m_cHeapAllocCount = 0;
+  ULong m_cHeapAllocCycles = 0;
+  ULong m_cHeapFreeCount = 0;
+  ULong m_cHeapFreeCycles = 0;
+  bool m_initialised = false;
+  CMemoryData* m_memoryData;
+  CBigObjectAllocator* m_bigObjectAllocator;
+  CSmallObjectAllocator* m_smallObjectAllocator;
+};
+
+}  // namespace Varnoth::Core
+
+extern "C" {
+void* VarnothNew(Varnoth::ULong size);
+void VarnothDelete(void* block);
+}
