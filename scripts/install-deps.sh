@@ -11,6 +11,7 @@ packages=(
   libgmock-dev
   libdw-dev
   libsdl2-dev
+  libtinyxml-dev
 )
 
 missing=()
