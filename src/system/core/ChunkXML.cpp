@@ -146,9 +146,7 @@ CChunkXML::CChunkXML(const char* text, bool& typeChecks)
     Raise(Format("Elements nested deeper than %u levels", static_cast<unsigned>(kMaxElementDepth)));
   }
   ParseKeepingWhiteSpace(*m_document, text);
-  if (m_document->Error()) {
-    Raise(Format("%s (row %d, column %d)", m_document->ErrorDesc(), m_document->ErrorRow(), m_document->ErrorCol()));
-  }
+  if (m_document->Error()) Raise(m_document->ErrorDesc());
   m_chunkElement = m_document->RootElement();
   if (m_chunkElement == nullptr) Raise("The document has no root element");
   const char* flag = m_chunkElement->Attribute("typeCheck");

@@ -119,7 +119,7 @@ void ExpectSame(const AllValues& read, const AllValues& written) {
   EXPECT_EQ(read.real, written.real);
   EXPECT_EQ(read.precise, written.precise);
   EXPECT_EQ(read.flag, written.flag);
-  EXPECT_EQ(read.key, written.key);
+  EXPECT_STREQ(read.key.c_str(), written.key.c_str());
   EXPECT_EQ(read.text, written.text);
   EXPECT_EQ(read.point2, written.point2);
   EXPECT_EQ(read.point3, written.point3);
