@@ -159,7 +159,7 @@ private:
   void CloseNode();
   void WriteBytes(const void* data, ULong count);
   void ReadBytes(void* data, ULong count);
-  static bool IsXML(char* buffer, ULong size);
+  static bool IsXML(const char* buffer, ULong size);
   static bool IsBinary(const char* buffer, ULong size);
 
   void WriteNullReference(const char* name);
@@ -177,6 +177,7 @@ private:
   IChunk& CurrentChunk();
   IChunk* CreateMainChunk(const char* bytes, ULong size);
   void ReleaseChunks();
+  void EndFile();
 
   SerializeState m_state = eStateIdle;
   SerializeMode m_mode = eModeBinary;

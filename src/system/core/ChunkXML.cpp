@@ -59,27 +59,26 @@ const char* SkipPast(const char* position, const char* token) {
   return found != nullptr ? found + std::strlen(token) : position + std::strlen(position);
 }
 
-// Past the end of a start tag; a quoted attribute value may hold '>' and "/>".
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Past the '>' that ends a start tag. An attribute value is skipped whole: it may hold '>' and "/>".
 const char* SkipStartTag(const char* position, bool& selfClosing) {
+  selfClosing = false;
   char previous = '\0';
+  bool valueNext = false;  // after '=', a quote opens a value
   for (; *position != '\0'; previous = *position++) {
-    if (*position == '>') {
+    const char c = *position;
+    if (c == '>') {
       selfClosing = previous == '/';
       return position + 1;
     }
-    if (*position != '=') continue;
-    while (*++position == ' ' || *position == '\t' || *position == '\n' || *position == '\r') {
+    if (valueNext && (c == '"' || c == '\'')) {
+      const char* closing = std::strchr(position + 1, c);
+      if (closing == nullptr) return position + std::strlen(position);
+      position = closing;
     }
-    if (*position != '"' && *position != '\'') {
-      --position;
-      continue;
-    }
-    const char quote = *position;
-    while (*++position != '\0' && *position != quote) {
-    }
-    if (*position == '\0') break;
+    valueNext = c == '=' || (valueNext && IsBlank(c));
   }
-  selfClosing = false;
   return position;
 }
 

@@ -84,12 +84,7 @@ void CSerializationManager::SerializeBegin(FileSystem::IFile* file, SerializeMod
   m_nestingDepth = 0;
 }
 
-void CSerializationManager::SerializeEnd() {
-  ReleaseChunks();
-  m_file = nullptr;
-  m_state = eStateIdle;
-  m_nestingDepth = 0;
-}
+void CSerializationManager::SerializeEnd() { EndFile(); }
 
 void CSerializationManager::UnserializeBegin(FileSystem::IFile* file) {
   ReleaseChunks();
@@ -107,7 +102,7 @@ void CSerializationManager::UnserializeBegin(FileSystem::IFile* file) {
 }
 
 IChunk* CSerializationManager::CreateMainChunk(const char* bytes, ULong size) {
-  const bool xml = IsXML(const_cast<char*>(bytes), size);
+  const bool xml = IsXML(bytes, size);
   m_mode = xml ? eModeXML : eModeBinary;
   bool typeChecks = false;
   IChunk* chunk = nullptr;
@@ -124,10 +119,14 @@ IChunk* CSerializationManager::CreateMainChunk(const char* bytes, ULong size) {
   return chunk;
 }
 
-void CSerializationManager::UnserializeEnd() {
+void CSerializationManager::UnserializeEnd() { EndFile(); }
+
+// Ending a write releases the main chunk, which writes the whole file.
+void CSerializationManager::EndFile() {
   ReleaseChunks();
   m_file = nullptr;
   m_state = eStateIdle;
+  m_nestingDepth = 0;
 }
 
 void CSerializationManager::Reset() {
@@ -136,7 +135,7 @@ void CSerializationManager::Reset() {
   m_nextInstanceID = 0;
 }
 
-bool CSerializationManager::IsXML(char* buffer, ULong size) {
+bool CSerializationManager::IsXML(const char* buffer, ULong size) {
   return size >= 5 && std::strncmp(buffer, "<?xml", 5) == 0;
 }
 

@@ -76,60 +76,43 @@ struct AllValues {
   }
 };
 
-// Both directions through one list, so that writing and reading cannot drift apart.
-template <class Values, class Op>
-void VisitAll(Values& v, Manager& manager, Op op) {
-  op(manager, v.int8, "Int8");
-  op(manager, v.uint8, "UInt8");
-  op(manager, v.int16, "Int16");
-  op(manager, v.uint16, "UInt16");
-  op(manager, v.int32, "Int32");
-  op(manager, v.uint32, "UInt32");
-  op(manager, v.int64, "Int64");
-  op(manager, v.uint64, "UInt64");
-  op(manager, v.real, "Float");
-  op(manager, v.precise, "Double");
-  op(manager, v.flag, "Bool");
-  op(manager, v.key, "HashString");
-  op(manager, v.text, "String");
-  op(manager, v.point2, "Point2");
-  op(manager, v.point3, "Point3");
-  op(manager, v.point4, "Point4");
-  op(manager, v.quat, "Quat");
-  op(manager, v.matrix, "Matrix");
-  op(manager, v.transform, "Transform");
-  op(manager, v.color, "Colorf");
-  op(manager, v.colorBytes, "Colorb");
+// Every value of two sets side by side, under its node name: one list for writing, reading and
+// comparing, so that they cannot drift apart.
+template <class Read, class Written, class Op>
+void VisitBoth(Read& a, Written& b, Op op) {
+  op(a.int8, b.int8, "Int8");
+  op(a.uint8, b.uint8, "UInt8");
+  op(a.int16, b.int16, "Int16");
+  op(a.uint16, b.uint16, "UInt16");
+  op(a.int32, b.int32, "Int32");
+  op(a.uint32, b.uint32, "UInt32");
+  op(a.int64, b.int64, "Int64");
+  op(a.uint64, b.uint64, "UInt64");
+  op(a.real, b.real, "Float");
+  op(a.precise, b.precise, "Double");
+  op(a.flag, b.flag, "Bool");
+  op(a.key, b.key, "HashString");
+  op(a.text, b.text, "String");
+  op(a.point2, b.point2, "Point2");
+  op(a.point3, b.point3, "Point3");
+  op(a.point4, b.point4, "Point4");
+  op(a.quat, b.quat, "Quat");
+  op(a.matrix, b.matrix, "Matrix");
+  op(a.transform, b.transform, "Transform");
+  op(a.color, b.color, "Colorf");
+  op(a.colorBytes, b.colorBytes, "Colorb");
 }
 
 template <class T>
-bool SameColor(const Math::CColor<T>& a, const Math::CColor<T>& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+bool Same(const T& a, const T& b) {
+  return a == b;
 }
 
-void ExpectSame(const AllValues& read, const AllValues& written) {
-  EXPECT_EQ(read.int8, written.int8);
-  EXPECT_EQ(read.uint8, written.uint8);
-  EXPECT_EQ(read.int16, written.int16);
-  EXPECT_EQ(read.uint16, written.uint16);
-  EXPECT_EQ(read.int32, written.int32);
-  EXPECT_EQ(read.uint32, written.uint32);
-  EXPECT_EQ(read.int64, written.int64);
-  EXPECT_EQ(read.uint64, written.uint64);
-  EXPECT_EQ(read.real, written.real);
-  EXPECT_EQ(read.precise, written.precise);
-  EXPECT_EQ(read.flag, written.flag);
-  EXPECT_STREQ(read.key.c_str(), written.key.c_str());
-  EXPECT_EQ(read.text, written.text);
-  EXPECT_EQ(read.point2, written.point2);
-  EXPECT_EQ(read.point3, written.point3);
-  EXPECT_EQ(read.point4, written.point4);
-  EXPECT_EQ(read.quat, written.quat);
-  EXPECT_EQ(read.matrix, written.matrix);
-  EXPECT_EQ(read.transform, written.transform);
-  EXPECT_TRUE(SameColor(read.color, written.color));
-  EXPECT_TRUE(SameColor(read.colorBytes, written.colorBytes));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.raw), 3), std::string(reinterpret_cast<const char*>(written.raw), 3));
+bool Same(const HashString& a, const HashString& b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
+
+template <class T>
+bool Same(const Math::CColor<T>& a, const Math::CColor<T>& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 // A written value has its type byte and then exactly its bytes: strings add their "size" node.
@@ -179,7 +162,7 @@ TEST_F(SerializationTest, EveryValueTypeReadsBackInBothFormatsWithAndWithoutType
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
     for (Manager::SerializeCheck check : {Manager::eCheckTypes, Manager::eNoCheckTypes}) {
       Write("Dat/all.sav", mode, check, [&](Manager& m) {
-        VisitAll(written, m, [](Manager& mm, const auto& value, const char* name) { mm.Serialize(value, name); });
+        VisitBoth(written, written, [&](const auto& value, const auto&, const char* name) { m.Serialize(value, name); });
         m.SerializeRaw(written.raw, 3, "Raw");
       });
       SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(check));
@@ -187,10 +170,11 @@ TEST_F(SerializationTest, EveryValueTypeReadsBackInBothFormatsWithAndWithoutType
       Read("Dat/all.sav", [&](Manager& m) {
         EXPECT_EQ(m.GetMode(), mode);
         EXPECT_EQ(m.GetCheck(), check);
-        VisitAll(read, m, [](Manager& mm, auto& value, const char* name) { mm.Unserialize(value, name); });
+        VisitBoth(read, read, [&](auto& value, auto&, const char* name) { m.Unserialize(value, name); });
         m.UnserializeRaw(read.raw, 3, "Raw");
       });
-      ExpectSame(read, written);
+      VisitBoth(read, written, [](const auto& r, const auto& w, const char* name) { EXPECT_TRUE(Same(r, w)) << name; });
+      EXPECT_EQ(std::vector<int>(read.raw, read.raw + 3), std::vector<int>(written.raw, written.raw + 3));
       if (mode == Manager::eModeBinary && check == Manager::eCheckTypes) {
         EXPECT_EQ(Bytes("Dat/all.sav").size(), CheckedSize(written));
       }

@@ -21,34 +21,38 @@ struct Containers {
   std::vector<AutoPtr<ISerializable>> children;
 };
 
-void WriteContainers(Manager& m, const Containers& c) {
-  CManagerAccess::OpenNode(m, "Sections", TVector);
-  SerializeVector(m, c.sections.begin(), c.sections.end(), static_cast<ULong>(c.sections.size()));
-  CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Parameters", TVector);
-  SerializeVector(m, c.parameters.begin(), c.parameters.end(), static_cast<ULong>(c.parameters.size()));
-  CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Pieces", TMap);
-  SerializeVector(m, c.pieces.begin(), c.pieces.end(), static_cast<ULong>(c.pieces.size()));
-  CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Children", TVector);
-  SerializeVector(m, c.children.begin(), c.children.end(), static_cast<ULong>(c.children.size()));
+// The caller opens and closes each container's own node.
+template <class Container>
+void WriteNode(Manager& m, const char* name, SerializeType type, const Container& items) {
+  CManagerAccess::OpenNode(m, name, type);
+  SerializeVector(m, items.begin(), items.end(), static_cast<ULong>(items.size()));
   CManagerAccess::CloseNode(m);
 }
 
-void ReadContainers(Manager& m, Containers& c) {
-  CManagerAccess::OpenNode(m, "Sections", TVector);
-  UnserializeVector(m, c.sections);
+template <class T>
+void ReadItems(Manager& m, std::vector<T>& items) {
+  UnserializeVector(m, items);
+}
+
+template <class K, class V>
+void ReadItems(Manager& m, std::map<K, V>& items) {
+  UnserializeMap(m, items);
+}
+
+template <class Container>
+void ReadNode(Manager& m, const char* name, SerializeType type, Container& items) {
+  CManagerAccess::OpenNode(m, name, type);
+  ReadItems(m, items);
   CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Parameters", TVector);
-  UnserializeVector(m, c.parameters);
-  CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Pieces", TMap);
-  UnserializeMap(m, c.pieces);
-  CManagerAccess::CloseNode(m);
-  CManagerAccess::OpenNode(m, "Children", TVector);
-  UnserializeVector(m, c.children);
-  CManagerAccess::CloseNode(m);
+}
+
+// Both directions through one list of nodes.
+template <class Values, class Op>
+void VisitContainers(Values& c, Op op) {
+  op("Sections", TVector, c.sections);
+  op("Parameters", TVector, c.parameters);
+  op("Pieces", TMap, c.pieces);
+  op("Children", TVector, c.children);
 }
 
 std::vector<std::string> Keys(const Parameters& parameters) {
@@ -72,9 +76,13 @@ TEST_F(SerializationTest, NestedContainersOfValuesPairsAndObjectsReadBackInBothF
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
     for (Manager::SerializeCheck check : {Manager::eCheckTypes, Manager::eNoCheckTypes}) {
       SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(check));
-      Write("Dat/containers.sav", mode, check, [&](Manager& m) { WriteContainers(m, written); });
+      Write("Dat/containers.sav", mode, check, [&](Manager& m) {
+        VisitContainers(written, [&](const char* name, SerializeType type, const auto& items) { WriteNode(m, name, type, items); });
+      });
       Containers read;
-      Read("Dat/containers.sav", [&](Manager& m) { ReadContainers(m, read); });
+      Read("Dat/containers.sav", [&](Manager& m) {
+        VisitContainers(read, [&](const char* name, SerializeType type, auto& items) { ReadNode(m, name, type, items); });
+      });
       EXPECT_EQ(read.sections, written.sections);
       EXPECT_EQ(Keys(read.parameters), Keys(written.parameters));
       ASSERT_EQ(read.parameters.size(), 3u);
@@ -93,11 +101,7 @@ TEST_F(SerializationTest, NestedContainersOfValuesPairsAndObjectsReadBackInBothF
 
 TEST_F(SerializationTest, AMapIsAListOfPairNodes) {
   std::map<ULong, std::string> names = {{4, "Silk"}};
-  Write("Dat/map.xml", Manager::eModeXML, Manager::eCheckTypes, [&](Manager& m) {
-    CManagerAccess::OpenNode(m, "Names", TMap);
-    SerializeVector(m, names.begin(), names.end(), 1);
-    CManagerAccess::CloseNode(m);
-  });
+  Write("Dat/map.xml", Manager::eModeXML, Manager::eCheckTypes, [&](Manager& m) { WriteNode(m, "Names", TMap, names); });
   EXPECT_NE(Bytes("Dat/map.xml").find("\t\t<Names type=\"TMap\">\n"
                                       "\t\t\t<size type=\"TUInt32\">1</size>\n"
                                       "\t\t\t<d0 type=\"TPair\">\n"
@@ -112,11 +116,7 @@ TEST_F(SerializationTest, AMapIsAListOfPairNodes) {
                      "<d0><first>4</first><second>Silk</second></d0><d1><first>4</first><second>Wool</second></d1>"
                      "</Names></data></VarNoth>");
   std::map<ULong, std::string> read;
-  Read("Dat/map.xml", [&](Manager& m) {
-    CManagerAccess::OpenNode(m, "Names", TMap);
-    UnserializeMap(m, read);
-    CManagerAccess::CloseNode(m);
-  });
+  Read("Dat/map.xml", [&](Manager& m) { ReadNode(m, "Names", TMap, read); });
   EXPECT_EQ(read, names);
 }
 
