@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "ErrorText.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
 #include "SerializationManager.h"
@@ -99,16 +100,6 @@ AutoPtr<T> Make() {
 template <class T>
 T* As(const AutoPtr<ISerializable>& object) {
   return dynamic_cast<T*>(object.Get());
-}
-
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const CException& e) {
-    return e.GetDescription();
-  }
-  return "<no error>";
 }
 
 class SerializationTest : public ::testing::Test {
