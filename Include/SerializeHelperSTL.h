@@ -50,7 +50,8 @@ void SerializeVector(CSerializationManager& manager, Iterator first, Iterator la
   ULong written = 0;
   for (; first != last; ++first) SerializeItem(manager, *first, ItemName(written++).text, context);
   // The report names the helper's source and line as it always has.
-  if (written != count) CErrorHandler::VarnothError("Different number of items serialized than wanted", "SerializeHelperSTL", 40);
+  if (written != count)
+    CErrorHandler::VarnothError("Different number of items serialized than wanted", "SerializeHelperSTL", 40);
 }
 
 // Reads "size" and then that many items, handing each to `store`; while the manager is idle an
@@ -61,7 +62,8 @@ void UnserializeItems(CSerializationManager& manager, void* context, Store store
   manager.Unserialize(count, "size", context);
   for (ULong i = 0; i < count; ++i) {
     Item item{};
-    if (manager.GetState() != CSerializationManager::eStateIdle) UnserializeItem(manager, item, ItemName(i).text, context);
+    if (manager.GetState() != CSerializationManager::eStateIdle)
+      UnserializeItem(manager, item, ItemName(i).text, context);
     store(std::move(item));
   }
 }
@@ -75,7 +77,8 @@ void UnserializeVector(CSerializationManager& manager, std::vector<T, A>& items,
 // Inserts the pairs read into `items`; a key read twice keeps its first value.
 template <class K, class V, class C, class A>
 void UnserializeMap(CSerializationManager& manager, std::map<K, V, C, A>& items, void* context = nullptr) {
-  UnserializeItems<std::pair<K, V>>(manager, context, [&items](std::pair<K, V>&& item) { items.insert(std::move(item)); });
+  UnserializeItems<std::pair<K, V>>(manager, context,
+                                    [&items](std::pair<K, V>&& item) { items.insert(std::move(item)); });
 }
 
 template <class T>

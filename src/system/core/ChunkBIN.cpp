@@ -39,7 +39,11 @@ void CMemoryBuffer::Read(void* data, ULong count) {
 }
 
 CChunkBIN::CChunkBIN(FileSystem::IFile* file, bool typeChecks)
-    : m_writing(true), m_main(true), m_file(file), m_typeChecks(typeChecks), m_headerPosition(0),
+    : m_writing(true),
+      m_main(true),
+      m_file(file),
+      m_typeChecks(typeChecks),
+      m_headerPosition(0),
       m_buffer(new CMemoryBuffer) {
   m_buffer->Release();  // the AutoPtr holds the only reference
   const unsigned char flag = typeChecks ? 1 : 0;

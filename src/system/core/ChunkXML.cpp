@@ -18,10 +18,9 @@ namespace {
 
 // Bytes refused in node names (Windows-1252): \ ! | @ middle dot # $ ~ % euro & not-sign / ( ) = ' ?
 // inverted ! and ? ` ^ [ + * ] acute diaeresis { c-cedilla } , ; . : < >
-constexpr unsigned char kRefusedNameBytes[] = {0x5C, 0x21, 0x7C, 0x40, 0xB7, 0x23, 0x24, 0x7E, 0x25, 0x80,
-                                               0x26, 0xAC, 0x2F, 0x28, 0x29, 0x3D, 0x27, 0x3F, 0xA1, 0xBF,
-                                               0x60, 0x5E, 0x5B, 0x2B, 0x2A, 0x5D, 0xB4, 0xA8, 0x7B, 0xE7,
-                                               0x7D, 0x2C, 0x3B, 0x2E, 0x3A, 0x3C, 0x3E};
+constexpr unsigned char kRefusedNameBytes[] = {
+    0x5C, 0x21, 0x7C, 0x40, 0xB7, 0x23, 0x24, 0x7E, 0x25, 0x80, 0x26, 0xAC, 0x2F, 0x28, 0x29, 0x3D, 0x27, 0x3F, 0xA1,
+    0xBF, 0x60, 0x5E, 0x5B, 0x2B, 0x2A, 0x5D, 0xB4, 0xA8, 0x7B, 0xE7, 0x7D, 0x2C, 0x3B, 0x2E, 0x3A, 0x3C, 0x3E};
 
 bool IsRefusedNameByte(unsigned char c) {
   for (unsigned char refused : kRefusedNameBytes) {
@@ -36,9 +35,10 @@ void CheckNodeName(const char* name) {
   }
   for (const char* c = name; *c != '\0'; ++c) {
     if (IsRefusedNameByte(static_cast<unsigned char>(*c))) {
-      Raise(Format("Invalid node name <%s>. Node name can contain only alpha-numeric characters, hyphens (-) and "
-                   "underscores (_)",
-                   name));
+      Raise(
+          Format("Invalid node name <%s>. Node name can contain only alpha-numeric characters, hyphens (-) and "
+                 "underscores (_)",
+                 name));
     }
   }
 }

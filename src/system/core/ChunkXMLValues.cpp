@@ -17,44 +17,35 @@ namespace {
 [[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 struct IntegerLayout {
+  SerializeType type;
   ULong size;
   // Unsigned 32-bit values are written as their signed pattern, which reads back the same.
   bool printedSigned;
 };
 
+constexpr IntegerLayout kIntegerLayouts[] = {{TInt8, 1, true},    {TUInt8, 1, false}, {TInt16, 2, true},
+                                             {TUInt16, 2, false}, {TInt32, 4, true},  {TUInt32, 4, true},
+                                             {TInt64, 8, true},   {TUInt64, 8, false}};
+
 // Floats of the Math types: how many, how many per comma-separated group, and whether each one is
 // right-aligned in 12 characters.
 struct FloatLayout {
+  SerializeType type;
   int count;
   int group;
   bool aligned;
 };
 
-bool IntegerLayoutOf(SerializeType type, IntegerLayout& layout) {
-  switch (type) {
-    case TInt8: layout = {1, true}; return true;
-    case TUInt8: layout = {1, false}; return true;
-    case TInt16: layout = {2, true}; return true;
-    case TUInt16: layout = {2, false}; return true;
-    case TInt32:
-    case TUInt32: layout = {4, true}; return true;
-    case TInt64: layout = {8, true}; return true;
-    case TUInt64: layout = {8, false}; return true;
-    default: return false;
-  }
-}
+constexpr FloatLayout kFloatLayouts[] = {
+    {TCPoint2f, 2, 2, true}, {TCPoint3f, 3, 3, true},    {TCPoint4f, 4, 4, true},     {TCQuatf, 4, 4, true},
+    {TCColorf, 4, 4, true},  {TCMatrix4f, 16, 4, false}, {TCTransformf, 12, 3, false}};
 
-bool FloatLayoutOf(SerializeType type, FloatLayout& layout) {
-  switch (type) {
-    case TCPoint2f: layout = {2, 2, true}; return true;
-    case TCPoint3f: layout = {3, 3, true}; return true;
-    case TCPoint4f:
-    case TCQuatf:
-    case TCColorf: layout = {4, 4, true}; return true;
-    case TCMatrix4f: layout = {16, 4, false}; return true;
-    case TCTransformf: layout = {12, 3, false}; return true;
-    default: return false;
+template <class Layout, std::size_t N>
+const Layout* FindLayout(const Layout (&layouts)[N], SerializeType type) {
+  for (const Layout& layout : layouts) {
+    if (layout.type == type) return &layout;
   }
+  return nullptr;
 }
 
 std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -68,8 +59,12 @@ std::string Printed(const char* format, ...) {
 }
 
 // Values are held as the machine holds them (little-endian); a short block gives its low bytes.
-void LoadBytes(void* value, ULong size, const void* data, ULong count) { std::memcpy(value, data, std::min(size, count)); }
-void StoreBytes(void* data, ULong count, const void* value, ULong size) { std::memcpy(data, value, std::min(size, count)); }
+void LoadBytes(void* value, ULong size, const void* data, ULong count) {
+  std::memcpy(value, data, std::min(size, count));
+}
+void StoreBytes(void* data, ULong count, const void* value, ULong size) {
+  std::memcpy(data, value, std::min(size, count));
+}
 
 std::string IntegerText(const IntegerLayout& layout, const void* data, ULong count) {
   UInt64 bits = 0;
@@ -177,10 +172,8 @@ void ReadBoundedText(const char* text, void* data, ULong count) {
 }  // namespace
 
 std::string WriteValueText(SerializeType type, const void* data, ULong count) {
-  IntegerLayout integer{};
-  FloatLayout floats{};
-  if (IntegerLayoutOf(type, integer)) return IntegerText(integer, data, count);
-  if (FloatLayoutOf(type, floats)) return FloatsText(floats, data, count);
+  if (const IntegerLayout* integer = FindLayout(kIntegerLayouts, type)) return IntegerText(*integer, data, count);
+  if (const FloatLayout* floats = FindLayout(kFloatLayouts, type)) return FloatsText(*floats, data, count);
   switch (type) {
     case TFloat: {
       float value = 0;
@@ -192,20 +185,23 @@ std::string WriteValueText(SerializeType type, const void* data, ULong count) {
       LoadBytes(&value, sizeof value, data, count);
       return Printed("%.15f", value);
     }
-    case TBool: return (count > 0 && *static_cast<const unsigned char*>(data) != 0) ? "True" : "False";
-    case TCColorb: return ColorBytesText(data, count);
+    case TBool:
+      return (count > 0 && *static_cast<const unsigned char*>(data) != 0) ? "True" : "False";
+    case TCColorb:
+      return ColorBytesText(data, count);
     case THashString:
-    case TString: return std::string(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), count));
-    case TRawBytes: return HexText(data, count);
-    default: Raise("Trying to serialize an unknown data format");
+    case TString:
+      return std::string(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), count));
+    case TRawBytes:
+      return HexText(data, count);
+    default:
+      Raise("Trying to serialize an unknown data format");
   }
 }
 
 void ReadValueText(SerializeType type, const char* text, void* data, ULong count) {
-  IntegerLayout integer{};
-  FloatLayout floats{};
-  if (IntegerLayoutOf(type, integer)) return ReadInteger(integer, text, data, count);
-  if (FloatLayoutOf(type, floats)) return ReadFloats(floats, text, data, count);
+  if (const IntegerLayout* integer = FindLayout(kIntegerLayouts, type)) return ReadInteger(*integer, text, data, count);
+  if (const FloatLayout* floats = FindLayout(kFloatLayouts, type)) return ReadFloats(*floats, text, data, count);
   switch (type) {
     case TFloat: {
       const float value = static_cast<float>(std::atof(text));
@@ -219,11 +215,15 @@ void ReadValueText(SerializeType type, const char* text, void* data, ULong count
       const unsigned char value = std::strcmp(text, "True") == 0 ? 1 : 0;
       return StoreBytes(data, count, &value, 1);
     }
-    case TCColorb: return ReadColorBytes(text, data, count);
+    case TCColorb:
+      return ReadColorBytes(text, data, count);
     case THashString:
-    case TString: return ReadBoundedText(text, data, count);
-    case TRawBytes: return ReadHex(text, data, count);
-    default: Raise("Trying to unserialize an unknown data format");
+    case TString:
+      return ReadBoundedText(text, data, count);
+    case TRawBytes:
+      return ReadHex(text, data, count);
+    default:
+      Raise("Trying to unserialize an unknown data format");
   }
 }
 

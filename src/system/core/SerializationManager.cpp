@@ -14,11 +14,12 @@ namespace Varnoth::SerializeHelper {
 namespace {
 
 constexpr const char* kTypeNames[] = {
-    "TInt8",        "TUInt8",   "TInt16",   "TUInt16",     "TInt32",   "TUInt32",   "TInt64",    "TUInt64",
-    "TFloat",       "TDouble",  "TBool",    "TCPoint2f",   "TCPoint3f", "TCPoint4f", "TCQuatf",   "TCMatrix4f",
-    "TCTransformf", "TCColorf", "TCColorb", "THashString", "TString",  "TRawBytes", "TPair",     "TVector",
-    "TList",        "TDeque",   "TStack",   "TSet",        "THashSet", "TMultiSet", "THashMultiSet", "TMap",
-    "THashMap",     "TMultiMap", "THashMultiMap", "TUserClass"};
+    "TInt8",         "TUInt8",      "TInt16",   "TUInt16",    "TInt32",        "TUInt32",
+    "TInt64",        "TUInt64",     "TFloat",   "TDouble",    "TBool",         "TCPoint2f",
+    "TCPoint3f",     "TCPoint4f",   "TCQuatf",  "TCMatrix4f", "TCTransformf",  "TCColorf",
+    "TCColorb",      "THashString", "TString",  "TRawBytes",  "TPair",         "TVector",
+    "TList",         "TDeque",      "TStack",   "TSet",       "THashSet",      "TMultiSet",
+    "THashMultiSet", "TMap",        "THashMap", "TMultiMap",  "THashMultiMap", "TUserClass"};
 
 }  // namespace
 
@@ -155,8 +156,9 @@ void CSerializationManager::OpenChunk(std::string& name, ULong& instanceID, ULon
   }
   const bool writing = m_state == eStateWriting;
   // The child is made before the parent moves onto the stack, so a failed header read changes nothing.
-  IChunk* child = m_mode == eModeXML ? static_cast<IChunk*>(new CChunkXML(*static_cast<CChunkXML*>(m_currentChunk), writing))
-                                     : static_cast<IChunk*>(new CChunkBIN(*static_cast<CChunkBIN*>(m_currentChunk), writing));
+  IChunk* child = m_mode == eModeXML
+                      ? static_cast<IChunk*>(new CChunkXML(*static_cast<CChunkXML*>(m_currentChunk), writing))
+                      : static_cast<IChunk*>(new CChunkBIN(*static_cast<CChunkBIN*>(m_currentChunk), writing));
   m_chunkStack.push_back(m_currentChunk);
   m_currentChunk = child;
   if (writing) {
@@ -215,9 +217,13 @@ void CSerializationManager::ReadValue(T& value, SerializeType type, const char* 
   CloseNode();
 }
 
-#define VARNOTH_VALUE_NODE(ValueType, WrittenAs, NodeType)                                                      \
-  void CSerializationManager::Serialize(WrittenAs value, const char* name, void*) { WriteValue(value, NodeType, name); } \
-  void CSerializationManager::Unserialize(ValueType& value, const char* name, void*) { ReadValue(value, NodeType, name); }
+#define VARNOTH_VALUE_NODE(ValueType, WrittenAs, NodeType)                             \
+  void CSerializationManager::Serialize(WrittenAs value, const char* name, void*) {    \
+    WriteValue(value, NodeType, name);                                                 \
+  }                                                                                    \
+  void CSerializationManager::Unserialize(ValueType& value, const char* name, void*) { \
+    ReadValue(value, NodeType, name);                                                  \
+  }
 
 VARNOTH_VALUE_NODE(signed char, signed char, TInt8)
 VARNOTH_VALUE_NODE(unsigned char, unsigned char, TUInt8)

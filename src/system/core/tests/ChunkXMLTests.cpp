@@ -20,6 +20,21 @@ std::string Chunk(const std::string& header) {
   return "<Object type=\"TUserClass\"><CHUNK name=\"CByteHolder\">" + header + "</CHUNK></Object>";
 }
 
+template <class T>
+std::function<void(Manager&)> Writes(T value) {
+  return [value](Manager& m) { m.Serialize(value, "V"); };
+}
+
+// Reads "V" into a value that starts as `start`.
+template <class T>
+std::function<void(Manager&)> ReadsBack(T expected, T start) {
+  return [expected, start](Manager& m) {
+    T value = start;
+    m.Unserialize(value, "V");
+    EXPECT_EQ(value, expected);
+  };
+}
+
 }  // namespace
 
 TEST_F(SerializationTest, XmlFilesMatchTheirGoldenText) {
@@ -66,40 +81,43 @@ TEST_F(SerializationTest, XmlFilesMatchTheirGoldenText) {
     EXPECT_EQ(nothing.Get(), nullptr);
   });
 
-  Write("Dat/plain.xml", Manager::eModeXML, Manager::eNoCheckTypes, [](Manager& m) { m.Serialize(Long{512}, "Width"); });
-  EXPECT_EQ(Bytes("Dat/plain.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n"
-                                    "<VarNoth typeCheck=\"no\">\n\t<data>\n\t\t<Width>512</Width>\n\t</data>\n</VarNoth>");
+  Write("Dat/plain.xml", Manager::eModeXML, Manager::eNoCheckTypes,
+        [](Manager& m) { m.Serialize(Long{512}, "Width"); });
+  EXPECT_EQ(Bytes("Dat/plain.xml"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?>\n"
+            "<VarNoth typeCheck=\"no\">\n\t<data>\n\t\t<Width>512</Width>\n\t</data>\n</VarNoth>");
 }
 
 TEST_F(SerializationTest, XmlValueTextsAreWrittenAndReadAsTheFormatSays) {
+  Math::CTransformf transform;
+  transform.basis.m[0][0] = 1;
+  transform.translation.z = 4;
   struct Case {
     const char* what;
     std::function<void(Manager&)> write;
     std::string text;
     std::function<void(Manager&)> readBack;
   } cases[] = {
-      {"false", [](Manager& m) { m.Serialize(false, "V"); }, "<V type=\"TBool\">False</V>",
-       [](Manager& m) { bool v = true; m.Unserialize(v, "V"); EXPECT_FALSE(v); }},
-      {"unsigned past 31 bits", [](Manager& m) { m.Serialize(ULong{3000000000u}, "V"); }, "<V type=\"TUInt32\">-1294967296</V>",
-       [](Manager& m) { ULong v = 0; m.Unserialize(v, "V"); EXPECT_EQ(v, 3000000000u); }},
+      {"false", Writes(false), "<V type=\"TBool\">False</V>", ReadsBack(false, true)},
+      {"unsigned past 31 bits", Writes(ULong{3000000000u}), "<V type=\"TUInt32\">-1294967296</V>",
+       ReadsBack(ULong{3000000000u}, ULong{0})},
       // 64-bit values keep their high half.
-      {"unsigned 64-bit", [](Manager& m) { m.Serialize(UInt64{4294967296ull}, "V"); }, "<V type=\"TUInt64\">4294967296</V>",
-       [](Manager& m) { UInt64 v = 0; m.Unserialize(v, "V"); EXPECT_EQ(v, 4294967296ull); }},
-      {"signed 64-bit", [](Manager& m) { m.Serialize(Int64{-5}, "V"); }, "<V type=\"TInt64\">-5</V>",
-       [](Manager& m) { Int64 v = 0; m.Unserialize(v, "V"); EXPECT_EQ(v, -5); }},
-      {"point", [](Manager& m) { m.Serialize(Math::CPoint3f{1, -2, 3}, "V"); }, "<V type=\"TCPoint3f\">   1.0000000   -2.0000000    3.0000000</V>",
-       [](Manager& m) { Math::CPoint3f v; m.Unserialize(v, "V"); EXPECT_EQ(v, (Math::CPoint3f{1, -2, 3})); }},
-      {"transform", [](Manager& m) { Math::CTransformf t; t.basis.m[0][0] = 1; t.translation.z = 4; m.Serialize(t, "V"); },
+      {"unsigned 64-bit", Writes(UInt64{4294967296ull}), "<V type=\"TUInt64\">4294967296</V>",
+       ReadsBack(UInt64{4294967296ull}, UInt64{0})},
+      {"signed 64-bit", Writes(Int64{-5}), "<V type=\"TInt64\">-5</V>", ReadsBack(Int64{-5}, Int64{0})},
+      {"point", Writes(Math::CPoint3f{1, -2, 3}), "<V type=\"TCPoint3f\">   1.0000000   -2.0000000    3.0000000</V>",
+       ReadsBack(Math::CPoint3f{1, -2, 3}, Math::CPoint3f{})},
+      {"transform", Writes(transform),
        "<V type=\"TCTransformf\">1.0000000 0.0000000 0.0000000, 0.0000000 0.0000000 0.0000000, 0.0000000 0.0000000 "
        "0.0000000, 0.0000000 0.0000000 4.0000000</V>",
-       [](Manager& m) { Math::CTransformf t; m.Unserialize(t, "V"); EXPECT_EQ(t.basis.m[0][0], 1); EXPECT_EQ(t.translation.z, 4); }},
+       ReadsBack(transform, Math::CTransformf{})},
       // Seven decimals are the stored text: smaller magnitudes read back as 0.
-      {"tiny float", [](Manager& m) { m.Serialize(1e-8f, "V"); }, "<V type=\"TFloat\">0.0000000</V>",
-       [](Manager& m) { float v = 1; m.Unserialize(v, "V"); EXPECT_EQ(v, 0.0f); }},
+      {"tiny float", Writes(1e-8f), "<V type=\"TFloat\">0.0000000</V>", ReadsBack(0.0f, 1.0f)},
   };
   for (const Case& c : cases) {
     Write("Dat/value.xml", Manager::eModeXML, Manager::eCheckTypes, c.write);
-    EXPECT_NE(Bytes("Dat/value.xml").find("\t\t" + c.text + "\n"), std::string::npos) << c.what << "\n" << Bytes("Dat/value.xml");
+    EXPECT_NE(Bytes("Dat/value.xml").find("\t\t" + c.text + "\n"), std::string::npos) << c.what << "\n"
+                                                                                      << Bytes("Dat/value.xml");
     Read("Dat/value.xml", c.readBack);
   }
 }
@@ -156,8 +174,9 @@ TEST_F(SerializationTest, XmlNodeNamesMayHoldOnlyLettersDigitsHyphensAndUndersco
   Put("Dat/names.xml", Document("<Good-name_2>1</Good-name_2>", "no"));
   Read("Dat/names.xml", [](Manager& m) {
     Long v = 0;
-    EXPECT_EQ(ErrorOf([&] { m.Unserialize(v, "a.b"); }), "Invalid node name <a.b>. Node name can contain only "
-                                                            "alpha-numeric characters, hyphens (-) and underscores (_)");
+    EXPECT_EQ(ErrorOf([&] { m.Unserialize(v, "a.b"); }),
+              "Invalid node name <a.b>. Node name can contain only "
+              "alpha-numeric characters, hyphens (-) and underscores (_)");
   });
 }
 
@@ -201,7 +220,14 @@ TEST_F(SerializationTest, XmlChunkHeadersMustBeComplete) {
 }
 
 TEST_F(SerializationTest, XmlStringsKeepTheirWhiteSpaceAndTheirWholeLength) {
-  const std::string texts[] = {"a  b", "line\nbreak\r\n", "\ttab", " lead", "trail ", "<&>\"'", std::string(2000, 'x'),
+  const std::string texts[] = {"a  b",
+                               "line\nbreak\r\n",
+                               "\ttab",
+                               " lead",
+                               "trail ",
+                               "<&>\"'",
+                               "caf\xE9 \x80",
+                               std::string(2000, 'x'),
                                std::string(20000, 'y') + "z"};
   for (const std::string& text : texts) {
     const HashString key(text);
@@ -229,7 +255,8 @@ TEST_F(SerializationTest, AChunkReadIntoAFixedBufferCutsALongerText) {
   struct Case {
     ULong count;
     std::string read;
-  } cases[] = {{1024, std::string(1018, 'a') + "[...]"}, {256, std::string(250, 'a') + "[...]"}, {10, std::string(9, 'a')}};
+  } cases[] = {
+      {1024, std::string(1018, 'a') + "[...]"}, {256, std::string(250, 'a') + "[...]"}, {10, std::string(9, 'a')}};
   for (const Case& c : cases) {
     std::vector<char> buffer(c.count, '?');
     chunk->OpenReadNode("Long", TString);
@@ -238,7 +265,11 @@ TEST_F(SerializationTest, AChunkReadIntoAFixedBufferCutsALongerText) {
     EXPECT_EQ(std::string(buffer.data()), c.read) << c.count;
   }
   chunk->OpenReadNode("Long", TVector);
-  EXPECT_EQ(ErrorOf([&] { char b[4]; chunk->ReadBytes(b, 4); }), "Trying to unserialize an unknown data format");
+  EXPECT_EQ(ErrorOf([&] {
+              char b[4];
+              chunk->ReadBytes(b, 4);
+            }),
+            "Trying to unserialize an unknown data format");
   AutoPtr<CChunkXML> writing(new CChunkXML(nullptr, true));
   writing->Release();
   writing->OpenWriteNode("List", TVector);
@@ -268,6 +299,7 @@ TEST_F(SerializationTest, DamagedOrDeepXmlDocumentsAreRefusedBeforeTheyAreRead) 
   for (const Case& c : cases) {
     Put("Dat/bad.xml", c.text);
     Manager manager;
-    EXPECT_EQ(ErrorOf([&] { manager.UnserializeBegin(vfs->OpenFile("Dat/bad.xml", 9)); }), c.error) << c.text.substr(0, 60);
+    EXPECT_EQ(ErrorOf([&] { manager.UnserializeBegin(vfs->OpenFile("Dat/bad.xml", 9)); }), c.error)
+        << c.text.substr(0, 60);
   }
 }

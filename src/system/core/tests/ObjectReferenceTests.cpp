@@ -108,7 +108,8 @@ TEST_F(SerializationTest, ObjectsThatCannotBeSavedStopTheWrite) {
     std::string error;
   } cases[] = {
       {AutoPtr<ICommon>(Make<CNoId>()), "Trying to serialize object CNoId with implID = 0"},
-      {AutoPtr<ICommon>(static_cast<IBaseObject*>(Make<CPlain>().Get())), "Trying to serialize a non-ISerializable object"},
+      {AutoPtr<ICommon>(static_cast<IBaseObject*>(Make<CPlain>().Get())),
+       "Trying to serialize a non-ISerializable object"},
   };
   for (const Case& c : cases) {
     Manager manager;
@@ -157,10 +158,17 @@ TEST_F(SerializationTest, TheFilesObjectListEndsAtTheEndOrAtATopLevelNull) {
   } cases[] = {
       {[](Manager&) {}, 0, "Unserialize: vector size(0) is not 1. This stream must be unserialized in a vector"},
       {[&](Manager& m) { SerializeObject(m, first, "One"); }, 1, "<no error>"},
-      {[&](Manager& m) { SerializeObject(m, first, "One"); SerializeObject(m, second, "Two"); }, 2,
-       "Unserialize: vector size(2) is not 1. This stream must be unserialized in a vector"},
-      {[&](Manager& m) { SerializeObject(m, first, "One"); SerializeObject(m, AutoPtr<ISerializable>(), "None");
-                         SerializeObject(m, second, "Two"); }, 1, "<no error>"},
+      {[&](Manager& m) {
+         SerializeObject(m, first, "One");
+         SerializeObject(m, second, "Two");
+       },
+       2, "Unserialize: vector size(2) is not 1. This stream must be unserialized in a vector"},
+      {[&](Manager& m) {
+         SerializeObject(m, first, "One");
+         SerializeObject(m, AutoPtr<ISerializable>(), "None");
+         SerializeObject(m, second, "Two");
+       },
+       1, "<no error>"},
   };
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
     for (const Case& c : cases) {

@@ -105,8 +105,8 @@ T* As(const AutoPtr<ISerializable>& object) {
 class SerializationTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("serial-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = std::filesystem::temp_directory_path() / ("serial-" + std::to_string(getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data" / "Dat");
     kernel.Init();
@@ -115,7 +115,8 @@ protected:
     vfs = kernel.GetVirtualFileSystem();
     vfs->MountFileSystem(kWritableFolder, Data().c_str(), "./");
     Core::RegisterObjectClass<CNode>(kernel, CNode::implID, "None", Factory<CNode>, "Test::CNode");
-    Core::RegisterObjectClass<CByteHolder>(kernel, CByteHolder::implID, "None", Factory<CByteHolder>, "Test::CByteHolder");
+    Core::RegisterObjectClass<CByteHolder>(kernel, CByteHolder::implID, "None", Factory<CByteHolder>,
+                                           "Test::CByteHolder");
     Core::RegisterObjectClass<CLink>(kernel, CLink::implID, "None", Factory<CLink>, "Test::CLink");
   }
   void TearDown() override {

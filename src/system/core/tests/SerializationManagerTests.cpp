@@ -132,7 +132,8 @@ TEST_F(SerializationTest, BinaryFilesMatchTheirGoldenBytes) {
   } cases[] = {
       {"empty-check.bin", Manager::eCheckTypes, [](Manager&) {}},
       {"empty-nocheck.bin", Manager::eNoCheckTypes, [](Manager&) {}},
-      {"null-reference.bin", Manager::eCheckTypes, [](Manager& m) { SerializeObject(m, AutoPtr<ISerializable>(), "Nothing"); }},
+      {"null-reference.bin", Manager::eCheckTypes,
+       [](Manager& m) { SerializeObject(m, AutoPtr<ISerializable>(), "Nothing"); }},
       {"int32-check.bin", Manager::eCheckTypes, [](Manager& m) { m.Serialize(Long{512}, "Width"); }},
       {"int32-nocheck.bin", Manager::eNoCheckTypes, [](Manager& m) { m.Serialize(Long{512}, "Width"); }},
       {"first-object.bin", Manager::eCheckTypes, [](Manager& m) { SerializeObject(m, Make<CByteHolder>(), "Holder"); }},
@@ -162,7 +163,8 @@ TEST_F(SerializationTest, EveryValueTypeReadsBackInBothFormatsWithAndWithoutType
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
     for (Manager::SerializeCheck check : {Manager::eCheckTypes, Manager::eNoCheckTypes}) {
       Write("Dat/all.sav", mode, check, [&](Manager& m) {
-        VisitBoth(written, written, [&](const auto& value, const auto&, const char* name) { m.Serialize(value, name); });
+        VisitBoth(written, written,
+                  [&](const auto& value, const auto&, const char* name) { m.Serialize(value, name); });
         m.SerializeRaw(written.raw, 3, "Raw");
       });
       SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(check));
@@ -186,10 +188,13 @@ TEST_F(SerializationTest, NestedChunkSizesCountTheirOwnHeaderAndEverythingInside
   AutoPtr<CNode> outer = Make<CNode>();
   AutoPtr<CNode> inner = Make<CNode>();
   outer->next = AutoPtr<ISerializable>(inner);
-  Write("Dat/nested.bin", Manager::eModeBinary, Manager::eNoCheckTypes, [&](Manager& m) { SerializeObject(m, outer, "Outer"); });
+  Write("Dat/nested.bin", Manager::eModeBinary, Manager::eNoCheckTypes,
+        [&](Manager& m) { SerializeObject(m, outer, "Outer"); });
   const std::string bytes = Bytes("Dat/nested.bin");
-  auto sizeAt = [&](std::size_t header) { return static_cast<ULong>(static_cast<unsigned char>(bytes[header + 9])) |
-                                                 static_cast<ULong>(static_cast<unsigned char>(bytes[header + 10])) << 8; };
+  auto sizeAt = [&](std::size_t header) {
+    return static_cast<ULong>(static_cast<unsigned char>(bytes[header + 9])) |
+           static_cast<ULong>(static_cast<unsigned char>(bytes[header + 10])) << 8;
+  };
   // Inner: header, value, two null references.  Outer: header, value, the inner chunk, a null reference.
   const ULong innerSize = 13 + 4 + 13 + 13;
   EXPECT_EQ(sizeAt(1 + 13 + 4), innerSize);
@@ -205,16 +210,39 @@ TEST_F(SerializationTest, DamagedBinaryFilesGiveTheFormatsErrors) {
     std::function<void(Manager&)> read;
     std::string error;
   } cases[] = {
-      {"float read as long", std::string("\x01\x08\x00\x00\xC0\x3F", 6), [](Manager& m) { Long v; m.Unserialize(v, "Width"); },
+      {"float read as long", std::string("\x01\x08\x00\x00\xC0\x3F", 6),
+       [](Manager& m) {
+         Long v;
+         m.Unserialize(v, "Width");
+       },
        "Node <Width> type 8 differs from expected type 4"},
-      {"past the end", std::string("\x00", 1), [](Manager& m) { Long v; m.Unserialize(v, "Extra"); },
+      {"past the end", std::string("\x00", 1),
+       [](Manager& m) {
+         Long v;
+         m.Unserialize(v, "Extra");
+       },
        "Unable to read node <Extra>, reading beyond buffer size"},
-      {"cut value", std::string("\x01\x04\x00\x02", 4), [](Manager& m) { Long v; m.Unserialize(v, "Width"); },
+      {"cut value", std::string("\x01\x04\x00\x02", 4),
+       [](Manager& m) {
+         Long v;
+         m.Unserialize(v, "Width");
+       },
        "Trying to read too much bytes from buffer"},
       {"cut chunk header", std::string("\x00\x00\x00\x00\x00\x07", 6),
-       [](Manager& m) { AutoPtr<ISerializable> o; UnserializeObject(m, o, "Holder"); }, "Trying to read too much bytes from buffer"},
+       [](Manager& m) {
+         AutoPtr<ISerializable> o;
+         UnserializeObject(m, o, "Holder");
+       },
+       "Trying to read too much bytes from buffer"},
       // A stored length of 4 GB is checked against the bytes that are there, not allocated.
-      {"huge string", std::string("\x00\xFF\xFF\xFF\xFF" "abc", 8), [](Manager& m) { std::string s; m.Unserialize(s, "Label"); },
+      {"huge string",
+       std::string("\x00\xFF\xFF\xFF\xFF"
+                   "abc",
+                   8),
+       [](Manager& m) {
+         std::string s;
+         m.Unserialize(s, "Label");
+       },
        "Trying to read too much bytes from buffer"},
   };
   for (const Case& c : cases) {
@@ -224,7 +252,11 @@ TEST_F(SerializationTest, DamagedBinaryFilesGiveTheFormatsErrors) {
 }
 
 TEST_F(SerializationTest, BinaryReadsGiveTrueOnlyForOneAndCutHashStringsAtAZeroByte) {
-  Put("Dat/values.bin", std::string("\x00\x02\x01\x05\x00\x00\x00" "ab\0cd" "\x05\x00\x00\x00" "ab\0cd", 21));
+  Put("Dat/values.bin", std::string("\x00\x02\x01\x05\x00\x00\x00"
+                                    "ab\0cd"
+                                    "\x05\x00\x00\x00"
+                                    "ab\0cd",
+                                    21));
   Read("Dat/values.bin", [](Manager& m) {
     bool two = true;
     bool one = false;
@@ -269,7 +301,9 @@ TEST_F(SerializationTest, OnlyATextThatStartsWithTheXmlDeclarationIsReadAsXml) {
   struct Case {
     const char* path;
     Manager::SerializeMode mode;
-  } cases[] = {{"Dat/blank.sav", Manager::eModeBinary}, {"Dat/xml.sav", Manager::eModeXML}, {"Dat/short.sav", Manager::eModeBinary}};
+  } cases[] = {{"Dat/blank.sav", Manager::eModeBinary},
+               {"Dat/xml.sav", Manager::eModeXML},
+               {"Dat/short.sav", Manager::eModeBinary}};
   for (const Case& c : cases) {
     Read(c.path, [&](Manager& m) { EXPECT_EQ(m.GetMode(), c.mode) << c.path; });
   }

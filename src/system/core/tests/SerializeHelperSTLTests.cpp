@@ -77,11 +77,13 @@ TEST_F(SerializationTest, NestedContainersOfValuesPairsAndObjectsReadBackInBothF
     for (Manager::SerializeCheck check : {Manager::eCheckTypes, Manager::eNoCheckTypes}) {
       SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(check));
       Write("Dat/containers.sav", mode, check, [&](Manager& m) {
-        VisitContainers(written, [&](const char* name, SerializeType type, const auto& items) { WriteNode(m, name, type, items); });
+        VisitContainers(
+            written, [&](const char* name, SerializeType type, const auto& items) { WriteNode(m, name, type, items); });
       });
       Containers read;
       Read("Dat/containers.sav", [&](Manager& m) {
-        VisitContainers(read, [&](const char* name, SerializeType type, auto& items) { ReadNode(m, name, type, items); });
+        VisitContainers(read,
+                        [&](const char* name, SerializeType type, auto& items) { ReadNode(m, name, type, items); });
       });
       EXPECT_EQ(read.sections, written.sections);
       EXPECT_EQ(Keys(read.parameters), Keys(written.parameters));
@@ -101,20 +103,23 @@ TEST_F(SerializationTest, NestedContainersOfValuesPairsAndObjectsReadBackInBothF
 
 TEST_F(SerializationTest, AMapIsAListOfPairNodes) {
   std::map<ULong, std::string> names = {{4, "Silk"}};
-  Write("Dat/map.xml", Manager::eModeXML, Manager::eCheckTypes, [&](Manager& m) { WriteNode(m, "Names", TMap, names); });
-  EXPECT_NE(Bytes("Dat/map.xml").find("\t\t<Names type=\"TMap\">\n"
-                                      "\t\t\t<size type=\"TUInt32\">1</size>\n"
-                                      "\t\t\t<d0 type=\"TPair\">\n"
-                                      "\t\t\t\t<first type=\"TUInt32\">4</first>\n"
-                                      "\t\t\t\t<second type=\"TString\">Silk</second>\n"
-                                      "\t\t\t</d0>\n"
-                                      "\t\t</Names>\n"),
+  Write("Dat/map.xml", Manager::eModeXML, Manager::eCheckTypes,
+        [&](Manager& m) { WriteNode(m, "Names", TMap, names); });
+  EXPECT_NE(Bytes("Dat/map.xml")
+                .find("\t\t<Names type=\"TMap\">\n"
+                      "\t\t\t<size type=\"TUInt32\">1</size>\n"
+                      "\t\t\t<d0 type=\"TPair\">\n"
+                      "\t\t\t\t<first type=\"TUInt32\">4</first>\n"
+                      "\t\t\t\t<second type=\"TString\">Silk</second>\n"
+                      "\t\t\t</d0>\n"
+                      "\t\t</Names>\n"),
             std::string::npos)
       << Bytes("Dat/map.xml");
   // A key read twice keeps its first value.
-  Put("Dat/map.xml", "<?xml version=\"1.0\" ?><VarNoth><data><Names><size>2</size>"
-                     "<d0><first>4</first><second>Silk</second></d0><d1><first>4</first><second>Wool</second></d1>"
-                     "</Names></data></VarNoth>");
+  Put("Dat/map.xml",
+      "<?xml version=\"1.0\" ?><VarNoth><data><Names><size>2</size>"
+      "<d0><first>4</first><second>Silk</second></d0><d1><first>4</first><second>Wool</second></d1>"
+      "</Names></data></VarNoth>");
   std::map<ULong, std::string> read;
   Read("Dat/map.xml", [&](Manager& m) { ReadNode(m, "Names", TMap, read); });
   EXPECT_EQ(read, names);
@@ -129,7 +134,8 @@ TEST_F(SerializationTest, AListWhoseItemsAreNotItsSizeStopsTheWrite) {
     EXPECT_EQ(ErrorOf([&] { SerializeVector(manager, items.begin(), items.end(), announced); }),
               "Different number of items serialized than wanted");
     ASSERT_FALSE(logger.lines.empty());
-    EXPECT_NE(logger.lines.back().find("[File: SerializeHelperSTL, Line: 40"), std::string::npos) << logger.lines.back();
+    EXPECT_NE(logger.lines.back().find("[File: SerializeHelperSTL, Line: 40"), std::string::npos)
+        << logger.lines.back();
   }
 }
 
