@@ -122,6 +122,19 @@ ULong CheckedSize(const AllValues& v) {
   return 1 + 19 + values + strings + 1 + 3;
 }
 
+// Reads one node of a type into a value that is then dropped.
+template <class T>
+std::function<void(Manager&)> Reads(const char* name) {
+  return [name](Manager& m) {
+    T value{};
+    if constexpr (std::is_same_v<T, AutoPtr<ISerializable>>) {
+      UnserializeObject(m, value, name);
+    } else {
+      m.Unserialize(value, name);
+    }
+  };
+}
+
 }  // namespace
 
 TEST_F(SerializationTest, BinaryFilesMatchTheirGoldenBytes) {
@@ -210,39 +223,16 @@ TEST_F(SerializationTest, DamagedBinaryFilesGiveTheFormatsErrors) {
     std::function<void(Manager&)> read;
     std::string error;
   } cases[] = {
-      {"float read as long", std::string("\x01\x08\x00\x00\xC0\x3F", 6),
-       [](Manager& m) {
-         Long v;
-         m.Unserialize(v, "Width");
-       },
+      {"float read as long", std::string("\x01\x08\x00\x00\xC0\x3F", 6), Reads<Long>("Width"),
        "Node <Width> type 8 differs from expected type 4"},
-      {"past the end", std::string("\x00", 1),
-       [](Manager& m) {
-         Long v;
-         m.Unserialize(v, "Extra");
-       },
+      {"past the end", std::string("\x00", 1), Reads<Long>("Extra"),
        "Unable to read node <Extra>, reading beyond buffer size"},
-      {"cut value", std::string("\x01\x04\x00\x02", 4),
-       [](Manager& m) {
-         Long v;
-         m.Unserialize(v, "Width");
-       },
+      {"cut value", std::string("\x01\x04\x00\x02", 4), Reads<Long>("Width"),
        "Trying to read too much bytes from buffer"},
-      {"cut chunk header", std::string("\x00\x00\x00\x00\x00\x07", 6),
-       [](Manager& m) {
-         AutoPtr<ISerializable> o;
-         UnserializeObject(m, o, "Holder");
-       },
+      {"cut chunk header", std::string("\x00\x00\x00\x00\x00\x07", 6), Reads<AutoPtr<ISerializable>>("Holder"),
        "Trying to read too much bytes from buffer"},
       // A stored length of 4 GB is checked against the bytes that are there, not allocated.
-      {"huge string",
-       std::string("\x00\xFF\xFF\xFF\xFF"
-                   "abc",
-                   8),
-       [](Manager& m) {
-         std::string s;
-         m.Unserialize(s, "Label");
-       },
+      {"huge string", std::string("\x00\xFF\xFF\xFF\xFF", 5) + "abc", Reads<std::string>("Label"),
        "Trying to read too much bytes from buffer"},
   };
   for (const Case& c : cases) {
