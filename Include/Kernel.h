@@ -2,6 +2,7 @@
 // The kernel: starts and stops the core services, keeps the class registry and creates objects
 // by class id, name or category.
 #include <set>
+#include <type_traits>
 
 #include "BaseObject.h"
 #include "ICommand.h"
@@ -18,6 +19,7 @@ class CControlCenter;
 class CMemoryManager;
 class CProfileManager;
 class CVirtualFileSystem;
+class ISerializable;
 
 // A class factory: a new object with reference count 1, as its ICommon, or null on failure.
 using ObjectFactory = ICommon* (*)();
@@ -85,6 +87,10 @@ public:
   void Exec(const char* line) override;
 
   void RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name);
+  // Lets files name the class to create; only the class registered under that id with this
+  // factory is marked. RegisterObjectClass does it for every class that implements ISerializable.
+  void RegisterSerializable(ULong implID, ObjectFactory factory);
+  bool IsSerializable(ULong implID);
   void UnRegisterObject(ULong implID);
   bool IsRegistered(ULong implID);
   bool IsRegistered(const char* name);
@@ -110,6 +116,13 @@ private:
   CMemoryManager* m_memoryManager = nullptr;
   CProfileManager* m_profileManager = nullptr;
 };
+
+// Registers a class; one that implements ISerializable may also be created by a file being read.
+template <class T>
+void RegisterObjectClass(CKernel& kernel, ULong implID, const char* category, ObjectFactory factory, const char* name) {
+  kernel.RegisterObject(implID, category, factory, name);
+  if constexpr (std::is_base_of_v<ISerializable, T>) kernel.RegisterSerializable(implID, factory);
+}
 
 // Creates an object by class id through the kernel; convert the result with AutoPtr.
 inline AutoPtr<ICommon> CreateObjectByImplID(ULong implID) {

@@ -42,6 +42,7 @@ struct Registry {
   std::unordered_map<ULong, ClassRecord> byId;
   std::unordered_map<HashString, ClassRecord*, HashString::Hasher> byName;
   std::unordered_map<HashString, std::set<ULong>, HashString::Hasher> categories;
+  std::set<ULong> serializable;  // the classes a file may ask for
   std::vector<void*> modules;  // in load order
   CReflectionInfo reflection;
 };
@@ -289,8 +290,17 @@ void CKernel::UnRegisterObject(ULong implID) {
   auto named = registry.byName.find(HashString::Refer(record.name.c_str()));
   if (named != registry.byName.end() && named->second == &record) registry.byName.erase(named);
   registry.categories.erase(HashString::Refer(record.category.c_str()));
+  registry.serializable.erase(implID);
   registry.byId.erase(entry);
 }
+
+void CKernel::RegisterSerializable(ULong implID, ObjectFactory factory) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry != registry.byId.end() && entry->second.factory == factory) registry.serializable.insert(implID);
+}
+
+bool CKernel::IsSerializable(ULong implID) { return TheRegistry().serializable.count(implID) != 0; }
 
 bool CKernel::IsRegistered(ULong implID) { return TheRegistry().byId.count(implID) != 0; }
 

@@ -1,0 +1,18 @@
+#pragma once
+// A rotation and scale part of 3 by 3 values followed by a translation, in that order in memory.
+#include "Math/Matrix.h"
+#include "Math/Point.h"
+
+namespace Varnoth::Math {
+
+template <class T>
+struct CTransform {
+  CMatrix<T, 3, 3> basis;
+  CPoint3<T> translation;
+
+  bool operator==(const CTransform&) const = default;
+};
+
+using CTransformf = CTransform<float>;
+
+}  // namespace Varnoth::Math

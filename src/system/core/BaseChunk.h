@@ -1,0 +1,31 @@
+#pragma once
+// The chunk header that both file formats keep: name, instance id, class id and version.
+#include <string>
+#include <utility>
+
+#include "Chunk.h"
+
+namespace Varnoth::Core {
+
+class CBaseChunk : public CObject<CBaseObject, IChunk> {
+public:
+  void SetChunkName(std::string name) override { m_name = std::move(name); }
+  void GetChunkName(std::string& name) override { name = m_name; }
+  void SetInstanceID(ULong id) override { m_instanceID = id; }
+  void GetInstanceID(ULong& id) override { id = m_instanceID; }
+  void SetImplementationID(ULong id) override { m_implID = id; }
+  void GetImplementationID(ULong& id) override { id = m_implID; }
+  void SetVersion(unsigned char version) override { m_version = version; }
+  void GetVersion(unsigned char& version) override { version = m_version; }
+
+protected:
+  std::string m_name;
+  ULong m_instanceID = 0;
+  ULong m_implID = 0;
+  unsigned char m_version = 0;
+};
+
+// Object chunks nest at most this deep, so that a crafted file cannot exhaust the stack.
+constexpr ULong kMaxChunkNesting = 512;
+
+}  // namespace Varnoth::Core
