@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseObject.h"
+#include "SerializationManager.h"
 
 namespace Varnoth {
 
@@ -98,8 +99,9 @@ protected:
 
 class CBaseNotifier;
 
-// The base of every listener. Destroying it leaves every notifier it is connected to.
-class CBaseNotifyListener : public CObject<CBaseObject, INotifyListener, IBaseNotifyListener> {
+// The base of every listener. Destroying it leaves every notifier it is connected to. It is
+// serializable, with nothing of its own to save.
+class CBaseNotifyListener : public CObject<CBaseObject, INotifyListener, IBaseNotifyListener, ISerializable> {
 public:
   CBaseNotifyListener() = default;
   CBaseNotifyListener(const CBaseNotifyListener&);
@@ -110,6 +112,15 @@ public:
   ListenerRetInfo Notify(const FastString&, INotifier*, CNotificationInfo*) override { return eContinue; }
   void OnDisconnect(INotifier*) override {}
   CBaseNotifyListener& GetBaseNotifyListener() override { return *this; }
+
+  const char* GetName() override = 0;
+  unsigned char GetVersion() override { return 0; }
+  void PreSerialize() override {}
+  void Serialize(CSerializationManager&, void*) override {}
+  void PostSerialize() override {}
+  void PreUnserialize() override {}
+  void Unserialize(CSerializationManager&, unsigned char, void*) override {}
+  void PostUnserialize() override {}
 
 private:
   friend class CBaseNotifier;
@@ -136,6 +147,10 @@ public:
   void RemoveListener(ULong handle) override;
   void Lock() override;
   void Unlock() override;
+
+  // Only the version of this part is saved: slots and connections never are.
+  void Serialize(CSerializationManager& manager, void* userData) override;
+  void Unserialize(CSerializationManager& manager, unsigned char version, void* userData) override;
 
   ULong CreateNotifySlot(const char* name);
   void NotifyListeners(ULong slot, CNotificationInfo* info);

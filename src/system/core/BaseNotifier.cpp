@@ -222,6 +222,16 @@ void CBaseNotifier::NotifyListeners(ULong slotId, CNotificationInfo* info) {
   }
 }
 
+void CBaseNotifier::Serialize(CSerializationManager& manager, void* userData) {
+  manager.Serialize(static_cast<unsigned char>(0), "parent_version", userData);
+}
+
+void CBaseNotifier::Unserialize(CSerializationManager& manager, unsigned char, void* userData) {
+  if (manager.GetState() == CSerializationManager::eStateEmpty) return;
+  unsigned char parentVersion = 0;
+  manager.Unserialize(parentVersion, "parent_version", userData);
+}
+
 void CBaseNotifier::Lock() { Raise("Not implemented"); }
 
 void CBaseNotifier::Unlock() { Raise("Not implemented"); }

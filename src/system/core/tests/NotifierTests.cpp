@@ -7,6 +7,7 @@
 #include "ErrorText.h"
 #include "ErrorHandler.h"
 #include "Notifier.h"
+#include "SerializationFixture.h"
 
 using namespace Varnoth;
 using namespace Varnoth::Core;
@@ -242,3 +243,41 @@ TEST(NotificationCID, OneCounterHandsOutIds) {
   EXPECT_EQ(second, first + 1);
   EXPECT_EQ(CNotificationCIDDispatcher::m_uiNextCID, second + 1);
 }
+
+// ---- saving notifiers ----
+
+namespace SerializationTesting {
+
+class CSavedNotifier : public CBaseNotifier {
+public:
+  static constexpr ULong implID = 9301;
+  CSavedNotifier() { CreateNotifySlot("Fire"); }
+  const char* GetName() override { return "CSavedNotifier"; }
+  ULong GetImplID() override { return implID; }
+};
+
+TEST_F(SerializationTest, NotifiersSaveOnlyTheirPartsVersion) {
+  Core::RegisterObjectClass<CSavedNotifier>(kernel, CSavedNotifier::implID, "None", Factory<CSavedNotifier>, "");
+  AutoPtr<CSavedNotifier> notifier = Make<CSavedNotifier>();
+  CProbeListener listener("listener");
+  notifier->AddListener("Fire", &listener, static_cast<INotifier::ListenerPriority>(500));
+  EXPECT_NE(listener.GetInterface(ISerializable::iid), nullptr);
+
+  AutoPtr<ISerializable> saved = notifier;
+  ASSERT_NE(saved.Get(), nullptr);
+  Write("Dat/notifier.xml", Manager::eModeXML, Manager::eCheckTypes,
+        [&](Manager& manager) { SerializeObject(manager, saved, "Notifier"); });
+  std::string text = Bytes("Dat/notifier.xml");
+  EXPECT_NE(text.find("parent_version"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Fire"), std::string::npos);  // slots and connections are not saved
+
+  AutoPtr<ISerializable> loaded;
+  Read("Dat/notifier.xml", [&](Manager& manager) { UnserializeObject(manager, loaded, "Notifier"); });
+  AutoPtr<INotifier> slots = loaded;
+  ASSERT_NE(slots.Get(), nullptr);
+  EXPECT_EQ(slots->GetNumSlots(), 2u);
+  ULong handle = 0;
+  EXPECT_FALSE(slots->IsConnected("Fire", &listener, handle));
+}
+
+}  // namespace SerializationTesting
