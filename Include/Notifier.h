@@ -101,7 +101,7 @@ class CBaseNotifier;
 
 // The base of every listener. Destroying it leaves every notifier it is connected to. It is
 // serializable, with nothing of its own to save.
-class CBaseNotifyListener : public CObject<CBaseObject, INotifyListener, IBaseNotifyListener, ISerializable> {
+class CBaseNotifyListener : public CObject<CBaseSerializable, INotifyListener, IBaseNotifyListener> {
 public:
   CBaseNotifyListener() = default;
   CBaseNotifyListener(const CBaseNotifyListener&);
@@ -112,15 +112,6 @@ public:
   ListenerRetInfo Notify(const FastString&, INotifier*, CNotificationInfo*) override { return eContinue; }
   void OnDisconnect(INotifier*) override {}
   CBaseNotifyListener& GetBaseNotifyListener() override { return *this; }
-
-  const char* GetName() override = 0;
-  unsigned char GetVersion() override { return 0; }
-  void PreSerialize() override {}
-  void Serialize(CSerializationManager&, void*) override {}
-  void PostSerialize() override {}
-  void PreUnserialize() override {}
-  void Unserialize(CSerializationManager&, unsigned char, void*) override {}
-  void PostUnserialize() override {}
 
 private:
   friend class CBaseNotifier;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ErrorText.h"
+#include "KernelWithFolder.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
@@ -24,20 +25,13 @@ namespace {
 
 constexpr ULong kDataFolder = 500;
 
-class ConfigTextFileTest : public ::testing::Test {
+class ConfigTextFileTest : public KernelWithFolder {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("config-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    kernel.Init();
-    kernel.SetLogger(&logger);
-    kernel.RegisterDirectory(ENGINE_DIR);
-    kernel.GetVirtualFileSystem()->MountFileSystem(kDataFolder, folder.c_str(), "./");
+    KernelWithFolder::SetUp();
+    MountData(kDataFolder);
     config = kernel.GetConfigSystem();
-  }
-  void TearDown() override {
-    kernel.Shutdown();
-    fs::remove_all(folder);
+    folder = root / "data";
   }
 
   void Load(const std::string& text) {
@@ -55,8 +49,6 @@ protected:
   }
   const std::type_info& TypeOf(const char* key) { return config->GetProperty(key).GetType(); }
 
-  CKernel& kernel = CKernel::GetInstance();
-  RecordingLogger logger;
   CConfigSystem* config = nullptr;
   fs::path folder;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ErrorText.h"
+#include "KernelWithFolder.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
 #include "SerializationManager.h"
@@ -102,29 +103,18 @@ T* As(const AutoPtr<ISerializable>& object) {
   return dynamic_cast<T*>(object.Get());
 }
 
-class SerializationTest : public ::testing::Test {
+class SerializationTest : public KernelWithFolder {
 protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / ("serial-" + std::to_string(getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root);
+    KernelWithFolder::SetUp();
     std::filesystem::create_directories(root / "data" / "Dat");
-    kernel.Init();
-    kernel.SetLogger(&logger);
-    kernel.RegisterDirectory(ENGINE_DIR);
-    vfs = kernel.GetVirtualFileSystem();
-    vfs->MountFileSystem(kWritableFolder, Data().c_str(), "./");
+    MountData(kWritableFolder);
     Core::RegisterObjectClass<CNode>(kernel, CNode::implID, "None", Factory<CNode>, "Test::CNode");
     Core::RegisterObjectClass<CByteHolder>(kernel, CByteHolder::implID, "None", Factory<CByteHolder>,
                                            "Test::CByteHolder");
     Core::RegisterObjectClass<CLink>(kernel, CLink::implID, "None", Factory<CLink>, "Test::CLink");
   }
-  void TearDown() override {
-    kernel.Shutdown();
-    std::filesystem::remove_all(root);
-  }
 
-  std::string Data() const { return (root / "data").string(); }
   std::filesystem::path OnDisk(const char* path) const { return root / "data" / path; }
 
   AutoPtr<IFile> Create(const char* path) { return vfs->CreateFile(path, 34, kWritableFolder, Data().c_str(), "./"); }
@@ -164,10 +154,6 @@ protected:
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  CKernel& kernel = CKernel::GetInstance();
-  RecordingLogger logger;
-  Core::CVirtualFileSystem* vfs = nullptr;
-  std::filesystem::path root;
 };
 
 }  // namespace SerializationTesting

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "KernelWithFolder.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "PackFormat.h"
@@ -74,26 +75,10 @@ std::string ReadAll(AutoPtr<IFile> file) {
   return text;
 }
 
-class VirtualFileSystemTest : public ::testing::Test {
+class VirtualFileSystemTest : public KernelWithFolder {
 protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("vfs-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    kernel.Init();
-    kernel.SetLogger(&logger);
-    kernel.RegisterDirectory(ENGINE_DIR);
-    vfs = kernel.GetVirtualFileSystem();
-  }
-  void TearDown() override {
-    kernel.Shutdown();
-    fs::remove_all(root);
-  }
-
-  std::string Data() const { return (root / "data").string(); }
-  void MountData() { vfs->MountFileSystem(kDataFolder, Data().c_str(), "./"); }
-  void MountWritable() { vfs->MountFileSystem(kWritableFolder, Data().c_str(), "./"); }
+  void MountData() { KernelWithFolder::MountData(kDataFolder); }
+  void MountWritable() { KernelWithFolder::MountData(kWritableFolder); }
   std::string BuildPack(const char* name, const std::vector<std::pair<std::string, std::string>>& files) {
     fs::path folder = root / (std::string(name) + ".src");
     for (const auto& [path, text] : files) WriteText(folder / path, text);
@@ -109,11 +94,6 @@ protected:
     for (AutoPtr<IFileIterator> it = found->FindFiles(pattern); !it->IsEnd(); it->Next()) names.push_back(it->GetCurrent().name);
     return names;
   }
-
-  CKernel& kernel = CKernel::GetInstance();
-  RecordingLogger logger;
-  CVirtualFileSystem* vfs = nullptr;
-  fs::path root;
 };
 
 }  // namespace
