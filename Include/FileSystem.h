@@ -106,4 +106,7 @@ struct NameLess {
 // folder it is resolved under, and is treated as naming nothing.
 bool HasParentComponent(const char* path);
 
+// True when a path is absolute or has a ".." component: it names nothing in a file system.
+bool LeavesItsRoot(const char* path);
+
 }  // namespace Varnoth::FileSystem

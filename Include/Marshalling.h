@@ -211,7 +211,7 @@ void Deleter(void* instance) {
   if (instance == nullptr) return;
   T* object = static_cast<T*>(instance);
   if constexpr (std::is_base_of_v<CSimpleBaseObject, T>) {
-    delete object;  // the virtual deleting destructor
+    delete static_cast<CSimpleBaseObject*>(object);  // the virtual deleting destructor, public there
   } else {
     // Members with destructors (strings, references) must not leak; interfaces are only freed.
     if constexpr (std::is_destructible_v<T> && !std::is_trivially_destructible_v<T>) object->~T();

@@ -46,6 +46,7 @@ private:
   void StartUp();
   void LoadDbgHelp();
   void LoadSymbols();
+  void RestartSymbols();
   void FindDirectories(const char* folder, char* output, ULong capacity);
   void FindDirectories(const char* folder, char* output, ULong capacity, int depth);
   void GetStackInternal(void** addresses, Long count);

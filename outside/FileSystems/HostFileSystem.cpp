@@ -68,7 +68,7 @@ bool IsUnder(const std::string& path, const std::string& root) {
 // Resolves a system path under the mounted folder. With `newLeaf` the last component may be
 // missing (a file about to be created). Empty when the path names nothing or would leave the folder.
 std::string Resolve(const std::string& root, const char* systemPath, bool newLeaf) {
-  if (systemPath[0] == '/' || systemPath[0] == '\\' || HasParentComponent(systemPath)) return std::string();
+  if (LeavesItsRoot(systemPath)) return std::string();
   std::vector<std::string> parts = Components(systemPath);
   std::string current = root;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -82,6 +82,13 @@ std::string Resolve(const std::string& root, const char* systemPath, bool newLea
   // A link inside the folder must not lead out of it.
   std::string real = RealPath(Exists(current) ? current : current.substr(0, current.rfind('/')));
   return IsUnder(real, root) ? current : std::string();
+}
+
+// A symbolic link is listed only when it leads to something inside the folder.
+bool StaysInside(const std::string& path, const std::string& root) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  return !S_ISLNK(info.st_mode) || IsUnder(RealPath(path), root);
 }
 
 bool IsFolder(const std::string& path) {
@@ -109,7 +116,13 @@ public:
       : m_fd(fd), m_description(std::move(description)), m_target(std::move(replacing)), m_temporary(std::move(temporary)) {}
   ~CHostFile() override {
     close(m_fd);
-    if (!m_target.empty()) rename(m_temporary.c_str(), m_target.c_str());
+    if (m_target.empty()) return;
+    // A save that could not write everything leaves the earlier file as it was.
+    if (m_failed) {
+      unlink(m_temporary.c_str());
+    } else {
+      rename(m_temporary.c_str(), m_target.c_str());
+    }
   }
   const char* GetName() override { return "HostFile"; }
 
@@ -123,9 +136,18 @@ public:
   void Reserved5() override {}
   ULong Read(void* buffer, ULong bytes) override { return Transfer(bytes, [&](ULong done, ULong left) {
       return read(m_fd, static_cast<char*>(buffer) + done, left); }); }
-  ULong Write(const void* buffer, ULong bytes) override { return Transfer(bytes, [&](ULong done, ULong left) {
-      return write(m_fd, static_cast<const char*>(buffer) + done, left); }); }
-  bool Flush() override { return fsync(m_fd) == 0 || errno == EINVAL; }
+  ULong Write(const void* buffer, ULong bytes) override {
+    ULong written = Transfer(bytes, [&](ULong done, ULong left) {
+      return write(m_fd, static_cast<const char*>(buffer) + done, left);
+    });
+    m_failed |= written < bytes;
+    return written;
+  }
+  bool Flush() override {
+    bool flushed = fsync(m_fd) == 0 || errno == EINVAL;
+    m_failed |= !flushed;
+    return flushed;
+  }
 
 private:
   template <class Step>
@@ -144,6 +166,7 @@ private:
   FileDescription m_description;
   std::string m_target;
   std::string m_temporary;
+  bool m_failed = false;
 };
 
 AutoPtr<IFile> Adopt(CHostFile* file) {
@@ -221,8 +244,9 @@ AutoPtr<IFileDirectory> CHostFileSystem::FindDirectory(const char* systemPath) {
   std::vector<std::string> folders, files;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    (IsFolder(path + "/" + name) ? folders : files).push_back(name);
+    std::string entryPath = path + "/" + name;
+    if (name == "." || name == ".." || !StaysInside(entryPath, m_root)) continue;
+    (IsFolder(entryPath) ? folders : files).push_back(name);
   }
   closedir(dir);
   std::string directoryPath = systemPath;

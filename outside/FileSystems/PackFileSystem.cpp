@@ -91,13 +91,13 @@ void CPackFileSystem::AddToFolders(const PackEntry& entry) {
 }
 
 const PackEntry* CPackFileSystem::FindEntry(const char* systemPath) const {
-  if (HasParentComponent(systemPath)) return nullptr;
+  if (LeavesItsRoot(systemPath)) return nullptr;
   auto found = m_entries.find(KeyOf(systemPath));
   return found != m_entries.end() ? &found->second : nullptr;
 }
 
 const CPackFileSystem::Folder* CPackFileSystem::FindFolder(const char* systemPath) const {
-  if (systemPath[0] == '/' || HasParentComponent(systemPath)) return nullptr;
+  if (LeavesItsRoot(systemPath)) return nullptr;
   auto found = m_folders.find(KeyOf(systemPath));
   return found != m_folders.end() ? &found->second : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +68,12 @@ std::vector<std::string> LoadedModules() {
       },
       &modules);
   return modules;
+}
+
+void LimitFileSize(std::uint64_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace Varnoth::Platform::Testing

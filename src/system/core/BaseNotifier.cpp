@@ -81,7 +81,11 @@ CBaseNotifier::CBaseNotifier(const CBaseNotifier& other) : CObject(other) { m_de
 CBaseNotifier& CBaseNotifier::operator=(const CBaseNotifier&) { return *this; }
 
 CBaseNotifier::~CBaseNotifier() {
-  NotifyListeners(m_destroySlot, nullptr);
+  // Nothing may leave a destructor: a listener's error ends its part of the "Destroy" walk.
+  try {
+    NotifyListeners(m_destroySlot, nullptr);
+  } catch (const CException&) {
+  }
   m_destroying = true;
   std::vector<ULong> handles;
   for (const auto& entry : m_handles) handles.push_back(entry.first);

@@ -58,6 +58,16 @@ void WriteLineEnd(FileSystem::IFile& file) {
   file.Write(&kLineEnd[1], 1);
 }
 
+// A float as text that reads back to the same value, and as a float: it always holds a '.'.
+std::string FloatText(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) return text;
+  std::size_t exponent = text.find('e');
+  return exponent == std::string::npos ? text + ".0" : text.insert(exponent, ".0");
+}
+
 void LogLine(const char* text) {
   if (ILogger* logger = CKernel::GetInstance().GetLogger()) logger->Log(ILogger::eMsgInfo, "CConfigSystem", "%s", text);
 }
@@ -234,6 +244,8 @@ void CConfigSystem::SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<Fi
 void CConfigSystem::SaveProperty(CProperty* property, AutoPtr<FileSystem::IFile> file, short level) {
   std::string value;
   if (!Property2String(value, property)) return;  // objects and pointers have no text form
+  // "%f" keeps six decimals: a saved float must read back to the value it was.
+  if (property->GetType() == typeid(float)) value = FloatText(property->GetValue<float>());
   if (property->GetType() == typeid(std::string)) {
     if (value.find_first_of(" \t\r\n#") != std::string::npos) {
       LogLine(Format("Property %s holds blanks or a '#'; it will not read back as written", property->GetName()));

@@ -114,6 +114,11 @@ __attribute__((noinline)) CException::CException(const char* description, bool w
                                                   const char* stackTrace, const char* file, ULong line) {
   BoundedCopy(m_description, DescSize, description);
   if (withStackTrace) {
+    // The walk may raise and format texts of its own, which would overwrite a description that
+    // lives in Format's buffer: the notice is made from a copy taken first.
+    static char passedIn[kFormatSize];
+    CopyBounded(passedIn, kFormatSize, description != nullptr ? description : "", std::strlen(description != nullptr ? description : ""));
+    description = passedIn;
     // The trace starts at the function that called the one constructing this exception. A walker
     // that cannot start must not replace the error being built.
     try {

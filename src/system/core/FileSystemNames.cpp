@@ -76,4 +76,6 @@ bool HasParentComponent(const char* path) {
   }
 }
 
+bool LeavesItsRoot(const char* path) { return IsSeparator(path[0]) || HasParentComponent(path); }
+
 }  // namespace Varnoth::FileSystem

@@ -214,17 +214,22 @@ void CStackWalker::DumpModuleInfo(UInt64 address) {
     StartUp();
   } else if ((m_symbolOptions & kDeferredLoads) != 0) {
     m_symbolOptions &= ~kDeferredLoads;
-    m_resolver->Stop();
-    LoadSymbols();
+    RestartSymbols();
   }
   std::string name;
   m_resolver->FindModule(address, name);
 }
 
 void CStackWalker::Reload() {
-  if (!m_symbolsReady) return;
+  if (m_symbolsReady) RestartSymbols();
+}
+
+void CStackWalker::RestartSymbols() {
+  // Until the symbols load again they are not ready, so a failed restart is tried again later.
+  m_symbolsReady = false;
   m_resolver->Stop();
   LoadSymbols();
+  m_symbolsReady = true;
 }
 
 void CStackWalker::CreateMiniDump(const char* path, const Platform::ExceptionPointers* pointers) {

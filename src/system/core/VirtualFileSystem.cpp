@@ -137,7 +137,7 @@ bool CVirtualFileSystem::ExistFile(const char* path, IFileSystem*& fileSystem) {
 
 bool CVirtualFileSystem::ExistFile(const char* path, MountReference& mount, std::string& treePath) {
   // A path that climbs out of the tree names nothing.
-  if (m_root == nullptr || HasParentComponent(path)) return false;
+  if (m_root == nullptr || LeavesItsRoot(path)) return false;
   std::string directoryPath, finalName;
   if (CVirtualFileDirectory* directory = FindDirectory(path, directoryPath, finalName, false, true)) {
     auto entry = directory->m_files.find(finalName);
@@ -187,7 +187,7 @@ AutoPtr<IFile> CVirtualFileSystem::CreateFile(const char* path, ULong mode, ULon
   std::string normalSource = NormalizeDirectoryPath(source);
   std::string normalMountPoint = NormalizeDirectoryPath(mountPoint);
   // A path that climbs out of the tree is refused like a missing mount.
-  if (m_root == nullptr || HasParentComponent(path) ||
+  if (m_root == nullptr || LeavesItsRoot(path) ||
       !GetFileSystemMount(implID, normalSource.c_str(), normalMountPoint.c_str(), mount)) {
     Raise(Format("Can't create file %s, file system mount point not found", path));
   }
@@ -313,7 +313,7 @@ void CVirtualFileSystem::MountDirectory(CVirtualFileDirectory* directory, IFileD
 CVirtualFileDirectory* CVirtualFileSystem::FindAndMountDirectory(const char* path) {
   std::string normal = NormalizeDirectoryPath(path);
   if (normal.empty() || normal == "./") return m_root;
-  if (m_root == nullptr || HasParentComponent(normal.c_str())) return nullptr;
+  if (m_root == nullptr || LeavesItsRoot(normal.c_str())) return nullptr;
   std::string directoryPath, finalName;
   if (CVirtualFileDirectory* known = FindDirectory(normal.c_str(), directoryPath, finalName, false, true)) return known;
   CVirtualFileDirectory* created = nullptr;

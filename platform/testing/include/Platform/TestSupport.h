@@ -10,6 +10,9 @@ namespace Varnoth::Platform::Testing {
 // Null unsets the variable.
 void SetEnvironment(const char* name, const char* value);
 
+// Makes every write of this process past `bytes` into a file fail, as a full disk would.
+void LimitFileSize(std::uint64_t bytes);
+
 // Asks the process to end (SIGTERM); false when it does not exist.
 bool TerminateProcess(std::uint32_t processId);
 bool ProcessExists(std::uint32_t processId);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "ErrorText.h"
@@ -141,6 +142,8 @@ TEST_F(ConfigTextFileTest, SavedFilesLoadBackToTheSameValues) {
   config->RemoveSubDomain("CPU");
   config->AddPropertyInt32("Game.iLives", -3);
   config->AddPropertyFloat("Game.fSpeed", 2.25f);
+  const float floats[] = {3.14159274f, 1e-7f, 2.0f, -0.0f, 3.0e38f, std::numeric_limits<float>::infinity()};
+  for (std::size_t i = 0; i < std::size(floats); ++i) config->AddPropertyFloat(("Floats.f" + std::to_string(i)).c_str(), floats[i]);
   config->AddPropertyBool("Game.bSound", true);
   config->AddPropertyString("Game.Player.sName", "Ada");
   config->AddPropertyString("Game.Player.sEmpty", "");
@@ -151,7 +154,13 @@ TEST_F(ConfigTextFileTest, SavedFilesLoadBackToTheSameValues) {
   EXPECT_NE(saved.find("\t}\r\n\r\n}\r\n\r\n"), std::string::npos);
 
   config->RemoveSubDomain("Game");
+  config->RemoveSubDomain("Floats");
   config->LoadFromFile("saved.cfg");
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    std::string key = "Floats.f" + std::to_string(i);
+    ASSERT_TRUE(TypeOf(key.c_str()) == typeid(float)) << key;
+    EXPECT_EQ(config->GetPropertyFloat(key.c_str()), floats[i]) << key;
+  }
   EXPECT_EQ(config->GetPropertyInt32("Game.iLives"), -3);
   EXPECT_EQ(config->GetPropertyFloat("Game.fSpeed"), 2.25f);
   EXPECT_TRUE(config->GetPropertyBool("Game.bSound"));

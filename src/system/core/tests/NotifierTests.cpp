@@ -214,6 +214,18 @@ TEST_F(NotifierTest, DestroyingANotifierSaysSoAndDisconnectsEveryone) {
   EXPECT_EQ(user.notified, 0);
 }
 
+TEST_F(NotifierTest, AListenerThatFailsOnDestroyDoesNotStopTheDestruction) {
+  auto* notifier = new CProbeNotifier;
+  CProbeListener failing("failing"), other("other");
+  auto priority = static_cast<INotifier::ListenerPriority>(500);
+  notifier->AddListener("Destroy", &failing, priority);
+  notifier->AddListener(notifier->fire, &other, priority);
+  failing.action = [](INotifier*) { CErrorHandler::VarnothError("listener failed", __FILE__, __LINE__); };
+  EXPECT_EQ(notifier->Release(), 0);
+  EXPECT_EQ(failing.disconnects, 1);
+  EXPECT_EQ(other.disconnects, 1);
+}
+
 TEST_F(NotifierTest, DestroyingAListenerLeavesEveryNotifier) {
   CProbeNotifier notifier;
   ULong other = notifier.CreateNotifySlot("Other");

@@ -110,6 +110,12 @@ TEST(Reflection, BuildersRecordWhatTheyAreGiven) {
   EXPECT_STREQ(invoker->GetName(), "FuncInvoker");
 }
 
+TEST(Reflection, ClassesWithoutPublicDestructorsCanBeDescribed) {
+  ClassDesc kernel("CKernel", TypeTag<Core::CKernel>());
+  EXPECT_EQ(kernel.instanceSize, sizeof(Core::CKernel));
+  EXPECT_EQ(kernel.type.name, "Varnoth::Core::CKernel");
+}
+
 TEST(Reflection, InterfaceRecordsKeepTheirIdAndExportsStartAfresh) {
   CReflectionInfo info;
   auto describe = [](CReflectionInfo& target) {

@@ -14,6 +14,7 @@
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "PackFormat.h"
+#include "Platform/TestSupport.h"
 #include "RecordingLogger.h"
 #include "VirtualFileSystem.h"
 
@@ -145,8 +146,20 @@ TEST_F(VirtualFileSystemTest, NoPathLeavesTheMountedFolder) {
   WriteText(root / "secret.txt", "secret");
   WriteText(root / "data/Dat/a.txt", "a");
   fs::create_directory_symlink(root, root / "data/Dat/outside");
+  fs::create_symlink(root / "secret.txt", root / "data/Dat/link.txt");
+  fs::create_symlink(root / "data/Dat/a.txt", root / "data/Dat/inside.txt");
   MountData();
   MountWritable();
+  // Listing leaves out links that lead out of the folder, and keeps those that stay in it.
+  EXPECT_EQ(Files("Dat", "*"), (std::vector<std::string>{"a.txt", "inside.txt"}));
+  EXPECT_FALSE(vfs->ExistFile("Dat/link.txt"));
+  // An absolute path names nothing, even once the tree knows the file.
+  EXPECT_TRUE(vfs->ExistFile("Dat/a.txt"));
+  EXPECT_FALSE(vfs->ExistFile("/Dat/a.txt"));
+  EXPECT_FALSE(vfs->ExistFile("\\Dat\\a.txt"));
+  EXPECT_EQ(vfs->FindDirectory("/Dat/").Get(), nullptr);
+  EXPECT_EQ(ErrorOf([&] { vfs->CreateFile("/Dat/new.txt", 34, kWritableFolder, Data().c_str(), "./"); }),
+            "Can't create file /Dat/new.txt, file system mount point not found");
   for (const char* path : {"Dat/../../secret.txt", "../secret.txt", "Dat\\..\\..\\secret.txt", "Dat/outside/secret.txt"}) {
     EXPECT_FALSE(vfs->ExistFile(path)) << path;
     EXPECT_EQ(ErrorOf([&] { vfs->OpenFile(path, eFileRead); }), std::string("Can't open ") + path + ", file not found");
@@ -175,6 +188,18 @@ TEST_F(VirtualFileSystemTest, ASaveReplacesTheFileOnlyWhenItIsClosed) {
         AutoPtr<IFile> file = vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./");
         file->Write("lost", 4);
         std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
+
+  // So does a save that could not write everything, as on a full disk.
+  EXPECT_EXIT(
+      {
+        Platform::Testing::LimitFileSize(8);
+        AutoPtr<IFile> file = vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./");
+        bool shortWrite = file->Write("far too long for the disk", 25) < 25;
+        file = nullptr;
+        std::_Exit(shortWrite ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
