@@ -47,6 +47,10 @@ TiXmlElement* AppendElement(TiXmlNode& parent, const char* name) {
   return parent.LinkEndChild(new TiXmlElement(name))->ToElement();
 }
 
+bool IsOnlyWhiteSpace(const std::string& text) {
+  return !text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 const TiXmlText* FirstText(const TiXmlElement& element) {
   for (const TiXmlNode* child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
     if (const TiXmlText* text = child->ToText()) return text;
@@ -269,7 +273,11 @@ SerializeType CChunkXML::OpenType(const char* unknownMessage) const {
 
 void CChunkXML::WriteBytes(const void* data, ULong count) {
   const SerializeType type = OpenType("Trying to serialize an unknown data format");
-  m_current->LinkEndChild(new TiXmlText(WriteValueText(type, data, count)));
+  auto* text = new TiXmlText(WriteValueText(type, data, count));
+  // The parser drops text made only of blanks; such a string is written as a CDATA section,
+  // which it keeps.
+  if ((type == TString || type == THashString) && IsOnlyWhiteSpace(text->ValueStr())) text->SetCDATA(true);
+  m_current->LinkEndChild(text);
 }
 
 void CChunkXML::ReadBytes(void* data, ULong count) {

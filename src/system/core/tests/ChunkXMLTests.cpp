@@ -226,6 +226,9 @@ TEST_F(SerializationTest, XmlStringsKeepTheirWhiteSpaceAndTheirWholeLength) {
                                " lead",
                                "trail ",
                                "<&>\"'",
+                               " ",
+                               "\n",
+                               " \t\r\n ",
                                "caf\xE9 \x80",
                                std::string(2000, 'x'),
                                std::string(20000, 'y') + "z"};
