@@ -40,6 +40,10 @@ public:
   void Init(ULong reservedSize);
   void* Alloc(ULong size);
   void Free(void* block);
+  // Operator new's blocks: those of more than 8 bytes, which may hold any type, are 16-byte aligned.
+  void* AllocPlatformAligned(ULong size);
+  // Frees what AllocPlatformAligned or Alloc handed out.
+  void FreePlatformAligned(void* block);
   // A new block with the old one's contents, as far as both reach; the old block is freed.
   void* Realloc(void* block, ULong size);
   // New requests go to the C heap. The region goes back to the system only when no block of it is
@@ -99,3 +103,9 @@ extern "C" {
 void* VarnothNew(Varnoth::ULong size);
 void VarnothDelete(void* block);
 }
+
+namespace Varnoth::Core {
+// The same heap as VarnothNew and VarnothDelete, for operator new and delete.
+void* PlatformAlignedNew(ULong size);
+void PlatformAlignedDelete(void* block);
+}  // namespace Varnoth::Core

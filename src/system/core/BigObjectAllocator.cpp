@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "MemoryManager.h"
 
@@ -28,9 +29,7 @@ void MakeBlock(Block* block, ULong prevSizeAndTop, ULong size) {
 }  // namespace
 
 ULong CBigObjectAllocator::BlockSizeFor(ULong request) {
-  // 16k+8 bytes, so that with its header every block keeps the next payload on 16 bytes.
-  UInt64 withHeader = (UInt64{request} + kHeader + kPayloadAlignment - 1) & ~UInt64{kPayloadAlignment - 1};
-  return static_cast<ULong>(withHeader - kHeader);
+  return static_cast<ULong>((UInt64{request} + kPayloadAlignment - 1) & ~UInt64{kPayloadAlignment - 1});
 }
 
 ULong CBigObjectAllocator::BinOf(ULong size) {
@@ -51,8 +50,7 @@ void CBigObjectAllocator::Init(Byte part, CMemoryData& data) {
     CMemoryManager::RaiseFatal("BigObjectAllocator initialization: Out of memory", __FILE__, __LINE__);
   }
   m_top = FirstBlock(data);
-  // One header before the first block and one after the top keep the payloads aligned.
-  MakeBlock(m_top, kTop, committed - 3 * kHeader);
+  MakeBlock(m_top, kTop, committed - kHeader);
 }
 
 Byte* CBigObjectAllocator::Alloc(ULong size, CMemoryData& data) {
@@ -131,9 +129,22 @@ void CBigObjectAllocator::GrowTop(ULong prevSize, ULong shortfall, CMemoryData& 
     m_top->SetSize(m_top->Size() + committed);
     return;
   }
-  // The new top's header takes the place kept free after the old top.
-  m_top = reinterpret_cast<Block*>(pages - kHeader);
+  m_top = reinterpret_cast<Block*>(pages);
   MakeBlock(m_top, prevSize | kTop, committed - kHeader);
+}
+
+Byte* CBigObjectAllocator::AllocAligned(ULong size, CMemoryData& data) {
+  if (size > data.GetReservedSize()) data.RaiseExhausted(size);
+  Byte* payload = Alloc(size + kHeader, data);
+  if (reinterpret_cast<std::uintptr_t>(payload) % kPlatformAlignment == 0) return payload;
+  std::memset(payload, 0, kHeader);
+  return payload + kHeader;
+}
+
+void CBigObjectAllocator::FreeAligned(Byte* address, CMemoryData& data) {
+  const Block* header = Block::OfPayload(address);
+  bool shifted = address >= FirstBlock(data)->Payload() + kHeader && !header->InUse();
+  Free(shifted ? address - kHeader : address, data);
 }
 
 void CBigObjectAllocator::Free(Byte* payload, CMemoryData& data) {
@@ -150,7 +161,7 @@ void CBigObjectAllocator::Free(Byte* payload, CMemoryData& data) {
 
 Block* CBigObjectAllocator::CheckedBlock(Byte* payload, const CMemoryData& data) const {
   // A double free or an address that was never handed out would corrupt the bins.
-  Byte* heapEnd = data.GetLowTop() - kHeader;
+  Byte* heapEnd = data.GetLowTop();
   Block* block = Block::OfPayload(payload);
   bool valid = payload >= FirstBlock(data)->Payload() && payload < heapEnd &&
                (payload - data.GetLowBegin()) % kPayloadAlignment == 0 && block->InUse() && !block->IsDeferred() &&

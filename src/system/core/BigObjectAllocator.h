@@ -2,9 +2,10 @@
 // Blocks of more than 512 bytes: one boundary-tagged heap in the region's low part. Freed blocks
 // wait on a deferred list and are sorted into 22 bins by power of two at the next allocation.
 //
-// Payloads are 16-byte aligned, as operator new must be on this platform: the heap starts one
-// header into the low part, every block but the top has a size of 16k+8, and the top block stops
-// one header short of the committed end, where the header of the block after it will go.
+// Blocks lie end to end from the start of the low part, each an 8-byte header and a payload whose
+// size is a multiple of 8, so payloads are 8-byte aligned. The last block, the top block, reaches
+// the committed end. Operator new, which must return 16-byte aligned memory, goes through
+// AllocAligned and FreeAligned.
 #include "BaseObject.h"
 #include "MemoryData.h"
 #include "MemoryStatistics.h"
@@ -15,7 +16,8 @@ class CBigObjectAllocator : public CBaseObject {
 public:
   static constexpr ULong kBinCount = 22;
   static constexpr ULong kHeaderSize = 8;
-  static constexpr ULong kPayloadAlignment = 16;
+  static constexpr ULong kPayloadAlignment = 8;
+  static constexpr ULong kPlatformAlignment = 16;
   // A split leaves the rest as a block of its own only when that is larger than a small object.
   static constexpr ULong kSplitMargin = 520;
   // A top block this large gives its pages back.
@@ -47,6 +49,11 @@ public:
   void Init(Byte part, CMemoryData& data);
   Byte* Alloc(ULong size, CMemoryData& data);
   void Free(Byte* payload, CMemoryData& data);
+  // A 16-byte aligned payload of at least `size` bytes. A block whose payload lies 8 bytes off is
+  // handed out 8 bytes in, behind a word whose in-use bit is clear, which no live block's header has.
+  Byte* AllocAligned(ULong size, CMemoryData& data);
+  // Frees what AllocAligned or Alloc handed out.
+  void FreeAligned(Byte* address, CMemoryData& data);
   void EnableRealtimeStats(bool on) { m_stats.Enable(on); }
   // Percentage of the free bytes (top block included) outside the largest free block.
   float MeasureFragmentation(const CMemoryData& data);
@@ -56,7 +63,7 @@ public:
   static ULong BinOf(ULong size);
   // The first block of the heap; the others follow through After() up to the top block.
   static Block* FirstBlock(const CMemoryData& data) {
-    return reinterpret_cast<Block*>(data.GetLowBegin() + kHeaderSize);
+    return reinterpret_cast<Block*>(data.GetLowBegin());
   }
 
   Byte GetPartID() const { return m_partID; }

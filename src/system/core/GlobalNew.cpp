@@ -14,21 +14,14 @@
 
 namespace {
 
-constexpr std::size_t kLargestSmallSize = Varnoth::Core::CMemoryManager::kLargestSmallSize;
 constexpr std::size_t kPlatformAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
-// A request of 16 bytes or more may hold any type, and must be 16-byte aligned. Small size classes
-// are only 16-byte aligned when their size is a multiple of 16; big blocks always are.
-std::size_t PlatformAlignedSize(std::size_t size) {
-  if (size <= 8 || size > kLargestSmallSize) return size;
-  return (size + kPlatformAlignment - 1) & ~(kPlatformAlignment - 1);
-}
+using Varnoth::Core::PlatformAlignedDelete;
 
 // Null when the size does not fit the heap's 32-bit sizes, or when the C heap has nothing left.
 void* TryAllocate(std::size_t size) {
-  std::size_t aligned = PlatformAlignedSize(size);
-  if (aligned > UINT32_MAX) return nullptr;
-  return VarnothNew(static_cast<Varnoth::ULong>(aligned));
+  if (size > UINT32_MAX) return nullptr;
+  return Varnoth::Core::PlatformAlignedNew(static_cast<Varnoth::ULong>(size));
 }
 
 void* Allocate(std::size_t size) {
@@ -76,9 +69,9 @@ void* AllocateAlignedNoThrow(std::size_t size, std::align_val_t alignment) noexc
 void FreeAligned(void* block, std::align_val_t alignment) noexcept {
   if (block == nullptr) return;
   if (static_cast<std::size_t>(alignment) <= kPlatformAlignment) {
-    VarnothDelete(block);
+    PlatformAlignedDelete(block);
   } else {
-    VarnothDelete(static_cast<void**>(block)[-1]);
+    PlatformAlignedDelete(static_cast<void**>(block)[-1]);
   }
 }
 
@@ -97,12 +90,12 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   return AllocateAlignedNoThrow(size, alignment);
 }
 
-void operator delete(void* block) noexcept { VarnothDelete(block); }
-void operator delete[](void* block) noexcept { VarnothDelete(block); }
-void operator delete(void* block, std::size_t) noexcept { VarnothDelete(block); }
-void operator delete[](void* block, std::size_t) noexcept { VarnothDelete(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { VarnothDelete(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { VarnothDelete(block); }
+void operator delete(void* block) noexcept { PlatformAlignedDelete(block); }
+void operator delete[](void* block) noexcept { PlatformAlignedDelete(block); }
+void operator delete(void* block, std::size_t) noexcept { PlatformAlignedDelete(block); }
+void operator delete[](void* block, std::size_t) noexcept { PlatformAlignedDelete(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { PlatformAlignedDelete(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { PlatformAlignedDelete(block); }
 void operator delete(void* block, std::align_val_t alignment) noexcept { FreeAligned(block, alignment); }
 void operator delete[](void* block, std::align_val_t alignment) noexcept { FreeAligned(block, alignment); }
 void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept { FreeAligned(block, alignment); }

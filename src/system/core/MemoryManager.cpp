@@ -137,6 +137,27 @@ void* CMemoryManager::Alloc(ULong size) {
   return CHeapAlloc(size);
 }
 
+void* CMemoryManager::AllocPlatformAligned(ULong size) {
+  constexpr ULong kAlignment = CBigObjectAllocator::kPlatformAlignment;
+  if (size > 8 && size <= kLargestSmallSize) return Alloc((size + kAlignment - 1) & ~(kAlignment - 1));
+  if (size > kLargestSmallSize && m_initialised && !m_bFatalError) {
+    Platform::CEngineHeapGuard guard;
+    return m_bigObjectAllocator->AllocAligned(size, *m_memoryData);
+  }
+  return Alloc(size);  // the C heap's blocks are aligned as the platform promises
+}
+
+void CMemoryManager::FreePlatformAligned(void* block) {
+  if (block != nullptr && m_initialised && !m_bFatalError) {
+    Platform::CEngineHeapGuard guard;
+    if (Classify(block) == eLowPart && m_bigObjectAllocator->GetPartID() == eLowPart) {
+      m_bigObjectAllocator->FreeAligned(static_cast<Byte*>(block), *m_memoryData);
+      return;
+    }
+  }
+  Free(block);
+}
+
 void* CMemoryManager::CHeapAlloc(ULong size) {
   CCycleCounter timing(m_cHeapAllocCycles);
   ++m_cHeapAllocCount;
@@ -361,3 +382,7 @@ Varnoth::Core::CMemoryManager& Manager() {
 extern "C" void* VarnothNew(Varnoth::ULong size) { return Manager().Alloc(size); }
 
 extern "C" void VarnothDelete(void* block) { Manager().Free(block); }
+
+void* Varnoth::Core::PlatformAlignedNew(ULong size) { return Manager().AllocPlatformAligned(size); }
+
+void Varnoth::Core::PlatformAlignedDelete(void* block) { Manager().FreePlatformAligned(block); }

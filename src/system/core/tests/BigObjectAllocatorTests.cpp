@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "MemoryTestSupport.h"
 
 using namespace MemoryTesting;
@@ -27,28 +29,28 @@ protected:
 
 TEST_F(BigObjectAllocatorTest, AFreshHeapIsOnePageAndRequestsAreCutFromItsTop) {
   EXPECT_EQ(region.data.GetCommittedSize(), 4096u);
-  // One header before the first block and one after the top keep payloads 16-byte aligned.
-  EXPECT_EQ(TopSize(), 4096u - 3 * kHeader);
+  EXPECT_EQ(heap.GetTop(), CBigObjectAllocator::FirstBlock(region.data));
+  EXPECT_EQ(reinterpret_cast<Byte*>(heap.GetTop()), region.data.GetLowBegin());
+  EXPECT_EQ(TopSize(), 4088u);
   Block* block = Alloc(513);
   EXPECT_EQ(block->Size(), 520u);
-  EXPECT_EQ(TopSize(), 4072u - 528u);
+  EXPECT_EQ(TopSize(), 4088u - 528u);
   EXPECT_EQ(heap.GetTop(), block->After());
-  EXPECT_EQ(AddressOf(block->Payload()) % 16, 0u);
   EXPECT_EQ(heap.GetCurrentBytes(), 528u);
   EXPECT_EQ(heap.GetBytesRequested(), 513u);
 }
 
-TEST_F(BigObjectAllocatorTest, RequestsAreServedWithSizesThatKeepTheNextPayloadAligned) {
+TEST_F(BigObjectAllocatorTest, RequestsAreRoundedToEightBytesAndPayloadsAreEightByteAligned) {
   struct Case {
     ULong request;
     ULong blockSize;
   };
-  const Case cases[] = {{513, 520}, {520, 520}, {521, 536}, {3500, 3512}, {3600, 3608}, {4000, 4008}, {65536, 65544}};
+  const Case cases[] = {{513, 520}, {520, 520}, {521, 528}, {3500, 3504}, {3600, 3600}, {4000, 4000}, {65537, 65544}};
   for (const Case& c : cases) {
     EXPECT_EQ(CBigObjectAllocator::BlockSizeFor(c.request), c.blockSize) << c.request;
     Block* block = Alloc(c.request);
     EXPECT_EQ(block->Size(), c.blockSize) << c.request;
-    EXPECT_EQ(AddressOf(block->Payload()) % 16, 0u) << c.request;
+    EXPECT_EQ(AddressOf(block->Payload()) % 8, 0u) << c.request;
   }
 }
 
@@ -58,14 +60,14 @@ TEST_F(BigObjectAllocatorTest, AFreedBlockIsReusedWholeWithinItsBracketAndBinned
   Alloc(600);  // keeps the freed block away from the top
   Free(freed);
   EXPECT_EQ(heap.GetDeferredCount(), 1u);
-  EXPECT_EQ(Alloc(3600), freed);  // 3608 and 4008 share the 3584-4095 bracket
-  EXPECT_EQ(freed->Size(), 4008u);
+  EXPECT_EQ(Alloc(3600), freed);  // 3600 and 4000 share the 3584-4095 bracket
+  EXPECT_EQ(freed->Size(), 4000u);
 
   Free(freed);
-  Block* again = Alloc(3500);  // 3512: another bracket, so the block goes through bin 2
+  Block* again = Alloc(3500);  // 3504: another bracket, so the block goes through bin 2
   EXPECT_EQ(again, freed);
-  EXPECT_EQ(again->Size(), 4008u);  // not more than 3512 + 520: taken whole
-  EXPECT_EQ(CBigObjectAllocator::BinOf(4008), 2u);
+  EXPECT_EQ(again->Size(), 4000u);  // not more than 3504 + 520: taken whole
+  EXPECT_EQ(CBigObjectAllocator::BinOf(4000), 2u);
   EXPECT_EQ(heap.GetDeferredCount(), 0u);
   EXPECT_EQ(heap.GetBinnedCount(), 0u);
 }
@@ -79,7 +81,7 @@ TEST_F(BigObjectAllocatorTest, NeighboursFreedOneAfterTheOtherMergeWhenTheDeferr
   EXPECT_EQ(heap.GetDeferredCount(), 2u);
   Alloc(5000);  // fits neither: both drain into the bins, as one block
   EXPECT_EQ(heap.GetBinnedCount(), 1u);
-  EXPECT_EQ(first->Size(), 1000u + 2008u + kHeader);
+  EXPECT_EQ(first->Size(), 1000u + 2000u + kHeader);
   EXPECT_TRUE(first->IsBinned());
   EXPECT_EQ(heap.GetBin(CBigObjectAllocator::BinOf(first->Size())), first);
 }
@@ -97,29 +99,30 @@ TEST_F(BigObjectAllocatorTest, TheSmallestBlockThatFitsIsTakenAndSplitWhenMuchLa
   EXPECT_EQ(heap.GetBin(5), large);
   Block* taken = Alloc(16500);
   EXPECT_EQ(taken, smaller);
-  EXPECT_EQ(taken->Size(), 17000u);  // within 520 bytes of 16504: whole
+  EXPECT_EQ(taken->Size(), 17000u);  // within 520 bytes of 16500: whole
   Block* cut = Alloc(10000);         // nothing fits in bin 4: the first block of bin 5, split
   EXPECT_EQ(cut, large);
-  EXPECT_EQ(cut->Size(), 10008u);
+  EXPECT_EQ(cut->Size(), 10000u);
   EXPECT_TRUE(cut->After()->IsDeferred());
-  EXPECT_EQ(cut->After()->Size(), 20008u - 10008u - kHeader);
+  EXPECT_EQ(cut->After()->Size(), 20000u - 10000u - kHeader);
 }
 
 TEST_F(BigObjectAllocatorTest, GrowingTheTopCommitsTheMissingBytesAndAHeaderInWholePages) {
   ULong top = TopSize();
   Byte* lowTop = region.data.GetLowTop();
   Alloc(10000);
-  ULong missing = 10008 - top + kHeader;
+  ULong missing = 10000 - top + kHeader;
   EXPECT_EQ(region.data.GetLowTop() - lowTop, static_cast<std::ptrdiff_t>((missing + 4095) / 4096 * 4096));
 }
 
 TEST_F(BigObjectAllocatorTest, HandingOutTheWholeTopStartsANewOnePageTop) {
   Block* whole = Alloc(TopSize() - 8);  // within 520 bytes of the top's size
-  EXPECT_EQ(whole->Size(), 4072u);
+  EXPECT_EQ(whole->Size(), 4088u);
   EXPECT_TRUE(whole->InUse());
   EXPECT_EQ(heap.GetTop(), whole->After());
-  EXPECT_EQ(TopSize(), 4096u - kHeader);
-  EXPECT_EQ(heap.GetTop()->PrevSize(), 4072u);
+  EXPECT_EQ(reinterpret_cast<Byte*>(heap.GetTop()), region.data.GetLowBegin() + 4096);
+  EXPECT_EQ(TopSize(), 4088u);
+  EXPECT_EQ(heap.GetTop()->PrevSize(), 4088u);
   EXPECT_EQ(region.data.GetCommittedSize(), 8192u);
 }
 
@@ -132,6 +135,27 @@ TEST_F(BigObjectAllocatorTest, FreeingBelowTheTopMergesIntoItAndALargeTopGivesPa
   EXPECT_LE(TopSize(), 4096u);  // all but the last part of at most one page went back
   EXPECT_LT(region.data.GetLowTop(), lowTopBefore);
   EXPECT_EQ(heap.GetTop()->PrevSize(), kept->Size());
+}
+
+TEST_F(BigObjectAllocatorTest, AlignedRequestsGetSixteenByteAlignedPayloadsWhereverTheBlockFalls) {
+  // The first payload lies 8 bytes into the low part; after a 528-byte block the next lies on 16.
+  for (ULong before : {0u, 528u}) {
+    SCOPED_TRACE(before);
+    Block* spacer = before != 0 ? Alloc(before) : nullptr;
+    Byte* address = heap.AllocAligned(600, region.data);
+    EXPECT_EQ(AddressOf(address) % 16, 0u);
+    Block* block = spacer != nullptr ? spacer->After() : CBigObjectAllocator::FirstBlock(region.data);
+    EXPECT_EQ(block->Size(), 608u);  // the request and room for the shift
+    EXPECT_GE(block->Payload() + block->Size(), address + 600);
+    std::memset(address, 0x5C, 600);
+    ULong live = heap.GetLiveBlocks();
+    heap.FreeAligned(address, region.data);
+    EXPECT_EQ(heap.GetLiveBlocks(), live - 1);
+    // A block of the plain kind may be freed the same way.
+    heap.FreeAligned(Alloc(700)->Payload(), region.data);
+    EXPECT_EQ(heap.GetLiveBlocks(), live - 1);
+    if (spacer != nullptr) Free(spacer);
+  }
 }
 
 using BigObjectAllocatorDeathTest = BigObjectAllocatorTest;
@@ -149,7 +173,7 @@ TEST_F(BigObjectAllocatorDeathTest, ReleasingWhatIsNotALiveBlockIsFatal) {
       {"twice", freed->Payload()},
       {"inside a block", block->Payload() + 16},
       {"the top block", heap.GetTop()->Payload()},
-      {"off the alignment", block->Payload() + 8},
+      {"off the alignment", block->Payload() + 4},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(ExitWithRaisedError([&] { heap.Free(c.address, region.data); }), testing::ExitedWithCode(3),
@@ -165,7 +189,7 @@ TEST_F(BigObjectAllocatorDeathTest, RequestsTheRegionCannotHoldAreFatalBeforeAny
                 for (int i = 0; i < 100; ++i) Alloc(1 << 20);
               }),
               testing::ExitedWithCode(3),
-              "Insufficient memory \\(allocated: 15\\.00 MByte\\(s\\) / requested: 1020\\.27 KByte\\(s\\)\\)");
+              "Insufficient memory \\(allocated: 15\\.00 MByte\\(s\\) / requested: 1020\\.13 KByte\\(s\\)\\)");
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ inline std::string CheckBigHeap(const CBigObjectAllocator& heap, const CMemoryDa
   bool previousBinned = false;
   Block* block = CBigObjectAllocator::FirstBlock(data);
   for (;; block = block->After()) {
-    if (AddressOf(block->Payload()) % 16 != 0) return "a payload is not 16-byte aligned";
+    if (AddressOf(block->Payload()) % 8 != 0) return "a payload is not 8-byte aligned";
     if (block->PrevSize() != previousSize) return "a block's previous size is wrong";
     if (block->IsTop()) break;
-    if (block->Size() % 16 != 8 || block->Size() <= 512) return "a block has an impossible size";
+    if (block->Size() % 8 != 0 || block->Size() <= 512) return "a block has an impossible size";
     if (block->InUse()) {
       ++live;
       bytes += block->Size() + CBigObjectAllocator::kHeaderSize;
@@ -96,7 +96,7 @@ inline std::string CheckBigHeap(const CBigObjectAllocator& heap, const CMemoryDa
     previousSize = block->Size();
   }
   if (block != heap.GetTop()) return "the last block is not the top block";
-  if (block->Payload() + block->Size() + CBigObjectAllocator::kHeaderSize != data.GetLowTop()) {
+  if (block->Payload() + block->Size() != data.GetLowTop()) {
     return "the top block does not reach the committed end";
   }
   if (live != heap.GetLiveBlocks() || bytes != heap.GetCurrentBytes()) return "the counters disagree with the blocks";
