@@ -177,6 +177,7 @@ private:
 
   Slot& SlotAt(ULong slot);
   void Disconnect(ULong handle, const Connection& connection);
+  void ForgetConnection(ULong handle, const Connection& connection);
   void EraseRemovedEntries();
 
   std::vector<Slot> m_slots;

@@ -177,11 +177,23 @@ void CBaseNotifier::RemoveListener(ULong handle) {
 }
 
 void CBaseNotifier::Disconnect(ULong handle, const Connection& connection) {
+  INotifier* self = this;
+  // The connection ends even when the listener raises an error, so that neither side keeps a
+  // pointer to the other; the error then goes on to the caller.
+  try {
+    connection.entry->listener->OnDisconnect(self);
+  } catch (...) {
+    ForgetConnection(handle, connection);
+    throw;
+  }
+  ForgetConnection(handle, connection);
+}
+
+void CBaseNotifier::ForgetConnection(ULong handle, const Connection& connection) {
   Slot& slot = m_slots[connection.slot];
   Entry* entry = connection.entry;
   INotifyListener* listener = entry->listener;
   INotifier* self = this;
-  listener->OnDisconnect(self);
   slot.handles.erase(listener);
   if (m_walkDepth > 0) {
     entry->removed = true;  // a walk may stand on it: erased when the last walk ends

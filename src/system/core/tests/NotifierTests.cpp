@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,6 +225,38 @@ TEST_F(NotifierTest, AListenerThatFailsOnDestroyDoesNotStopTheDestruction) {
   EXPECT_EQ(notifier->Release(), 0);
   EXPECT_EQ(failing.disconnects, 1);
   EXPECT_EQ(other.disconnects, 1);
+}
+
+// A listener whose OnDisconnect raises an error.
+class CFailingOnDisconnect : public CProbeListener {
+public:
+  CFailingOnDisconnect() : CProbeListener("failing") {}
+  void OnDisconnect(INotifier* notifier) override {
+    CProbeListener::OnDisconnect(notifier);
+    CErrorHandler::VarnothError("cannot let go", __FILE__, __LINE__);
+  }
+};
+
+TEST_F(NotifierTest, AConnectionEndsEvenWhenTheListenerFailsToLetGo) {
+  auto priority = static_cast<INotifier::ListenerPriority>(500);
+  CFailingOnDisconnect listener;
+  {
+    CProbeNotifier notifier;
+    ULong handle = notifier.AddListener(notifier.fire, &listener, priority);
+    EXPECT_EQ(ErrorOf([&] { notifier.RemoveListener(handle); }), "cannot let go");
+    ULong found = 0;
+    EXPECT_FALSE(notifier.IsConnected(notifier.fire, &listener, found));
+    EXPECT_EQ(ErrorOf([&] { notifier.RemoveListener(handle); }),
+              "Invalid handle passed to RemoveListener(): " + std::to_string(handle));
+  }
+  // A notifier destroyed under a failing listener leaves nothing of itself in the listener: its
+  // memory is overwritten, and the listener's own end must not reach for it.
+  alignas(CProbeNotifier) unsigned char storage[sizeof(CProbeNotifier)];
+  auto* notifier = new (storage) CProbeNotifier;
+  notifier->AddListener(notifier->fire, &listener, priority);
+  notifier->~CProbeNotifier();
+  std::memset(storage, 0xFF, sizeof storage);
+  EXPECT_EQ(listener.disconnects, 2);
 }
 
 TEST_F(NotifierTest, DestroyingAListenerLeavesEveryNotifier) {
