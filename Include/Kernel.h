@@ -2,6 +2,7 @@
 // The kernel: starts and stops the core services, keeps the class registry and creates objects
 // by class id, name or category.
 #include <set>
+#include <string>
 #include <type_traits>
 
 #include "BaseObject.h"
@@ -108,6 +109,7 @@ private:
   void AddSystemKeys();
   // Loads one library of the current directory; false when it takes no part.
   bool LoadModule(const char* file);
+  void ReportLinkOutside(const std::string& file);
 
   ILogger* m_logger = nullptr;
   CControlCenter* m_controlCenter = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -229,12 +230,25 @@ Long CKernel::RegisterDirectory(const char* dir) {
     Platform::ListDirectory(".", entries);
     for (const Platform::DirectoryEntry& entry : entries) {
       if (entry.isDirectory || !IsModuleFile(entry.name)) continue;
+      if (entry.isLink) ReportLinkOutside(entry.name);
       loadedAny |= LoadModule(entry.name.c_str());
     }
   }
   // The new libraries' symbols must be known to stack traces.
   if (loadedAny) CStackWalker::GetInstance().Reload();
   return 0;
+}
+
+// A library linked in from another folder still loads, but whoever reads the log can see where
+// the code comes from.
+void CKernel::ReportLinkOutside(const std::string& file) {
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::current_path(failed);
+  std::filesystem::path target = std::filesystem::canonical(file, failed);
+  if (failed) return;
+  std::filesystem::path inside = target.lexically_relative(folder);
+  if (!inside.empty() && *inside.begin() != "..") return;
+  m_logger->Log(ILogger::eMsgInfo, "", "%s is a link to %s, outside %s", file.c_str(), target.c_str(), folder.c_str());
 }
 
 bool CKernel::LoadModule(const char* file) {

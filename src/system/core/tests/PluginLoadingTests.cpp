@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,20 @@ TEST_F(PluginTest, LoadsEveryLibraryThatKeepsTheContract) {
   AutoPtr<ICommon> widget = kernel.CreateObjectByCategory("Widgets");
   ASSERT_NE(widget.Get(), nullptr);
   EXPECT_EQ(widget->GetImplID(), 7001u);
+}
+
+TEST_F(PluginTest, ALibraryLinkedInFromAnotherFolderLoadsAndIsSaidSo) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("linked-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(kFixtures + "/Loading/Widget.so", folder / "Linked.so");
+  std::string expected = "Linked.so is a link to " + std::filesystem::canonical(kFixtures + "/Loading/Widget.so").string() +
+                         ", outside " + std::filesystem::canonical(folder).string();
+  kernel.RegisterDirectory(folder.c_str());
+  std::filesystem::remove_all(folder);
+
+  EXPECT_TRUE(HasKey("Kernel.Modules.Linked.so"));
+  EXPECT_TRUE(kernel.IsRegistered("Fixture::CWidget"));
+  EXPECT_NE(std::find(logger.lines.begin(), logger.lines.end(), expected), logger.lines.end()) << expected;
 }
 
 TEST_F(PluginTest, ShutdownUnloadsTheLibraries) {
