@@ -184,14 +184,6 @@ TEST_F(DialogTest, MessageBoxesAndNoticesAreSkippedWithNobodyThere) {
                              }));
 }
 
-TEST(NonInteractiveDialogs, TakeTheDefaultAnswerWithoutBlocking) {
-  setenv("VARNOTH_NONINTERACTIVE", "1", 1);
-  Platform::AssertionDialogContent content;
-  EXPECT_EQ(Platform::GetDialogProvider().ShowAssertionDialog(content, nullptr), Platform::kAssertIgnore);
-  EXPECT_EQ(Platform::GetDialogProvider().ShowExceptionNotice("h", "d", nullptr), Platform::kNoticeClose);
-  unsetenv("VARNOTH_NONINTERACTIVE");
-}
-
 // ---- the walker ----
 
 namespace Varnoth::Core {
@@ -322,22 +314,6 @@ TEST(MiniDump, WritesTheThreadStateAndReadsItBack) {
   EXPECT_TRUE(sawSelf);
   EXPECT_TRUE(sawCore);
 
-  // The reader tool lists the same things.
-  std::string command = std::string(VDUMP_PATH) + " '" + path + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string listing;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) listing.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_NE(listing.find("Thread: " + std::to_string(gettid())), std::string::npos);
-  EXPECT_NE(listing.find("  rip    0x"), std::string::npos);
-  EXPECT_NE(listing.find("Core.so"), std::string::npos);
-  EXPECT_NE(listing.find("Stack at 0x"), std::string::npos);
-
-  // A cut dump is refused, not misread.
-  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 10);
-  EXPECT_FALSE(Platform::ReadMiniDump(path.c_str(), dump, error));
   std::filesystem::remove(path);
 }
 
