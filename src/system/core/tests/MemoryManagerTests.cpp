@@ -34,15 +34,23 @@ void RequestsAreRoutedBySizeAndAddress() {
   VarnothDelete(nullptr);
   EXPECT_EQ(Manager().GetMemoryStatus().uiAllocsCurrent, before.uiAllocsCurrent);
 
+  // Blocks keep the heap's own sizes and alignment: small ones their class, big ones 8-byte
+  // multiples behind an 8-byte header.
   struct Case {
     ULong size;
     bool small;
+    ULong used;
+    ULong alignment;
   };
-  for (Case c : {Case{0, true}, Case{512, true}, Case{513, false}, Case{100000, false}}) {
+  for (Case c : {Case{0, true, 4, 4}, Case{5, true, 8, 8}, Case{512, true, 512, 8}, Case{513, false, 528, 8},
+                 Case{100001, false, 100016, 8}}) {
     void* block = VarnothNew(c.size);
     EXPECT_EQ(Region().InHighPart(block), c.small) << c.size;
     EXPECT_EQ(Region().InLowPart(block), !c.small) << c.size;
-    EXPECT_EQ(Manager().GetMemoryStatus().uiAllocsCurrent, before.uiAllocsCurrent + 1) << c.size;
+    EXPECT_EQ(AddressOf(block) % c.alignment, 0u) << c.size;
+    Core::MemoryStatus status = Manager().GetMemoryStatus();
+    EXPECT_EQ(status.uiAllocsCurrent, before.uiAllocsCurrent + 1) << c.size;
+    EXPECT_EQ(status.uiMemoryUsedCurrent, before.uiMemoryUsedCurrent + c.used) << c.size;
     VarnothDelete(block);
   }
   Kernel().Shutdown();
