@@ -35,8 +35,8 @@ void CopyBounded(char* field, std::size_t capacity, const char* text, std::size_
   if (length < capacity) {
     std::memcpy(field, text, length);
     field[length] = '\0';
-  } else if (capacity - 1 > 15) {
-    WriteCut(field, text, capacity - 6);
+  } else if (capacity > kCutMarkerLength) {
+    WriteCut(field, text, capacity - 1 - kCutMarkerLength);
   } else {
     std::memcpy(field, text, capacity - 1);
     field[capacity - 1] = '\0';

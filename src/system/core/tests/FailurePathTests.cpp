@@ -235,7 +235,10 @@ TEST(StackWalker, DescribesAddressesAndMissingOnes) {
   walker.GetFileInfoFromAddr(reinterpret_cast<void*>(0x10), file, sizeof file);
   EXPECT_STREQ(file, "<Unknown file>");
   walker.GetModuleInfoFromAddr(reinterpret_cast<void*>(0x10), tiny, sizeof tiny);
-  EXPECT_STREQ(tiny, "<Unknown ");
+  EXPECT_STREQ(tiny, "<Unk[...]");
+  char tooSmallForTheMarker[5];
+  walker.GetModuleInfoFromAddr(reinterpret_cast<void*>(0x10), tooSmallForTheMarker, sizeof tooSmallForTheMarker);
+  EXPECT_STREQ(tooSmallForTheMarker, "<Unk");
 }
 
 TEST(StackWalker, TracesSkipFramesAndStayBounded) {
