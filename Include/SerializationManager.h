@@ -177,6 +177,7 @@ private:
   IChunk& CurrentChunk();
   IChunk* CreateMainChunk(const char* bytes, ULong size);
   void ReleaseChunks();
+  IChunk* ReleaseInnerChunks();
   void EndFile();
 
   SerializeState m_state = eStateIdle;

@@ -18,6 +18,10 @@ public:
   void SetVersion(unsigned char version) override { m_version = version; }
   void GetVersion(unsigned char& version) override { version = m_version; }
 
+  // The main chunk of a write puts the whole file out when it goes. This does it now and tells
+  // whether every byte was written; the chunk then writes nothing more. Other chunks answer true.
+  virtual bool WriteFile() { return true; }
+
 protected:
   std::string m_name;
   ULong m_instanceID = 0;

@@ -77,9 +77,16 @@ CChunkBIN::~CChunkBIN() {
   m_size = m_buffer->GetSize() - m_headerPosition;
   if (!m_main) {
     WriteHeader();
-  } else if (m_file.Get() != nullptr) {
-    m_file->Write(m_buffer->GetData(), m_buffer->GetSize());
+  } else {
+    WriteFile();
   }
+}
+
+bool CChunkBIN::WriteFile() {
+  if (!m_writing || !m_main || m_file.Get() == nullptr) return true;
+  AutoPtr<FileSystem::IFile> file = m_file;
+  m_file = nullptr;
+  return file->Write(m_buffer->GetData(), m_buffer->GetSize()) == m_buffer->GetSize();
 }
 
 void CChunkBIN::WriteHeader() {

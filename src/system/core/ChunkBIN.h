@@ -45,6 +45,7 @@ public:
   void CloseReadNode() override {}
   void WriteBytes(const void* data, ULong count) override { m_buffer->Append(data, count); }
   void ReadBytes(void* data, ULong count) override { m_buffer->Read(data, count); }
+  bool WriteFile() override;
 
 private:
   void WriteHeader();

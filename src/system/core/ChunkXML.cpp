@@ -171,11 +171,15 @@ CChunkXML::CChunkXML(CChunkXML& parent, bool writing) : m_writing(writing), m_ty
   m_current = AppendElement(*m_chunkElement, "data");
 }
 
-CChunkXML::~CChunkXML() {
-  if (!m_writing || m_document == nullptr || m_file.Get() == nullptr) return;
+CChunkXML::~CChunkXML() { WriteFile(); }
+
+bool CChunkXML::WriteFile() {
+  if (!m_writing || m_document == nullptr || m_file.Get() == nullptr) return true;
+  AutoPtr<FileSystem::IFile> file = m_file;
+  m_file = nullptr;
   const std::string text = PrintDocument(*m_document);
-  m_file->Write(text.data(), static_cast<ULong>(text.size()));
-  m_file->Flush();
+  const bool written = file->Write(text.data(), static_cast<ULong>(text.size())) == text.size();
+  return file->Flush() && written;
 }
 
 void CChunkXML::ReadHeader(TiXmlElement* parentNode) {

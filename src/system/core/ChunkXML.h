@@ -39,6 +39,7 @@ public:
   void WriteBytes(const void* data, ULong count) override;
   // A string node fills a buffer of `count` bytes, cutting a longer text.
   void ReadBytes(void* data, ULong count) override;
+  bool WriteFile() override;
 
   // The current node's whole text, however long; empty when it has none.
   void ReadText(std::string& text);

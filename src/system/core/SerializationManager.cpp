@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "BaseChunk.h"
 #include "ChunkBIN.h"
@@ -60,13 +62,21 @@ CSerializationManager::~CSerializationManager() {
 
 // Innermost first: a chunk being written completes its header, and the main chunk writes the file.
 void CSerializationManager::ReleaseChunks() {
+  if (IChunk* main = ReleaseInnerChunks()) main->Release();
+}
+
+// Releases every chunk but the main one, which the caller is handed with its reference.
+IChunk* CSerializationManager::ReleaseInnerChunks() {
+  if (m_chunkStack.empty()) return std::exchange(m_currentChunk, nullptr);
   if (m_currentChunk != nullptr) m_currentChunk->Release();
   m_currentChunk = nullptr;
-  while (!m_chunkStack.empty()) {
-    IChunk* chunk = m_chunkStack.back();
+  while (m_chunkStack.size() > 1) {
+    m_chunkStack.back()->Release();
     m_chunkStack.pop_back();
-    chunk->Release();
   }
+  IChunk* main = m_chunkStack.back();
+  m_chunkStack.clear();
+  return main;
 }
 
 void CSerializationManager::SerializeBegin(FileSystem::IFile* file, SerializeMode mode, SerializeCheck check) {
@@ -122,12 +132,17 @@ IChunk* CSerializationManager::CreateMainChunk(const char* bytes, ULong size) {
 
 void CSerializationManager::UnserializeEnd() { EndFile(); }
 
-// Ending a write releases the main chunk, which writes the whole file.
+// Ending a write releases the main chunk, which writes the whole file; a file that could not be
+// written whole is an error, and the file system keeps the earlier one.
 void CSerializationManager::EndFile() {
-  ReleaseChunks();
+  const std::string path = m_state == eStateWriting && m_file.Get() != nullptr ? m_file->GetDescription().path : "";
+  IChunk* main = ReleaseInnerChunks();
+  const bool written = main == nullptr || static_cast<CBaseChunk*>(main)->WriteFile();
+  if (main != nullptr) main->Release();
   m_file = nullptr;
   m_state = eStateIdle;
   m_nestingDepth = 0;
+  if (!written) Raise(Format("Serialization failed: can not write file %s", path.c_str()));
 }
 
 void CSerializationManager::Reset() {
