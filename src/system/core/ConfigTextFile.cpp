@@ -47,6 +47,29 @@ float ToFloat(const std::string& text) {
   return static_cast<float>(value);
 }
 
+// Passes writes on to a file and remembers whether any of them fell short.
+class CWriteCheckedFile : public CObject<CBaseObject, FileSystem::IFile> {
+public:
+  explicit CWriteCheckedFile(FileSystem::IFile* file) : m_file(file) {}
+  const char* GetName() override { return "CWriteCheckedFile"; }
+  FileSystem::FileDescription GetDescription() override { return m_file->GetDescription(); }
+  ULong GetSize() override { return m_file->GetSize(); }
+  void Reserved3() override {}
+  void Reserved4() override {}
+  void Reserved5() override {}
+  ULong Read(void* buffer, ULong bytes) override { return m_file->Read(buffer, bytes); }
+  ULong Write(const void* buffer, ULong bytes) override {
+    ULong written = m_file->Write(buffer, bytes);
+    m_complete = m_complete && written == bytes;
+    return written;
+  }
+  bool Flush() override { return m_complete = m_file->Flush() && m_complete; }
+
+private:
+  AutoPtr<FileSystem::IFile> m_file;
+  bool m_complete = true;
+};
+
 void Write(FileSystem::IFile& file, const char* text) { file.Write(text, static_cast<ULong>(std::strlen(text))); }
 
 void WriteIndent(FileSystem::IFile& file, short level) {
@@ -213,7 +236,11 @@ void CConfigSystem::SaveToFile(const char* fileName) {
   AutoPtr<CPropertyDomain> root(&m_root);
   AutoPtr<FileSystem::IFile> file = CKernel::GetInstance().GetVirtualFileSystem()->OpenFile(fileName, FileSystem::eFileWrite);
   if (file.Get() == nullptr) CErrorHandler::VarnothError(Format("Can't open %s, file not found", fileName), __FILE__, __LINE__);
-  SaveDomainToFile(root, file, 0);
+  // A file that was not written whole is not replaced, and the caller must hear of it.
+  AutoPtr<FileSystem::IFile> checked(new CWriteCheckedFile(file.Get()));
+  checked->Release();
+  SaveDomainToFile(root, checked, 0);
+  if (!checked->Flush()) CErrorHandler::VarnothError(Format("Can't write %s", fileName), __FILE__, __LINE__);
 }
 
 void CConfigSystem::SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<FileSystem::IFile> file, short level) {

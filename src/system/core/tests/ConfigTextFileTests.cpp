@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 
 #include "ErrorText.h"
 #include "KernelWithFolder.h"
+#include "Platform/TestSupport.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "RecordingLogger.h"
@@ -174,4 +177,18 @@ TEST_F(ConfigTextFileTest, SavedFilesLoadBackToTheSameValues) {
   } catch (const CException& e) {
     EXPECT_STREQ(e.GetDescription(), "Can't open new.cfg, file not found");
   }
+}
+
+TEST_F(ConfigTextFileTest, ASaveThatDoesNotFitIsAnErrorAndKeepsTheEarlierFile) {
+  std::ofstream(folder / "saved.cfg") << "earlier";
+  config->AddPropertyString("Game.Player.sName", "a name longer than the disk has room for");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Platform::Testing::LimitFileSize(16);
+        std::_Exit(ErrorOf([&] { config->SaveToFile("saved.cfg"); }) == "Can't write saved.cfg" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream in(folder / "saved.cfg", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "earlier");
 }
