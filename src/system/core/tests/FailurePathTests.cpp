@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <ucontext.h>
 
 #include <cstdio>
@@ -239,6 +240,29 @@ TEST(StackWalker, DescribesAddressesAndMissingOnes) {
   char tooSmallForTheMarker[5];
   walker.GetModuleInfoFromAddr(reinterpret_cast<void*>(0x10), tooSmallForTheMarker, sizeof tooSmallForTheMarker);
   EXPECT_STREQ(tooSmallForTheMarker, "<Unk");
+}
+
+// With no file descriptor left the walker cannot read the process's modules; the error raised
+// meanwhile must still arrive, with a note in place of its trace.
+void ARaiseWithoutAWorkingWalker() {
+  Core::CStackWalker::GetInstance().Reload();
+  rlimit none{0, 0};
+  getrlimit(RLIMIT_NOFILE, &none);
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_NOFILE, &none);
+  try {
+    CErrorHandler::VarnothError("the real error", __FILE__, __LINE__);
+  } catch (const CException& e) {
+    bool kept = std::string(e.GetDescription()) == "the real error" &&
+                std::string(e.GetStackTrace()).rfind("[StackTrace unavailable: pSymInitialize", 0) == 0;
+    std::_Exit(kept ? 0 : 1);
+  }
+  std::_Exit(2);
+}
+
+TEST(StackWalker, AWalkerThatCannotStartLeavesTheErrorAsItWas) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ARaiseWithoutAWorkingWalker(), testing::ExitedWithCode(0), "");
 }
 
 TEST(StackWalker, TracesSkipFramesAndStayBounded) {

@@ -116,6 +116,30 @@ TEST(Reflection, ClassesWithoutPublicDestructorsCanBeDescribed) {
   EXPECT_EQ(kernel.type.name, "Varnoth::Core::CKernel");
 }
 
+namespace {
+
+// A value class with a member that owns memory; counts its destructions.
+struct Labelled {
+  explicit Labelled(const std::string& text) : label(text) {}
+  ~Labelled() { ++destroyed; }
+  std::string label;
+  static inline int destroyed = 0;
+};
+
+}  // namespace
+
+TEST(Reflection, TheDeleterRunsTheDestructorOfAClassThatNeedsOne) {
+  std::string text(200, 'L');  // long enough to live on the heap, not inside the string
+  ScriptCall call;
+  void* instance = Constructor<Labelled, const std::string&>(call.Push({&text}));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(static_cast<Labelled*>(instance)->label, text);
+  Deleter<Labelled>(instance);
+  EXPECT_EQ(Labelled::destroyed, 1);
+  Deleter<Labelled>(nullptr);
+  EXPECT_EQ(Labelled::destroyed, 1);
+}
+
 TEST(Reflection, InterfaceRecordsKeepTheirIdAndExportsStartAfresh) {
   CReflectionInfo info;
   auto describe = [](CReflectionInfo& target) {
