@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,25 @@ TEST_F(PluginTest, ALibraryLinkedInFromAnotherFolderLoadsAndIsSaidSo) {
   EXPECT_NE(std::find(logger.lines.begin(), logger.lines.end(), expected), logger.lines.end()) << expected;
 }
 
-TEST_F(PluginTest, ShutdownUnloadsTheLibraries) {
+TEST_F(PluginTest, ShutdownUnloadsTheLibrariesLastLoadedFirst) {
+  std::filesystem::path record = std::filesystem::temp_directory_path() / ("life-" + std::to_string(getpid()));
+  setenv("FIXTURE_LIFE_RECORD", record.c_str(), 1);
   kernel.RegisterDirectory((kFixtures + "/Loading").c_str());
   kernel.Shutdown();
+  unsetenv("FIXTURE_LIFE_RECORD");
   EXPECT_FALSE(Platform::IsModuleLoaded((kFixtures + "/Loading/Widget.so").c_str()));
   EXPECT_FALSE(Platform::IsModuleLoaded((kFixtures + "/Loading/Beta.so").c_str()));
+
+  // The two libraries that stay loaded go in the opposite order to the one they came in.
+  std::vector<std::string> kept;
+  std::ifstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Widget") != std::string::npos || line.find("Beta") != std::string::npos) kept.push_back(line);
+  }
+  std::filesystem::remove(record);
+  ASSERT_EQ(kept.size(), 4u);
+  std::string first = kept[0].substr(5), second = kept[1].substr(5);
+  EXPECT_EQ(kept, (std::vector<std::string>{"load " + first, "load " + second, "unload " + second, "unload " + first}));
 }
 
 TEST_F(PluginTest, FailuresLeaveTheCurrentDirectoryAsItWas) {

@@ -3,6 +3,7 @@
 
 #include "ErrorHandler.h"
 #include "Kernel.h"
+#include "LifeRecord.h"
 #include "ModuleContract.h"
 #include "Reflection.h"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Kernel.h"
+#include "LifeRecord.h"
 #include "ModuleContract.h"
 #include "Reflection.h"
 
