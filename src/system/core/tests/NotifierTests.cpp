@@ -152,18 +152,24 @@ TEST_F(NotifierTest, ListenersMayChangeTheSlotFromInsideAWalk) {
   ULong firstHandle = notifier.AddListener(notifier.fire, &first, at(900));
   notifier.AddListener(notifier.fire, &second, at(500));
   ULong thirdHandle = notifier.AddListener(notifier.fire, &third, at(300));
-  // The first removes itself and the third, and adds a listener that sorts after it.
+  // The first removes itself and the third, adds a listener that sorts after it, and adds the
+  // third again where it was: the new connection is called once, the removed one not at all.
+  ULong thirdAgain = 0;
   first.action = [&](INotifier* n) {
     n->RemoveListener(firstHandle);
     n->RemoveListener(thirdHandle);
     n->AddListener(notifier.fire, &late, at(100));
+    thirdAgain = n->AddListener(notifier.fire, &third, at(300));
   };
   notifier.NotifyListeners(notifier.fire, nullptr);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "late"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "late"}));
+  EXPECT_NE(thirdAgain, thirdHandle);
   first.action = nullptr;
   calls.clear();
   notifier.NotifyListeners(notifier.fire, nullptr);
-  EXPECT_EQ(calls, (std::vector<std::string>{"second", "late"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"second", "third", "late"}));
+  EXPECT_EQ(third.connects, 2);
+  EXPECT_EQ(third.disconnects, 1);
 }
 
 TEST_F(NotifierTest, NestedWalksAndThrowingListenersLeaveTheNotifierWhole) {
