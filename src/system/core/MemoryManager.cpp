@@ -144,7 +144,9 @@ void* CMemoryManager::AllocPlatformAligned(ULong size) {
     Platform::CEngineHeapGuard guard;
     return m_bigObjectAllocator->AllocAligned(size, *m_memoryData);
   }
-  return Alloc(size);  // the C heap's blocks are aligned as the platform promises
+  // Up to 8 bytes no type needs more than the size class gives; the C heap's blocks are aligned
+  // as the platform promises.
+  return Alloc(size);
 }
 
 void CMemoryManager::FreePlatformAligned(void* block) {
