@@ -142,6 +142,14 @@ TEST_F(VirtualFileSystemTest, HostFoldersResolveNamesInAnyCaseAndEitherSeparator
   EXPECT_EQ(ErrorOf([&] { vfs->OpenFile("Dat/Missing.txt", eFileRead); }), "Can't open Dat/Missing.txt, file not found");
 }
 
+TEST_F(VirtualFileSystemTest, AnExactNameWinsOverOnesThatDifferOnlyInCase) {
+  WriteText(root / "data/Dat/Notes.txt", "upper");
+  WriteText(root / "data/Dat/notes.txt", "lower");
+  MountData();
+  EXPECT_EQ(ReadAll(vfs->OpenFile("Dat/Notes.txt", eFileRead)), "upper");
+  EXPECT_EQ(ReadAll(vfs->OpenFile("Dat/notes.txt", eFileRead)), "lower");
+}
+
 TEST_F(VirtualFileSystemTest, NoPathLeavesTheMountedFolder) {
   WriteText(root / "secret.txt", "secret");
   WriteText(root / "data/Dat/a.txt", "a");
