@@ -64,8 +64,7 @@ bool CPackFileSystem::Mount(const char* source) {
   m_pack = real;
   m_rootName = NormalizeDirectoryPath(source);
   m_entries.clear();
-  m_folders.clear();
-  m_folders[""] = Folder{};
+  m_folders.assign(1, Folder{"", 0, {}, {}, {}});
   for (const PackEntry& entry : entries) {
     m_entries[KeyOf(entry.name)] = entry;
     AddToFolders(entry);
@@ -74,20 +73,19 @@ bool CPackFileSystem::Mount(const char* source) {
 }
 
 void CPackFileSystem::AddToFolders(const PackEntry& entry) {
-  std::string parentKey, parentPath;
+  std::size_t current = 0;
   std::size_t start = 0;
   for (std::size_t slash = entry.name.find('/'); slash != std::string::npos; slash = entry.name.find('/', start)) {
     std::string name = entry.name.substr(start, slash - start);
-    std::string key = KeyOf(entry.name.substr(0, slash));
-    if (m_folders.count(key) == 0) {
-      m_folders[key] = Folder{parentPath + name + "/", {}, {}};
-      m_folders[parentKey].folders.push_back(name);
+    auto [child, added] = m_folders[current].children.try_emplace(KeyOf(name), m_folders.size());
+    if (added) {
+      m_folders[current].folders.push_back(name);
+      m_folders.push_back(Folder{name, current, {}, {}, {}});
     }
-    parentKey = key;
-    parentPath = m_folders[key].path;
+    current = child->second;
     start = slash + 1;
   }
-  m_folders[parentKey].files.push_back(entry.name.substr(start));
+  m_folders[current].files.push_back(entry.name.substr(start));
 }
 
 const PackEntry* CPackFileSystem::FindEntry(const char* systemPath) const {
@@ -98,8 +96,24 @@ const PackEntry* CPackFileSystem::FindEntry(const char* systemPath) const {
 
 const CPackFileSystem::Folder* CPackFileSystem::FindFolder(const char* systemPath) const {
   if (LeavesItsRoot(systemPath)) return nullptr;
-  auto found = m_folders.find(KeyOf(systemPath));
-  return found != m_folders.end() ? &found->second : nullptr;
+  const std::string key = KeyOf(systemPath);
+  std::size_t current = 0;
+  for (std::size_t start = 0; !key.empty() && start <= key.size();) {
+    std::size_t slash = std::min(key.find('/', start), key.size());
+    auto child = m_folders[current].children.find(key.substr(start, slash - start));
+    if (child == m_folders[current].children.end()) return nullptr;
+    current = child->second;
+    start = slash + 1;
+  }
+  return &m_folders[current];
+}
+
+std::string CPackFileSystem::PathOf(const Folder& folder) const {
+  std::vector<const std::string*> names;
+  for (const Folder* at = &folder; at != &m_folders[0]; at = &m_folders[at->parent]) names.push_back(&at->name);
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) path += **name + "/";
+  return path;
 }
 
 const char* CPackFileSystem::GetSystemPath(const char* virtualPath, const char* mountPoint) {
@@ -127,7 +141,7 @@ AutoPtr<IFile> CPackFileSystem::OpenFile(const char* systemPath, ULong mode) {
 AutoPtr<IFileDirectory> CPackFileSystem::FindDirectory(const char* systemPath) {
   const Folder* folder = FindFolder(systemPath);
   if (folder == nullptr) return AutoPtr<IFileDirectory>();
-  AutoPtr<IFileDirectory> directory(new CListedDirectory(folder->path, folder->folders, folder->files));
+  AutoPtr<IFileDirectory> directory(new CListedDirectory(PathOf(*folder), folder->folders, folder->files));
   directory->Release();
   return directory;
 }

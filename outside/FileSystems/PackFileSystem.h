@@ -27,20 +27,26 @@ public:
   AutoPtr<FileSystem::IFileDirectory> FindDirectory(const char* systemPath) override;
 
 private:
+  // The folders form a tree that holds each name once, so that the memory a pack takes grows
+  // with its index and not with the square of its deepest path.
   struct Folder {
-    std::string path;  // as the pack writes it, ending in '/' (empty for the top)
+    std::string name;    // as the pack writes it (empty for the top)
+    std::size_t parent;  // index in m_folders
+    std::map<std::string, std::size_t> children;  // by the name folded to one letter case
     std::vector<std::string> folders;
     std::vector<std::string> files;
   };
   // Keys are folded to one letter case.
   const PackEntry* FindEntry(const char* systemPath) const;
   const Folder* FindFolder(const char* systemPath) const;
+  // The folder's path as the pack writes it, ending in '/' (empty for the top).
+  std::string PathOf(const Folder& folder) const;
   void AddToFolders(const PackEntry& entry);
 
   std::string m_pack;      // the pack file's real path
   std::string m_rootName;  // the source as mounted, normalised
   std::map<std::string, PackEntry> m_entries;
-  std::map<std::string, Folder> m_folders;
+  std::vector<Folder> m_folders;  // the top first
   std::string m_systemPath;
 };
 

@@ -285,6 +285,30 @@ TEST(DataPack, RefusesNamesThatLeaveThePack) {
   fs::remove(pack);
 }
 
+std::string LittleEndian(std::uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+TEST_F(VirtualFileSystemTest, APackWithAVeryDeepPathMountsInLittleMemory) {
+  std::string deep;
+  for (int level = 0; level < 30000; ++level) deep += "a/";
+  std::string name = deep + "f.txt";
+  std::string index = "QXP1" + LittleEndian(1) + LittleEndian(static_cast<std::uint32_t>(name.size())) + name;
+  std::uint32_t offset = static_cast<std::uint32_t>(index.size() + 8);
+  std::string pack = (root / "Deep.qxp").string();
+  std::ofstream(pack, std::ios::binary) << index + LittleEndian(offset) + LittleEndian(1) + "x";
+
+  vfs->MountFileSystem(kPack, pack.c_str(), "./");
+  IFileSystem* packs = vfs->GetFileSystemMount(kPack, NormalizeDirectoryPath(pack.c_str()).c_str(), "./");
+  ASSERT_NE(packs, nullptr);
+  EXPECT_TRUE(packs->ExistFile(name.c_str()));
+  AutoPtr<IFileDirectory> folder = packs->FindDirectory(deep.substr(0, deep.size() - 1).c_str());
+  ASSERT_NE(folder.Get(), nullptr);
+  EXPECT_EQ(ReadAll(packs->OpenFile(name.c_str(), eFileRead)), "x");
+}
+
 TEST_F(VirtualFileSystemTest, ThePackToolBuildsAMountablePack) {
   WriteText(root / "src/Dat/Scripts/Tool.qxs", "from the tool");
   std::string pack = (root / "Tool.qxp").string();
