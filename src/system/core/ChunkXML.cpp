@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -242,8 +243,7 @@ bool CChunkXML::OpenReadNode(const char* name, SerializeType type) {
     if (found == nullptr) return false;
   } else {
     CheckNodeName(name);
-    if (m_lastRead != nullptr) found = m_lastRead->NextSiblingElement(name);
-    if (found == nullptr) found = m_current->FirstChildElement(name);
+    found = FindChild(name);
     if (found == nullptr) Raise(Format("Node <%s> not found inside node <%s>", name, m_current->Value()));
   }
   m_openTypes.push_back(type);
@@ -255,6 +255,36 @@ bool CChunkXML::OpenReadNode(const char* name, SerializeType type) {
     Raise(Format("Node <%s> type differs from expected type", name));
   }
   return true;
+}
+
+TiXmlElement* CChunkXML::FindChild(const char* name) {
+  if (m_lastRead != nullptr) {
+    TiXmlElement* next = m_lastRead->NextSiblingElement();
+    if (next != nullptr && std::strcmp(next->Value(), name) == 0) return next;  // nodes read in order
+  }
+  const ChildIndex& index = IndexOf(m_current);
+  auto named = index.byName.find(name);
+  if (named == index.byName.end()) return nullptr;
+  const auto& children = named->second;
+  auto last = m_lastRead != nullptr ? index.positions.find(m_lastRead) : index.positions.end();
+  if (last != index.positions.end()) {
+    auto later = std::upper_bound(children.begin(), children.end(), last->second,
+                                  [](std::size_t position, const auto& child) { return position < child.first; });
+    if (later != children.end()) return later->second;
+  }
+  return children.front().second;
+}
+
+const CChunkXML::ChildIndex& CChunkXML::IndexOf(TiXmlElement* parent) {
+  auto [entry, added] = m_childIndexes.try_emplace(parent);
+  if (!added) return entry->second;
+  std::size_t position = 0;
+  for (TiXmlElement* child = parent->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+    entry->second.positions.emplace(child, position);
+    entry->second.byName[child->Value()].emplace_back(position, child);
+    ++position;
+  }
+  return entry->second;
 }
 
 void CChunkXML::CloseReadNode() {

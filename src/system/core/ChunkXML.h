@@ -3,6 +3,8 @@
 // every object chunk a "CHUNK" element, built, parsed and printed with TinyXML.
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "BaseChunk.h"
@@ -62,6 +64,18 @@ private:
   std::vector<SerializeHelper::SerializeType> m_openTypes;
   std::vector<TiXmlElement*> m_openElements;
   TiXmlElement* m_lastRead = nullptr;
+
+  // Where each child of an element stands, and its children of each name in document order.
+  struct ChildIndex {
+    std::unordered_map<const TiXmlElement*, std::size_t> positions;
+    std::unordered_map<std::string, std::vector<std::pair<std::size_t, TiXmlElement*>>> byName;
+  };
+  // The first child of that name after the element read last, else the first of that name.
+  TiXmlElement* FindChild(const char* name);
+  const ChildIndex& IndexOf(TiXmlElement* parent);
+  // Built the first time a lookup cannot take the next sibling, so that nodes read out of order
+  // cost a search in the index rather than a walk over every child.
+  std::unordered_map<const TiXmlElement*, ChildIndex> m_childIndexes;
 };
 
 }  // namespace Varnoth::Core

@@ -1,9 +1,11 @@
 // The XML chunk format: the printed layout, value texts, node names and lookup, chunk headers and
 // damaged documents.
+#include <chrono>
 #include <functional>
 
 #include "ChunkXML.h"
 #include "SerializationFixture.h"
+#include "SerializeHelperSTL.h"
 
 using namespace SerializationTesting;
 using namespace Varnoth::SerializeHelper;
@@ -197,6 +199,35 @@ TEST_F(SerializationTest, XmlNodesAreFoundByNameInAnyOrder) {
     Long scale = 0;
     EXPECT_EQ(ErrorOf([&] { m.Unserialize(scale, "Scale"); }), "Node <Scale> type differs from expected type");
   });
+}
+
+TEST_F(SerializationTest, XmlNodesOfOneNameAreTakenAfterTheNodeReadLast) {
+  Put("Dat/repeated.xml", Document("<X>1</X><Y>5</Y><X>2</X>", "no"));
+  Read("Dat/repeated.xml", [](Manager& m) {
+    std::vector<Long> values(4, 0);
+    m.Unserialize(values[0], "X");
+    m.Unserialize(values[1], "X");  // the next X after the first
+    m.Unserialize(values[2], "Y");  // none after the second X: the first Y
+    m.Unserialize(values[3], "X");  // the next X after that Y
+    EXPECT_EQ(values, (std::vector<Long>{1, 2, 5, 2}));
+  });
+}
+
+TEST_F(SerializationTest, ItemsWrittenInReverseOrderAreReadInLinearTime) {
+  constexpr int kItems = 40000;
+  std::string items = "<Sections><size>" + std::to_string(kItems) + "</size>";
+  for (int i = kItems - 1; i >= 0; --i) items += "<d" + std::to_string(i) + ">" + std::to_string(i) + "</d" + std::to_string(i) + ">";
+  Put("Dat/reversed.xml", Document(items + "</Sections>", "no"));
+  auto start = std::chrono::steady_clock::now();
+  Read("Dat/reversed.xml", [](Manager& m) {
+    std::vector<Long> sections;
+    UnserializeItem(m, sections, "Sections", nullptr);
+    ASSERT_EQ(sections.size(), static_cast<std::size_t>(kItems));
+    for (int i = 0; i < kItems; ++i) ASSERT_EQ(sections[i], i);
+  });
+  // About two seconds here, most of it the heap's timing; walking every sibling for every item
+  // adds more than ten.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
 TEST_F(SerializationTest, XmlChunkHeadersMustBeComplete) {
