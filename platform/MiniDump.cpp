@@ -2,7 +2,9 @@
 
 #include <elf.h>
 #include <link.h>
+#include <locale.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -250,6 +252,26 @@ std::string DescribeMiniDump(const DumpContents& contents) {
     text += "\n";
   }
   return text;
+}
+
+std::string MakeDumpPath(std::time_t when) {
+  char date[64] = "??.???.????";
+  char time[64] = "??.??.???";
+  std::tm local{};
+  if (localtime_r(&when, &local) != nullptr) {
+    // The month's name comes from the user's locale, as the rest of the program leaves the C one.
+    locale_t names = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (names == static_cast<locale_t>(0)) names = duplocale(LC_GLOBAL_LOCALE);
+    if (names == static_cast<locale_t>(0) || strftime_l(date, sizeof date, "%d.%b.%Y", &local, names) == 0) {
+      std::strcpy(date, "??.???.????");
+    }
+    if (names == static_cast<locale_t>(0) || strftime_l(time, sizeof time, "%H.%M.%S", &local, names) == 0) {
+      std::strcpy(time, "??.??.???");
+    }
+    if (names != static_cast<locale_t>(0)) freelocale(names);
+  }
+  mkdir("Dumps", 0777);  // an existing folder is fine
+  return std::string("Dumps/") + date + " " + time + ".dmp";
 }
 
 }  // namespace Varnoth::Platform

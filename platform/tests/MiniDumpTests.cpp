@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -97,4 +99,26 @@ TEST_F(MiniDumpTest, NoDumpIsWrittenWhereNoFileCanBeMade) {
   Platform::ExceptionPointers pointers;
   pointers.context = &context;
   EXPECT_FALSE(Platform::WriteMiniDump("/nonexistent-folder/x.dmp", pointers));
+}
+
+TEST_F(MiniDumpTest, AFaultsDumpIsNamedAfterItsDateAndTimeInTheDumpsFolder) {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("dumps-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  setenv("TZ", "UTC", 1);
+  setenv("LC_ALL", "C", 1);
+  tzset();
+  const std::time_t when = 1797399759;  // 16 December 2026, 05:42:39 UTC
+  EXPECT_EQ(Platform::MakeDumpPath(when), "Dumps/16.Dec.2026 05.42.39.dmp");
+  EXPECT_TRUE(std::filesystem::is_directory("Dumps"));
+  path = (folder / Platform::MakeDumpPath(when + 3600)).string();  // the folder is there already
+  EXPECT_EQ(std::filesystem::path(path).filename(), "16.Dec.2026 06.42.39.dmp");
+  WriteDump();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  unsetenv("LC_ALL");
+  unsetenv("TZ");
+  tzset();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
 }

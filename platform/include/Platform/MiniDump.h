@@ -15,6 +15,7 @@
 //   stack address   u64      the stack pointer of the dumped state
 //   stack size      u32      S
 //   stack bytes     S bytes  the stack from the stack pointer towards its base, at most 64 KiB
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,11 @@ bool ReadMiniDump(const char* path, DumpContents& contents, std::string& error);
 
 // A readable listing of a dump's contents.
 std::string DescribeMiniDump(const DumpContents& contents);
+
+// Where the dump of a fault at `when` goes: "Dumps/<date> <time>.dmp" under the current directory,
+// the date as day.month.year with the locale's short month name ("16.Dec.2026") and the time as
+// hours.minutes.seconds on the 24-hour clock. A part that cannot be formatted reads "??.???.????"
+// or "??.??.???". The folder "Dumps" is created when it is missing.
+std::string MakeDumpPath(std::time_t when);
 
 }  // namespace Varnoth::Platform
