@@ -144,6 +144,15 @@ std::vector<Byte> StackFrom(UInt64 stackPointer) {
   return std::vector<Byte>(bytes, bytes + length);
 }
 
+// Month names come from the user's locale, as the rest of the program keeps the C one.
+std::size_t FormatInUserLocale(char* output, std::size_t capacity, const char* picture, const std::tm& when) {
+  locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return std::strftime(output, capacity, picture, &when);
+  std::size_t length = strftime_l(output, capacity, picture, &when, user);
+  freelocale(user);
+  return length;
+}
+
 }  // namespace
 
 bool WriteMiniDump(const char* path, const ExceptionPointers& pointers) {
@@ -259,16 +268,8 @@ std::string MakeDumpPath(std::time_t when) {
   char time[64] = "??.??.???";
   std::tm local{};
   if (localtime_r(&when, &local) != nullptr) {
-    // The month's name comes from the user's locale, as the rest of the program leaves the C one.
-    locale_t names = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-    if (names == static_cast<locale_t>(0)) names = duplocale(LC_GLOBAL_LOCALE);
-    if (names == static_cast<locale_t>(0) || strftime_l(date, sizeof date, "%d.%b.%Y", &local, names) == 0) {
-      std::strcpy(date, "??.???.????");
-    }
-    if (names == static_cast<locale_t>(0) || strftime_l(time, sizeof time, "%H.%M.%S", &local, names) == 0) {
-      std::strcpy(time, "??.??.???");
-    }
-    if (names != static_cast<locale_t>(0)) freelocale(names);
+    if (FormatInUserLocale(date, sizeof date, "%d.%b.%Y", local) == 0) std::strcpy(date, "??.???.????");
+    if (FormatInUserLocale(time, sizeof time, "%H.%M.%S", local) == 0) std::strcpy(time, "??.??.???");
   }
   mkdir("Dumps", 0777);  // an existing folder is fine
   return std::string("Dumps/") + date + " " + time + ".dmp";

@@ -1,9 +1,9 @@
 // The manager's life cycle and the binary chunk format, byte for byte.
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "MemoryFile.h"
 #include "SerializationFixture.h"
 
 using namespace SerializationTesting;
@@ -358,43 +358,16 @@ TEST_F(SerializationTest, AFileIsWrittenOnlyWhenTheWriteEndsOrTheManagerGoes) {
   EXPECT_EQ(Bytes("Dat/save.sav"), before);
 }
 
-namespace {
-
-// A file on a full disk: it takes the first `room` bytes and no more.
-class CFullFile : public CObject<CBaseObject, IFile> {
-public:
-  explicit CFullFile(ULong room) : m_room(room) {}
-  const char* GetName() override { return "CFullFile"; }
-  FileSystem::FileDescription GetDescription() override { return {"full.sav", "Dat/", "Dat/full.sav"}; }
-  ULong GetSize() override { return static_cast<ULong>(written.size()); }
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  ULong Read(void*, ULong) override { return 0; }
-  ULong Write(const void* data, ULong bytes) override {
-    ULong taken = std::min(bytes, m_room - static_cast<ULong>(written.size()));
-    written.append(static_cast<const char*>(data), taken);
-    return taken;
-  }
-  bool Flush() override { return true; }
-
-  std::string written;
-
-private:
-  ULong m_room;
-};
-
-}  // namespace
-
 TEST_F(SerializationTest, AWriteThatDoesNotFitIsAnErrorAndTheManagerCanGoOn) {
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
-    AutoPtr<CFullFile> full(new CFullFile(8));
+    // A file on a full disk: it takes the first eight bytes and no more.
+    AutoPtr<CMemoryFile> full(new CMemoryFile("", 0, 8, {"full.sav", "Dat/", "Dat/full.sav"}));
     full->Release();
     Manager manager;
     manager.SerializeBegin(full.Get(), mode, Manager::eCheckTypes);
     manager.Serialize(std::string(100, 'x'), "Text");
     EXPECT_EQ(ErrorOf([&] { manager.SerializeEnd(); }), "Serialization failed: can not write file Dat/full.sav") << mode;
-    EXPECT_EQ(full->written.size(), 8u);
+    EXPECT_EQ(full->contents.size(), 8u);
     EXPECT_EQ(manager.GetState(), Manager::eStateIdle);
 
     // The manager is whole: the next file is written as usual.

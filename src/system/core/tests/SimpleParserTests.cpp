@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "MemoryFile.h"
 #include "SimpleParser.h"
 
 using namespace Varnoth;
@@ -88,33 +89,6 @@ TEST(SimpleParserTest, ConvertsParametersAndAnswersOutOfRangeIndexes) {
     EXPECT_FALSE(parser.GetBoolParam(outside));
   }
 }
-
-// A file held in memory. It may claim more bytes than it can deliver, as a file that shrank
-// between the size query and the read does.
-class CMemoryFile : public CObject<CBaseObject, FileSystem::IFile> {
-public:
-  explicit CMemoryFile(std::string contents, ULong claimedSize = 0)
-      : m_contents(std::move(contents)),
-        m_size(claimedSize != 0 ? claimedSize : static_cast<ULong>(m_contents.size())) {}
-
-  const char* GetName() override { return "CMemoryFile"; }
-  FileSystem::FileDescription GetDescription() override { return {}; }
-  ULong GetSize() override { return m_size; }
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  ULong Read(void* buffer, ULong bytes) override {
-    ULong count = std::min<ULong>(bytes, static_cast<ULong>(m_contents.size()));
-    std::memcpy(buffer, m_contents.data(), count);
-    return count;
-  }
-  ULong Write(const void*, ULong) override { return 0; }
-  bool Flush() override { return true; }
-
-private:
-  std::string m_contents;
-  ULong m_size;
-};
 
 TEST(SimpleParserTest, AFileGivesOneParameterPerNonEmptyLine) {
   struct Case {
