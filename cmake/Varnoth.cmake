@@ -32,26 +32,13 @@ endfunction()
 
 # varnoth_program(<name> SOURCES ... [LINKS ...]): a program at the top of the run tree.
 # A program of the engine links Core among its LINKS, so that Core.so, which defines the process's
-# operator new and delete, is needed before libstdc++ (see src/system/core/GlobalNew.cpp).
+# operator new and delete, is needed before libstdc++ (see src/system/core/memory/GlobalNew.cpp).
 function(varnoth_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${VARNOTH_RUN_DIR}
     BUILD_RPATH "$ORIGIN/VarnothEngine")
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
-endfunction()
-
-# varnoth_engine_tool(<name> DIR <folder under the engine directory> SOURCES ... [LINKS ...]):
-# a program that ships inside the engine directory, finding the engine libraries from there.
-function(varnoth_engine_tool name)
-  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LINKS" ${ARGN})
-  set(out ${VARNOTH_ENGINE_DIR}/${ARG_DIR})
-  file(RELATIVE_PATH to_engine ${out} ${VARNOTH_ENGINE_DIR})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${out}
-    BUILD_RPATH "$ORIGIN/${to_engine}")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 

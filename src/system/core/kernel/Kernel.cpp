@@ -1,0 +1,384 @@
+#include "Kernel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ConfigSystem.h"
+#include "ErrorHandler.h"
+#include "HashString.h"
+#include "Logger.h"
+#include "MemoryManager.h"
+#include "ModuleContract.h"
+#include "kernel/NeverDestroyed.h"
+#include "Platform/Directory.h"
+#include "Platform/Modules.h"
+#include "Reflection.h"
+#include "StackWalker.h"
+#include "SystemInfo.h"
+#include "VirtualFileSystem.h"
+
+namespace Varnoth::Core {
+
+namespace {
+
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 25;
+constexpr int kVersionBuild = 711;
+
+struct ClassRecord {
+  std::string name;
+  ULong implID;
+  std::string category;
+  ObjectFactory factory;
+};
+
+// The class registry. It exists only between Init and Shutdown.
+struct Registry {
+  std::unordered_map<ULong, ClassRecord> byId;
+  std::unordered_map<HashString, ClassRecord*, HashString::Hasher> byName;
+  std::unordered_map<HashString, std::set<ULong>, HashString::Hasher> categories;
+  std::set<ULong> serializable;  // the classes a file may ask for
+  std::vector<void*> modules;  // in load order
+  CReflectionInfo reflection;
+};
+
+Registry* g_registry = nullptr;
+ULong g_reservedMemory = 0;
+
+Registry& TheRegistry() {
+  if (g_registry == nullptr) CErrorHandler::VarnothError("The kernel is not initialised", __FILE__, __LINE__);
+  return *g_registry;
+}
+
+// An exception that nothing caught ends the process as a failure, after saying what it was.
+[[noreturn]] void OnTerminate() {
+  const char* what = "unknown exception";
+  try {
+    std::exception_ptr current = std::current_exception();
+    if (current) std::rethrow_exception(current);
+  } catch (const CException& e) {
+    what = e.GetDescription();
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  if (ILogger* logger = CKernel::GetInstance().GetLogger()) {
+    logger->Log(ILogger::eMsgError, "", "Uncaught exception: %s", what);
+  }
+  std::fprintf(stderr, "Uncaught exception: %s\n", what);
+  std::exit(EXIT_FAILURE);
+}
+
+// Puts the current directory back however the scan of a directory ends.
+class CurrentDirectoryGuard {
+public:
+  explicit CurrentDirectoryGuard(const std::string& previous) : m_previous(previous) {}
+  ~CurrentDirectoryGuard() { Platform::SetCurrentDirectory(m_previous.c_str()); }
+
+private:
+  std::string m_previous;
+};
+
+bool IsModuleFile(const std::string& name) {
+  const std::string suffix = Platform::kModuleSuffix;
+  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+template <class F>
+F Export(void* module, const char* name) {
+  return reinterpret_cast<F>(Platform::FindExport(module, name));
+}
+
+void AddSystemAndProcessorKeys(CConfigSystem& config) {
+  config.AddProperty("Kernel.sSystemName", GetOSName(), CProperty::eNone);
+  config.AddProperty("Kernel.bUnicodeOS", IsUnicodeOS(), CProperty::eNone);
+  ProcessorInfo processor;
+  DetectProcessor(processor);
+  config.AddProperty("CPU.vendorName", processor.vendorName, CProperty::eNone);
+  config.AddProperty("CPU.familyName", processor.familyName, CProperty::eNone);
+  config.AddProperty("CPU.modelName", processor.modelName, CProperty::eNone);
+  config.AddProperty("CPU.frequency", processor.frequency, CProperty::eNone);
+  config.AddProperty("CPU.mmx", processor.mmx, CProperty::eNone);
+  config.AddProperty("CPU.sse", processor.sse, CProperty::eNone);
+  config.AddProperty("CPU.sse2", processor.sse2, CProperty::eNone);
+  config.AddProperty("CPU.3dnow", processor.amd3DNow, CProperty::eNone);
+  config.AddProperty("CPU.e3dnow", processor.amdExtended3DNow, CProperty::eNone);
+}
+
+// Hands out a new object from a factory so that the returned pointer holds the only reference.
+AutoPtr<ICommon> Adopt(ICommon* created) {
+  if (created == nullptr) return AutoPtr<ICommon>();
+  AutoPtr<ICommon> object(created);
+  created->Release();
+  return object;
+}
+
+}  // namespace
+
+CKernel::CImplIDIterator::CImplIDIterator(const std::set<ULong>* ids) : m_ids(ids), m_position(ids->begin()) {}
+
+ULong CKernel::CImplIDIterator::GetCurrentImplID() { return *m_position; }
+
+void CKernel::CImplIDIterator::Next() { ++m_position; }
+
+bool CKernel::CImplIDIterator::End() { return m_position == m_ids->end(); }
+
+CKernel::CKernel() {
+  // Never destroyed: frees that static destructors make after the kernel is gone still reach it.
+  static CNeverDestroyed<CMemoryManager> memoryManager;
+  m_memoryManager = &memoryManager.Get();
+}
+
+CKernel::~CKernel() = default;
+
+CKernel& CKernel::GetInstance() {
+  // Built on first use, before any engine object; it allocates nothing.
+  static CKernel kernel;
+  return kernel;
+}
+
+void CKernel::Init() {
+  std::set_terminate(OnTerminate);
+  static_cast<IKernel*>(this)->Shutdown();
+
+  m_logger = new CNullLogger;
+
+  m_memoryManager->Init(g_reservedMemory);
+
+  g_registry = new Registry;
+
+  m_configSystem = new CConfigSystem;
+  // Console: create the control center.
+
+  AddSystemKeys();
+
+  m_memoryManager->RegisterFunctions();
+  // Console: register its command properties.
+  // Kernel commands: "Kernel.ShowModules", "Kernel.Log", "Kernel.Error", "Kernel.Warning",
+  // "Kernel.Crash", "Kernel.SendInfoToServer".
+  // Thread name: "VarnothMainThread".
+  AddSystemAndProcessorKeys(*m_configSystem);
+  m_virtualFileSystem = new CVirtualFileSystem;
+  m_virtualFileSystem->Init();
+  // Profiler: create and initialise.
+  m_memoryManager->EnableRealtimeStats(true);
+}
+
+void CKernel::AddSystemKeys() {
+  m_configSystem->AddProperty("Kernel.sCompiledDate", std::string(__DATE__), CProperty::eNone);
+  m_configSystem->AddProperty("Kernel.sCompiledTime", std::string(__TIME__), CProperty::eNone);
+  m_configSystem->AddProperty("Kernel.sVersion",
+                              std::string(Format("%d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild)),
+                              CProperty::eNone);
+}
+
+void CKernel::Shutdown() {
+  if (m_configSystem != nullptr) {
+    m_memoryManager->EnableRealtimeStats(false);
+    m_memoryManager->UnregisterFunctions();
+    // Console: remove its command properties.
+    m_configSystem->RemoveSubDomain("Kernel");
+    m_configSystem->RemoveSubDomain("CPU");
+  }
+  // Profiler: shut down and release.
+  if (m_virtualFileSystem != nullptr) {
+    m_virtualFileSystem->Shutdown();
+    m_virtualFileSystem->Release();
+    m_virtualFileSystem = nullptr;
+  }
+  // Console: release the control center.
+  if (m_configSystem != nullptr) {
+    m_configSystem->Release();
+    m_configSystem = nullptr;
+  }
+  if (g_registry != nullptr) {
+    // The records and class factories hold code of the libraries: drop them before unloading.
+    g_registry->reflection.Clear();
+    g_registry->byName.clear();
+    g_registry->categories.clear();
+    g_registry->byId.clear();
+    for (auto module = g_registry->modules.rbegin(); module != g_registry->modules.rend(); ++module) {
+      Platform::UnloadModule(*module);
+    }
+    delete g_registry;
+    g_registry = nullptr;
+  }
+  if (m_memoryManager->IsInitialised()) m_memoryManager->ShutDown();
+  if (m_logger != nullptr) {
+    m_logger->Release();
+    m_logger = nullptr;
+  }
+}
+
+Long CKernel::RegisterDirectory(const char* dir) {
+  TheRegistry();
+  std::string previous;
+  Platform::GetCurrentDirectory(previous);
+  if (!Platform::SetCurrentDirectory(dir)) {
+    CErrorHandler::VarnothError(Format("Can't SetCurrentDirectory to %s", dir), __FILE__, __LINE__);
+  }
+  bool loadedAny = false;
+  {
+    CurrentDirectoryGuard restore(previous);
+    std::vector<Platform::DirectoryEntry> entries;
+    Platform::ListDirectory(".", entries);
+    for (const Platform::DirectoryEntry& entry : entries) {
+      if (entry.isDirectory || !IsModuleFile(entry.name)) continue;
+      if (entry.isLink) ReportLinkOutside(entry.name);
+      loadedAny |= LoadModule(entry.name.c_str());
+    }
+  }
+  // The new libraries' symbols must be known to stack traces.
+  if (loadedAny) CStackWalker::GetInstance().Reload();
+  return 0;
+}
+
+// A library linked in from another folder still loads, but whoever reads the log can see where
+// the code comes from.
+void CKernel::ReportLinkOutside(const std::string& file) {
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::current_path(failed);
+  std::filesystem::path target = std::filesystem::canonical(file, failed);
+  if (failed) return;
+  std::filesystem::path inside = target.lexically_relative(folder);
+  if (!inside.empty() && *inside.begin() != "..") return;
+  m_logger->Log(ILogger::eMsgInfo, "", "%s is a link to %s, outside %s", file.c_str(), target.c_str(), folder.c_str());
+}
+
+bool CKernel::LoadModule(const char* file) {
+  std::string error;
+  void* module = Platform::LoadModule(file, error);
+  if (module == nullptr) {
+    // A library that does not load is skipped, but a link error must not go unseen.
+    m_logger->Log(ILogger::eMsgError, "", "Can't load %s: %s", file, error.c_str());
+    return false;
+  }
+  auto registerObjects = Export<RegisterObjectsFunction>(module, "RegisterObjects");
+  auto getBuildNumber = Export<GetBuildNumberFunction>(module, "GetBuildNumber");
+  auto getBuildConfiguration = Export<GetBuildConfigurationFunction>(module, "GetBuildConfiguration");
+  auto getReflectionInfo = Export<GetReflectionInfoFunction>(module, "GetReflectionInfo");
+  if (registerObjects == nullptr) {
+    Platform::UnloadModule(module);
+    return true;
+  }
+  if (getBuildNumber != nullptr) getBuildNumber();
+  if (getBuildConfiguration != nullptr && getBuildConfiguration() == DebugUnicode) {
+    Platform::UnloadModule(module);
+    CErrorHandler::VarnothError(Format("%s Trying to load an Unicode module with kernel in MBCS", file), __FILE__,
+                                __LINE__);
+  }
+  registerObjects(*this);
+  g_registry->modules.push_back(module);
+  m_configSystem->AddProperty((std::string("Kernel.Modules.") + file).c_str(), true, CProperty::eNone);
+  if (getReflectionInfo != nullptr) {
+    CReflectionInfo described;
+    getReflectionInfo(described);
+    g_registry->reflection.Append(described);
+  }
+  return true;
+}
+
+CReflectionInfo& CKernel::GetReflectionInfo() { return TheRegistry().reflection; }
+
+void CKernel::RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name) {
+  Registry& registry = TheRegistry();
+  auto [entry, added] = registry.byId.emplace(implID, ClassRecord{name != nullptr ? name : "", implID,
+                                                                   category != nullptr ? category : "", factory});
+  if (!added) return;  // the first registration of a class id wins
+  ClassRecord& record = entry->second;
+  if (!record.name.empty()) registry.byName[HashString(record.name)] = &record;
+  if (record.category != "None") registry.categories[HashString(record.category)].insert(implID);
+}
+
+void CKernel::UnRegisterObject(ULong implID) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry == registry.byId.end()) return;
+  ClassRecord& record = entry->second;
+  auto named = registry.byName.find(HashString::Refer(record.name.c_str()));
+  if (named != registry.byName.end() && named->second == &record) registry.byName.erase(named);
+  registry.categories.erase(HashString::Refer(record.category.c_str()));
+  registry.serializable.erase(implID);
+  registry.byId.erase(entry);
+}
+
+void CKernel::RegisterSerializable(ULong implID, ObjectFactory factory) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry != registry.byId.end() && entry->second.factory == factory) registry.serializable.insert(implID);
+}
+
+bool CKernel::IsSerializable(ULong implID) { return TheRegistry().serializable.count(implID) != 0; }
+
+bool CKernel::IsRegistered(ULong implID) { return TheRegistry().byId.count(implID) != 0; }
+
+bool CKernel::IsRegistered(const char* name) {
+  return TheRegistry().byName.count(HashString::Refer(name)) != 0;
+}
+
+AutoPtr<ICommon> CKernel::CreateObject(ULong implID) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byId.find(implID);
+  if (entry == registry.byId.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject with implID %d", static_cast<int>(implID)), __FILE__, __LINE__);
+  }
+  return Adopt(entry->second.factory());
+}
+
+AutoPtr<ICommon> CKernel::CreateObject(const char* name) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.byName.find(HashString::Refer(name));
+  if (entry == registry.byName.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject %s", name), __FILE__, __LINE__);
+  }
+  return Adopt(entry->second->factory());
+}
+
+AutoPtr<ICommon> CKernel::CreateObjectByCategory(const char* category) {
+  Registry& registry = TheRegistry();
+  auto entry = registry.categories.find(HashString::Refer(category));
+  if (entry == registry.categories.end()) {
+    CErrorHandler::VarnothError(Format("CreateObject with category %s", category), __FILE__, __LINE__);
+  }
+  IKernel& kernel = *this;
+  return kernel.CreateObject(*entry->second.begin());
+}
+
+AutoPtr<CKernel::CImplIDIterator> CKernel::GetObjectsInCategory(const char* category) {
+  static const std::set<ULong> kNoClasses;
+  Registry& registry = TheRegistry();
+  auto entry = registry.categories.find(HashString::Refer(category));
+  const std::set<ULong>* ids = entry != registry.categories.end() ? &entry->second : &kNoClasses;
+  AutoPtr<CImplIDIterator> iterator(new CImplIDIterator(ids));
+  iterator->Release();
+  return iterator;
+}
+
+void CKernel::SetLogger(ILogger* logger) {
+  if (logger != nullptr && logger == m_logger) return;
+  ILogger* replacement = logger;
+  if (replacement != nullptr) {
+    replacement->AddReference();
+  } else {
+    replacement = new CNullLogger;  // the kernel always has a logger; null means "log nothing"
+  }
+  if (m_logger != nullptr) m_logger->Release();
+  m_logger = replacement;
+}
+
+void CKernel::SetReservedMemory(ULong bytes) { g_reservedMemory = bytes; }
+
+void CKernel::Exec(const char* line) {
+  // The kernel's commands are parsed once the command parser is part of Core.
+  CErrorHandler::VarnothError(Format("Unknown command: %s", line), __FILE__, __LINE__);
+}
+
+}  // namespace Varnoth::Core
+
+extern "C" Varnoth::Core::CKernel* GetKernel() { return &Varnoth::Core::CKernel::GetInstance(); }

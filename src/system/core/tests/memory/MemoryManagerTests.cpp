@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ConfigSystem.h"
+#include "Kernel.h"
+#include "MemoryManager.h"
+#include "memory/MemoryTestSupport.h"
+#include "support/RecordingLogger.h"
+
+using namespace MemoryTesting;
+using namespace Varnoth;
+using Varnoth::Core::CKernel;
+using Varnoth::Core::CMemoryManager;
+
+namespace {
+
+CKernel& Kernel() { return CKernel::GetInstance(); }
+CMemoryManager& Manager() { return *Kernel().GetMemoryManager(); }
+const CMemoryData& Region() { return Manager().GetMemoryData(); }
+Long Statistic(const char* key) { return Kernel().GetConfigSystem()->GetPropertyInt32(key); }
+
+using MemoryManagerTest = FreshProcessTest;
+
+void RequestsAreRoutedBySizeAndAddress() {
+  void* early = VarnothNew(24);  // before Init: the C heap
+  EXPECT_FALSE(Region().IsReserved());
+  Kernel().Init();
+  EXPECT_FALSE(Region().Contains(early));
+  Core::MemoryStatus before = Manager().GetMemoryStatus();
+  VarnothDelete(early);
+  VarnothDelete(nullptr);
+  EXPECT_EQ(Manager().GetMemoryStatus().uiAllocsCurrent, before.uiAllocsCurrent);
+
+  // Blocks keep the heap's own sizes and alignment: small ones their class, big ones 8-byte
+  // multiples behind an 8-byte header.
+  struct Case {
+    ULong size;
+    bool small;
+    ULong used;
+    ULong alignment;
+  };
+  for (Case c : {Case{0, true, 4, 4}, Case{5, true, 8, 8}, Case{512, true, 512, 8}, Case{513, false, 528, 8},
+                 Case{100001, false, 100016, 8}}) {
+    void* block = VarnothNew(c.size);
+    EXPECT_EQ(Region().InHighPart(block), c.small) << c.size;
+    EXPECT_EQ(Region().InLowPart(block), !c.small) << c.size;
+    EXPECT_EQ(AddressOf(block) % c.alignment, 0u) << c.size;
+    Core::MemoryStatus status = Manager().GetMemoryStatus();
+    EXPECT_EQ(status.uiAllocsCurrent, before.uiAllocsCurrent + 1) << c.size;
+    EXPECT_EQ(status.uiMemoryUsedCurrent, before.uiMemoryUsedCurrent + c.used) << c.size;
+    VarnothDelete(block);
+  }
+  Kernel().Shutdown();
+}
+
+TEST_F(MemoryManagerTest, RequestsAreRoutedBySizeAndAddress) { EXPECT_IN_FRESH_PROCESS(RequestsAreRoutedBySizeAndAddress); }
+
+void TheRegionIsReservedOnceWithTheSizeAsked() {
+  Manager().Init(0);
+  EXPECT_EQ(Region().GetReservedSize(), 134217728u);
+  EXPECT_EQ(AddressOf(Region().GetLowBegin()) % 65536, 0u);
+  Byte* base = Region().GetLowBegin();
+  Manager().Init(1 << 20);
+  EXPECT_EQ(Region().GetLowBegin(), base);
+  EXPECT_EQ(Region().GetReservedSize(), 134217728u);
+  EXPECT_EQ(CMemoryData::FormatSize(134217728), "128.00 MByte(s)");
+}
+
+TEST_F(MemoryManagerTest, TheRegionIsReservedOnceWithTheSizeAsked) {
+  EXPECT_IN_FRESH_PROCESS(TheRegionIsReservedOnceWithTheSizeAsked);
+}
+
+void TheKernelPublishesTheSizeReservedAndLiveStatistics() {
+  Kernel().SetReservedMemory(512u << 20);
+  Kernel().Init();
+  EXPECT_EQ(Region().GetReservedSize(), 512u << 20);
+  EXPECT_EQ(Statistic("MemoryManager.iReservedMemory"), 512 << 20);
+  Core::MemoryStatus status = Manager().GetMemoryStatus();
+  EXPECT_EQ(Statistic("MemoryManager.iAllocsCurrent"), static_cast<Long>(status.uiAllocsCurrent));
+  EXPECT_EQ(Statistic("MemoryManager.iAllocsTotal"), static_cast<Long>(status.uiAllocsTotal));
+  EXPECT_EQ(Statistic("MemoryManager.iMemoryUsedCurrent"), static_cast<Long>(status.uiMemoryUsedCurrent));
+  EXPECT_EQ(Statistic("MemoryManager.iMemoryUsedPeak"), static_cast<Long>(status.uiMemoryUsedPeak));
+
+  Long allocs = Statistic("MemoryManager.iAllocsCurrent");
+  Long used = Statistic("MemoryManager.iMemoryUsedCurrent");
+  auto* numbers = new std::vector<int>(1000);  // a 24-byte object and a 4000-byte array
+  EXPECT_EQ(Statistic("MemoryManager.iAllocsCurrent"), allocs + 2);
+  EXPECT_EQ(Statistic("MemoryManager.iMemoryUsedCurrent"), used + 32 + 4008 + 8);
+  delete numbers;
+  EXPECT_EQ(Statistic("MemoryManager.iAllocsCurrent"), allocs);
+  EXPECT_EQ(Statistic("MemoryManager.iMemoryUsedCurrent"), used);
+  EXPECT_GE(Statistic("MemoryManager.iMemoryUsedPeak"), used + 4048);
+  Kernel().Shutdown();
+  EXPECT_FALSE(Manager().IsInitialised());
+}
+
+TEST_F(MemoryManagerTest, TheKernelPublishesTheSizeReservedAndLiveStatistics) {
+  EXPECT_IN_FRESH_PROCESS(TheKernelPublishesTheSizeReservedAndLiveStatistics);
+}
+
+void ReallocKeepsTheContentsWhereverTheBlocksLie() {
+  char* early = static_cast<char*>(Manager().Alloc(40));  // the C heap
+  std::memset(early, 'c', 40);
+  Manager().Init(0);
+  char* block = static_cast<char*>(Manager().Alloc(24));
+  std::memset(block, 'a', 24);
+  struct Step {
+    ULong size;
+    ULong kept;
+  };
+  for (Step step : {Step{600, 24}, Step{5000, 24}, Step{16, 16}}) {
+    block = static_cast<char*>(Manager().Realloc(block, step.size));
+    EXPECT_EQ(std::string(block, step.kept), std::string(step.kept, 'a')) << step.size;
+  }
+  char* moved = static_cast<char*>(Manager().Realloc(early, 1000));
+  EXPECT_TRUE(Region().InLowPart(moved));
+  EXPECT_EQ(std::string(moved, 40), std::string(40, 'c'));
+  char* fresh = static_cast<char*>(Manager().Realloc(nullptr, 8));
+  EXPECT_TRUE(Region().InHighPart(fresh));
+  for (void* p : {static_cast<void*>(block), static_cast<void*>(moved), static_cast<void*>(fresh)}) Manager().Free(p);
+}
+
+TEST_F(MemoryManagerTest, ReallocKeepsTheContentsWhereverTheBlocksLie) {
+  EXPECT_IN_FRESH_PROCESS(ReallocKeepsTheContentsWhereverTheBlocksLie);
+}
+
+void ShutdownKeepsTheRegionUnderLiveBlocks() {
+  Manager().Init(1 << 20);
+  auto* live = static_cast<int*>(Manager().Alloc(sizeof(int)));
+  *live = 7;
+  Byte* base = Region().GetLowBegin();
+  Manager().ShutDown();
+  EXPECT_FALSE(Manager().IsInitialised());
+  ASSERT_TRUE(Region().IsReserved());
+  EXPECT_EQ(*live, 7);  // still mapped
+  void* outside = Manager().Alloc(64);
+  EXPECT_FALSE(Region().Contains(outside));
+  Manager().Free(outside);
+  Manager().Free(live);  // ignored: the block stays where it is
+  EXPECT_EQ(*live, 7);
+
+  Manager().Init(0);  // takes the kept region up again, as it stands
+  EXPECT_EQ(Region().GetLowBegin(), base);
+  EXPECT_EQ(Region().GetReservedSize(), 1u << 20);
+  Manager().Free(live);
+  Manager().ShutDown();  // nothing live: the region goes back
+  EXPECT_FALSE(Region().IsReserved());
+  Manager().Init(0);
+  EXPECT_EQ(Region().GetReservedSize(), 134217728u);
+  EXPECT_EQ(Manager().GetMemoryStatus().uiAllocsCurrent, 0u);
+  Manager().ShutDown();
+}
+
+TEST_F(MemoryManagerTest, ShutdownKeepsTheRegionUnderLiveBlocks) {
+  EXPECT_IN_FRESH_PROCESS(ShutdownKeepsTheRegionUnderLiveBlocks);
+}
+
+using MemoryManagerDeathTest = FreshProcessTest;
+
+TEST_F(MemoryManagerDeathTest, FreeingUncommittedRegionMemoryIsFatalAndTheCHeapTakesOver) {
+  EXPECT_EXIT(
+      {
+        Kernel().Init();
+        void* region = VarnothNew(100);
+        Byte* uncommitted = Region().GetLowTop() + 65536;
+        try {
+          VarnothDelete(uncommitted);
+        } catch (const Core::CException& e) {
+          bool named = e.GetDescription() == "Trying to free invalid address " + HexAddress(uncommitted);
+          std::fprintf(stderr, "%s\n", named ? "the address is named" : e.GetDescription());
+        }
+        void* after = VarnothNew(100);
+        VarnothDelete(region);  // ignored
+        std::fprintf(stderr, "after: %s\n", Region().Contains(after) ? "region" : "C heap");
+        std::_Exit(3);
+      },
+      testing::ExitedWithCode(3), "the address is named\nafter: C heap");
+}
+
+TEST_F(MemoryManagerDeathTest, RunningOutOfTheRegionIsFatal) {
+  EXPECT_EXIT(ExitWithRaisedError([] {
+                Kernel().SetReservedMemory(4 << 20);
+                Kernel().Init();
+                for (int i = 0; i < 10; ++i) VarnothNew(1 << 20);
+              }),
+              testing::ExitedWithCode(3),
+              "Insufficient memory \\(allocated: [0-9]+\\.[0-9]{2} [KM]Byte\\(s\\) / requested: "
+              "[0-9]+\\.[0-9]{2} [KM]Byte\\(s\\)\\)");
+}
+
+class MemoryDumpTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Kernel().Init();
+    Kernel().SetLogger(&logger);
+  }
+  void TearDown() override { Kernel().Shutdown(); }
+
+  ICommand* Command() {
+    return static_cast<ICommand*>(Kernel().GetConfigSystem()->GetProperty("MemoryManager.Dump").GetInterface(ICommand::iid));
+  }
+  bool Logged(const char* start) {
+    for (const std::string& line : logger.lines) {
+      if (line.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  RecordingLogger logger;
+};
+
+TEST_F(MemoryDumpTest, OnlyMinInfoAndMaxInfoRunTheDumpAndAnythingElseGetsTheUsage) {
+  for (const char* line : {"Dump", "Dump MinInfo MaxInfo", "Dump maxinfo", "Dump Minimal"}) {
+    logger.lines.clear();
+    logger.types.clear();
+    logger.labels.clear();
+    Command()->Exec(line);
+    ASSERT_EQ(logger.lines.size(), 1u) << line;
+    EXPECT_EQ(logger.lines[0], "Usage: MemoryManager.Dump([MaxInfo|MinInfo])") << line;
+    EXPECT_EQ(logger.types[0], ILogger::eMsgUsage) << line;
+    EXPECT_EQ(logger.labels[0], "CMemoryManager") << line;
+  }
+  logger.lines.clear();
+  Command()->Exec("Dump MinInfo");
+  EXPECT_TRUE(Logged("Small objects: "));
+  EXPECT_FALSE(Logged("Big objects: "));
+  Command()->Exec("Dump MaxInfo");
+  EXPECT_TRUE(Logged("Big objects: "));
+  EXPECT_TRUE(Logged("Big-object heap fragmentation: "));
+  EXPECT_TRUE(Logged("Largest regions: committed "));
+  EXPECT_EQ(logger.sections.front(), "MemoryManager.Dump");
+}
+
+TEST_F(MemoryDumpTest, ALineWithoutTheCommandWordIsUnrecognizedOrUnknown) {
+  Command()->Exec(nullptr);
+  ASSERT_EQ(logger.lines.size(), 1u);
+  EXPECT_EQ(logger.lines[0], "Unrecognized command");
+  EXPECT_EQ(logger.types[0], ILogger::eMsgInfo);
+  EXPECT_EQ(logger.labels[0], "CMemoryManager");
+  try {
+    Command()->Exec("Show MaxInfo");
+    ADD_FAILURE() << "no error";
+  } catch (const Core::CException& e) {
+    EXPECT_STREQ(e.GetDescription(), "Unknown command: Show MaxInfo");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "memory/MemoryTestSupport.h"
+
+using namespace MemoryTesting;
+using Varnoth::Long;
+
+namespace {
+
+constexpr ULong kPage = CSmallObjectAllocator::kSmallPageSize;
+
+class SmallObjectAllocatorTest : public testing::Test {
+protected:
+  void SetUp() override { heap->Init(CMemoryData::eHighPart, region.data); }
+
+  Byte* Alloc(ULong size) { return heap->Alloc(size, region.data); }
+  ULong ClassSizeOf(const Byte* block) {
+    return heap->GetSizeClass(CSmallObjectAllocator::PageOf(block)[kPage - 1]).GetSize();
+  }
+
+  RegionFixture region{64 << 20};
+  std::unique_ptr<CSmallObjectAllocator> heap = std::make_unique<CSmallObjectAllocator>();
+};
+
+TEST_F(SmallObjectAllocatorTest, RequestsTakeTheirSizeClassInTheHighPart) {
+  struct Case {
+    ULong request;
+    ULong classSize;
+  };
+  const Case cases[] = {{0, 4}, {1, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {24, 24}, {100, 104}, {505, 512}, {512, 512}};
+  for (const Case& c : cases) {
+    Byte* block = Alloc(c.request);
+    EXPECT_EQ(ClassSizeOf(block), c.classSize) << c.request;
+    EXPECT_TRUE(region.data.InHighPart(block)) << c.request;
+    EXPECT_EQ(AddressOf(block) % (c.classSize == 4 ? 4 : 8), 0u) << c.request;
+  }
+  EXPECT_EQ(CheckSmallHeap(*heap), "");
+}
+
+TEST_F(SmallObjectAllocatorTest, BlocksAreFilledWhenHandedOutAndWhenReleased) {
+  Byte* block = Alloc(24);
+  EXPECT_EQ(std::vector<Byte>(block, block + 24), std::vector<Byte>(24, 0xBA));
+  block[0] = 1;
+  block[23] = 2;
+  heap->Free(block);
+  EXPECT_EQ(std::vector<Byte>(block + 4, block + 24), std::vector<Byte>(20, 0xB6));
+  EXPECT_EQ(Alloc(17), block);  // the freed block is the first handed out again
+}
+
+TEST_F(SmallObjectAllocatorTest, APageHoldsOneBlockFewerThanFitsAndTheNextOneOpensAPage) {
+  const auto& fours = heap->GetSizeClass(0);
+  std::vector<Byte*> blocks;
+  for (int i = 0; i < 2047; ++i) blocks.push_back(Alloc(4));
+  EXPECT_EQ(fours.GetPagesInUse(), 1u);
+  Byte* first = CSmallObjectAllocator::PageOf(blocks.front());
+  EXPECT_EQ(CSmallObjectAllocator::PageOf(blocks.back()), first);
+  Byte* next = Alloc(4);
+  EXPECT_EQ(fours.GetPagesInUse(), 2u);
+  EXPECT_NE(CSmallObjectAllocator::PageOf(next), first);
+  EXPECT_EQ(heap->GetSizeClass(64).GetBlocksPerPage(), 15u);
+  EXPECT_EQ(heap->GetSizeClass(3).GetBlocksPerPage(), 340u);
+}
+
+TEST_F(SmallObjectAllocatorTest, AClassKeepsOneEmptyPageAndGivesFurtherOnesToThePool) {
+  std::vector<Byte*> blocks;
+  for (int i = 0; i < 30; ++i) blocks.push_back(Alloc(512));  // two full pages
+  const auto& sizeClass = heap->GetSizeClass(64);
+  ASSERT_EQ(sizeClass.GetPagesInUse(), 2u);
+  ULong pool = heap->GetFreePoolPages();
+  for (int i = 15; i < 30; ++i) heap->Free(blocks[i]);
+  EXPECT_EQ(sizeClass.GetPagesInUse(), 2u);  // the only empty page stays
+  EXPECT_EQ(heap->GetFreePoolPages(), pool);
+  for (int i = 0; i < 15; ++i) heap->Free(blocks[i]);
+  EXPECT_EQ(sizeClass.GetPagesInUse(), 1u);
+  EXPECT_EQ(heap->GetFreePoolPages(), pool + 1);
+  EXPECT_EQ(CheckSmallHeap(*heap), "");
+}
+
+TEST_F(SmallObjectAllocatorTest, ThePoolIsRefilledAsSoonAsItsFirstChunkIsUsedUp) {
+  ASSERT_EQ(region.data.GetPageSize(), 4096u);
+  EXPECT_EQ(heap->GetFreePoolPages(), 4u);
+  EXPECT_EQ(region.data.GetCommittedSize(), 32768u);
+  for (ULong size : {8u, 16u, 24u}) Alloc(size);
+  EXPECT_EQ(heap->GetFreePoolPages(), 1u);
+  EXPECT_EQ(region.data.GetCommittedSize(), 32768u);
+  Alloc(32);
+  EXPECT_EQ(heap->GetFreePoolPages(), 2u);
+  EXPECT_EQ(region.data.GetCommittedSize(), 49152u);
+  EXPECT_EQ(region.data.GetHighBottom(), region.data.GetHighEnd() - 49152);
+}
+
+TEST_F(SmallObjectAllocatorTest, StatisticsCountClassSizesAndTheWasteOfEachPageTaken) {
+  Byte* block = Alloc(20);
+  Alloc(1);
+  CSmallObjectAllocator::Statistics statistics = heap->GetStatistics();
+  EXPECT_EQ(statistics.bytesRequested, 21u);
+  EXPECT_EQ(statistics.bytesInUse, 24u + 4u);
+  EXPECT_EQ(statistics.bytesHandedOut, 24u + (kPage - 340 * 24) + 4u + (kPage - 2047 * 4));
+  EXPECT_EQ(statistics.liveBlocks, 2u);
+  heap->Free(block);
+  statistics = heap->GetStatistics();
+  EXPECT_EQ(statistics.liveBlocks, 1u);
+  EXPECT_EQ(statistics.peakBytes, 28u);
+  EXPECT_EQ(statistics.releaseCount, 1u);
+}
+
+using SmallObjectAllocatorDeathTest = SmallObjectAllocatorTest;
+
+TEST_F(SmallObjectAllocatorDeathTest, ReleasingWhatWasNeverHandedOutIsFatal) {
+  Byte* block = Alloc(24);
+  Byte* other = Alloc(24);
+  Byte* poolPage = CSmallObjectAllocator::PageOf(block) + kPage;  // the pool's next page, in no class yet
+  struct Case {
+    const char* what;
+    Byte* address;
+    Byte poolPageTag;
+  };
+  const Case cases[] = {{"inside a block", other + 8, 0}, {"a pool page", poolPage, 0}, {"no class", poolPage, 200}};
+  for (const Case& c : cases) {
+    poolPage[kPage - 1] = c.poolPageTag;
+    EXPECT_EXIT(ExitWithRaisedError([&] { heap->Free(c.address); }), testing::ExitedWithCode(3),
+                "Trying to free invalid address " + HexAddress(c.address))
+        << c.what;
+  }
+  // A second release of the last live block of a page finds the page's count already full.
+  heap->Free(other);
+  EXPECT_EXIT(ExitWithRaisedError([&] {
+                heap->Free(block);
+                heap->Free(block);
+              }),
+              testing::ExitedWithCode(3), "Trying to free invalid address " + HexAddress(block));
+}
+
+TEST_F(SmallObjectAllocatorDeathTest, AClassHoldsAtMost5000Pages) {
+  EXPECT_EXIT(ExitWithRaisedError([&] {
+                for (int i = 0; i < 75000; ++i) Alloc(512);
+                std::fprintf(stderr, "75000 blocks live\n");
+                Alloc(512);
+              }),
+              testing::ExitedWithCode(3), "75000 blocks live\nFixed Allocator with size=512 is full");
+}
+
+}  // namespace
