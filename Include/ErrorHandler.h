@@ -2,6 +2,7 @@
 // The failure path: every unrecoverable condition is raised through CErrorHandler::VarnothError,
 // which builds a CException with the message and its source position, logs it and throws it.
 #include <cstddef>
+#include <source_location>
 
 #include "BaseObject.h"
 
@@ -74,5 +75,12 @@ public:
   // Shows the exception notice; the exception must live until this returns.
   static void ShowExceptionInfo(const Core::CException& exception);
 };
+
+// Raises an error with the position of the code that calls it. Always inlined, so that a stack
+// trace starts at the raising function even in an unoptimised build.
+[[noreturn, gnu::always_inline]] inline void Raise(const char* message,
+                                                   std::source_location where = std::source_location::current()) {
+  CErrorHandler::VarnothError(message, where.file_name(), where.line());
+}
 
 }  // namespace Varnoth

@@ -1,6 +1,7 @@
 #pragma once
 // The kernel: starts and stops the core services, keeps the class registry and creates objects
 // by class id, name or category.
+#include <new>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -124,6 +125,20 @@ template <class T>
 void RegisterObjectClass(CKernel& kernel, ULong implID, const char* category, ObjectFactory factory, const char* name) {
   kernel.RegisterObject(implID, category, factory, name);
   if constexpr (std::is_base_of_v<ISerializable, T>) kernel.RegisterSerializable(implID, factory);
+}
+
+// The factory of a class: a new T as its ICommon, or null when memory runs out. It allocates through
+// operator new, which is the engine heap's, so that any library may release the object.
+template <class T>
+ICommon* CreateInstance() {
+  T* object = new (std::nothrow) T;
+  return object != nullptr ? static_cast<ICommon*>(static_cast<IBaseObject*>(object)) : nullptr;
+}
+
+// Registers a class from what it says of itself: `implID`, `category` and `className`.
+template <class T>
+void RegisterClass(CKernel& kernel) {
+  RegisterObjectClass<T>(kernel, T::implID, T::category, CreateInstance<T>, T::className);
 }
 
 // Creates an object by class id through the kernel; convert the result with AutoPtr.

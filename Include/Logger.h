@@ -36,6 +36,8 @@ namespace Core {
 class CNullLogger : public CObject<CBaseObject, ILogger> {
 public:
   static constexpr ULong implID = 4;
+  static constexpr const char* category = "Logger";
+  static constexpr const char* className = "Core::CNullLogger";
 
   const char* GetName() override { return "CNullLogger"; }
   ULong GetImplID() override { return implID; }
@@ -54,6 +56,8 @@ public:
 class CLogger : public CObject<CBaseObject, ILogger> {
 public:
   static constexpr ULong implID = 5;
+  static constexpr const char* category = "Logger";
+  static constexpr const char* className = "Core::CLogger";
 
   CLogger();
   // A copy talks to the same tool, and detaches again when it is destroyed.

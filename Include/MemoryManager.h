@@ -4,6 +4,8 @@
 // 512 bytes go to the small-object allocator, larger ones to the big-object allocator, both in one
 // region reserved at kernel start-up; before that, and after a fatal error of the heap, the C
 // library's heap serves them.
+#include <source_location>
+
 #include "BaseObject.h"
 #include "ICommand.h"
 
@@ -63,8 +65,10 @@ public:
 
   // Every fatal error of the heap: the flag comes first, so that the error path's own
   // allocations are served by the C heap.
-  [[noreturn]] static void RaiseFatal(const char* message, const char* file, ULong line);
-  [[noreturn]] static void RaiseInvalidAddress(const void* address, const char* file, ULong line);
+  [[noreturn]] static void RaiseFatal(const char* message,
+                                      std::source_location where = std::source_location::current());
+  [[noreturn]] static void RaiseInvalidAddress(const void* address,
+                                               std::source_location where = std::source_location::current());
 
   static Byte m_uiRefCount;
   // Set by every fatal error of the heap and never cleared: from then on allocations come from the

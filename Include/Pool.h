@@ -50,9 +50,8 @@ public:
     if (item == nullptr) return;
     CPool* owner = FindOwner(item);
     if (owner == nullptr) {
-      CErrorHandler::VarnothError(Format("Error while trying to free 0x%016llX",
-                                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(item))),
-                                  __FILE__, __LINE__);
+      Raise(Format("Error while trying to free 0x%016llX",
+                                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(item))));
     }
     owner->PutItem(static_cast<Byte*>(item));
     owner->GiveBackEmptyPools(this);

@@ -243,7 +243,7 @@ void SerializeObject(Core::CSerializationManager& manager, const AutoPtr<T, P>& 
   }
   AutoPtr<Core::ISerializable> serializable(object);
   if (serializable.Get() == nullptr) {
-    CErrorHandler::VarnothError("Trying to serialize a non-ISerializable object", __FILE__, __LINE__);
+    Raise("Trying to serialize a non-ISerializable object");
   }
   CManagerAccess::WriteObjectReference(manager, serializable.Get(), name, userData);
 }

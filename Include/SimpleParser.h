@@ -32,7 +32,7 @@ public:
   // Quotes have no meaning in a file.
   explicit CSimpleParser(FileSystem::IFile* file, const char* separators = nullptr)
       : m_separators(separators != nullptr ? separators : "\n\r"), m_quoting(false) {
-    if (file == nullptr) CErrorHandler::VarnothError("A file should be provided", __FILE__, __LINE__);
+    if (file == nullptr) Raise("A file should be provided");
     ULong size = file->GetSize();
     // A short read keeps only the bytes that arrived.
     m_line.assign(static_cast<std::size_t>(size) + 1, '\0');
@@ -70,7 +70,7 @@ public:
         if (m_commands[i] == token) m_commandIndex = static_cast<Long>(i);
       }
       if (m_commandIndex < 0) {
-        CErrorHandler::VarnothError(Format("Unknown command: %s", m_line.c_str()), __FILE__, __LINE__);
+        Raise(Format("Unknown command: %s", m_line.c_str()));
       }
     }
     while (std::size_t used = NextToken(rest, token)) {

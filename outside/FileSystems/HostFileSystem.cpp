@@ -212,7 +212,7 @@ std::string PathUnderMountPoint(const char* virtualPath, const char* mountPoint)
 bool CHostFileSystem::Mount(const char* source) {
   m_root = RealPath(source);
   if (m_root.empty() || !IsFolder(m_root)) {
-    CErrorHandler::VarnothError(Format("Can't mount %s, folder not found", source), __FILE__, __LINE__);
+    Raise(Format("Can't mount %s, folder not found", source));
   }
   m_rootName = NormalizeDirectoryPath(source);
   return true;

@@ -9,9 +9,6 @@ namespace Varnoth::FileSystems {
 
 class CHostFileSystem : public CObject<CBaseObject, FileSystem::IFileSystem> {
 public:
-  static constexpr ULong kDataFolderID = 500;
-  static constexpr ULong kWritableFolderID = 65583;
-
   explicit CHostFileSystem(ULong implID) : m_implID(implID) {}
   const char* GetName() override { return "HostFileSystem"; }
   ULong GetImplID() override { return m_implID; }
@@ -30,6 +27,24 @@ private:
   std::string m_rootName;  // the source as mounted, normalised
   std::string m_root;      // the folder's real path
   std::string m_systemPath;
+};
+
+// A folder that data is read from.
+class CDataFolder : public CHostFileSystem {
+public:
+  static constexpr ULong implID = 500;
+  static constexpr const char* category = "FileSystem";
+  static constexpr const char* className = "FileSystems::CDataFolder";
+  CDataFolder() : CHostFileSystem(implID) {}
+};
+
+// A folder that the program writes to.
+class CWritableFolder : public CHostFileSystem {
+public:
+  static constexpr ULong implID = 65583;
+  static constexpr const char* category = "FileSystem";
+  static constexpr const char* className = "FileSystems::CWritableFolder";
+  CWritableFolder() : CHostFileSystem(implID) {}
 };
 
 // The path under a mount point, for file systems mounted there; "/" (a path that names nothing)

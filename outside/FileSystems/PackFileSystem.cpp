@@ -59,7 +59,7 @@ bool CPackFileSystem::Mount(const char* source) {
   std::string error;
   if (realpath(source, real) == nullptr || !ReadPackIndex(real, entries, error)) {
     if (error.empty()) error = "file not found";
-    CErrorHandler::VarnothError(Format("Can't mount data pack %s, %s", source, error.c_str()), __FILE__, __LINE__);
+    Raise(Format("Can't mount data pack %s, %s", source, error.c_str()));
   }
   m_pack = real;
   m_rootName = NormalizeDirectoryPath(source);

@@ -13,6 +13,8 @@ namespace Varnoth::FileSystems {
 class CPackFileSystem : public CObject<CBaseObject, FileSystem::IFileSystem> {
 public:
   static constexpr ULong implID = 501;
+  static constexpr const char* category = "FileSystem";
+  static constexpr const char* className = "FileSystems::CDataPack";
 
   const char* GetName() override { return "PackFileSystem"; }
   ULong GetImplID() override { return implID; }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr Long kMaxComponentLength = 256;
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 }  // namespace
 

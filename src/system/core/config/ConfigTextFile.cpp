@@ -99,7 +99,7 @@ void LogLine(const char* text) {
 
 void CConfigSystem::LoadFromFile(const char* fileName) {
   AutoPtr<FileSystem::IFile> file = CKernel::GetInstance().GetVirtualFileSystem()->OpenFile(fileName, FileSystem::eFileRead);
-  if (file.Get() == nullptr) CErrorHandler::VarnothError(Format("Can't open %s, file not found", fileName), __FILE__, __LINE__);
+  if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", fileName));
   ULong size = file->GetSize();
   std::string text(static_cast<std::size_t>(size) + 1, '\0');
   text.resize(file->Read(text.data(), size));
@@ -138,7 +138,7 @@ Long CConfigSystem::LoadPropertiesOfDomain(const char* text, const char* domainN
     }
   }
   auto syntaxError = [&] {
-    CErrorHandler::VarnothError(Format("Syntax Error in configuration file loading domain %s", domainName), __FILE__, __LINE__);
+    Raise(Format("Syntax Error in configuration file loading domain %s", domainName));
   };
   if (++m_loadDepth > kMaxBlockDepth) syntaxError();
   const char* position = text;
@@ -199,7 +199,7 @@ bool CConfigSystem::String2Property(CProperty& property, std::string& text) {
     property.SetValue(ToInt64(text));
   } else if (type == typeid(bool)) {
     if (text != "true" && text != "false") {
-      CErrorHandler::VarnothError(Format("The boolean value %s doesn't exist", text.c_str()), __FILE__, __LINE__);
+      Raise(Format("The boolean value %s doesn't exist", text.c_str()));
     }
     property.SetValue(text == "true");
   } else if (type == typeid(float)) {
@@ -235,12 +235,12 @@ bool CConfigSystem::Property2String(std::string& text, CProperty* property) {
 void CConfigSystem::SaveToFile(const char* fileName) {
   AutoPtr<CPropertyDomain> root(&m_root);
   AutoPtr<FileSystem::IFile> file = CKernel::GetInstance().GetVirtualFileSystem()->OpenFile(fileName, FileSystem::eFileWrite);
-  if (file.Get() == nullptr) CErrorHandler::VarnothError(Format("Can't open %s, file not found", fileName), __FILE__, __LINE__);
+  if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", fileName));
   // A file that was not written whole is not replaced, and the caller must hear of it.
   AutoPtr<FileSystem::IFile> checked(new CWriteCheckedFile(file.Get()));
   checked->Release();
   SaveDomainToFile(root, checked, 0);
-  if (!checked->Flush()) CErrorHandler::VarnothError(Format("Can't write %s", fileName), __FILE__, __LINE__);
+  if (!checked->Flush()) Raise(Format("Can't write %s", fileName));
 }
 
 void CConfigSystem::SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<FileSystem::IFile> file, short level) {

@@ -235,7 +235,7 @@ Long ReportAssertion(const char* expression, const char* file, const char* funct
                      const char* stackTrace, const char* userMessage) {
   g_assertion = CurrentAssertion{expression, file, function, line, stackTrace};
   LogAssertion(userMessage);
-  if (!IsInteractive()) CErrorHandler::VarnothError("Assert Error", __FILE__, __LINE__);
+  if (!IsInteractive()) Raise("Assert Error");
 
   Platform::AssertionDialogContent content;
   content.program = Platform::GetProgramPath();
@@ -246,7 +246,7 @@ Long ReportAssertion(const char* expression, const char* file, const char* funct
   content.stackTrace = stackTrace;
   switch (Platform::GetDialogProvider().ShowAssertionDialog(content, DialogParent())) {
     case Platform::kAssertAbort:
-      CErrorHandler::VarnothError("Assert Abort", __FILE__, __LINE__);
+      Raise("Assert Abort");
     case Platform::kAssertBreak:
       BreakIntoDebugger();
       return 0;

@@ -14,7 +14,6 @@ using namespace FileSystem;
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 // ASCII folding only, so that the answer does not depend on the locale.
 std::string Lower(std::string text) {

@@ -52,7 +52,7 @@ Registry* g_registry = nullptr;
 ULong g_reservedMemory = 0;
 
 Registry& TheRegistry() {
-  if (g_registry == nullptr) CErrorHandler::VarnothError("The kernel is not initialised", __FILE__, __LINE__);
+  if (g_registry == nullptr) Raise("The kernel is not initialised");
   return *g_registry;
 }
 
@@ -221,7 +221,7 @@ Long CKernel::RegisterDirectory(const char* dir) {
   std::string previous;
   Platform::GetCurrentDirectory(previous);
   if (!Platform::SetCurrentDirectory(dir)) {
-    CErrorHandler::VarnothError(Format("Can't SetCurrentDirectory to %s", dir), __FILE__, __LINE__);
+    Raise(Format("Can't SetCurrentDirectory to %s", dir));
   }
   bool loadedAny = false;
   {
@@ -270,8 +270,7 @@ bool CKernel::LoadModule(const char* file) {
   if (getBuildNumber != nullptr) getBuildNumber();
   if (getBuildConfiguration != nullptr && getBuildConfiguration() == DebugUnicode) {
     Platform::UnloadModule(module);
-    CErrorHandler::VarnothError(Format("%s Trying to load an Unicode module with kernel in MBCS", file), __FILE__,
-                                __LINE__);
+    Raise(Format("%s Trying to load an Unicode module with kernel in MBCS", file));
   }
   registerObjects(*this);
   g_registry->modules.push_back(module);
@@ -326,7 +325,7 @@ AutoPtr<ICommon> CKernel::CreateObject(ULong implID) {
   Registry& registry = TheRegistry();
   auto entry = registry.byId.find(implID);
   if (entry == registry.byId.end()) {
-    CErrorHandler::VarnothError(Format("CreateObject with implID %d", static_cast<int>(implID)), __FILE__, __LINE__);
+    Raise(Format("CreateObject with implID %d", static_cast<int>(implID)));
   }
   return Adopt(entry->second.factory());
 }
@@ -335,7 +334,7 @@ AutoPtr<ICommon> CKernel::CreateObject(const char* name) {
   Registry& registry = TheRegistry();
   auto entry = registry.byName.find(HashString::Refer(name));
   if (entry == registry.byName.end()) {
-    CErrorHandler::VarnothError(Format("CreateObject %s", name), __FILE__, __LINE__);
+    Raise(Format("CreateObject %s", name));
   }
   return Adopt(entry->second->factory());
 }
@@ -344,7 +343,7 @@ AutoPtr<ICommon> CKernel::CreateObjectByCategory(const char* category) {
   Registry& registry = TheRegistry();
   auto entry = registry.categories.find(HashString::Refer(category));
   if (entry == registry.categories.end()) {
-    CErrorHandler::VarnothError(Format("CreateObject with category %s", category), __FILE__, __LINE__);
+    Raise(Format("CreateObject with category %s", category));
   }
   IKernel& kernel = *this;
   return kernel.CreateObject(*entry->second.begin());
@@ -376,7 +375,7 @@ void CKernel::SetReservedMemory(ULong bytes) { g_reservedMemory = bytes; }
 
 void CKernel::Exec(const char* line) {
   // The kernel's commands are parsed once the command parser is part of Core.
-  CErrorHandler::VarnothError(Format("Unknown command: %s", line), __FILE__, __LINE__);
+  Raise(Format("Unknown command: %s", line));
 }
 
 }  // namespace Varnoth::Core

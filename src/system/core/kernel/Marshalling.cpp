@@ -26,13 +26,12 @@ void CInterfaceHolder::Destroy(ULong flags) {
 
 void CheckArguments(const CallFrame* frame, Long count) {
   if (frame == nullptr || frame->top < count * CallFrame::kWordsPerArgument) {
-    CErrorHandler::VarnothError(Format("Script call needs %d arguments, the frame holds fewer", static_cast<int>(count)),
-                                __FILE__, __LINE__);
+    Raise(Format("Script call needs %d arguments, the frame holds fewer", static_cast<int>(count)));
   }
 }
 
 void CheckObject(const void* object) {
-  if (object == nullptr) CErrorHandler::VarnothError("Script call of a method without an object", __FILE__, __LINE__);
+  if (object == nullptr) Raise("Script call of a method without an object");
 }
 
 }  // namespace Varnoth::Marshalling

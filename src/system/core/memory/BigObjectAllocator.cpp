@@ -47,7 +47,7 @@ void CBigObjectAllocator::Init(Byte part, CMemoryData& data) {
   ULong committed = 0;
   Byte* page = data.Commit(part, 0, committed);
   if (page == nullptr) {
-    CMemoryManager::RaiseFatal("BigObjectAllocator initialization: Out of memory", __FILE__, __LINE__);
+    CMemoryManager::RaiseFatal("BigObjectAllocator initialization: Out of memory");
   }
   m_top = FirstBlock(data);
   MakeBlock(m_top, kTop, committed - kHeader);
@@ -123,7 +123,7 @@ void CBigObjectAllocator::GrowTop(ULong prevSize, ULong shortfall, CMemoryData& 
   ULong committed = 0;
   Byte* pages = data.Commit(m_partID, shortfall + kHeader, committed);
   if (pages == nullptr) {
-    CMemoryManager::RaiseFatal("BigObjectAllocator allocation: Out of memory", __FILE__, __LINE__);
+    CMemoryManager::RaiseFatal("BigObjectAllocator allocation: Out of memory");
   }
   if (m_top != nullptr) {
     m_top->SetSize(m_top->Size() + committed);
@@ -167,7 +167,7 @@ Block* CBigObjectAllocator::CheckedBlock(Byte* payload, const CMemoryData& data)
                (payload - data.GetLowBegin()) % kPayloadAlignment == 0 && block->InUse() && !block->IsDeferred() &&
                !block->IsTop() && block->Size() <= static_cast<ULong>(heapEnd - payload) &&
                block->After()->PrevSize() == block->Size();
-  if (!valid) CMemoryManager::RaiseInvalidAddress(payload, __FILE__, __LINE__);
+  if (!valid) CMemoryManager::RaiseInvalidAddress(payload);
   return block;
 }
 

@@ -24,8 +24,7 @@ void CMemoryData::Init(ULong size) {
   // A size that rounds past 32 bits cannot be recorded, so it cannot be reserved either.
   void* base = rounded <= UINT32_MAX ? Platform::ReserveAddressSpace(rounded) : nullptr;
   if (base == nullptr) {
-    CMemoryManager::RaiseFatal(Format("Can't reserve %d MB of memory", static_cast<int>(rounded / 1048576)),
-                               __FILE__, __LINE__);
+    CMemoryManager::RaiseFatal(Format("Can't reserve %d MB of memory", static_cast<int>(rounded / 1048576)));
   }
   m_reservedSize = static_cast<ULong>(rounded);
   m_base = static_cast<Byte*>(base);
@@ -91,8 +90,7 @@ void CMemoryData::RaiseExhausted(UInt64 requested) const {
   std::string allocated = FormatSize(GetCommittedSize());
   std::string asked = FormatSize(requested);
   CMemoryManager::RaiseFatal(
-      Format("Insufficient memory (allocated: %s / requested: %s)", allocated.c_str(), asked.c_str()), __FILE__,
-      __LINE__);
+      Format("Insufficient memory (allocated: %s / requested: %s)", allocated.c_str(), asked.c_str()));
 }
 
 }  // namespace Varnoth::Core

@@ -105,15 +105,15 @@ CMemoryManager::CMemoryManager(const CMemoryManager& other)
 // The lock stays: blocks may still be freed after the last manager is gone.
 CMemoryManager::~CMemoryManager() { --m_uiRefCount; }
 
-void CMemoryManager::RaiseFatal(const char* message, const char* file, ULong line) {
+void CMemoryManager::RaiseFatal(const char* message, std::source_location where) {
   m_bFatalError = true;
-  CErrorHandler::VarnothError(message, file, line);
+  CErrorHandler::VarnothError(message, where.file_name(), where.line());
 }
 
-void CMemoryManager::RaiseInvalidAddress(const void* address, const char* file, ULong line) {
+void CMemoryManager::RaiseInvalidAddress(const void* address, std::source_location where) {
   RaiseFatal(Format("Trying to free invalid address 0x%016llX",
                     static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address))),
-             file, line);
+             where);
 }
 
 void CMemoryManager::Init(ULong reservedSize) {
@@ -196,7 +196,7 @@ void CMemoryManager::Free(void* block) {
   } else if (where == eOutside) {
     CHeapFree(block);
   } else {
-    RaiseInvalidAddress(block, __FILE__, __LINE__);
+    RaiseInvalidAddress(block);
   }
 }
 

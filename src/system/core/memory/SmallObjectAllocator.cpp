@@ -64,8 +64,7 @@ Long CFixedSizeAllocator::FirstPageWithFreeBlock() const {
 
 Long CFixedSizeAllocator::AddPage(Byte* page, Long& nextPoolPage) {
   if (m_pagesInUse == kMaxPages) {
-    CMemoryManager::RaiseFatal(Format("Fixed Allocator with size=%d is full", static_cast<int>(m_size)), __FILE__,
-                               __LINE__);
+    CMemoryManager::RaiseFatal(Format("Fixed Allocator with size=%d is full", static_cast<int>(m_size)));
   }
   nextPoolPage = ReadLink(page);
   Long index = static_cast<Long>(m_pagesInUse++);
@@ -97,7 +96,7 @@ Byte* CFixedSizeAllocator::Free(Byte* block) {
   // An address of no page, between two blocks, or of a page with nothing handed out was never a
   // live block of this class: going on would corrupt the free lists.
   if (entry == nullptr || (block - entry->page) % m_size != 0 || entry->freeCount == m_blocksPerPage) {
-    CMemoryManager::RaiseInvalidAddress(block, __FILE__, __LINE__);
+    CMemoryManager::RaiseInvalidAddress(block);
   }
   m_releasePage = index;
   ReleaseBlock(*entry, block);
@@ -169,7 +168,7 @@ void CSmallObjectAllocator::Init(Byte part, CMemoryData& data) {
   ULong committed = 0;
   Byte* chunk = data.Commit(part, kFirstChunkPages * data.GetPageSize(), committed);
   if (chunk == nullptr) {
-    CMemoryManager::RaiseFatal("SmallObjectAllocator initialization: Out of memory", __FILE__, __LINE__);
+    CMemoryManager::RaiseFatal("SmallObjectAllocator initialization: Out of memory");
   }
   MakePool(chunk, committed);
 }
@@ -204,7 +203,7 @@ void CSmallObjectAllocator::TakePoolPage(Long nextPoolPage, const CFixedSizeAllo
   ULong committed = 0;
   Byte* chunk = data.Commit(m_partID, kLaterChunkPages * data.GetPageSize(), committed);
   if (chunk == nullptr) {
-    CMemoryManager::RaiseFatal("SmallObjectAllocator allocation: Out of memory", __FILE__, __LINE__);
+    CMemoryManager::RaiseFatal("SmallObjectAllocator allocation: Out of memory");
   }
   MakePool(chunk, committed);
 }
@@ -212,7 +211,7 @@ void CSmallObjectAllocator::TakePoolPage(Long nextPoolPage, const CFixedSizeAllo
 void CSmallObjectAllocator::Free(Byte* block) {
   CCycleCounter timing(m_releaseCycles);
   Byte tag = PageOf(block)[kTagOffset];
-  if (tag >= kClassCount) CMemoryManager::RaiseInvalidAddress(block, __FILE__, __LINE__);
+  if (tag >= kClassCount) CMemoryManager::RaiseInvalidAddress(block);
   if (Byte* page = m_classes[tag].Free(block)) ReturnToPool(page);
   ++m_releaseCount;
 }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr ULong kNoSlot = 0xFFFFFFFF;
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 CBaseNotifyListener& BaseOf(INotifyListener* listener) {
   auto* base = static_cast<IBaseNotifyListener*>(listener->GetInterface(IBaseNotifyListener::iid));

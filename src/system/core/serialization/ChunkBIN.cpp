@@ -8,7 +8,6 @@ namespace Varnoth::Core {
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 // Header fields are packed little-endian one by one: the layout must not follow the compiler's.
 void PutULong(unsigned char* out, ULong value) {

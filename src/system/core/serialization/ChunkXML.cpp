@@ -15,7 +15,6 @@ using namespace SerializeHelper;
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 // Bytes refused in node names (Windows-1252): \ ! | @ middle dot # $ ~ % euro & not-sign / ( ) = ' ?
 // inverted ! and ? ` ^ [ + * ] acute diaeresis { c-cedilla } , ; . : < >

@@ -9,7 +9,6 @@ using namespace SerializeHelper;
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 }  // namespace
 

@@ -35,7 +35,6 @@ using namespace SerializeHelper;
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { CErrorHandler::VarnothError(message, __FILE__, __LINE__); }
 
 // The Math values are written as they lie in memory, so they must hold their floats and nothing else.
 static_assert(sizeof(Math::CPoint2<float>) == 8);

@@ -251,7 +251,7 @@ void ARaiseWithoutAWorkingWalker() {
   none.rlim_cur = 0;
   setrlimit(RLIMIT_NOFILE, &none);
   try {
-    CErrorHandler::VarnothError("the real error", __FILE__, __LINE__);
+    Raise("the real error");
   } catch (const CException& e) {
     bool kept = std::string(e.GetDescription()) == "the real error" &&
                 std::string(e.GetStackTrace()).rfind("[StackTrace unavailable: pSymInitialize", 0) == 0;

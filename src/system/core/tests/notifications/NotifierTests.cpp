@@ -190,7 +190,7 @@ TEST_F(NotifierTest, NestedWalksAndThrowingListenersLeaveTheNotifierWhole) {
   EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "last", "last"}));
 
   // A listener that throws leaves no walk open: a later removal really erases the entry.
-  outer.action = [](INotifier*) { CErrorHandler::VarnothError("listener failed", __FILE__, __LINE__); };
+  outer.action = [](INotifier*) { Raise("listener failed"); };
   EXPECT_THROW(notifier->NotifyListeners(notifier->fire, nullptr), CException);
   outer.action = nullptr;
   ULong handle = 0;
@@ -227,7 +227,7 @@ TEST_F(NotifierTest, AListenerThatFailsOnDestroyDoesNotStopTheDestruction) {
   auto priority = static_cast<INotifier::ListenerPriority>(500);
   notifier->AddListener("Destroy", &failing, priority);
   notifier->AddListener(notifier->fire, &other, priority);
-  failing.action = [](INotifier*) { CErrorHandler::VarnothError("listener failed", __FILE__, __LINE__); };
+  failing.action = [](INotifier*) { Raise("listener failed"); };
   EXPECT_EQ(notifier->Release(), 0);
   EXPECT_EQ(failing.disconnects, 1);
   EXPECT_EQ(other.disconnects, 1);
@@ -239,7 +239,7 @@ public:
   CFailingOnDisconnect() : CProbeListener("failing") {}
   void OnDisconnect(INotifier* notifier) override {
     CProbeListener::OnDisconnect(notifier);
-    CErrorHandler::VarnothError("cannot let go", __FILE__, __LINE__);
+    Raise("cannot let go");
   }
 };
 

@@ -11,6 +11,10 @@ const ULong kOwnCID = Core::CNotificationCIDDispatcher::GetCID();
 
 class CFixtureListener : public CObject<Core::CBaseNotifyListener, IFixtureListener> {
 public:
+  static constexpr ULong implID = 7202;
+  static constexpr const char* category = "None";
+  static constexpr const char* className = "Fixture::Listener";
+
   const char* GetName() override { return "FixtureListener"; }
   ListenerRetInfo Notify(const FastString& key, Core::INotifier* notifier, Core::CNotificationInfo* info) override {
     constexpr FastString fire("Fire");
@@ -29,10 +33,8 @@ private:
   Long m_lastValue = 0;
 };
 
-ICommon* Create() { return static_cast<IBaseObject*>(new CFixtureListener); }
-
 }  // namespace
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  kernel.RegisterObject(7202, "None", Create, "Fixture::Listener");
+  Core::RegisterClass<CFixtureListener>(kernel);
 }

@@ -11,6 +11,10 @@ const ULong kFireCID = Core::CNotificationCIDDispatcher::GetCID();
 
 class CFixtureNotifier : public CObject<Core::CBaseNotifier, IFixtureNotifier> {
 public:
+  static constexpr ULong implID = 7201;
+  static constexpr const char* category = "None";
+  static constexpr const char* className = "Fixture::Notifier";
+
   CFixtureNotifier() { m_fire = CreateNotifySlot("Fire"); }
   const char* GetName() override { return "FixtureNotifier"; }
   void Fire(Long value) override {
@@ -25,10 +29,8 @@ private:
   ULong m_fire;
 };
 
-ICommon* Create() { return static_cast<IBaseObject*>(new CFixtureNotifier); }
-
 }  // namespace
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  kernel.RegisterObject(7201, "None", Create, "Fixture::Notifier");
+  Core::RegisterClass<CFixtureNotifier>(kernel);
 }

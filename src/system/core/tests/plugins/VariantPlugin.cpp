@@ -12,11 +12,13 @@ namespace {
 
 class CVariant : public Varnoth::CBaseObject {
 public:
-  const char* GetName() override { return "CVariant"; }
-  Varnoth::ULong GetImplID() override { return VARIANT_CLASS_ID; }
-};
+  static constexpr Varnoth::ULong implID = VARIANT_CLASS_ID;
+  static constexpr const char* category = "Variants";
+  static constexpr const char* className = VARIANT_NAME;
 
-Varnoth::ICommon* CreateVariant() { return static_cast<Varnoth::IBaseObject*>(new CVariant); }
+  const char* GetName() override { return "CVariant"; }
+  Varnoth::ULong GetImplID() override { return implID; }
+};
 
 }  // namespace
 #endif
@@ -32,12 +34,12 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return VARIANT_CONFIG; }
 #ifndef VARIANT_WITHOUT_CONTRACT
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
 #ifdef VARIANT_THROWS
-  Varnoth::CErrorHandler::VarnothError("Variant refuses to register", __FILE__, __LINE__);
+  Varnoth::Raise("Variant refuses to register");
 #endif
 #ifdef VARIANT_UNRESOLVED
   FunctionThatNoLibraryDefines();
 #endif
-  kernel.RegisterObject(VARIANT_CLASS_ID, "Variants", CreateVariant, VARIANT_NAME);
+  Varnoth::Core::RegisterClass<CVariant>(kernel);
 }
 
 VARNOTH_MODULE_EXPORT void GetReflectionInfo(Varnoth::CReflectionInfo& info) { info.Clear(); }

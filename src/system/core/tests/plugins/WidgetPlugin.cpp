@@ -26,6 +26,8 @@ class CWidget : public CObject<CBaseObject, IWidget> {
 public:
   enum Shape { Round = 1, Square = 4 };
   static constexpr ULong implID = 7001;
+  static constexpr const char* category = "Widgets";
+  static constexpr const char* className = "Fixture::CWidget";
 
   CWidget() = default;
   CWidget(const CWidget& other) : CObject(other), m_factor(other.m_factor + 1) {}
@@ -55,14 +57,12 @@ struct WidgetSize {
   Long height;
 };
 
-ICommon* CreateWidget() { return static_cast<IBaseObject*>(new CWidget); }
-
 }  // namespace
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseUnicode; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  kernel.RegisterObject(CWidget::implID, "Widgets", CreateWidget, "Fixture::CWidget");
+  Core::RegisterClass<CWidget>(kernel);
 }
 
 VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo& info) {
