@@ -154,19 +154,13 @@ void CKernel::Init() {
   g_registry = new Registry;
 
   m_configSystem = new CConfigSystem;
-  // Console: create the control center.
 
   AddSystemKeys();
 
   m_memoryManager->RegisterFunctions();
-  // Console: register its command properties.
-  // Kernel commands: "Kernel.ShowModules", "Kernel.Log", "Kernel.Error", "Kernel.Warning",
-  // "Kernel.Crash", "Kernel.SendInfoToServer".
-  // Thread name: "VarnothMainThread".
   AddSystemAndProcessorKeys(*m_configSystem);
   m_virtualFileSystem = new CVirtualFileSystem;
   m_virtualFileSystem->Init();
-  // Profiler: create and initialise.
   m_memoryManager->EnableRealtimeStats(true);
 }
 
@@ -182,17 +176,14 @@ void CKernel::Shutdown() {
   if (m_configSystem != nullptr) {
     m_memoryManager->EnableRealtimeStats(false);
     m_memoryManager->UnregisterFunctions();
-    // Console: remove its command properties.
     m_configSystem->RemoveSubDomain("Kernel");
     m_configSystem->RemoveSubDomain("CPU");
   }
-  // Profiler: shut down and release.
   if (m_virtualFileSystem != nullptr) {
     m_virtualFileSystem->Shutdown();
     m_virtualFileSystem->Release();
     m_virtualFileSystem = nullptr;
   }
-  // Console: release the control center.
   if (m_configSystem != nullptr) {
     m_configSystem->Release();
     m_configSystem = nullptr;
@@ -374,7 +365,6 @@ void CKernel::SetLogger(ILogger* logger) {
 void CKernel::SetReservedMemory(ULong bytes) { g_reservedMemory = bytes; }
 
 void CKernel::Exec(const char* line) {
-  // The kernel's commands are parsed once the command parser is part of Core.
   Raise(Format("Unknown command: %s", line));
 }
 
