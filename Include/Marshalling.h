@@ -202,7 +202,14 @@ void* Constructor(CallFrame* frame) {
   std::tuple<A...> arguments = Marshalling::TakeArguments<A...>(*frame);
   void* memory = ::operator new(sizeof(T), std::nothrow);
   if (memory == nullptr) return nullptr;
-  return std::apply([&](auto&&... args) { return new (memory) T(std::forward<A>(args)...); }, arguments);
+  // An empty class writes nothing of its own: its one byte must not keep the heap's fill.
+  if constexpr (std::is_empty_v<T>) std::memset(memory, 0, sizeof(T));
+  try {
+    return std::apply([&](auto&&... args) { return new (memory) T(std::forward<A>(args)...); }, arguments);
+  } catch (...) {
+    ::operator delete(memory);
+    throw;
+  }
 }
 
 // Destroys and frees an instance that a constructor factory made.

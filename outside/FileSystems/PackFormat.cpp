@@ -1,11 +1,12 @@
 #include "PackFormat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <utility>
 
 namespace Varnoth::FileSystems {
 
@@ -14,12 +15,36 @@ namespace {
 constexpr char kMagic[4] = {'Q', 'X', 'P', '1'};
 constexpr std::uint64_t kEntryFixedBytes = 12;  // name length, offset, size
 
+// Two names that open the same file fold to the same key.
 std::string Folded(std::string name) {
   for (char& c : name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '\\') c = '/';
   }
   return name;
 }
+
+bool IsControl(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A name fit for a message: its control bytes are shown, not sent.
+std::string Printable(const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    if (!IsControl(c)) {
+      shown += c;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+    shown += escaped;
+  }
+  return shown;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
 void PutU32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -51,6 +76,8 @@ private:
 
 bool IsSafePackName(const std::string& name) {
   if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  // No path a caller can pass reaches a name with a control byte.
+  if (std::any_of(name.begin(), name.end(), IsControl)) return false;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("/\\", start);
@@ -58,6 +85,35 @@ bool IsSafePackName(const std::string& name) {
     std::string part = name.substr(start, end - start);
     if (part.empty() || part == "." || part == "..") return false;
     start = end + 1;
+  }
+  return true;
+}
+
+bool CheckPackNames(const std::vector<std::string>& names, std::string& error) {
+  for (const std::string& name : names) {
+    if (!IsSafePackName(name)) {
+      error = "a pack may not hold the name " + Printable(name);
+      return false;
+    }
+  }
+  // Sorted, equal keys stand side by side; the names inside a folder come after the folder's own
+  // key, though not always right after it ("a.txt" sorts between "a" and "a/b").
+  std::vector<std::pair<std::string, std::size_t>> keys;  // the folded name, its index in `names`
+  keys.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) keys.emplace_back(Folded(names[i]), i);
+  std::sort(keys.begin(), keys.end());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::string& name = names[keys[k].second];
+    if (k > 0 && keys[k].first == keys[k - 1].first) {
+      error = "two files are named " + Printable(names[keys[k - 1].second]) + " and " + Printable(name);
+      return false;
+    }
+    std::pair<std::string, std::size_t> inside(keys[k].first + "/", 0);
+    auto next = std::lower_bound(keys.begin(), keys.end(), inside);
+    if (next != keys.end() && StartsWith(next->first, inside.first)) {
+      error = Printable(name) + " is both a file and a folder";
+      return false;
+    }
   }
   return true;
 }
@@ -83,7 +139,7 @@ bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::s
     return false;
   }
   entries.clear();
-  std::set<std::string> seen;
+  std::vector<std::string> names;
   for (std::uint32_t i = 0; i < count; ++i) {
     PackEntry entry;
     std::uint32_t length = 0;
@@ -97,12 +153,11 @@ bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::s
       error = "the pack's index is damaged";
       return false;
     }
-    if (!IsSafePackName(entry.name) || !seen.insert(Folded(entry.name)).second) {
-      error = "the pack names a file it may not hold: " + entry.name;
-      return false;
-    }
+    names.push_back(entry.name);
     entries.push_back(entry);
   }
+  if (!CheckPackNames(names, error)) return false;
+  for (PackEntry& entry : entries) std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
   return true;
 }
 
@@ -127,6 +182,8 @@ bool WritePack(const char* folder, const char* packPath, std::string& error) {
     return false;
   }
   std::sort(names.begin(), names.end());
+  // A pack that its readers would refuse is not made.
+  if (!CheckPackNames(names, error)) return false;
 
   std::uint64_t dataStart = 8;
   for (const std::string& name : names) dataStart += kEntryFixedBytes + name.size();

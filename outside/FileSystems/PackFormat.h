@@ -4,11 +4,12 @@
 // Layout, little-endian, no padding:
 //   magic        4 bytes  "QXP1"
 //   count        u32      number of files N
-//   N entries:   name length u32, name bytes (a relative path, '/' between folders),
+//   N entries:   name length u32, name bytes (a relative path, '/' or '\' between folders),
 //                offset u32 (from the start of the pack), size u32
 //   the files' bytes, at their offsets
-// Names never start with a separator, never hold a ".." component or a drive colon, and no two
-// differ only in letter case.
+// Names never start with a separator and hold no ".." component, drive colon or control byte.
+// Once letter case and separators are folded, no two names are the same and no name is both a
+// file and a folder: each name opens exactly one file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,16 +23,22 @@ struct PackEntry {
 };
 
 // Reads a pack's index, checking it against the pack's own size; false with `error` set when the
-// pack is missing, damaged or names a path outside itself.
+// pack is missing, damaged or names a file that cannot stand in it. The entries come back with
+// '/' between folders.
 bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::string& error);
 
 // Reads one file's bytes out of a pack.
 bool ReadPackEntry(const char* packPath, const PackEntry& entry, std::vector<char>& bytes);
 
-// Writes every file under `folder` (sub-folders included, in name order) into a new pack.
+// Writes every file under `folder` (sub-folders included, in name order) into a new pack; nothing
+// is written when the files' names could not all stand in one.
 bool WritePack(const char* folder, const char* packPath, std::string& error);
 
 // True when a name may stand in a pack.
 bool IsSafePackName(const std::string& name);
+
+// True when a pack may hold all these names together (see above); false with `error` naming the
+// first offender.
+bool CheckPackNames(const std::vector<std::string>& names, std::string& error);
 
 }  // namespace Varnoth::FileSystems

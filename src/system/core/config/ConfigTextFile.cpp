@@ -1,11 +1,14 @@
 // Configuration text files: whitespace-separated tokens, a name and a value per property, nested
 // domains as a name and a block in braces, "#" comments to the end of the line.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "FileSystem.h"
@@ -91,6 +94,19 @@ std::string FloatText(float value) {
   return exponent == std::string::npos ? text + ".0" : text.insert(exponent, ".0");
 }
 
+// A domain's entries ordered by name, so that a saved file does not change with the hash maps.
+template <class Iterator>
+auto SortedByName(Iterator it) {
+  using Entry = std::pair<const char*, decltype(&*it.GetValue())>;  // the name, the object itself
+  std::vector<Entry> entries;
+  for (; !it.End(); it.Next()) entries.emplace_back(it.GetKey(), &*it.GetValue());
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return std::strcmp(a.first, b.first) < 0; });
+  std::vector<typename Entry::second_type> sorted;
+  for (const Entry& entry : entries) sorted.push_back(entry.second);
+  return sorted;
+}
+
 void LogLine(const char* text) {
   if (ILogger* logger = CKernel::GetInstance().GetLogger()) logger->Log(ILogger::eMsgInfo, "CConfigSystem", "%s", text);
 }
@@ -150,7 +166,11 @@ Long CConfigSystem::LoadPropertiesOfDomain(const char* text, const char* domainN
       break;
     }
     position += used;
-    if (name == "}") break;
+    if (name == "}") {
+      // A "}" that closes no block would silently drop the rest of the file.
+      if (parent == nullptr) syntaxError();
+      break;
+    }
     used = NextToken(position, value);
     if (used == 0) syntaxError();
     position += used;
@@ -255,11 +275,13 @@ void CConfigSystem::SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<Fi
     WriteLineEnd(*file);
     ++inner;
   }
-  for (auto it = domain->GetPropertyIterator(); !it.End(); it.Next()) {
-    SaveProperty(it.GetValue(), file, inner);
+  for (CProperty* property : SortedByName(domain->GetPropertyIterator())) {
+    SaveProperty(property, file, inner);
     WriteLineEnd(*file);
   }
-  for (auto it = domain->GetSubDomainIterator(); !it.End(); it.Next()) SaveDomainToFile(it.GetValue(), file, inner);
+  for (CPropertyDomain* subDomain : SortedByName(domain->GetSubDomainIterator())) {
+    SaveDomainToFile(AutoPtr<CPropertyDomain>(subDomain), file, inner);
+  }
   if (named) {
     WriteIndent(*file, level);
     Write(*file, "}");

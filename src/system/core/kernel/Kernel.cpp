@@ -210,7 +210,10 @@ void CKernel::Shutdown() {
 Long CKernel::RegisterDirectory(const char* dir) {
   TheRegistry();
   std::string previous;
-  Platform::GetCurrentDirectory(previous);
+  // Without the way back the process would be left in the scanned directory.
+  if (!Platform::GetCurrentDirectory(previous)) {
+    Raise(Format("Can't read the current directory before registering %s", dir));
+  }
   if (!Platform::SetCurrentDirectory(dir)) {
     Raise(Format("Can't SetCurrentDirectory to %s", dir));
   }

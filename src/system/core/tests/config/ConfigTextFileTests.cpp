@@ -81,13 +81,12 @@ TEST_F(ConfigTextFileTest, ValuesTakeTheirTypeFromTheirShape) {
 }
 
 TEST_F(ConfigTextFileTest, CommentsAndBracesFollowTheTokenRules) {
-  Load("a 1# a comment right after a token\r\nb 2 # another\r\nc }\nBlock { inner } after 3 }\n}\nignored 4");
+  Load("a 1# a comment right after a token\r\nb 2 # another\r\nc }\nBlock { inner } after 3 }\n");
   EXPECT_EQ(config->GetPropertyInt32("a"), 1);
   EXPECT_EQ(config->GetPropertyInt32("b"), 2);
   EXPECT_EQ(config->GetPropertyInt32("c"), 0);               // "}" taken as a value
   EXPECT_EQ(config->GetPropertyInt32("Block.inner"), 0);     // and the block went on
   EXPECT_EQ(config->GetPropertyInt32("Block.after"), 3);
-  EXPECT_FALSE(config->ExistProperty("ignored"));            // after a stray top-level "}"
 
   Load("last 5");  // no final line end
   EXPECT_EQ(config->GetPropertyInt32("last"), 5);
@@ -101,6 +100,9 @@ TEST_F(ConfigTextFileTest, ErrorsNameTheInnermostOpenDomain) {
       {"Outer { Inner { x 1 }", "Syntax Error in configuration file loading domain Outer"},
       {"Outer { Inner { x", "Syntax Error in configuration file loading domain Inner"},
       {"lonely", "Syntax Error in configuration file loading domain "},
+      // A "}" that closes nothing is as broken as one that is missing: the rest must not vanish.
+      {"Top { t 1 }\n}\nafter 4", "Syntax Error in configuration file loading domain "},
+      {"}", "Syntax Error in configuration file loading domain "},
       {std::string(300 * 4, ' ').replace(0, 0, [] {
          std::string deep;
          for (int i = 0; i < 300; ++i) deep += "d {\n";
@@ -110,6 +112,7 @@ TEST_F(ConfigTextFileTest, ErrorsNameTheInnermostOpenDomain) {
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOfLoading(c.text), c.error);
   EXPECT_TRUE(config->ExistProperty("Outer.Inner.x"));  // what loaded before the error stays
+  EXPECT_TRUE(config->ExistProperty("Top.t"));
   config->AddPropertyBool("Flag.b", true);
   EXPECT_EQ(ErrorOfLoading("Flag { b yes }"), "The boolean value yes doesn't exist");
   EXPECT_EQ(ErrorOfLoading("").rfind("<no error>", 0), 0u);
@@ -177,6 +180,31 @@ TEST_F(ConfigTextFileTest, SavedFilesLoadBackToTheSameValues) {
   } catch (const CException& e) {
     EXPECT_STREQ(e.GetDescription(), "Can't open new.cfg, file not found");
   }
+}
+
+TEST_F(ConfigTextFileTest, SavedFilesListNamesInOrderSoThatALoadAndSaveChangesNothing) {
+  config->RemoveSubDomain("Kernel");  // texts with blanks, which do not read back
+  config->RemoveSubDomain("CPU");
+  const char* names[] = {"zeta", "alpha", "Mid", "beta", "b2", "b10"};
+  for (const char* name : names) config->AddPropertyInt32((std::string("Order.") + name).c_str(), 1);
+  for (const char* domain : {"Zed", "mid", "Able"}) config->AddPropertyInt32((std::string("Order.") + domain + ".x").c_str(), 2);
+  const std::string expected =
+      "Order\r\n{\r\n"
+      "\tMid\t1\r\n\talpha\t1\r\n\tb10\t1\r\n\tb2\t1\r\n\tbeta\t1\r\n\tzeta\t1\r\n"
+      "\tAble\r\n\t{\r\n\t\tx\t2\r\n\t}\r\n\r\n"
+      "\tZed\r\n\t{\r\n\t\tx\t2\r\n\t}\r\n\r\n"
+      "\tmid\r\n\t{\r\n\t\tx\t2\r\n\t}\r\n\r\n"
+      "}\r\n\r\n";
+  auto block = [&](const std::string& saved) {
+    std::size_t start = saved.find("Order\r\n");
+    return start == std::string::npos ? std::string("<no block>") : saved.substr(start, expected.size());
+  };
+  EXPECT_EQ(block(Saved()), expected);
+
+  // Read back, the domain is built in the file's order; saved again, it comes out the same.
+  config->RemoveSubDomain("Order");
+  config->LoadFromFile("saved.cfg");
+  EXPECT_EQ(block(Saved()), expected);
 }
 
 TEST_F(ConfigTextFileTest, ASaveThatDoesNotFitIsAnErrorAndKeepsTheEarlierFile) {

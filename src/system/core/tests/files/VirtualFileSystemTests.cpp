@@ -309,6 +309,64 @@ TEST_F(VirtualFileSystemTest, APackWithAVeryDeepPathMountsInLittleMemory) {
   EXPECT_EQ(ReadAll(packs->OpenFile(name.c_str(), eFileRead)), "x");
 }
 
+// A pack whose index names the given files, every one of them empty.
+std::string PackNaming(const std::vector<std::string>& names) {
+  std::string index = "QXP1" + LittleEndian(static_cast<std::uint32_t>(names.size()));
+  for (const std::string& name : names) {
+    index += LittleEndian(static_cast<std::uint32_t>(name.size())) + name + LittleEndian(0) + LittleEndian(0);
+  }
+  return index;
+}
+
+TEST_F(VirtualFileSystemTest, APackWhoseNamesClashOrCannotBeOpenedIsRefusedWhenMounted) {
+  const std::vector<std::string> refused[] = {
+      {"Dat/a.txt", "Dat\\a.txt"},        // one file twice, once with the other separator
+      {"Dat/a.txt", "dat\\A.TXT"},
+      {"Dat/a", "Dat/a/b.txt"},           // a file and a folder of one name, in either order
+      {"Dat/A/b.txt", "dat\\a"},
+      {"Dat\\Sub\\c.txt", "DAT/SUB"},
+      {std::string("Dat/a\0b.txt", 11)},  // names that no path can reach
+      {"Dat/a\x01.txt"},
+      {"Dat/\tb.txt"},
+      {"Dat/a\x7F"},
+  };
+  std::string pack = (root / "Clash.qxp").string();
+  for (const std::vector<std::string>& names : refused) {
+    std::ofstream(pack, std::ios::binary | std::ios::trunc) << PackNaming(names);
+    std::string error = ErrorOf([&] { vfs->MountFileSystem(kPack, pack.c_str(), "./"); });
+    EXPECT_EQ(error.rfind("Can't mount data pack ", 0), 0u) << names.back() << ": " << error;
+    // The message shows a control byte instead of carrying it.
+    EXPECT_EQ(error.find_first_of(std::string("\0\x01\t\x7F", 4)), std::string::npos) << error;
+  }
+
+  // Either separator is a separator: such a pack mounts, and its folders are folders.
+  std::ofstream(pack, std::ios::binary | std::ios::trunc) << PackNaming({"Dat\\Sub\\c.txt", "Dat/d.txt", "Dat/Sub.txt"});
+  vfs->MountFileSystem(kPack, pack.c_str(), "./");
+  EXPECT_EQ(Files("Dat/Sub/", "*"), std::vector<std::string>{"c.txt"});
+  EXPECT_EQ(Files("Dat/", "*"), (std::vector<std::string>{"d.txt", "Sub.txt"}));
+  EXPECT_TRUE(vfs->ExistFile("dat/sub/C.TXT"));
+}
+
+TEST_F(VirtualFileSystemTest, ThePackWriterRefusesWhatAMountWouldRefuse) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string error;
+  } cases[] = {
+      {{"Dat/a.txt", "dat/A.TXT"}, "two files are named Dat/a.txt and dat/A.TXT"},
+      {{"Dat/a", "Dat\\a.txt", "dat/a\\b.txt"}, "Dat/a is both a file and a folder"},
+      {{"Dat/a\x01.txt"}, "a pack may not hold the name Dat/a\\x01.txt"},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    fs::path folder = root / ("writer" + std::to_string(made++));
+    for (const std::string& file : c.files) WriteText(folder / file, "x");
+    std::string error;
+    EXPECT_FALSE(FileSystems::WritePack(folder.c_str(), (root / "w.qxp").c_str(), error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_FALSE(fs::exists(root / "w.qxp"));
+}
+
 TEST_F(VirtualFileSystemTest, ThePackToolBuildsAMountablePack) {
   WriteText(root / "src/Dat/Scripts/Tool.qxs", "from the tool");
   std::string pack = (root / "Tool.qxp").string();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,6 +147,27 @@ TEST_F(PluginTest, FailuresLeaveTheCurrentDirectoryAsItWas) {
   EXPECT_FALSE(HasKey("Kernel.Modules.Unicode.so"));
   // A refused library is not left loaded.
   EXPECT_FALSE(Platform::IsModuleLoaded((kFixtures + "/Unicode/Unicode.so").c_str()));
+}
+
+// The current directory is the process's: the case runs in a child.
+TEST_F(PluginTest, ACurrentDirectoryThatCannotBeReadIsAnErrorBeforeAnythingChanges) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::filesystem::path gone = std::filesystem::temp_directory_path() / ("gone-" + std::to_string(getpid()));
+        std::filesystem::create_directories(gone);
+        bool entered = chdir(gone.c_str()) == 0;
+        std::filesystem::remove(gone);  // the process stays in it, but its path is no more
+        struct stat inside {};
+        stat(".", &inside);
+        std::string error = ErrorOfRegistering(kFixtures + "/Loading");
+        struct stat after {};
+        stat(".", &after);
+        bool stayed = after.st_dev == inside.st_dev && after.st_ino == inside.st_ino;
+        bool refused = error == "Can't read the current directory before registering " + kFixtures + "/Loading";
+        std::_Exit(entered && stayed && refused && !kernel.IsRegistered("Fixture::CWidget") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PluginTest, RegisteringADirectoryTwiceFailsOnItsFirstLibrary) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 
 #include "Kernel.h"
+#include "MemoryManager.h"
 #include "Reflection.h"
 #include "kernel/ScriptCall.h"
 
@@ -138,6 +141,54 @@ TEST(Reflection, TheDeleterRunsTheDestructorOfAClassThatNeedsOne) {
   EXPECT_EQ(Labelled::destroyed, 1);
   Deleter<Labelled>(nullptr);
   EXPECT_EQ(Labelled::destroyed, 1);
+}
+
+namespace {
+
+// A class whose constructor refuses; it is large enough that a leak of it shows in the heap.
+struct Refusing {
+  explicit Refusing(bool refuse) {
+    if (refuse) throw std::runtime_error("refused");
+  }
+  Refusing() : Refusing(true) {}
+  Refusing(const Refusing&) : Refusing(true) {}
+  char payload[48] = {};
+};
+
+// On the started engine heap, which hands out blocks filled with a pattern of its own.
+class FactoryOnEngineHeap : public ::testing::Test {
+protected:
+  void SetUp() override { Core::CKernel::GetInstance().Init(); }
+  void TearDown() override { Core::CKernel::GetInstance().Shutdown(); }
+  ULong LiveBlocks() { return Core::CKernel::GetInstance().GetMemoryManager()->GetMemoryStatus().uiAllocsCurrent; }
+};
+
+}  // namespace
+
+TEST_F(FactoryOnEngineHeap, AnEmptyClassGetsItsOneByteSetToZero) {
+  ScriptCall call;
+  Empty original;
+  for (FactoryFunction factory : {&Constructor<Empty>, &Constructor<Empty, const Empty&>}) {
+    void* instance = factory(call.Push({&original}));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(*static_cast<unsigned char*>(instance), 0);
+    Deleter<Empty>(instance);
+  }
+}
+
+TEST_F(FactoryOnEngineHeap, AConstructorThatThrowsLeavesNoMemoryTaken) {
+  ScriptCall call;
+  Refusing original(false);
+  struct Case {
+    FactoryFunction factory;
+    std::initializer_list<void*> arguments;
+  } cases[] = {{&Constructor<Refusing>, {}}, {&Constructor<Refusing, const Refusing&>, {&original}}};
+  for (const Case& c : cases) {
+    CallFrame* frame = call.Push(c.arguments);
+    ULong before = LiveBlocks();
+    EXPECT_THROW(c.factory(frame), std::runtime_error);
+    EXPECT_EQ(LiveBlocks(), before);
+  }
 }
 
 TEST(Reflection, InterfaceRecordsKeepTheirIdAndExportsStartAfresh) {
