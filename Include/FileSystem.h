@@ -109,4 +109,7 @@ bool HasParentComponent(const char* path);
 // True when a path is absolute or has a ".." component: it names nothing in a file system.
 bool LeavesItsRoot(const char* path);
 
+// True when a path is empty or ends with a separator: it can name a folder but no file.
+bool NamesOnlyAFolder(const char* path);
+
 }  // namespace Varnoth::FileSystem

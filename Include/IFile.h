@@ -14,7 +14,8 @@ struct FileDescription {
 };
 
 // The slots follow the outside file systems' table: their order is fixed even where the engine
-// never calls an operation. Releasing the last reference closes the file.
+// never calls an operation. Releasing the last reference without Close abandons what was written:
+// a file being replaced keeps its earlier contents.
 class IFile : public ICommon {
 public:
   static constexpr Long iid = 730481;
@@ -27,8 +28,10 @@ public:
   // Both return the number of bytes moved, which may be short of the number asked for.
   virtual ULong Read(void* buffer, ULong bytes) = 0;
   virtual ULong Write(const void* buffer, ULong bytes) = 0;
-  // Called once after the last Write of a document.
-  virtual bool Flush() = 0;
+  // Called once after the last Write: completes the file (every byte on the disk, and a replaced
+  // file put in its target's place). False when any step of the save failed; the target is then as
+  // it was before the file was opened.
+  virtual bool Close() = 0;
 
 protected:
   ~IFile() = default;

@@ -2,6 +2,8 @@
 // Saving object graphs to binary or XML chunk files and loading them back. An object reached twice
 // is written once; a later reference names its instance id in the file.
 #include <deque>
+#include <exception>
+#include <source_location>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,13 +82,16 @@ public:
   enum SerializeState { eStateIdle = 0, eStateReading = 1, eStateWriting = 2, eStateEmpty = 4 };
 
   CSerializationManager();
-  // Ends a write in progress, so that the file holds what was written so far.
+  // A write still in progress is abandoned: the file keeps what it held before.
   ~CSerializationManager() override;
   CSerializationManager(const CSerializationManager&) = delete;
   CSerializationManager& operator=(const CSerializationManager&) = delete;
   const char* GetName() override { return "CSerializationManager"; }
 
-  // Nothing reaches the file before SerializeEnd.
+  // Nothing reaches the file before SerializeEnd, and only a whole write reaches it: one in which
+  // no error was raised through the manager and every node and chunk was closed. Any other write
+  // is dropped and the file keeps what it held before; SerializeEnd raises when it could not write
+  // the file, and when it drops a write for nodes or chunks left open.
   void SerializeBegin(FileSystem::IFile* file, SerializeMode mode, SerializeCheck check);
   void SerializeEnd();
   // The format follows from the content: a file that starts with "<?xml" is XML.
@@ -153,6 +158,20 @@ public:
 private:
   friend class SerializeHelper::CManagerAccess;
 
+  // Notes that the write in progress failed when an error leaves the scope it watches.
+  class CFailureWatch {
+  public:
+    explicit CFailureWatch(CSerializationManager& manager)
+        : m_manager(manager), m_errors(std::uncaught_exceptions()) {}
+    ~CFailureWatch() {
+      if (std::uncaught_exceptions() > m_errors && m_manager.m_state == eStateWriting) m_manager.m_writeFailed = true;
+    }
+
+  private:
+    CSerializationManager& m_manager;
+    int m_errors;
+  };
+
   void OpenChunk(std::string& name, ULong& instanceID, ULong& implID, unsigned char& version);
   void CloseChunk();
   bool OpenNode(const char* name, SerializeHelper::SerializeType type);
@@ -178,12 +197,16 @@ private:
   IChunk* CreateMainChunk(const char* bytes, ULong size);
   void ReleaseChunks();
   IChunk* ReleaseInnerChunks();
-  void EndFile();
+  void BackToIdle();
+  // Raises an error that spoils the write in progress.
+  [[noreturn]] void RefuseWrite(const char* message, std::source_location where);
 
   SerializeState m_state = eStateIdle;
   SerializeMode m_mode = eModeBinary;
   SerializeCheck m_check = eNoCheckTypes;
   ULong m_nestingDepth = 0;
+  Long m_openNodes = 0;        // nodes opened and not yet closed in the write in progress
+  bool m_writeFailed = false;  // an error was raised during the write in progress
   std::deque<IChunk*> m_chunkStack;  // each holds one reference
   IChunk* m_currentChunk = nullptr;  // holds one reference
   AutoPtr<FileSystem::IFile> m_file;
@@ -222,6 +245,10 @@ public:
     manager.OpenChunk(name, instanceID, implID, version);
   }
   static void CloseChunk(Manager& manager) { manager.CloseChunk(); }
+  [[noreturn]] static void RefuseWrite(Manager& manager, const char* message,
+                                       std::source_location where = std::source_location::current()) {
+    manager.RefuseWrite(message, where);
+  }
   static void WriteNullReference(Manager& manager, const char* name) { manager.WriteNullReference(name); }
   static void WriteObjectReference(Manager& manager, Core::ISerializable* object, const char* name, void* userData) {
     manager.WriteObjectReference(object, name, userData);
@@ -243,7 +270,7 @@ void SerializeObject(Core::CSerializationManager& manager, const AutoPtr<T, P>& 
   }
   AutoPtr<Core::ISerializable> serializable(object);
   if (serializable.Get() == nullptr) {
-    Raise("Trying to serialize a non-ISerializable object");
+    CManagerAccess::RefuseWrite(manager, "Trying to serialize a non-ISerializable object");
   }
   CManagerAccess::WriteObjectReference(manager, serializable.Get(), name, userData);
 }

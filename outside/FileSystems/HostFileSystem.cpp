@@ -109,20 +109,17 @@ FileDescription DescribeFile(const char* systemPath) {
 }
 
 // An open file of the disk. A file being replaced is written beside its target and takes its
-// place when it is closed, so the earlier file survives a crash in the middle of a save.
+// place only when Close has written, synced and renamed it without a fault, so the earlier file
+// survives a crash, a full disk, a failed rename and a save that is dropped half-way.
 class CHostFile : public CObject<CBaseObject, IFile> {
 public:
   CHostFile(int fd, FileDescription description, std::string replacing = std::string(), std::string temporary = std::string())
       : m_fd(fd), m_description(std::move(description)), m_target(std::move(replacing)), m_temporary(std::move(temporary)) {}
   ~CHostFile() override {
+    if (m_fd < 0) return;
+    // Never closed: whatever was written is abandoned.
     close(m_fd);
-    if (m_target.empty()) return;
-    // A save that could not write everything leaves the earlier file as it was.
-    if (m_failed) {
-      unlink(m_temporary.c_str());
-    } else {
-      rename(m_temporary.c_str(), m_target.c_str());
-    }
+    DropTemporary();
   }
   const char* GetName() override { return "HostFile"; }
 
@@ -143,10 +140,16 @@ public:
     m_failed |= written < bytes;
     return written;
   }
-  bool Flush() override {
-    bool flushed = fsync(m_fd) == 0 || errno == EINVAL;
-    m_failed |= !flushed;
-    return flushed;
+  // Writes go straight to the system, so completing the file is syncing, closing and renaming it.
+  bool Close() override {
+    if (m_fd < 0) return !m_failed;
+    bool whole = !m_failed && (fsync(m_fd) == 0 || errno == EINVAL);
+    whole = close(m_fd) == 0 && whole;
+    m_fd = -1;
+    if (whole && !m_target.empty()) whole = rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    if (!whole) DropTemporary();
+    m_failed = !whole;
+    return whole;
   }
 
 private:
@@ -160,6 +163,10 @@ private:
       done += static_cast<ULong>(moved);
     }
     return done;
+  }
+
+  void DropTemporary() {
+    if (!m_temporary.empty()) unlink(m_temporary.c_str());
   }
 
   int m_fd;
@@ -233,6 +240,8 @@ AutoPtr<IFile> CHostFileSystem::OpenFile(const char* systemPath, ULong mode) {
   std::string path = Resolve(m_root, systemPath, writing);
   if (path.empty()) return AutoPtr<IFile>();
   if (!writing) return OpenForReading(path, systemPath);
+  // Only a file is written: a save that named a folder would be lost in its place.
+  if (NamesOnlyAFolder(systemPath) || (Exists(path) && !IsRegularFile(path))) return AutoPtr<IFile>();
   if ((mode & eFileAppend) != 0) return OpenForAppending(path, systemPath);
   return OpenForReplacing(path, systemPath);
 }

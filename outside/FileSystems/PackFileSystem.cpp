@@ -43,7 +43,7 @@ public:
     return static_cast<ULong>(count);
   }
   ULong Write(const void*, ULong) override { return 0; }
-  bool Flush() override { return false; }
+  bool Close() override { return false; }
 
 private:
   FileDescription m_description;

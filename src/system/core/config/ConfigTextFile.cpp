@@ -66,7 +66,7 @@ public:
     m_complete = m_complete && written == bytes;
     return written;
   }
-  bool Flush() override { return m_complete = m_file->Flush() && m_complete; }
+  bool Close() override { return m_complete = m_file->Close() && m_complete; }
 
 private:
   AutoPtr<FileSystem::IFile> m_file;
@@ -260,7 +260,7 @@ void CConfigSystem::SaveToFile(const char* fileName) {
   AutoPtr<FileSystem::IFile> checked(new CWriteCheckedFile(file.Get()));
   checked->Release();
   SaveDomainToFile(root, checked, 0);
-  if (!checked->Flush()) Raise(Format("Can't write %s", fileName));
+  if (!checked->Close()) Raise(Format("Can't write %s", fileName));
 }
 
 void CConfigSystem::SaveDomainToFile(AutoPtr<CPropertyDomain> domain, AutoPtr<FileSystem::IFile> file, short level) {

@@ -78,4 +78,9 @@ bool HasParentComponent(const char* path) {
 
 bool LeavesItsRoot(const char* path) { return IsSeparator(path[0]) || HasParentComponent(path); }
 
+bool NamesOnlyAFolder(const char* path) {
+  std::size_t length = std::strlen(path);
+  return length == 0 || IsSeparator(path[length - 1]);
+}
+
 }  // namespace Varnoth::FileSystem

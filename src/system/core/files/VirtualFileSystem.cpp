@@ -190,9 +190,15 @@ AutoPtr<IFile> CVirtualFileSystem::CreateFile(const char* path, ULong mode, ULon
       !GetFileSystemMount(implID, normalSource.c_str(), normalMountPoint.c_str(), mount)) {
     Raise(Format("Can't create file %s, file system mount point not found", path));
   }
+  // A path that ends with a separator names a folder, and so does one the tree knows as a folder.
+  if (NamesOnlyAFolder(path)) Raise(Format("Can't create file %s", path));
   std::string directoryPath, finalName;
   CVirtualFileDirectory* directory = FindDirectory(path, directoryPath, finalName, true, true);
+  if (directory->m_subdirectories.count(finalName) != 0) Raise(Format("Can't create file %s", path));
   AutoPtr<IFile> file = OpenThrough(mount, directory->m_description.path + finalName, mode);
+  // The file system made nothing (a folder of that name, for one): the tree records nothing either,
+  // and the caller must not go on to save into a file that does not exist.
+  if (file.Get() == nullptr) Raise(Format("Can't create file %s", path));
   AddFile(directory, finalName, mount);
   return file;
 }

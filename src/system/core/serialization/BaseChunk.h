@@ -18,8 +18,9 @@ public:
   void SetVersion(unsigned char version) override { m_version = version; }
   void GetVersion(unsigned char& version) override { version = m_version; }
 
-  // The main chunk of a write puts the whole file out when it goes. This does it now and tells
-  // whether every byte was written; the chunk then writes nothing more. Other chunks answer true.
+  // The main chunk of a write puts the whole file out and closes it, and tells whether every step
+  // succeeded; only the manager's end of a whole write calls it. A main chunk released without it
+  // writes nothing, so an abandoned write leaves the earlier file as it was. Other chunks answer true.
   virtual bool WriteFile() { return true; }
 
 protected:

@@ -71,21 +71,20 @@ CChunkBIN::CChunkBIN(CChunkBIN& parent, bool writing)
   }
 }
 
+// A read chunk leaves the read position where its last node ended; a written child completes its
+// header. The main chunk writes nothing here: only WriteFile does.
 CChunkBIN::~CChunkBIN() {
-  if (!m_writing) return;  // a read chunk leaves the read position where its last node ended
+  if (!m_writing || m_main) return;
   m_size = m_buffer->GetSize() - m_headerPosition;
-  if (!m_main) {
-    WriteHeader();
-  } else {
-    WriteFile();
-  }
+  WriteHeader();
 }
 
 bool CChunkBIN::WriteFile() {
   if (!m_writing || !m_main || m_file.Get() == nullptr) return true;
   AutoPtr<FileSystem::IFile> file = m_file;
   m_file = nullptr;
-  return file->Write(m_buffer->GetData(), m_buffer->GetSize()) == m_buffer->GetSize();
+  const bool written = file->Write(m_buffer->GetData(), m_buffer->GetSize()) == m_buffer->GetSize();
+  return file->Close() && written;
 }
 
 void CChunkBIN::WriteHeader() {

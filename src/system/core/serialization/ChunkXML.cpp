@@ -29,17 +29,35 @@ bool IsRefusedNameByte(unsigned char c) {
   return false;
 }
 
+[[noreturn]] void RefuseNodeName(const char* name) {
+  Raise(Format("Invalid node name <%s>. Node name can contain only alpha-numeric characters, hyphens (-) and "
+               "underscores (_)",
+               name));
+}
+
 void CheckNodeName(const char* name) {
   if (std::strchr(name, ' ') != nullptr) {
     Raise(Format("Invalid node name <%s>. Node name can't contain white spaces", name));
   }
   for (const char* c = name; *c != '\0'; ++c) {
-    if (IsRefusedNameByte(static_cast<unsigned char>(*c))) {
-      Raise(
-          Format("Invalid node name <%s>. Node name can contain only alpha-numeric characters, hyphens (-) and "
-                 "underscores (_)",
-                 name));
-    }
+    if (IsRefusedNameByte(static_cast<unsigned char>(*c))) RefuseNodeName(name);
+  }
+}
+
+// The letters of the file's declared encoding, ISO-8859-1: ASCII ones and the accented ones from
+// 0xC0 on, without the multiplication and division signs.
+bool IsNameLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+// A name XML can hold: a letter or underscore, then letters, digits, hyphens and underscores. Any
+// other element name makes the whole document unreadable.
+void CheckWrittenNodeName(const char* name) {
+  CheckNodeName(name);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  if (!IsNameLetter(bytes[0]) && bytes[0] != '_') RefuseNodeName(name);
+  for (const unsigned char* c = bytes + 1; *c != '\0'; ++c) {
+    if (!IsNameLetter(*c) && *c != '_' && *c != '-' && !(*c >= '0' && *c <= '9')) RefuseNodeName(name);
   }
 }
 
@@ -171,7 +189,7 @@ CChunkXML::CChunkXML(CChunkXML& parent, bool writing) : m_writing(writing), m_ty
   m_current = AppendElement(*m_chunkElement, "data");
 }
 
-CChunkXML::~CChunkXML() { WriteFile(); }
+CChunkXML::~CChunkXML() = default;
 
 bool CChunkXML::WriteFile() {
   if (!m_writing || m_document == nullptr || m_file.Get() == nullptr) return true;
@@ -179,7 +197,7 @@ bool CChunkXML::WriteFile() {
   m_file = nullptr;
   const std::string text = PrintDocument(*m_document);
   const bool written = file->Write(text.data(), static_cast<ULong>(text.size())) == text.size();
-  return file->Flush() && written;
+  return file->Close() && written;
 }
 
 void CChunkXML::ReadHeader(TiXmlElement* parentNode) {
@@ -225,7 +243,7 @@ void CChunkXML::AppendHeaderText(TiXmlElement* element, ULong value) {
 
 void CChunkXML::OpenWriteNode(const char* name, SerializeType type) {
   if (name == nullptr || *name == '\0') Raise("Node name can't be null");
-  CheckNodeName(name);
+  CheckWrittenNodeName(name);
   m_openTypes.push_back(type);
   m_current = AppendElement(*m_current, name);
   if (m_typeChecks) m_current->SetAttribute("type", GetTypeName(type));
@@ -239,6 +257,7 @@ bool CChunkXML::OpenReadNode(const char* name, SerializeType type) {
   if (*name == '\0') {
     // Any name: the node after the one read last.
     found = m_lastRead != nullptr ? m_lastRead->NextSiblingElement() : m_current->FirstChildElement();
+    ++m_elementsVisited;
     if (found == nullptr) return false;
   } else {
     CheckNodeName(name);
@@ -259,16 +278,21 @@ bool CChunkXML::OpenReadNode(const char* name, SerializeType type) {
 TiXmlElement* CChunkXML::FindChild(const char* name) {
   if (m_lastRead != nullptr) {
     TiXmlElement* next = m_lastRead->NextSiblingElement();
+    ++m_elementsVisited;
     if (next != nullptr && std::strcmp(next->Value(), name) == 0) return next;  // nodes read in order
   }
   const ChildIndex& index = IndexOf(m_current);
   auto named = index.byName.find(name);
+  ++m_elementsVisited;
   if (named == index.byName.end()) return nullptr;
   const auto& children = named->second;
   auto last = m_lastRead != nullptr ? index.positions.find(m_lastRead) : index.positions.end();
   if (last != index.positions.end()) {
     auto later = std::upper_bound(children.begin(), children.end(), last->second,
-                                  [](std::size_t position, const auto& child) { return position < child.first; });
+                                  [this](std::size_t position, const auto& child) {
+                                    ++m_elementsVisited;
+                                    return position < child.first;
+                                  });
     if (later != children.end()) return later->second;
   }
   return children.front().second;
@@ -279,6 +303,7 @@ const CChunkXML::ChildIndex& CChunkXML::IndexOf(TiXmlElement* parent) {
   if (!added) return entry->second;
   std::size_t position = 0;
   for (TiXmlElement* child = parent->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+    ++m_elementsVisited;
     entry->second.positions.emplace(child, position);
     entry->second.byName[child->Value()].emplace_back(position, child);
     ++position;

@@ -45,6 +45,9 @@ public:
 
   // The current node's whole text, however long; empty when it has none.
   void ReadText(std::string& text);
+  // Elements that node lookups have looked at so far: reading n nodes in any order looks at a
+  // number in proportion to n.
+  ULong GetElementsVisited() const { return m_elementsVisited; }
 
 private:
   void ReadHeader(TiXmlElement* parentNode);
@@ -76,6 +79,7 @@ private:
   // Built the first time a lookup cannot take the next sibling, so that nodes read out of order
   // cost a search in the index rather than a walk over every child.
   std::unordered_map<const TiXmlElement*, ChildIndex> m_childIndexes;
+  ULong m_elementsVisited = 0;
 };
 
 }  // namespace Varnoth::Core

@@ -25,6 +25,7 @@ void CSerializationManager::WriteNullReference(const char* name) {
 
 // The written objects are keyed by the address of their ISerializable interface.
 void CSerializationManager::WriteObjectReference(ISerializable* object, const char* name, void* userData) {
+  CFailureWatch watch(*this);  // the object's own steps may raise
   OpenNode(name, TUserClass);
   // Recorded before the object writes anything, so that a reference back to it finds it.
   auto [written, first] = m_writtenObjects.try_emplace(object);

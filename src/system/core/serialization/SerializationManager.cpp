@@ -59,7 +59,7 @@ CSerializationManager::~CSerializationManager() {
   m_file = nullptr;
 }
 
-// Innermost first: a chunk being written completes its header, and the main chunk writes the file.
+// Innermost first. No chunk writes the file when released, so a write in progress is abandoned.
 void CSerializationManager::ReleaseChunks() {
   if (IChunk* main = ReleaseInnerChunks()) main->Release();
 }
@@ -84,6 +84,8 @@ void CSerializationManager::SerializeBegin(FileSystem::IFile* file, SerializeMod
   m_mode = mode;
   m_check = check;
   m_file = file;
+  m_openNodes = 0;
+  m_writeFailed = false;
   if (file == nullptr) Raise("Serialization failed: can not create main chunk");
   const bool typeChecks = check == eCheckTypes;
   if (mode == eModeXML) {
@@ -94,7 +96,23 @@ void CSerializationManager::SerializeBegin(FileSystem::IFile* file, SerializeMod
   m_nestingDepth = 0;
 }
 
-void CSerializationManager::SerializeEnd() { EndFile(); }
+// Only a whole write reaches the file; any other is dropped, and the file keeps what it held.
+void CSerializationManager::SerializeEnd() {
+  const bool writing = m_state == eStateWriting;
+  const std::string path = writing && m_file.Get() != nullptr ? m_file->GetDescription().path : "";
+  const bool unbalanced = writing && (!m_chunkStack.empty() || m_openNodes != 0);
+  const bool failed = m_writeFailed;
+  IChunk* main = ReleaseInnerChunks();
+  const bool written = !writing || failed || unbalanced || main == nullptr ||
+                       static_cast<CBaseChunk*>(main)->WriteFile();
+  if (main != nullptr) main->Release();
+  BackToIdle();
+  if (!written) Raise(Format("Serialization failed: can not write file %s", path.c_str()));
+  // An error raised during the write has told the caller already.
+  if (unbalanced && !failed) {
+    Raise(Format("Serialization failed: file %s not written, its nodes and chunks are not balanced", path.c_str()));
+  }
+}
 
 void CSerializationManager::UnserializeBegin(FileSystem::IFile* file) {
   ReleaseChunks();
@@ -129,19 +147,22 @@ IChunk* CSerializationManager::CreateMainChunk(const char* bytes, ULong size) {
   return chunk;
 }
 
-void CSerializationManager::UnserializeEnd() { EndFile(); }
+void CSerializationManager::UnserializeEnd() {
+  ReleaseChunks();
+  BackToIdle();
+}
 
-// Ending a write releases the main chunk, which writes the whole file; a file that could not be
-// written whole is an error, and the file system keeps the earlier one.
-void CSerializationManager::EndFile() {
-  const std::string path = m_state == eStateWriting && m_file.Get() != nullptr ? m_file->GetDescription().path : "";
-  IChunk* main = ReleaseInnerChunks();
-  const bool written = main == nullptr || static_cast<CBaseChunk*>(main)->WriteFile();
-  if (main != nullptr) main->Release();
+void CSerializationManager::BackToIdle() {
   m_file = nullptr;
   m_state = eStateIdle;
   m_nestingDepth = 0;
-  if (!written) Raise(Format("Serialization failed: can not write file %s", path.c_str()));
+  m_openNodes = 0;
+  m_writeFailed = false;
+}
+
+void CSerializationManager::RefuseWrite(const char* message, std::source_location where) {
+  if (m_state == eStateWriting) m_writeFailed = true;
+  Raise(message, where);
 }
 
 void CSerializationManager::Reset() {
@@ -164,6 +185,7 @@ IChunk& CSerializationManager::CurrentChunk() {
 }
 
 void CSerializationManager::OpenChunk(std::string& name, ULong& instanceID, ULong& implID, unsigned char& version) {
+  CFailureWatch watch(*this);
   if (m_currentChunk == nullptr) Raise("Can not create main chunk");
   if (m_chunkStack.size() >= kMaxChunkNesting) {
     Raise(Format("Chunks nested deeper than %u levels", static_cast<unsigned>(kMaxChunkNesting)));
@@ -189,6 +211,7 @@ void CSerializationManager::OpenChunk(std::string& name, ULong& instanceID, ULon
 }
 
 void CSerializationManager::CloseChunk() {
+  CFailureWatch watch(*this);
   if (m_chunkStack.empty()) Raise("Trying to close main chunk");
   m_currentChunk->Release();
   m_currentChunk = m_chunkStack.back();
@@ -197,7 +220,9 @@ void CSerializationManager::CloseChunk() {
 
 bool CSerializationManager::OpenNode(const char* name, SerializeType type) {
   if (m_state == eStateWriting) {
+    CFailureWatch watch(*this);
     CurrentChunk().OpenWriteNode(name, type);
+    ++m_openNodes;
     return true;
   }
   return HasChunk() && m_currentChunk->OpenReadNode(name, type);
@@ -205,13 +230,18 @@ bool CSerializationManager::OpenNode(const char* name, SerializeType type) {
 
 void CSerializationManager::CloseNode() {
   if (m_state == eStateWriting) {
+    CFailureWatch watch(*this);
     CurrentChunk().CloseWriteNode();
+    --m_openNodes;
   } else if (HasChunk()) {
     m_currentChunk->CloseReadNode();
   }
 }
 
-void CSerializationManager::WriteBytes(const void* data, ULong count) { CurrentChunk().WriteBytes(data, count); }
+void CSerializationManager::WriteBytes(const void* data, ULong count) {
+  CFailureWatch watch(*this);
+  CurrentChunk().WriteBytes(data, count);
+}
 
 void CSerializationManager::ReadBytes(void* data, ULong count) { CurrentChunk().ReadBytes(data, count); }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/ErrorText.h"
+#include "support/MemoryFile.h"
 #include "support/KernelWithFolder.h"
 #include "Platform/TestSupport.h"
 #include "ConfigSystem.h"
@@ -28,6 +29,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr ULong kDataFolder = 500;
+constexpr ULong kUnclosableFileSystem = 9110;
+
+// A file system whose one file takes every byte but cannot be closed whole.
+class CUnclosableFileSystem : public CObject<CBaseObject, FileSystem::IFileSystem> {
+public:
+  const char* GetName() override { return "UnclosableFileSystem"; }
+  void Reserved1() override {}
+  const char* GetRoot() override { return "Unclosable/"; }
+  bool Mount(const char*) override { return true; }
+  void Reserved4() override {}
+  const char* GetSystemPath(const char* virtualPath, const char*) override { return virtualPath; }
+  bool ExistFile(const char* systemPath) override { return std::string(systemPath) == "unclosable.cfg"; }
+  AutoPtr<FileSystem::IFile> OpenFile(const char*, ULong) override {
+    AutoPtr<CMemoryFile> file(new CMemoryFile(""));
+    file->Release();
+    file->closes = false;
+    return AutoPtr<FileSystem::IFile>(file);
+  }
+  AutoPtr<FileSystem::IFileDirectory> FindDirectory(const char*) override { return AutoPtr<FileSystem::IFileDirectory>(); }
+};
 
 class ConfigTextFileTest : public KernelWithFolder {
 protected:
@@ -205,6 +226,15 @@ TEST_F(ConfigTextFileTest, SavedFilesListNamesInOrderSoThatALoadAndSaveChangesNo
   config->RemoveSubDomain("Order");
   config->LoadFromFile("saved.cfg");
   EXPECT_EQ(block(Saved()), expected);
+}
+
+TEST_F(ConfigTextFileTest, ASaveWhoseFileCannotBeClosedWholeIsAnError) {
+  kernel.RegisterObject(
+      kUnclosableFileSystem, "None",
+      [] { return static_cast<ICommon*>(static_cast<IBaseObject*>(new CUnclosableFileSystem)); }, "");
+  kernel.GetVirtualFileSystem()->MountFileSystem(kUnclosableFileSystem, "Unclosable", "./");
+  config->AddPropertyString("Game.Player.sName", "Ada");
+  EXPECT_EQ(ErrorOf([&] { config->SaveToFile("unclosable.cfg"); }), "Can't write unclosable.cfg");
 }
 
 TEST_F(ConfigTextFileTest, ASaveThatDoesNotFitIsAnErrorAndKeepsTheEarlierFile) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,14 @@ void WriteText(const fs::path& path, const std::string& text) {
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder of the disk, sorted.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadAll(AutoPtr<IFile> file) {
@@ -179,35 +188,59 @@ TEST_F(VirtualFileSystemTest, NoPathLeavesTheMountedFolder) {
   EXPECT_FALSE(fs::exists(root / "evil.txt"));
 }
 
-TEST_F(VirtualFileSystemTest, ASaveReplacesTheFileOnlyWhenItIsClosed) {
+TEST_F(VirtualFileSystemTest, ASaveReplacesTheFileOnlyWhenItIsClosedWhole) {
   WriteText(root / "data/Dat/save.txt", "earlier");
   MountWritable();
+  auto create = [&] { return vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./"); };
   {
-    AutoPtr<IFile> file = vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./");
+    AutoPtr<IFile> file = create();
     ASSERT_NE(file.Get(), nullptr);
     file->Write("half", 4);
     EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "earlier");
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
+  }
+  EXPECT_EQ(Entries(root / "data/Dat"), std::vector<std::string>{"save.txt"});
+
+  // A save that is dropped without being closed leaves the earlier file as it was.
+  {
+    AutoPtr<IFile> file = create();
+    file->Write("dropped", 7);
   }
   EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
+  EXPECT_EQ(Entries(root / "data/Dat"), std::vector<std::string>{"save.txt"});
+
+  // A close that cannot put the file in place says so, and takes its temporary file away.
+  {
+    AutoPtr<IFile> file = create();
+    file->Write("blocked", 7);
+    fs::remove(root / "data/Dat/save.txt");
+    WriteText(root / "data/Dat/save.txt/inside.txt", "a folder took the file's place");
+    EXPECT_FALSE(file->Close());
+    EXPECT_EQ(Entries(root / "data/Dat"), std::vector<std::string>{"save.txt"});
+    EXPECT_EQ(ReadText(root / "data/Dat/save.txt/inside.txt"), "a folder took the file's place");
+    fs::remove_all(root / "data/Dat/save.txt");
+    WriteText(root / "data/Dat/save.txt", "half");
+  }
 
   // A writer that dies in the middle of a save leaves the earlier file whole.
   EXPECT_EXIT(
       {
-        AutoPtr<IFile> file = vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./");
+        AutoPtr<IFile> file = create();
         file->Write("lost", 4);
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
 
-  // So does a save that could not write everything, as on a full disk.
+  // So does a save that could not write everything, as on a full disk; its close says so.
   EXPECT_EXIT(
       {
         Platform::Testing::LimitFileSize(8);
-        AutoPtr<IFile> file = vfs->CreateFile("Dat/save.txt", 34, kWritableFolder, Data().c_str(), "./");
+        AutoPtr<IFile> file = create();
         bool shortWrite = file->Write("far too long for the disk", 25) < 25;
-        file = nullptr;
-        std::_Exit(shortWrite ? 0 : 1);
+        bool closed = file->Close();
+        std::_Exit(shortWrite && !closed ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadText(root / "data/Dat/save.txt"), "half");
@@ -215,11 +248,35 @@ TEST_F(VirtualFileSystemTest, ASaveReplacesTheFileOnlyWhenItIsClosed) {
   AutoPtr<IFile> created = vfs->CreateFile("Dat/new.txt", eFileRead, kWritableFolder, Data().c_str(), "./");
   ASSERT_NE(created.Get(), nullptr);  // mode 1 opens for writing
   created->Write("new", 3);
-  created = nullptr;
+  EXPECT_TRUE(created->Close());
   EXPECT_EQ(ReadText(root / "data/Dat/new.txt"), "new");
   EXPECT_TRUE(vfs->ExistFile("dat/NEW.txt"));
   EXPECT_EQ(ErrorOf([&] { vfs->CreateFile("Dat/other.txt", 34, kWritableFolder, "nowhere", "./"); }),
             "Can't create file Dat/other.txt, file system mount point not found");
+}
+
+TEST_F(VirtualFileSystemTest, APathThatNamesAFolderIsNotCreatedAsAFile) {
+  WriteText(root / "data/Dat/Scripts/StartUp.qxs", "started");
+  MountWritable();
+  // The folder file system opens no folder for writing, nor a path that can name only a folder.
+  IFileSystem* folder = vfs->GetFileSystemMount(kWritableFolder, NormalizeDirectoryPath(Data().c_str()).c_str(), "./");
+  ASSERT_NE(folder, nullptr);
+  for (const char* systemPath : {"Dat/Scripts", "dat/scripts", "Dat/Scripts/", "Dat/New/", ""}) {
+    EXPECT_EQ(folder->OpenFile(systemPath, eFileWrite | eFileTruncate).Get(), nullptr) << systemPath;
+    EXPECT_EQ(folder->OpenFile(systemPath, eFileWrite | eFileAppend).Get(), nullptr) << systemPath;
+  }
+  for (const char* path : {"Dat/Scripts", "dat\\SCRIPTS", "Dat/Scripts/", "Dat/", "Dat"}) {
+    EXPECT_EQ(ErrorOf([&] { vfs->CreateFile(path, 34, kWritableFolder, Data().c_str(), "./"); }),
+              std::string("Can't create file ") + path);
+    EXPECT_FALSE(vfs->ExistFile(path)) << path;
+  }
+  // The folders are as they were, nothing was left beside them, and the tree holds no such file.
+  EXPECT_EQ(Entries(root / "data"), std::vector<std::string>{"Dat"});
+  EXPECT_EQ(Entries(root / "data/Dat"), std::vector<std::string>{"Scripts"});
+  EXPECT_EQ(ReadText(root / "data/Dat/Scripts/StartUp.qxs"), "started");
+  EXPECT_EQ(Files("", "*"), std::vector<std::string>{});
+  EXPECT_EQ(Files("Dat", "*"), std::vector<std::string>{});
+  EXPECT_EQ(Files("Dat/Scripts", "*"), std::vector<std::string>{"StartUp.qxs"});
 }
 
 TEST_F(VirtualFileSystemTest, OpenModesAreAdjustedBeforeTheFileSystemSeesThem) {
@@ -386,7 +443,7 @@ TEST_F(VirtualFileSystemTest, LinkedDirectoriesStandForTheirTargets) {
   AutoPtr<IFile> made = vfs->CreateFile("Alias/y.png", 34, kWritableFolder, Data().c_str(), "./");
   ASSERT_NE(made.Get(), nullptr);
   made->Write("y", 1);
-  made = nullptr;
+  EXPECT_TRUE(made->Close());
   EXPECT_EQ(ReadText(root / "data/Dat/Textures/y.png"), "y");
 
   vfs->UnLinkDirectory("Alias");

@@ -1,6 +1,5 @@
 // The XML chunk format: the printed layout, value texts, node names and lookup, chunk headers and
 // damaged documents.
-#include <chrono>
 #include <functional>
 
 #include "serialization/ChunkXML.h"
@@ -164,14 +163,32 @@ TEST_F(SerializationTest, XmlNodeNamesMayHoldOnlyLettersDigitsHyphensAndUndersco
       {"a(b", "Invalid node name <a(b>. " + refused},
       {"a)b", "Invalid node name <a)b>. " + refused},
       {"caf\xE7", "Invalid node name <caf\xE7>. " + refused},
+      // Names that XML cannot hold, which would make the whole file unreadable.
+      {"1st", "Invalid node name <1st>. " + refused},
+      {"-a", "Invalid node name <-a>. " + refused},
+      {"a\tb", "Invalid node name <a\tb>. " + refused},
+      {"a\nb", "Invalid node name <a\nb>. " + refused},
+      {"a\"b", "Invalid node name <a\"b>. " + refused},
+      {"a\x7F", "Invalid node name <a\x7F>. " + refused},
+      {"a\xA0" "b", "Invalid node name <a\xA0" "b>. " + refused},
+      {"x\xD7y", "Invalid node name <x\xD7y>. " + refused},
       {"Good-name_2", "<no error>"},
+      {"_9-", "<no error>"},
       {"\xE9t\xE9", "<no error>"},
+      {"\xC0\xFF", "<no error>"},
   };
   for (const Case& c : cases) {
     Manager manager;
     manager.SerializeBegin(Create("Dat/names.xml"), Manager::eModeXML, Manager::eCheckTypes);
     EXPECT_EQ(ErrorOf([&] { manager.Serialize(Long{1}, c.name.c_str()); }), c.error) << c.name;
     manager.SerializeEnd();
+    if (c.error != "<no error>") continue;
+    // A name the writer takes reads back.
+    Read("Dat/names.xml", [&](Manager& m) {
+      Long v = 0;
+      EXPECT_EQ(ErrorOf([&] { m.Unserialize(v, c.name.c_str()); }), "<no error>") << c.name;
+      EXPECT_EQ(v, 1) << c.name;
+    });
   }
   Put("Dat/names.xml", Document("<Good-name_2>1</Good-name_2>", "no"));
   Read("Dat/names.xml", [](Manager& m) {
@@ -213,21 +230,24 @@ TEST_F(SerializationTest, XmlNodesOfOneNameAreTakenAfterTheNodeReadLast) {
   });
 }
 
-TEST_F(SerializationTest, ItemsWrittenInReverseOrderAreReadInLinearTime) {
-  constexpr int kItems = 40000;
-  std::string items = "<Sections><size>" + std::to_string(kItems) + "</size>";
-  for (int i = kItems - 1; i >= 0; --i) items += "<d" + std::to_string(i) + ">" + std::to_string(i) + "</d" + std::to_string(i) + ">";
-  Put("Dat/reversed.xml", Document(items + "</Sections>", "no"));
-  auto start = std::chrono::steady_clock::now();
-  Read("Dat/reversed.xml", [](Manager& m) {
-    std::vector<Long> sections;
-    UnserializeItem(m, sections, "Sections", nullptr);
-    ASSERT_EQ(sections.size(), static_cast<std::size_t>(kItems));
-    for (int i = 0; i < kItems; ++i) ASSERT_EQ(sections[i], i);
-  });
-  // About two seconds here, most of it the heap's timing; walking every sibling for every item
-  // adds more than ten.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+TEST_F(SerializationTest, ItemsWrittenInReverseOrderAreFoundInALinearNumberOfSteps) {
+  // Walking every sibling for every item would look at n * n / 2 elements.
+  for (int items : {4000, 8000}) {
+    std::string nodes;
+    for (int i = items - 1; i >= 0; --i) nodes += "<d" + std::to_string(i) + ">" + std::to_string(i) + "</d" + std::to_string(i) + ">";
+    const std::string text = Document(nodes, "no");
+    bool typeChecks = false;
+    AutoPtr<CChunkXML> chunk(new CChunkXML(text.c_str(), typeChecks));
+    chunk->Release();
+    for (int i = 0; i < items; ++i) {
+      Long value = -1;
+      chunk->OpenReadNode(("d" + std::to_string(i)).c_str(), TInt32);
+      chunk->ReadBytes(&value, sizeof value);
+      chunk->CloseReadNode();
+      ASSERT_EQ(value, i);
+    }
+    EXPECT_LT(chunk->GetElementsVisited(), 8u * items) << items;
+  }
 }
 
 TEST_F(SerializationTest, XmlChunkHeadersMustBeComplete) {

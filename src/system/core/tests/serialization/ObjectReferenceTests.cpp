@@ -112,9 +112,14 @@ TEST_F(SerializationTest, ObjectsThatCannotBeSavedStopTheWrite) {
        "Trying to serialize a non-ISerializable object"},
   };
   for (const Case& c : cases) {
+    Put("Dat/refused.sav", "earlier");
     Manager manager;
     manager.SerializeBegin(Create("Dat/refused.sav"), Manager::eModeBinary, Manager::eCheckTypes);
+    manager.Serialize(Long{1}, "Before");
     EXPECT_EQ(ErrorOf([&] { SerializeObject(manager, c.object, "Object"); }), c.error);
+    // The write lacks the object, so ending it leaves the earlier file.
+    EXPECT_EQ(ErrorOf([&] { manager.SerializeEnd(); }), "<no error>");
+    EXPECT_EQ(Bytes("Dat/refused.sav"), "earlier") << c.error;
   }
 }
 

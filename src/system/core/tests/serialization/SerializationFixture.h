@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/ErrorText.h"
 #include "support/KernelWithFolder.h"
@@ -141,6 +143,15 @@ protected:
   void Put(const char* path, const std::string& bytes) {
     AutoPtr<IFile> file = Create(path);
     file->Write(bytes.data(), static_cast<ULong>(bytes.size()));
+    ASSERT_TRUE(file->Close()) << path;
+  }
+
+  // The names in a folder of the disk, sorted: a save must leave nothing beside its file.
+  std::vector<std::string> FilesIn(const char* folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(OnDisk(folder))) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::string Bytes(const char* path) const {

@@ -136,6 +136,28 @@ std::function<void(Manager&)> Reads(const char* name) {
   };
 }
 
+// A saveable object whose data stops half-way with an error.
+class CBroken : public CBaseSerializable {
+public:
+  const char* GetName() override { return "CBroken"; }
+  ULong GetImplID() override { return 9203; }
+  void Serialize(Manager& manager, void*) override {
+    manager.Serialize(Long{7}, "Before");
+    Raise("Broken half-way");
+  }
+};
+
+// Opens the node "Pending" and in it the chunk of a CByteHolder holding 0x11, and leaves both open.
+void OpenPendingChunk(Manager& manager) {
+  CManagerAccess::OpenNode(manager, "Pending", Varnoth::SerializeHelper::TUserClass);
+  std::string chunkName = "CByteHolder";
+  ULong instanceID = 0;
+  ULong implID = CByteHolder::implID;
+  unsigned char version = 2;
+  CManagerAccess::OpenChunk(manager, chunkName, instanceID, implID, version);
+  manager.Serialize(static_cast<unsigned char>(0x11), "Byte");
+}
+
 }  // namespace
 
 TEST_F(SerializationTest, BinaryFilesMatchTheirGoldenBytes) {
@@ -318,23 +340,54 @@ TEST_F(SerializationTest, MisusedChunksAndFilesAreRefused) {
   }
 }
 
-TEST_F(SerializationTest, AFileIsWrittenOnlyWhenTheWriteEndsOrTheManagerGoes) {
+TEST_F(SerializationTest, AFileIsWrittenOnlyWhenTheWriteEndsWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(Manager&)> end;  // ends or abandons a write that holds "Width"
+    std::string error;                  // raised when the write ends
+  } cases[] = {
+      {"an object fails and the write is ended",
+       [](Manager& m) {
+         EXPECT_EQ(ErrorOf([&] { SerializeObject(m, Make<CBroken>(), "Broken"); }), "Broken half-way");
+         m.SerializeEnd();
+       },
+       "<no error>"},
+      {"an object fails and the manager goes",
+       [](Manager& m) { ErrorOf([&] { SerializeObject(m, Make<CBroken>(), "Broken"); }); }, "<no error>"},
+      {"the manager goes in the middle", [](Manager& m) { OpenPendingChunk(m); }, "<no error>"},
+      {"a node is left open",
+       [](Manager& m) {
+         CManagerAccess::OpenNode(m, "Open", Varnoth::SerializeHelper::TVector);
+         m.SerializeEnd();
+       },
+       "Serialization failed: file Dat/save.sav not written, its nodes and chunks are not balanced"},
+  };
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
-    Put("Dat/save.sav", "earlier");
-    {
-      Manager manager;
-      manager.SerializeBegin(Create("Dat/save.sav"), mode, Manager::eNoCheckTypes);
-      manager.Serialize(Long{512}, "Width");
-      CManagerAccess::OpenNode(manager, "Pending", Varnoth::SerializeHelper::TUserClass);
-      std::string chunkName = "CByteHolder";
-      ULong instanceID = 0;
-      ULong implID = CByteHolder::implID;
-      unsigned char version = 2;
-      CManagerAccess::OpenChunk(manager, chunkName, instanceID, implID, version);
-      manager.Serialize(static_cast<unsigned char>(0x11), "Byte");
-      EXPECT_EQ(Bytes("Dat/save.sav"), "earlier");
-      // The manager goes in the middle of the write: what it collected is written.
+    for (const Case& c : cases) {
+      Put("Dat/save.sav", "earlier");
+      {
+        Manager manager;
+        manager.SerializeBegin(Create("Dat/save.sav"), mode, Manager::eNoCheckTypes);
+        manager.Serialize(Long{512}, "Width");
+        EXPECT_EQ(Bytes("Dat/save.sav"), "earlier");
+        EXPECT_EQ(ErrorOf([&] { c.end(manager); }), c.error) << c.what;
+      }
+      EXPECT_EQ(Bytes("Dat/save.sav"), "earlier") << c.what << " " << mode;
+      EXPECT_EQ(FilesIn("Dat"), std::vector<std::string>{"save.sav"}) << c.what;
     }
+    // A write that ends whole replaces the file, and one ended after a failure leaves the manager
+    // ready for the next.
+    Manager manager;
+    manager.SerializeBegin(Create("Dat/save.sav"), mode, Manager::eNoCheckTypes);
+    ErrorOf([&] { SerializeObject(manager, Make<CBroken>(), "Broken"); });
+    manager.SerializeEnd();
+    EXPECT_EQ(manager.GetState(), Manager::eStateIdle);
+    manager.SerializeBegin(Create("Dat/save.sav"), mode, Manager::eNoCheckTypes);
+    manager.Serialize(Long{512}, "Width");
+    OpenPendingChunk(manager);
+    CManagerAccess::CloseChunk(manager);
+    CManagerAccess::CloseNode(manager);
+    manager.SerializeEnd();
     Read("Dat/save.sav", [](Manager& m) {
       Long width = 0;
       m.Unserialize(width, "Width");
@@ -358,27 +411,35 @@ TEST_F(SerializationTest, AFileIsWrittenOnlyWhenTheWriteEndsOrTheManagerGoes) {
   EXPECT_EQ(Bytes("Dat/save.sav"), before);
 }
 
-TEST_F(SerializationTest, AWriteThatDoesNotFitIsAnErrorAndTheManagerCanGoOn) {
+TEST_F(SerializationTest, AFileThatCannotBeWrittenOrClosedIsAnErrorAndTheManagerCanGoOn) {
+  struct Case {
+    const char* what;
+    ULong room;
+    bool closes;
+  } cases[] = {{"a full disk: it takes the first eight bytes and no more", 8, true},
+               {"a close that cannot put the file in place", CMemoryFile::kNoLimit, false}};
   for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
-    // A file on a full disk: it takes the first eight bytes and no more.
-    AutoPtr<CMemoryFile> full(new CMemoryFile("", 0, 8, {"full.sav", "Dat/", "Dat/full.sav"}));
-    full->Release();
-    Manager manager;
-    manager.SerializeBegin(full.Get(), mode, Manager::eCheckTypes);
-    manager.Serialize(std::string(100, 'x'), "Text");
-    EXPECT_EQ(ErrorOf([&] { manager.SerializeEnd(); }), "Serialization failed: can not write file Dat/full.sav") << mode;
-    EXPECT_EQ(full->contents.size(), 8u);
-    EXPECT_EQ(manager.GetState(), Manager::eStateIdle);
+    for (const Case& c : cases) {
+      AutoPtr<CMemoryFile> file(new CMemoryFile("", 0, c.room, {"full.sav", "Dat/", "Dat/full.sav"}));
+      file->Release();
+      file->closes = c.closes;
+      Manager manager;
+      manager.SerializeBegin(file.Get(), mode, Manager::eCheckTypes);
+      manager.Serialize(std::string(100, 'x'), "Text");
+      EXPECT_EQ(ErrorOf([&] { manager.SerializeEnd(); }), "Serialization failed: can not write file Dat/full.sav")
+          << c.what << " " << mode;
+      EXPECT_EQ(manager.GetState(), Manager::eStateIdle);
 
-    // The manager is whole: the next file is written as usual.
-    manager.SerializeBegin(Create("Dat/next.sav"), mode, Manager::eCheckTypes);
-    manager.Serialize(Long{3}, "Three");
-    manager.SerializeEnd();
-    Read("Dat/next.sav", [](Manager& m) {
-      Long three = 0;
-      m.Unserialize(three, "Three");
-      EXPECT_EQ(three, 3);
-    });
+      // The manager is whole: the next file is written as usual.
+      manager.SerializeBegin(Create("Dat/next.sav"), mode, Manager::eCheckTypes);
+      manager.Serialize(Long{3}, "Three");
+      manager.SerializeEnd();
+      Read("Dat/next.sav", [](Manager& m) {
+        Long three = 0;
+        m.Unserialize(three, "Three");
+        EXPECT_EQ(three, 3);
+      });
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file held in memory for tests. It may claim more bytes than it can deliver, as a file that
-// shrank between the size query and the read does, and it may take fewer bytes than it is given,
-// as a file on a full disk does.
+// shrank between the size query and the read does, it may take fewer bytes than it is given, as a
+// file on a full disk does, and its close may fail, as one whose replacement cannot be put in place.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -36,9 +36,10 @@ public:
     contents.append(static_cast<const char*>(data), taken);
     return taken;
   }
-  bool Flush() override { return true; }
+  bool Close() override { return closes; }
 
   std::string contents;
+  bool closes = true;
 
 private:
   ULong m_size;
