@@ -13,6 +13,13 @@ packages=(
   libsdl2-dev
   libbenchmark-dev
   libtinyxml-dev
+  fontconfig
+  libfontconfig-dev
+  fonts-dejavu-core
+  libgtk-3-dev
+  libxtst-dev
+  xvfb
+  xauth
 )
 
 missing=()
