@@ -42,12 +42,14 @@ function(varnoth_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# varnoth_tests(<library> SOURCES ... [LINKS ...]): the one test program of a library, run by CTest.
+# varnoth_tests(<library> SOURCES ... [LINKS ...]): the one test program of a library, run by CTest
+# without a display (VARNOTH_VIDEO=null).
 function(varnoth_tests library)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   set(name ${library}Tests)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${library} ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT VARNOTH_VIDEO=null)
 endfunction()

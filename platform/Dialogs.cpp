@@ -31,6 +31,10 @@ public:
     std::fprintf(stderr, "%s\n%s\n", header, description);
     return kNoticeClose;
   }
+  int AskQuestion(const char* caption, const char* text, void*) override {
+    std::fprintf(stderr, "%s\n%s\n", caption, text);
+    return kAnswerYes;
+  }
 };
 
 // The desktop's message boxes. A dialog that cannot be shown answers as its close box does.
@@ -59,6 +63,15 @@ public:
     };
     return Show(SDL_MESSAGEBOX_ERROR, "Unhandled Varnoth Exception!", std::string(header) + "\n\n" + description,
                 buttons, 2, parent);
+  }
+  int AskQuestion(const char* caption, const char* text, void* parent) override {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
+    };
+    // SDL's boxes have no question icon; the information icon is the nearest.
+    int pressed = Show(SDL_MESSAGEBOX_INFORMATION, caption, text, buttons, 2, parent);
+    return pressed == kAnswerYes ? kAnswerYes : kAnswerNo;
   }
 
 private:

@@ -13,6 +13,9 @@ packages=(
   libsdl2-dev
   libbenchmark-dev
   libtinyxml-dev
+  fontconfig
+  libfontconfig-dev
+  fonts-dejavu-core
 )
 
 missing=()

@@ -31,6 +31,12 @@ enum NoticeAnswer : int {
   kNoticeSendReport = 1,
 };
 
+// The Yes/No question's results.
+enum QuestionAnswer : int {
+  kAnswerNo = 0,
+  kAnswerYes = 1,
+};
+
 class IDialogProvider {
 public:
   virtual ~IDialogProvider() = default;
@@ -38,6 +44,9 @@ public:
   virtual int ShowAssertionDialog(const AssertionDialogContent& content, void* parent) = 0;
   virtual void ShowMessageBox(const char* caption, const char* text, void* parent) = 0;
   virtual int ShowExceptionNotice(const char* header, const char* description, void* parent) = 0;
+  // A question with a question icon and the buttons Yes (the default) and No; a box that is closed
+  // or cannot be shown answers No.
+  virtual int AskQuestion(const char* caption, const char* text, void* parent) = 0;
 };
 
 // The provider in use: the desktop's dialogs, or with VARNOTH_NONINTERACTIVE=1 a provider that

@@ -65,6 +65,7 @@ public:
     notices.push_back(std::string(header) + "|" + description);
     return Platform::kNoticeClose;
   }
+  int AskQuestion(const char*, const char*, void*) override { return Platform::kAnswerNo; }
 
   int assertionAnswer = Platform::kAssertIgnore;
   void* lastParent = nullptr;
