@@ -121,7 +121,8 @@ private:
   void ParseCmd(const char* line);
   void EchoLine(const char* line);
   void Assign(const char* key, const char* rest);
-  void Execute(const char* key, const char* arguments);
+  // `after` is the line after the key: nothing, or the arguments in parentheses.
+  void Execute(const char* key, const char* after);
   bool CompleteCmd(const char* line, std::string& completion, bool list);
   void ListCandidates(CPropertyDomain& domain, const std::string& prefix);
   static bool SmallestMatch(std::string& common, const std::string& candidate);

@@ -144,3 +144,11 @@ TEST_F(ScriptTest, ACriticalFailureEndsTheScriptAfterItsReportAndTheEchoComesBac
   Type("Script.iValue = 4");
   EXPECT_EQ(NewLines().size(), 1u);  // echoed again
 }
+
+TEST_F(ScriptTest, AScriptIsFoundThroughADirectoryLinkedFromTheConsole) {
+  Script("Dat/Scripts/Linked.qxs", "Script.iValue = 8\n");
+  MountData(kDataFolder);
+  EXPECT_EQ(Run("FileSystem.LinkDirectory(Alias, Dat/Scripts)"), Lines{});
+  EXPECT_EQ(Run("ExecScript(Alias/Linked.qxs)"), (Lines{"Executing script <Alias/Linked.qxs> ...", ""}));
+  EXPECT_EQ(config->GetPropertyInt32("Script.iValue"), 8);
+}
