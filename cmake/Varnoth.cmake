@@ -42,14 +42,24 @@ function(varnoth_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# varnoth_tests(<library> SOURCES ... [LINKS ...]): the one test program of a library, run by CTest
-# without a display (VARNOTH_VIDEO=null).
+# varnoth_tests(<library> SOURCES ... [LINKS ...] [DESKTOP <gtest pattern>]): the one test program of
+# a library, run by CTest without a display (VARNOTH_VIDEO=null). The tests matching DESKTOP need a
+# display: they run apart, as one more test on a virtual X server.
 function(varnoth_tests library)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP" "SOURCES;LINKS" ${ARGN})
   set(name ${library}Tests)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${library} ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(filter "*")
+  if(ARG_DESKTOP)
+    set(filter "-${ARG_DESKTOP}")
+    add_test(NAME ${name}.Desktop
+      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunOnVirtualDisplay.sh $<TARGET_FILE:${name}> --gtest_filter=${ARG_DESKTOP}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${name}.Desktop PROPERTIES ENVIRONMENT "NO_AT_BRIDGE=1;VARNOTH_VIDEO="
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT VARNOTH_VIDEO=null)
+    TEST_FILTER ${filter} PROPERTIES ENVIRONMENT VARNOTH_VIDEO=null)
 endfunction()

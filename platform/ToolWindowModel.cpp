@@ -63,13 +63,15 @@ bool CToolWindow::Impl::ReportKey(ToolControlId view, ToolKey key) {
   return owner->OnToolKey(view, key);
 }
 
-void CToolWindow::Impl::UserEdit(ToolControlId view, std::size_t start, std::size_t end, const std::string& text) {
-  if (destroyed || Text(view).GetStyle().readOnly) return;
-  ChangeText(view, [&](CToolTextModel& model) -> std::optional<TextChange> {
-    TextChange change = model.Edit(start, end, text);
-    model.ScrollCaretIntoView();
-    return change;
+std::optional<TextChange> CToolWindow::Impl::UserEdit(ToolControlId view, std::size_t start, std::size_t end,
+                                                      const std::string& text) {
+  if (destroyed || Text(view).GetStyle().readOnly) return std::nullopt;
+  std::optional<TextChange> edit;
+  ChangeText(view, [&](CToolTextModel& model) {
+    edit = model.Edit(start, end, text);
+    return edit;
   });
+  return edit;
 }
 
 void CToolWindow::Impl::UserSelect(ToolControlId view, std::size_t anchor, std::size_t caret) {

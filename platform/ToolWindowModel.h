@@ -51,7 +51,8 @@ struct CToolWindow::Impl {
   // What the peer reports of the user.
   // A key of a view: true when the owner swallowed it.
   bool ReportKey(ToolControlId view, ToolKey key);
-  void UserEdit(ToolControlId view, std::size_t start, std::size_t end, const std::string& text);
+  // Replaces [start, end) as typing, pasting or deleting did; nothing in a read-only view.
+  std::optional<TextChange> UserEdit(ToolControlId view, std::size_t start, std::size_t end, const std::string& text);
   void UserSelect(ToolControlId view, std::size_t anchor, std::size_t caret);
   void UserScrolled(ToolControlId view, int firstLine, bool atEnd);
   void UserMovedOrResized(ToolRect newFrame);

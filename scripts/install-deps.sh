@@ -16,6 +16,10 @@ packages=(
   fontconfig
   libfontconfig-dev
   fonts-dejavu-core
+  libgtk-3-dev
+  libxtst-dev
+  xvfb
+  xauth
 )
 
 missing=()

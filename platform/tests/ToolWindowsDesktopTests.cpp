@@ -1,0 +1,243 @@
+// Tool windows on a real X display: run apart from the unit tests, on a virtual X server.
+#include <gtest/gtest.h>
+// After the test framework: X11 defines macros (None, Bool) that clash with its names.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/ToolWindows.h"
+
+using namespace Varnoth::Platform;
+
+namespace {
+
+constexpr ToolColor kViewBackground{240, 240, 255};
+constexpr ToolColor kBlack{0, 0, 0};
+constexpr ToolColor kRed{255, 0, 0};
+constexpr ToolColor kListed{153, 153, 159};
+constexpr int kWidth = 500;
+constexpr int kHeight = 300;
+
+std::string Indentation(int levels) {
+  std::string fragment = "{\\rtf{\\colortbl ;\\red200\\green200\\blue200;}{\\cf1";
+  for (int i = 0; i < levels; ++i) fragment += "\\u9474?  ";
+  return fragment + "}}";
+}
+
+// Takes command lines as the console does: Return hands the line over and empties the input.
+class ConsoleLikeOwner : public IToolWindowOwner {
+public:
+  bool OnToolKey(ToolControlId control, ToolKey key) override {
+    keys.push_back(key);
+    if (key != ToolKey::Return) return false;
+    lines.push_back(window->GetText(control));
+    window->SetText(control, "");
+    return true;
+  }
+  void OnToolButton(ToolControlId) override {}
+  void OnToolTabChanged(ToolControlId, int) override {}
+  bool OnToolClose() override { return true; }
+  void OnToolResize(int, int) override {}
+
+  CToolWindow* window = nullptr;
+  std::vector<ToolKey> keys;
+  std::vector<std::string> lines;
+};
+
+// Runs the desktop until `done`, for a few seconds at most.
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500; ++i) {
+    PumpToolWindows();
+    if (done()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+void Pump(int times) {
+  for (int i = 0; i < times; ++i) {
+    PumpToolWindows();
+    usleep(5000);
+  }
+}
+
+Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+void SendKey(KeySym symbol, bool shift) {
+  Display* display = XDisplay();
+  KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+  KeyCode key = XKeysymToKeycode(display, symbol);
+  if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
+  XFlush(display);
+}
+
+void TypeOnKeyboard(const std::string& text) {
+  for (char c : text) {
+    char name[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), '\0'};
+    SendKey(c == ' ' ? XK_space : XStringToKeysym(name), std::isupper(static_cast<unsigned char>(c)) != 0);
+    Pump(3);
+  }
+}
+
+void ClickAt(int x, int y) {
+  Display* display = XDisplay();
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+struct Screenshot {
+  GdkPixbuf* pixels = nullptr;
+  explicit Screenshot(ToolRect area)
+      : pixels(gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height)) {}
+  ~Screenshot() {
+    if (pixels != nullptr) g_object_unref(pixels);
+  }
+  ToolColor At(int x, int y) const {
+    const guchar* pixel = gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) +
+                          x * gdk_pixbuf_get_n_channels(pixels);
+    return {pixel[0], pixel[1], pixel[2]};
+  }
+  // Smoothed edges blend a colour into the background: a pixel within `tolerance` counts.
+  bool Contains(ToolRect area, ToolColor color, int tolerance = 0) const {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        ToolColor pixel = At(x, y);
+        if (std::abs(pixel.red - color.red) <= tolerance && std::abs(pixel.green - color.green) <= tolerance &&
+            std::abs(pixel.blue - color.blue) <= tolerance) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+};
+
+// The console's window: tabs filling it, a log, a one-line input reporting keys, the script tab hidden.
+class DesktopWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    owner.window = &window;
+    tabs = window.AddTabStrip({"Console", "SmallTalk"});
+    log = window.AddTextView({true, true, true, false, kViewBackground});
+    input = window.AddTextView({false, false, false, true, kViewBackground});
+    editor = window.AddTextView({true, false, true, false, kViewBackground});
+    compile = window.AddButton("Compile");
+    window.Place(tabs, {0, 0, kWidth, kHeight});
+    window.Place(log, logPlace);
+    window.Place(input, inputPlace);
+    window.Place(editor, {4, 24, kWidth - 8, kHeight - 112});
+    window.Place(compile, {4, kHeight - 88, 100, 20});
+    window.SetVisible(editor, false);
+    window.SetVisible(compile, false);
+    for (ToolControlId control : {tabs, compile}) window.SetFont(control, "Tahoma", 13, 400);
+    for (ToolControlId view : {log, input, editor}) window.SetTextFont(view, "Lucida Console", 8);
+
+    window.AppendRun(log, {"Varnoth Engine Console started.\n", kBlack, true});
+    window.AppendRichText(log, Indentation(1).c_str(), kBlack, true);
+    window.AppendRun(log, {"Unknown command: foo\n", kRed, true});
+    window.AppendRichText(log, Indentation(2).c_str(), kBlack, true);
+    window.AppendRun(log, {"sVersion\n", kListed, true});
+
+    window.Show();
+    if (!window.HasPeer()) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "no X display for the desktop tests";
+      GTEST_SKIP() << "no X display";
+    }
+  }
+
+  // Screen coordinates of a point of the client area.
+  int ScreenX(int x) const { return window.GetFrame().x + x; }
+  int ScreenY(int y) const { return window.GetFrame().y + y; }
+
+  ConsoleLikeOwner owner;
+  CToolWindow window{"Varnoth Control Center", {200, 100, kWidth, kHeight}, &owner};
+  ToolControlId tabs = 0, log = 0, input = 0, editor = 0, compile = 0;
+  const ToolRect logPlace{4, 24, kWidth - 8, kHeight - 52};
+  const ToolRect inputPlace{4, kHeight - 24, kWidth - 8, 20};
+};
+
+}  // namespace
+
+TEST_F(DesktopWindowTest, KeysTypedOnTheDisplayReachTheOwnerFirstAndTheModelHoldsTheText) {
+  // Wait until the log is drawn: its background shows at its lower left corner.
+  ASSERT_TRUE(PumpUntil([&] {
+    return Screenshot(window.GetFrame()).At(logPlace.x + 8, logPlace.y + logPlace.height - 8) == kViewBackground;
+  }));
+
+  ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+  Pump(10);
+  TypeOnKeyboard("help Kernel");
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "help Kernel"; })) << window.GetText(input);
+  EXPECT_EQ(window.GetCaret(input), 11u);
+  // Every key went to the owner first: eleven characters, one of them with Shift.
+  EXPECT_EQ(owner.keys, std::vector<ToolKey>(12, ToolKey::Other));
+
+  // The screenshot shows the typed line before the owner takes it.
+  Pump(20);
+  std::filesystem::create_directories("output");
+  Screenshot shot(window.GetFrame());
+  ASSERT_NE(shot.pixels, nullptr);
+  ASSERT_TRUE(gdk_pixbuf_save(shot.pixels, "output/ToolWindowDesktop.png", "png", nullptr, nullptr));
+  EXPECT_TRUE(shot.Contains(logPlace, kRed));
+  EXPECT_TRUE(shot.Contains(logPlace, kListed));
+  EXPECT_TRUE(shot.Contains(logPlace, {200, 200, 200}, 12));  // the indentation bars, one pixel wide
+
+  SendKey(XK_Return, false);
+  ASSERT_TRUE(PumpUntil([&] { return !owner.lines.empty(); }));
+  EXPECT_EQ(owner.lines, std::vector<std::string>{"help Kernel"});
+  EXPECT_EQ(window.GetText(input), "");
+  EXPECT_EQ(owner.keys.back(), ToolKey::Return);
+}
+
+TEST_F(DesktopWindowTest, ScrollingByTheModelAndByTheWheelMeet) {
+  for (int i = 0; i < 100; ++i) window.AppendRun(log, {"line " + std::to_string(i) + "\n", kBlack, false});
+  window.ScrollToEnd(log);
+  Pump(50);  // GTK lays the lines out, and must not take that for the user scrolling
+  EXPECT_TRUE(window.IsScrolledToEnd(log));
+  int end = window.GetFirstVisibleLine(log);
+  EXPECT_GT(end, 80);
+  std::filesystem::create_directories("output");
+  ASSERT_TRUE(gdk_pixbuf_save(Screenshot(window.GetFrame()).pixels, "output/ToolWindowDesktopScrolled.png", "png",
+                              nullptr, nullptr));
+
+  // The wheel, three notches up over the log.
+  Display* display = XDisplay();
+  XTestFakeMotionEvent(display, -1, ScreenX(logPlace.x + 100), ScreenY(logPlace.y + 100), CurrentTime);
+  for (int notch = 0; notch < 3; ++notch) {
+    XTestFakeButtonEvent(display, 4, True, CurrentTime);
+    XTestFakeButtonEvent(display, 4, False, CurrentTime);
+  }
+  XFlush(display);
+  ASSERT_TRUE(PumpUntil([&] { return !window.IsScrolledToEnd(log); }));
+  Pump(50);
+  EXPECT_LT(window.GetFirstVisibleLine(log), end);
+
+  window.ScrollToLine(log, 10);
+  Pump(50);
+  EXPECT_EQ(window.GetFirstVisibleLine(log), 10);
+  window.ScrollToEnd(log);
+  Pump(50);
+  EXPECT_TRUE(window.IsScrolledToEnd(log));
+}
+
+TEST_F(DesktopWindowTest, FontsAndTheWorkAreaComeFromTheDesktop) {
+  EXPECT_EQ(window.SetTextFont(log, "Lucida Console", 8), "DejaVu Sans Mono");
+  EXPECT_EQ(window.SetFont(tabs, "Tahoma", 13, 400), "DejaVu Sans");
+  EXPECT_EQ(CToolWindow::GetWorkArea(), (ToolRect{0, 0, 1280, 1024}));
+}
