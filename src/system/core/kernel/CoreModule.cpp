@@ -1,4 +1,5 @@
 // Core's side of the module contract: it is loaded from the engine directory like every library.
+#include "ControlCenter.h"
 #include "Kernel.h"
 #include "Logger.h"
 #include "ModuleContract.h"
@@ -10,6 +11,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinal
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   using namespace Varnoth::Core;
+  RegisterClass<CControlCenter>(kernel);
   RegisterClass<CNullLogger>(kernel);
   RegisterClass<CLogger>(kernel);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ConfigSystem.h"
+#include "ControlCenter.h"
 #include "ErrorHandler.h"
 #include "HashString.h"
 #include "Logger.h"
@@ -154,10 +155,12 @@ void CKernel::Init() {
   g_registry = new Registry;
 
   m_configSystem = new CConfigSystem;
+  m_controlCenter = new CControlCenter;
 
   AddSystemKeys();
 
   m_memoryManager->RegisterFunctions();
+  m_controlCenter->RegisterFunctions();
   AddSystemAndProcessorKeys(*m_configSystem);
   m_virtualFileSystem = new CVirtualFileSystem;
   m_virtualFileSystem->Init();
@@ -176,6 +179,7 @@ void CKernel::Shutdown() {
   if (m_configSystem != nullptr) {
     m_memoryManager->EnableRealtimeStats(false);
     m_memoryManager->UnregisterFunctions();
+    if (m_controlCenter != nullptr) m_controlCenter->UnregisterFunctions();
     m_configSystem->RemoveSubDomain("Kernel");
     m_configSystem->RemoveSubDomain("CPU");
   }
@@ -183,6 +187,10 @@ void CKernel::Shutdown() {
     m_virtualFileSystem->Shutdown();
     m_virtualFileSystem->Release();
     m_virtualFileSystem = nullptr;
+  }
+  if (m_controlCenter != nullptr) {
+    m_controlCenter->Release();
+    m_controlCenter = nullptr;
   }
   if (m_configSystem != nullptr) {
     m_configSystem->Release();

@@ -183,10 +183,13 @@ TEST_F(PluginTest, TheEngineDirectoryRegistersCoresOwnClasses) {
   EXPECT_TRUE(HasKey("Kernel.Modules.Core.so"));
   EXPECT_FALSE(HasKey("Kernel.Modules.Platform.so"));  // no contract of its own
   EXPECT_TRUE(kernel.IsRegistered("Core::CNullLogger"));
-  AutoPtr<ICommon> logger = kernel.CreateObjectByCategory("Logger");
-  ASSERT_NE(logger.Get(), nullptr);
-  AutoPtr<ILogger> asLogger = logger;
-  EXPECT_NE(asLogger.Get(), nullptr);
+  EXPECT_TRUE(kernel.IsRegistered("Core::CControlCenter"));
+  // The console has the category's smallest class id.
+  AutoPtr<ICommon> console = kernel.CreateObjectByCategory("Logger");
+  ASSERT_NE(console.Get(), nullptr);
+  EXPECT_EQ(console->GetImplID(), 3u);
+  AutoPtr<ICommand> asCommand = console;
+  EXPECT_NE(asCommand.Get(), nullptr);
 }
 
 TEST_F(PluginTest, ReflectionRecordsDriveAFixtureClass) {
@@ -280,7 +283,7 @@ TEST_F(PluginTest, CoreRegistersItsLoggersUnderTheirNames) {
   for (AutoPtr<CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("Logger"); !it->End(); it->Next()) {
     loggers.push_back(it->GetCurrentImplID());
   }
-  EXPECT_EQ(loggers, (std::vector<ULong>{4, 5}));
+  EXPECT_EQ(loggers, (std::vector<ULong>{3, 4, 5}));
 }
 
 TEST_F(PluginTest, ANotifierAndAListenerInTwoLibrariesTalk) {

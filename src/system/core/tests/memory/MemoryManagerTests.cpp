@@ -27,7 +27,8 @@ using MemoryManagerTest = FreshProcessTest;
 void RequestsAreRoutedBySizeAndAddress() {
   void* early = VarnothNew(24);  // before Init: the C heap
   EXPECT_FALSE(Region().IsReserved());
-  Kernel().Init();
+  // The heap alone: the kernel's services would leave freed blocks that a request may take whole.
+  Manager().Init(0);
   EXPECT_FALSE(Region().Contains(early));
   Core::MemoryStatus before = Manager().GetMemoryStatus();
   VarnothDelete(early);
@@ -53,7 +54,7 @@ void RequestsAreRoutedBySizeAndAddress() {
     EXPECT_EQ(status.uiMemoryUsedCurrent, before.uiMemoryUsedCurrent + c.used) << c.size;
     VarnothDelete(block);
   }
-  Kernel().Shutdown();
+  Manager().ShutDown();
 }
 
 TEST_F(MemoryManagerTest, RequestsAreRoutedBySizeAndAddress) { EXPECT_IN_FRESH_PROCESS(RequestsAreRoutedBySizeAndAddress); }
