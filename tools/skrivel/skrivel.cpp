@@ -113,7 +113,7 @@ private:
   }
 
   ULong HandleRequest(Client& client, const Message& message) {
-    switch (message.first) {
+    switch (static_cast<Request>(message.first)) {
       case eIdentify:
         Record("identify");
         return kIdentification;
@@ -137,16 +137,14 @@ private:
         Record(std::string("foreground\t") + window);
         return kAcknowledge;
       }
-      default:
-        Record("unknown request\t" + std::to_string(message.first));
-        return 0;
     }
+    return 0;  // the decoder lets no other request through
   }
 
   ULong HandleRecord(const Message& message) {
     const LoggerRecord& r = message.record;
     std::string position = std::to_string(r.depth) + "\t" + std::to_string(r.type);
-    switch (message.second) {
+    switch (static_cast<RecordKind>(message.second)) {
       case eLogLine:
         Record("line\t" + position + "\t" + Escaped(r.firstLabel) + "\t" + Escaped(r.secondLabel) + "\t" +
                Escaped(r.text));
@@ -161,10 +159,8 @@ private:
         Record("close\t" + position);
         std::printf("%s- (%s)\n", Indent(r.depth).c_str(), TypeTag(r.type).c_str());
         return kAcknowledge;
-      default:
-        Record("unknown record\t" + std::to_string(message.second));
-        return 0;
     }
+    return 0;  // the decoder lets no other kind through
   }
 
   std::unique_ptr<Platform::CLocalListener> m_listener;
