@@ -1,6 +1,8 @@
 // Skrivel, the logger tool: prints the sections and lines that the engine's loggers send,
 // indented by section depth. With VARNOTH_LOGGER_RECORD=<file> it also writes every message it
-// receives to that file, one line each, so that tests can read what arrived.
+// receives to that file, one line each, so that tests can read what arrived. A program whose output
+// is not a terminal starts it with no output at all (nobody would read it there, and a pipe held
+// open would keep the program's reader waiting); the record file is then the way to see it.
 //
 // It answers every program of the user that connects. It ends when the last attached program has
 // closed its connection, or after a while without any program attaching at all.
