@@ -65,6 +65,15 @@ protected:
     fs::create_symlink(SKRIVEL_PROGRAM, folder / "skrivel");
   }
 
+  // Starts the tool and waits until it answers, for tests of what follows the start: a loaded
+  // machine may take longer to start the tool than a logger waits for it.
+  void StartTool() {
+    ASSERT_TRUE(Platform::StartProgram(SKRIVEL_PROGRAM));
+    Clock::time_point start = Clock::now();
+    while (!ToolAnswers() && SecondsSince(start) < 10.0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ToolAnswers());
+  }
+
   fs::path ToolSocket() const { return m_root / "run" / "varnoth" / kToolName; }
 
   bool ToolAnswers() const { return Platform::CLocalChannel::Connect(ToolSocket().string()) != nullptr; }
@@ -120,7 +129,7 @@ TEST_F(LoggerTest, StartsTheToolFromTheRunTreeAndAttachesAndDetaches) {
 }
 
 TEST_F(LoggerTest, SectionsAndLinesCarryTheirDepthsAndTypes) {
-  InstallTool();
+  StartTool();
   {
     CLogger logger;
     logger.CreateSection("A", ILogger::eMsgError);
@@ -152,7 +161,7 @@ TEST_F(LoggerTest, SectionsAndLinesCarryTheirDepthsAndTypes) {
 }
 
 TEST_F(LoggerTest, TextsLongerThanTheirFieldsAreCut) {
-  InstallTool();
+  StartTool();
   const std::string a127(127, 'a');
   const std::string a128(128, 'a');
   const std::string n1022(1022, 'n');
@@ -180,7 +189,7 @@ TEST_F(LoggerTest, TextsLongerThanTheirFieldsAreCut) {
 }
 
 TEST_F(LoggerTest, ACopyTalksToTheSameToolAndDetachesAgain) {
-  InstallTool();
+  StartTool();
   {
     CLogger logger;
     logger.CreateSection("A", ILogger::eMsgInfo);
@@ -224,7 +233,7 @@ TEST_F(LoggerTest, WithoutAToolItGivesUpAfterTenAttemptsAndSendsNothing) {
 }
 
 TEST_F(LoggerTest, CallsAfterTheToolHasEndedReturnPromptly) {
-  InstallTool();
+  StartTool();
   CLogger logger;
   std::vector<std::uint32_t> tools = ToolProcessIds();
   ASSERT_EQ(tools.size(), 1u);
@@ -470,7 +479,7 @@ TEST(LoggerProtocolTest, TheDecoderTakesOnlyTheProtocolsMessagesAndBoundsTheDept
 
 // A peer need not be a logger: whatever it sends, the tool stays up for everyone.
 TEST_F(LoggerTest, TheToolWithstandsAnyPeer) {
-  InstallTool();
+  StartTool();
   CLogger logger;
   auto peer = Platform::CLocalChannel::Connect(ToolSocket().string());
   ASSERT_NE(peer, nullptr);
