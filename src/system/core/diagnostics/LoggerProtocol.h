@@ -42,7 +42,7 @@ constexpr std::size_t kTextSize = 1024;
 constexpr std::size_t kRecordSize = 8 + 2 * kLabelSize + kTextSize;
 static_assert(kRecordSize == 1288);
 
-// Depths are bounded to this on receipt, both ways: a receiver indents by the depth.
+// A received depth is bounded to -kMaxDepth..kMaxDepth: a receiver indents by it.
 constexpr Long kMaxDepth = 64;
 
 // The name the tool listens under in the user's private folder.
