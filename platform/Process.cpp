@@ -1,5 +1,6 @@
 #include "Platform/Process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,23 @@ namespace Varnoth::Platform {
 
 namespace {
 
+// The caller's output streams that the program shares: only terminals, where a person reads them.
+// A pipe or file stays with the caller alone, so that whoever waits for its end (a test runner, a
+// shell pipeline) does not wait for the program too.
+struct SharedStreams {
+  bool output;
+  bool error;
+};
+
 // Runs in the forked child, where only async-signal-safe calls are allowed.
-[[noreturn]] void BecomeProgram(const char* path) {
+[[noreturn]] void BecomeProgram(const char* path, SharedStreams shared) {
+  // A session of its own: the caller's terminal signals (an interrupt, a hang-up) are not its own.
+  setsid();
+  int nowhere = open("/dev/null", O_RDWR);
+  if (nowhere < 0) _exit(127);  // a missing stream would be taken by the program's next open file
+  dup2(nowhere, STDIN_FILENO);
+  if (!shared.output) dup2(nowhere, STDOUT_FILENO);
+  if (!shared.error) dup2(nowhere, STDERR_FILENO);
   close_range(3, UINT_MAX, 0);  // no handles of ours but the standard streams
   char* const arguments[] = {const_cast<char*>(path), nullptr};
   execve(path, arguments, environ);
@@ -25,13 +41,14 @@ namespace {
 
 bool StartProgram(const char* path) {
   if (access(path, X_OK) != 0) return false;
+  const SharedStreams shared{isatty(STDOUT_FILENO) != 0, isatty(STDERR_FILENO) != 0};
   // Started from a short-lived intermediate child, the program is adopted by init: it never
   // lingers as a zombie of ours, and we wait only for the intermediate child.
   pid_t intermediate = fork();
   if (intermediate < 0) return false;
   if (intermediate == 0) {
     pid_t program = fork();
-    if (program == 0) BecomeProgram(path);
+    if (program == 0) BecomeProgram(path, shared);
     _exit(program < 0 ? 1 : 0);
   }
   int status = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <unwind.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -115,6 +116,22 @@ std::string ModuleDisplayName(const char* path) {
   return name;
 }
 
+// ---- function names ----
+
+bool IsIdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// "f[abi:cxx11]" -> "f", "f(int) [clone .cold]" -> "f(int)": tags that only the compiler needs.
+std::string WithoutCompilerTags(std::string name) {
+  for (const char* tag : {"[abi:", " [clone "}) {
+    for (std::size_t at = name.find(tag); at != std::string::npos; at = name.find(tag, at)) {
+      std::size_t end = name.find(']', at);
+      if (end == std::string::npos) break;
+      name.erase(at, end + 1 - at);
+    }
+  }
+  return name;
+}
+
 // "ns::Class::Method(int) const" -> "ns::Class::Method": the parameter list is the last
 // top-level parenthesised group.
 std::string WithoutParameters(const std::string& name) {
@@ -129,15 +146,71 @@ std::string WithoutParameters(const std::string& name) {
   return name;
 }
 
+bool IsOperatorKeyword(const std::string& name, std::size_t at) {
+  constexpr std::size_t kLength = 8;
+  return name.compare(at, kLength, "operator") == 0 && (at == 0 || !IsIdentifierCharacter(name[at - 1])) &&
+         (at + kLength == name.size() || !IsIdentifierCharacter(name[at + kLength]));
+}
+
+// The length of the operator symbol at `at` ("<<=", "()", "->", ...), whose brackets do not nest.
+std::size_t OperatorSymbolLength(const std::string& name, std::size_t at) {
+  static const char* const kSymbols[] = {"<<=", ">>=", "<=>", "->*", "()", "[]", "->", "<<", ">>", "<=",
+                                         ">=",  "==",  "!=",  "&&",  "||", "++", "--", "+=", "-=", "*=",
+                                         "/=",  "%=",  "&=",  "|=",  "^=", "<",  ">",  "+",  "-",  "*",
+                                         "/",   "%",   "^",   "&",   "|",  "~",  "!",  "=",  ","};
+  for (const char* symbol : kSymbols) {
+    if (name.compare(at, std::strlen(symbol), symbol) == 0) return std::strlen(symbol);
+  }
+  return 0;
+}
+
+// Where the qualified name starts: after the last blank outside all brackets, which ends the return
+// type that a template function's name carries. Blanks in an operator's own name ("operator new",
+// "operator< <int>") do not count; angle brackets within parentheses are comparisons, not nesting.
+std::size_t QualifiedNameStart(const std::string& name) {
+  constexpr std::size_t kKeywordLength = 8;
+  int parentheses = 0, angles = 0, others = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    bool outside = parentheses == 0 && angles == 0 && others == 0;
+    if (IsOperatorKeyword(name, i)) {
+      if (outside) break;  // the rest is the operator's own name
+      i += kKeywordLength + OperatorSymbolLength(name, i + kKeywordLength) - 1;
+      continue;
+    }
+    switch (name[i]) {
+      case '(': ++parentheses; break;
+      case ')': --parentheses; break;
+      case '[': case '{': ++others; break;
+      case ']': case '}': --others; break;
+      case '<': angles += parentheses == 0 ? 1 : 0; break;
+      case '>': angles -= parentheses == 0 ? 1 : 0; break;
+      case ' ': start = outside ? i + 1 : start; break;
+      default: break;
+    }
+  }
+  return start;
+}
+
 std::string Demangle(const char* symbol) {
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(symbol, nullptr, nullptr, &status),
                                                         &std::free);
   if (status != 0 || demangled == nullptr) return symbol;
-  return WithoutParameters(demangled.get());
+  return PlainFunctionName(demangled.get());
 }
 
 }  // namespace
+
+std::string PlainFunctionName(const std::string& demangled) {
+  std::string name = WithoutParameters(WithoutCompilerTags(demangled));
+  name.erase(0, QualifiedNameStart(name));
+  // A function that returns a function pointer sits inside its return type: "void (*f())(int)".
+  if (name.size() > 3 && name[0] == '(' && (name[1] == '*' || name[1] == '&') && name.back() == ')') {
+    return PlainFunctionName(name.substr(2, name.size() - 3));
+  }
+  return name;
+}
 
 struct SymbolResolver::State {
   Dwfl* dwfl = nullptr;

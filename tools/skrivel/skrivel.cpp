@@ -1,6 +1,8 @@
 // Skrivel, the logger tool: prints the sections and lines that the engine's loggers send,
 // indented by section depth. With VARNOTH_LOGGER_RECORD=<file> it also writes every message it
-// receives to that file, one line each, so that tests can read what arrived.
+// receives to that file, one line each, so that tests can read what arrived. A program whose output
+// is not a terminal starts it with no output at all (nobody would read it there, and a pipe held
+// open would keep the program's reader waiting); the record file is then the way to see it.
 //
 // It answers every program of the user that connects. It ends when the last attached program has
 // closed its connection, or after a while without any program attaching at all.
@@ -113,7 +115,7 @@ private:
   }
 
   ULong HandleRequest(Client& client, const Message& message) {
-    switch (message.first) {
+    switch (static_cast<Request>(message.first)) {
       case eIdentify:
         Record("identify");
         return kIdentification;
@@ -137,16 +139,14 @@ private:
         Record(std::string("foreground\t") + window);
         return kAcknowledge;
       }
-      default:
-        Record("unknown request\t" + std::to_string(message.first));
-        return 0;
     }
+    return 0;  // the decoder lets no other request through
   }
 
   ULong HandleRecord(const Message& message) {
     const LoggerRecord& r = message.record;
     std::string position = std::to_string(r.depth) + "\t" + std::to_string(r.type);
-    switch (message.second) {
+    switch (static_cast<RecordKind>(message.second)) {
       case eLogLine:
         Record("line\t" + position + "\t" + Escaped(r.firstLabel) + "\t" + Escaped(r.secondLabel) + "\t" +
                Escaped(r.text));
@@ -161,10 +161,8 @@ private:
         Record("close\t" + position);
         std::printf("%s- (%s)\n", Indent(r.depth).c_str(), TypeTag(r.type).c_str());
         return kAcknowledge;
-      default:
-        Record("unknown record\t" + std::to_string(message.second));
-        return 0;
     }
+    return 0;  // the decoder lets no other kind through
   }
 
   std::unique_ptr<Platform::CLocalListener> m_listener;

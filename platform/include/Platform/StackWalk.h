@@ -46,7 +46,7 @@ public:
 
   // The module's file name, without its folder and without the ".so" suffix.
   bool FindModule(UInt64 address, std::string& name);
-  // The function's source-level name, without its parameter list.
+  // The function's plain name (PlainFunctionName).
   bool FindFunction(UInt64 address, std::string& name);
   bool FindLine(UInt64 address, SourceLine& line);
 
@@ -54,6 +54,10 @@ private:
   struct State;
   State* m_state;
 };
+
+// The plain name of a function from its demangled name: its qualified name with template
+// arguments, without return type, parameters, qualifiers, ABI tags or clone suffixes.
+std::string PlainFunctionName(const std::string& demangled);
 
 // The extension of separate debug-information files, looked for in the folders of the search path.
 constexpr const char kDebugFileExtension[] = ".debug";

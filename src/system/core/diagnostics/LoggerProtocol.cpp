@@ -1,5 +1,6 @@
 #include "diagnostics/LoggerProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Platform/LocalSocket.h"
@@ -44,7 +45,7 @@ void EncodeRecord(const LoggerRecord& record, Byte* out) {
 }
 
 void DecodeRecord(const Byte* in, LoggerRecord& record) {
-  record.depth = static_cast<Long>(static_cast<ULong>(Get(in, 4)));
+  record.depth = std::clamp(static_cast<Long>(static_cast<ULong>(Get(in, 4))), -kMaxDepth, kMaxDepth);
   record.type = static_cast<Long>(static_cast<ULong>(Get(in + 4, 4)));
   in = GetText(in + 8, record.firstLabel, kLabelSize);
   in = GetText(in, record.secondLabel, kLabelSize);
@@ -56,6 +57,12 @@ ULong Exchange(Platform::CLocalChannel& tool, const Byte* message, std::size_t s
   if (!tool.Send(message, size) || !tool.Receive(reply, sizeof reply)) return 0;
   return static_cast<ULong>(Get(reply, 4));
 }
+
+bool IsRequest(UInt64 request) {
+  return request == eIdentify || request == eClear || request == eAttach || request == eToForeground;
+}
+
+bool IsRecordKind(UInt64 kind) { return kind == eLogLine || kind == eOpenSection || kind == eCloseSection; }
 
 }  // namespace
 
@@ -84,14 +91,15 @@ ULong SendRecord(Platform::CLocalChannel& tool, RecordKind kind, const LoggerRec
   return Exchange(tool, message, sizeof message);
 }
 
+// Any program of the user may connect: nothing it sends is trusted before it is checked here.
 bool ReceiveMessage(Platform::CLocalChannel& peer, Message& message) {
   Byte header[kRecordHeaderSize];
   if (!peer.Receive(header, kRequestSize)) return false;
   message.message = static_cast<ULong>(Get(header, 4));
   message.first = Get(header + 4, 8);
   message.second = Get(header + 12, 8);
-  if (message.message == kRequest) return true;
-  if (message.message != kRecord) return false;
+  if (message.message == kRequest) return IsRequest(message.first);
+  if (message.message != kRecord || !IsRecordKind(message.second)) return false;
   if (!peer.Receive(header + kRequestSize, 4) || Get(header + kRequestSize, 4) != kRecordSize) return false;
   Byte record[kRecordSize];
   if (!peer.Receive(record, sizeof record)) return false;

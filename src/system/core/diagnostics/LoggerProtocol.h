@@ -42,6 +42,9 @@ constexpr std::size_t kTextSize = 1024;
 constexpr std::size_t kRecordSize = 8 + 2 * kLabelSize + kTextSize;
 static_assert(kRecordSize == 1288);
 
+// A received depth is bounded to -kMaxDepth..kMaxDepth: a receiver indents by it.
+constexpr Long kMaxDepth = 64;
+
 // The name the tool listens under in the user's private folder.
 constexpr const char kToolName[] = "Varnoth_Logger_class";
 
@@ -68,7 +71,9 @@ bool GetToolAddress(std::string& path);
 ULong SendRequest(Platform::CLocalChannel& tool, Request request, UInt64 parameter);
 ULong SendRecord(Platform::CLocalChannel& tool, RecordKind kind, const LoggerRecord& record);
 
-// The tool's side. False when the peer has gone or sent something that is not a message.
+// The tool's side. False when the peer has gone or sent something that is not a message of the
+// protocol (an unknown message, request or record kind, a record of another size). The depth of a
+// record arrives bounded to kMaxDepth either way.
 bool ReceiveMessage(Platform::CLocalChannel& peer, Message& message);
 bool SendReply(Platform::CLocalChannel& peer, ULong reply);
 

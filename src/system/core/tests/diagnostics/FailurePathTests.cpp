@@ -15,6 +15,7 @@
 #include "Kernel.h"
 #include "Platform/Dialogs.h"
 #include "Platform/MiniDump.h"
+#include "Platform/StackWalk.h"
 #include "diagnostics/RaiseSites.h"
 #include "support/RecordingLogger.h"
 #include "StackWalker.h"
@@ -44,6 +45,98 @@ TEST(StackTrace, FirstLineNamesTheRaisingFunction) {
       EXPECT_TRUE(std::regex_match(first, expected)) << first;
     }
   }
+}
+
+// Functions whose compiled names carry more than their plain names: a template's return type, the
+// library's ABI tag on a function that returns a string.
+namespace TraceNames {
+
+template <typename T>
+__attribute__((noinline)) std::vector<T> ListOf(T value) {
+  std::vector<T> list{value};
+  asm volatile("");
+  return list;
+}
+
+__attribute__((noinline)) std::string TextOf(int value) { return std::to_string(value); }
+
+template <typename T>
+struct Holder {
+  template <typename U>
+  __attribute__((noinline)) static std::string Describe(U value) {
+    return std::to_string(value);
+  }
+};
+
+const int kRaiseFromLine = __LINE__ + 3;
+template <typename T>
+__attribute__((noinline)) std::string RaiseFrom(T) {
+  CErrorHandler::VarnothError("templated", __FILE__, __LINE__);
+}
+
+}  // namespace TraceNames
+
+TEST(StackTrace, FunctionsAppearByTheirPlainNames) {
+  struct Case {
+    const void* function;
+    const char* name;
+  } cases[] = {
+      {reinterpret_cast<const void*>(&TraceNames::ListOf<int>), "TraceNames::ListOf<int>"},
+      {reinterpret_cast<const void*>(&TraceNames::TextOf), "TraceNames::TextOf"},
+      {reinterpret_cast<const void*>(&TraceNames::Holder<char>::Describe<double>),
+       "TraceNames::Holder<char>::Describe<double>"},
+  };
+  for (const Case& c : cases) {
+    std::string info = Core::CStackWalker::GetInstance().GetInfoFromAddr(c.function);
+    EXPECT_NE(info.find(std::string("] CoreTests!") + c.name + "!FailurePathTests.cpp (line "), std::string::npos)
+        << info;
+  }
+
+  try {
+    TraceNames::RaiseFrom(1);
+    FAIL() << "no exception";
+  } catch (const CException& e) {
+    std::string trace = e.GetStackTrace();
+    std::string first = trace.substr(0, trace.find('\n'));
+    std::regex expected(R"(\[0\] \[0x[0-9A-F]{16}\] CoreTests!TraceNames::RaiseFrom<int>!FailurePathTests\.cpp \(line )" +
+                        std::to_string(TraceNames::kRaiseFromLine) + R"(( \+ \d+ bytes)?\))");
+    EXPECT_TRUE(std::regex_match(first, expected)) << first;
+  }
+}
+
+// What the demangler writes, and the plain name a trace shows for it.
+TEST(StackTrace, PlainNamesDropReturnTypesParametersAndCompilerTags) {
+  struct Case {
+    const char* demangled;
+    const char* plain;
+  } cases[] = {
+      {"main", "main"},
+      {"(anonymous namespace)::Recurse(int, std::string&)", "(anonymous namespace)::Recurse"},
+      {"int ns::Twice<int>(int)", "ns::Twice<int>"},
+      {"std::vector<int, std::allocator<int> > ns::Make<int>()", "ns::Make<int>"},
+      {"unsigned long const* ns::Find<unsigned long>(unsigned long)", "ns::Find<unsigned long>"},
+      {"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > ns::Name[abi:cxx11](int)",
+       "ns::Name"},
+      {"ns::C::Label[abi:cxx11]() const", "ns::C::Label"},
+      {"ns::C<int>::Get[abi:cxx11]<char>() const &&", "ns::C<int>::Get<char>"},
+      {"decltype ({parm#1}+{parm#2}) ns::Add<int, long>(int, long)", "ns::Add<int, long>"},
+      {"decltype ({parm#1}->size()) ns::SizeOf<ns::X*>(ns::X*)", "ns::SizeOf<ns::X*>"},
+      {"void (*ns::Handler<int>())(int)", "ns::Handler<int>"},
+      {"ns::A<((1)>(2))> ns::Pick<3>()", "ns::Pick<3>"},
+      {"std::vector<int, std::allocator<int> >::push_back(int const&)", "std::vector<int, std::allocator<int> >::push_back"},
+      {"std::_Function_handler<void (), ns::Run()::{lambda()#1}>::_M_invoke(std::_Any_data const&)",
+       "std::_Function_handler<void (), ns::Run()::{lambda()#1}>::_M_invoke"},
+      {"ns::Run()::{lambda(int)#1}::operator()(int) const", "ns::Run()::{lambda(int)#1}::operator()"},
+      {"bool ns::operator< <int>(ns::X<int> const&, ns::X<int> const&)", "ns::operator< <int>"},
+      {"bool ns::operator>=<int>(ns::X<int> const&, ns::X<int> const&)", "ns::operator>=<int>"},
+      {"ns::X::operator=(ns::X const&)", "ns::X::operator="},
+      {"ns::X::operator->() const", "ns::X::operator->"},
+      {"operator new[](unsigned long)", "operator new[]"},
+      {"ns::X::operator unsigned long() const", "ns::X::operator unsigned long"},
+      {"ns::Load(int) [clone .isra.0] [clone .cold]", "ns::Load"},
+      {"non-virtual thunk to ns::D::Run()", "ns::D::Run"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Platform::PlainFunctionName(c.demangled), c.plain) << c.demangled;
 }
 
 // ---- assertions and dialogs ----

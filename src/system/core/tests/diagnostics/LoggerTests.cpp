@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +65,15 @@ protected:
     fs::create_symlink(SKRIVEL_PROGRAM, folder / "skrivel");
   }
 
+  // Starts the tool and waits until it answers, for tests of what follows the start: a loaded
+  // machine may take longer to start the tool than a logger waits for it.
+  void StartTool() {
+    ASSERT_TRUE(Platform::StartProgram(SKRIVEL_PROGRAM));
+    Clock::time_point start = Clock::now();
+    while (!ToolAnswers() && SecondsSince(start) < 10.0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ToolAnswers());
+  }
+
   fs::path ToolSocket() const { return m_root / "run" / "varnoth" / kToolName; }
 
   bool ToolAnswers() const { return Platform::CLocalChannel::Connect(ToolSocket().string()) != nullptr; }
@@ -116,7 +129,7 @@ TEST_F(LoggerTest, StartsTheToolFromTheRunTreeAndAttachesAndDetaches) {
 }
 
 TEST_F(LoggerTest, SectionsAndLinesCarryTheirDepthsAndTypes) {
-  InstallTool();
+  StartTool();
   {
     CLogger logger;
     logger.CreateSection("A", ILogger::eMsgError);
@@ -148,7 +161,7 @@ TEST_F(LoggerTest, SectionsAndLinesCarryTheirDepthsAndTypes) {
 }
 
 TEST_F(LoggerTest, TextsLongerThanTheirFieldsAreCut) {
-  InstallTool();
+  StartTool();
   const std::string a127(127, 'a');
   const std::string a128(128, 'a');
   const std::string n1022(1022, 'n');
@@ -176,7 +189,7 @@ TEST_F(LoggerTest, TextsLongerThanTheirFieldsAreCut) {
 }
 
 TEST_F(LoggerTest, ACopyTalksToTheSameToolAndDetachesAgain) {
-  InstallTool();
+  StartTool();
   {
     CLogger logger;
     logger.CreateSection("A", ILogger::eMsgInfo);
@@ -220,7 +233,7 @@ TEST_F(LoggerTest, WithoutAToolItGivesUpAfterTenAttemptsAndSendsNothing) {
 }
 
 TEST_F(LoggerTest, CallsAfterTheToolHasEndedReturnPromptly) {
-  InstallTool();
+  StartTool();
   CLogger logger;
   std::vector<std::uint32_t> tools = ToolProcessIds();
   ASSERT_EQ(tools.size(), 1u);
@@ -396,6 +409,93 @@ TEST_F(LoggerTest, AnUnansweredLogLineKeepsTheTool) {
     logger.CreateSection("A", ILogger::eMsgInfo);
   }
   EXPECT_EQ(tool.Received(), (std::vector<std::string>{"identify", "attach", "line", "open", "detach"}));
+}
+
+// ---- what any peer may send the tool ----
+
+void PutLittleEndian(std::vector<Byte>& out, UInt64 value, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<Byte>(value >> (8 * i)));
+}
+
+std::vector<Byte> RequestBytes(ULong message, UInt64 request) {
+  std::vector<Byte> bytes;
+  PutLittleEndian(bytes, message, 4);
+  PutLittleEndian(bytes, request, 8);
+  PutLittleEndian(bytes, 0, 8);
+  return bytes;
+}
+
+// A record whose text is "x", with the given kind, depth and announced size.
+std::vector<Byte> RecordBytes(UInt64 kind, Long depth, ULong size = kRecordSize) {
+  std::vector<Byte> bytes;
+  PutLittleEndian(bytes, kRecord, 4);
+  PutLittleEndian(bytes, 0, 8);
+  PutLittleEndian(bytes, kind, 8);
+  PutLittleEndian(bytes, size, 4);
+  PutLittleEndian(bytes, static_cast<ULong>(depth), 4);
+  PutLittleEndian(bytes, ILogger::eMsgInfo, 4);
+  bytes.resize(bytes.size() + 2 * kLabelSize, 0);
+  bytes.push_back('x');
+  bytes.resize(bytes.size() + kTextSize - 1, 0);
+  return bytes;
+}
+
+// The decoder serves every peer, the tool's and any other: it lets only the protocol's messages
+// through, and no depth that would make a receiver build a huge indent.
+TEST(LoggerProtocolTest, TheDecoderTakesOnlyTheProtocolsMessagesAndBoundsTheDepth) {
+  struct Case {
+    const char* what;
+    std::vector<Byte> bytes;
+    bool accepted;
+    Long depth;
+  };
+  const Case cases[] = {
+      {"a line", RecordBytes(eLogLine, 3), true, 3},
+      {"an unmatched end", RecordBytes(eCloseSection, -1), true, -1},
+      {"a section far too deep", RecordBytes(eOpenSection, INT32_MAX), true, kMaxDepth},
+      {"an end far below zero", RecordBytes(eCloseSection, INT32_MIN), true, -kMaxDepth},
+      {"a record of an unknown kind", RecordBytes(3, 0), false, 0},
+      {"a known kind in the low half of a wider one", RecordBytes(0x100000000 | eLogLine, 0), false, 0},
+      {"a record of the wrong size", RecordBytes(eLogLine, 0, kRecordSize - 1), false, 0},
+      {"identify", RequestBytes(kRequest, eIdentify), true, 0},
+      {"an unknown request", RequestBytes(kRequest, 5), false, 0},
+      {"an unknown message", RequestBytes(kRequest - 1, eIdentify), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    Platform::CLocalChannel sender(ends[0]), receiver(ends[1]);
+    ASSERT_TRUE(sender.Send(c.bytes.data(), c.bytes.size()));
+    Message message;
+    bool accepted = ReceiveMessage(receiver, message);
+    EXPECT_EQ(accepted, c.accepted);
+    if (accepted && c.accepted && message.message == kRecord) {
+      EXPECT_EQ(message.record.depth, c.depth);
+      EXPECT_STREQ(message.record.text, "x");
+    }
+  }
+}
+
+// A peer need not be a logger: whatever it sends, the tool stays up for everyone.
+TEST_F(LoggerTest, TheToolWithstandsAnyPeer) {
+  StartTool();
+  CLogger logger;
+  auto peer = Platform::CLocalChannel::Connect(ToolSocket().string());
+  ASSERT_NE(peer, nullptr);
+  LoggerRecord deep;
+  deep.depth = INT32_MAX;
+  deep.type = ILogger::eMsgInfo;
+  std::strcpy(deep.text, "deep\n");
+  EXPECT_EQ(SendRecord(*peer, eLogLine, deep), kAcknowledge);
+  EXPECT_EQ(SendRecord(*peer, static_cast<RecordKind>(3), deep), 0u);  // not a message: the peer is dropped
+
+  logger.Log(ILogger::eMsgInfo, "", "still here");
+  std::vector<std::string> received = Received();
+  ASSERT_GE(received.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(received.begin() + 2, received.end()),
+            (std::vector<std::string>{"line\t" + std::to_string(kMaxDepth) + "\t1\t\t\tdeep\\n",
+                                      "line\t0\t1\t\t\tstill here\\n"}));
 }
 
 }  // namespace
