@@ -361,11 +361,14 @@ TEST_F(SmtpClientTest, ConnectionStatesAreKept) {
   EXPECT_EQ(ErrorOf([&] { client.Connect("127.0.0.1", ClosedPort()); }), "connect(): " + std::to_string(ECONNREFUSED));
   EXPECT_EQ(ErrorOf([&] { client.Connect("", 25); }), "gethostbyname(): " + std::to_string(EAI_NONAME));
 
-  ScriptedSmtpServer server;
-  client.Connect("127.0.0.1", server.Port());
+  ScriptedSmtpServer first;
+  ScriptedSmtpServer second;
+  client.Connect("127.0.0.1", first.Port());
+  client.Connect("127.0.0.1", second.Port());  // leaves the first server properly
+  EXPECT_EQ(first.Received(), "HELO 127.0.0.1\r\nQUIT\r\n");
   client.Disconnect();
   EXPECT_EQ(ErrorOf([&] { client.Disconnect(); }), "Not connected to server");
-  EXPECT_EQ(server.Received(), "HELO 127.0.0.1\r\nQUIT\r\n");
+  EXPECT_EQ(second.Received(), "HELO 127.0.0.1\r\nQUIT\r\n");
 }
 
 }  // namespace
