@@ -55,7 +55,13 @@ async def serve(port_file, message_file, refuse):
     server = await loop.create_server(lambda: SMTP(sink, hostname="sink.test"), sock=listener)
     write_whole(port_file, str(listener.getsockname()[1]).encode())
     async with server:
-        await server.serve_forever()
+        await outlive_not(os.getppid())
+
+
+async def outlive_not(parent):
+    # A test that ends without stopping the server, killed or crashed, leaves no server behind.
+    while os.getppid() == parent:
+        await asyncio.sleep(0.5)
 
 
 if __name__ == "__main__":
