@@ -20,6 +20,8 @@ packages=(
   libxtst-dev
   xvfb
   xauth
+  python3
+  python3-aiosmtpd
 )
 
 missing=()
