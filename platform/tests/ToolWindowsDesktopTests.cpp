@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Dialogs.h"
 #include "Platform/ToolWindows.h"
+#include "ReportDialog.h"
 
 using namespace Varnoth::Platform;
 
@@ -240,4 +242,37 @@ TEST_F(DesktopWindowTest, FontsAndTheWorkAreaComeFromTheDesktop) {
   EXPECT_EQ(window.SetTextFont(log, "Lucida Console", 8), "DejaVu Sans Mono");
   EXPECT_EQ(window.SetFont(tabs, "Tahoma", 13, 400), "DejaVu Sans");
   EXPECT_EQ(CToolWindow::GetWorkArea(), (ToolRect{0, 0, 1280, 1024}));
+}
+
+// The crash report dialog on the display: the box has the keyboard focus as it opens, so typing
+// goes there straight away, and a click on Send hands the text over.
+TEST(DesktopReportDialogTest, TypingGoesIntoTheBoxAtOnceAndSendHandsItOver) {
+  CReportDialog dialog;
+  CToolWindow& window = dialog.Window();
+  window.Show();
+  if (!window.HasPeer()) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "no X display for the desktop tests";
+    GTEST_SKIP() << "no X display";
+  }
+  ToolRect box = window.GetPlace(dialog.DescriptionBox());
+  ASSERT_TRUE(PumpUntil([&] {
+    return Screenshot(window.GetFrame()).At(box.x + box.width / 2, box.y + box.height / 2) == ToolColor{255, 255, 255};
+  }));
+  // Without a window manager the X server gives keys to the window under the pointer: it rests on
+  // the dialog, beside its controls, and clicks nothing.
+  XTestFakeMotionEvent(XDisplay(), -1, window.GetFrame().x + 4, window.GetFrame().y + window.GetFrame().height - 4,
+                       CurrentTime);
+  XFlush(XDisplay());
+  Pump(20);
+  TypeOnKeyboard("I clicked X");
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(dialog.DescriptionBox()) == "I clicked X"; }))
+      << window.GetText(dialog.DescriptionBox());
+  EXPECT_FALSE(dialog.IsFinished());
+
+  ToolRect send = window.GetPlace(dialog.SendButton());
+  ClickAt(window.GetFrame().x + send.x + send.width / 2, window.GetFrame().y + send.y + send.height / 2);
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsFinished(); }));
+  EXPECT_EQ(dialog.Result(), kReportSend);
+  EXPECT_EQ(dialog.SentText(), "I clicked X");
 }

@@ -6,9 +6,10 @@
 //
 // Signals and si_code values mapped to exception codes (ExceptionCodeOf); any other pair gives 0,
 // which the engine names "Unknown Exception":
-//   SIGSEGV  SEGV_MAPERR, SEGV_ACCERR, SEGV_PKUERR,  0xC0000005 Access Violation, or
-//            SI_KERNEL (a general protection fault)  0xC00000FD Stack Overflow when the address
+//   SIGSEGV  SEGV_MAPERR, SEGV_ACCERR, SEGV_PKUERR   0xC0000005 Access Violation, or
+//                                                    0xC00000FD Stack Overflow when the address
 //                                                    lies within 64 KiB of the stack pointer
+//            SI_KERNEL (a general protection fault)  0xC0000005 Access Violation
 //            SEGV_BNDERR                             0xC000008C Array Bounds Exceeded
 //   SIGBUS   BUS_ADRALN                              0x80000002 Datatype Misalignment
 //            BUS_ADRERR, BUS_OBJERR                  0xC0000006 Exception in Page Error
