@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev
   libbenchmark-dev
   libtinyxml-dev
+  libasan8
+  libubsan1
 )
 
 missing=()
