@@ -129,8 +129,10 @@ int AddModule(dl_phdr_info* info, std::size_t, void* argument) {
   return 0;
 }
 
-// The readable part of the thread's stack from the stack pointer towards the stack's base.
-std::vector<Byte> StackFrom(UInt64 stackPointer) {
+// The readable part of the thread's stack from the stack pointer towards the stack's base. It reads
+// across other frames' locals on purpose, so AddressSanitizer is kept out of it; the bytes are read
+// one by one through a volatile pointer, as a library copy would be checked inside the library.
+__attribute__((no_sanitize("address"))) std::vector<Byte> StackFrom(UInt64 stackPointer) {
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {};
   void* low = nullptr;
@@ -140,8 +142,10 @@ std::vector<Byte> StackFrom(UInt64 stackPointer) {
   UInt64 base = reinterpret_cast<UInt64>(low) + size;
   if (stackPointer < reinterpret_cast<UInt64>(low) || stackPointer >= base) return {};
   UInt64 length = std::min(base - stackPointer, kMaxStackBytes);
-  const auto* bytes = reinterpret_cast<const Byte*>(stackPointer);
-  return std::vector<Byte>(bytes, bytes + length);
+  const auto* bytes = reinterpret_cast<const volatile Byte*>(stackPointer);
+  std::vector<Byte> stack(length);
+  for (UInt64 i = 0; i < length; ++i) stack[i] = bytes[i];
+  return stack;
 }
 
 // Month names come from the user's locale, as the rest of the program keeps the C one.

@@ -20,6 +20,8 @@ packages=(
   libxtst-dev
   xvfb
   xauth
+  libasan8
+  libubsan1
 )
 
 missing=()

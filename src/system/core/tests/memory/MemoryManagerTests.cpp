@@ -99,6 +99,7 @@ void TheKernelPublishesTheSizeReservedAndLiveStatistics() {
 }
 
 TEST_F(MemoryManagerTest, TheKernelPublishesTheSizeReservedAndLiveStatistics) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(TheKernelPublishesTheSizeReservedAndLiveStatistics);
 }
 
