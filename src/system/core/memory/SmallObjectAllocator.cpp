@@ -29,7 +29,8 @@ void WriteLink(Byte* at, Long link) { std::memcpy(at, &link, sizeof link); }
 
 // ---- CFixedSizeAllocator ----
 
-void CFixedSizeAllocator::Setup(Byte classIndex, ULong size) {
+void CFixedSizeAllocator::Setup(Byte classIndex, ULong size, CSmallPageTable& pageTable) {
+  m_pageTable = &pageTable;
   m_classIndex = classIndex;
   m_size = size;
   // One block fewer than fits, so that the page's last byte stays free for the class tag.
@@ -80,10 +81,12 @@ void CFixedSizeAllocator::InitPage(PageEntry& entry, Byte* page) {
     WriteLink(page + block * m_size, static_cast<Long>(block + 1));
   }
   page[kTagOffset] = m_classIndex;
+  m_pageTable->Of(page).MarkAllFree(m_blocksPerPage);
 }
 
 Byte* CFixedSizeAllocator::TakeBlock(PageEntry& entry) {
   Byte* block = entry.page + entry.firstFree * m_size;
+  m_pageTable->Of(entry.page).MarkUsed(entry.firstFree);
   entry.firstFree = static_cast<ULong>(ReadLink(block));
   --entry.freeCount;
   std::memset(block, kAllocatedFill, m_size);
@@ -93,9 +96,10 @@ Byte* CFixedSizeAllocator::TakeBlock(PageEntry& entry) {
 Byte* CFixedSizeAllocator::Free(Byte* block) {
   Long index = FindPage(block);
   PageEntry* entry = index >= 0 ? &m_pages[index] : nullptr;
-  // An address of no page, between two blocks, or of a page with nothing handed out was never a
-  // live block of this class: going on would corrupt the free lists.
-  if (entry == nullptr || (block - entry->page) % m_size != 0 || entry->freeCount == m_blocksPerPage) {
+  // An address of no page, between two blocks, or of a block already free was never a live block
+  // of this class: going on would corrupt the free lists.
+  if (entry == nullptr || (block - entry->page) % m_size != 0 ||
+      m_pageTable->Of(block).IsFree(static_cast<ULong>((block - entry->page) / m_size))) {
     CMemoryManager::RaiseInvalidAddress(block);
   }
   m_releasePage = index;
@@ -127,6 +131,7 @@ void CFixedSizeAllocator::ReleaseBlock(PageEntry& entry, Byte* block) {
   WriteLink(block, static_cast<Long>(entry.firstFree));
   ++entry.freeCount;
   entry.firstFree = static_cast<ULong>((block - entry.page) / m_size);
+  m_pageTable->Of(block).MarkFree(entry.firstFree);
 }
 
 Byte* CFixedSizeAllocator::DropEmptyPage() {
@@ -163,14 +168,20 @@ Byte* CSmallObjectAllocator::PageOf(const void* block) {
 void CSmallObjectAllocator::Init(Byte part, CMemoryData& data) {
   m_partID = part;
   for (ULong index = 0; index < kClassCount; ++index) {
-    m_classes[index].Setup(static_cast<Byte>(index), index == 0 ? 4 : 8 * index);
+    m_classes[index].Setup(static_cast<Byte>(index), index == 0 ? 4 : 8 * index, m_pageTable);
   }
+  constexpr const char* kOutOfMemory = "SmallObjectAllocator initialization: Out of memory";
+  if (!m_pageTable.Init(data.GetLowBegin(), data.GetHighEnd())) CMemoryManager::RaiseFatal(kOutOfMemory);
   ULong committed = 0;
-  Byte* chunk = data.Commit(part, kFirstChunkPages * data.GetPageSize(), committed);
-  if (chunk == nullptr) {
-    CMemoryManager::RaiseFatal("SmallObjectAllocator initialization: Out of memory");
-  }
+  Byte* chunk = CommitChunk(kFirstChunkPages, kOutOfMemory, committed, data);
   MakePool(chunk, committed);
+}
+
+Byte* CSmallObjectAllocator::CommitChunk(ULong systemPages, const char* outOfMemory, ULong& committed,
+                                         CMemoryData& data) {
+  Byte* chunk = data.Commit(m_partID, systemPages * data.GetPageSize(), committed);
+  if (chunk == nullptr || !m_pageTable.Cover(chunk)) CMemoryManager::RaiseFatal(outOfMemory);
+  return chunk;
 }
 
 void CSmallObjectAllocator::MakePool(Byte* chunk, ULong bytes) {
@@ -201,10 +212,7 @@ void CSmallObjectAllocator::TakePoolPage(Long nextPoolPage, const CFixedSizeAllo
   if (m_freePoolPages != 0) return;
   // Refilled at once, so that the next allocation never waits for a commit.
   ULong committed = 0;
-  Byte* chunk = data.Commit(m_partID, kLaterChunkPages * data.GetPageSize(), committed);
-  if (chunk == nullptr) {
-    CMemoryManager::RaiseFatal("SmallObjectAllocator allocation: Out of memory");
-  }
+  Byte* chunk = CommitChunk(kLaterChunkPages, "SmallObjectAllocator allocation: Out of memory", committed, data);
   MakePool(chunk, committed);
 }
 

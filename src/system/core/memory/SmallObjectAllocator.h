@@ -4,6 +4,7 @@
 #include "BaseObject.h"
 #include "memory/MemoryData.h"
 #include "memory/MemoryStatistics.h"
+#include "memory/SmallPageTable.h"
 
 namespace Varnoth::Core {
 
@@ -22,7 +23,7 @@ public:
 
   const char* GetName() override { return "CFixedSizeAllocator"; }
 
-  void Setup(Byte classIndex, ULong size);
+  void Setup(Byte classIndex, ULong size, CSmallPageTable& pageTable);
   // A block of this class. When every page is full the offered pool page is taken, and
   // `nextPoolPage` receives the pool index stored in it; otherwise it is -1.
   Byte* Alloc(Byte* offeredPage, Long& nextPoolPage);
@@ -62,6 +63,7 @@ private:
   Byte m_classIndex = 0;
   ULong m_size = 0;
   ULong m_blocksPerPage = 0;
+  CSmallPageTable* m_pageTable = nullptr;
   PageEntry m_pages[kMaxPages];
   ULong m_pagesInUse = 0;
   Long m_allocationPage = -1;
@@ -102,6 +104,9 @@ public:
 
 private:
   Byte* PoolPage(Long index) const { return m_poolBase + static_cast<Int64>(index) * kSmallPageSize; }
+  // Commits a chunk of `systemPages` at the bottom of the high part, with its page records; a
+  // refusal is fatal with `outOfMemory`.
+  Byte* CommitChunk(ULong systemPages, const char* outOfMemory, ULong& committed, CMemoryData& data);
   void MakePool(Byte* chunk, ULong bytes);
   // The class took the offered page: the pool moves on, and is refilled when it runs empty.
   void TakePoolPage(Long nextPoolPage, const CFixedSizeAllocator& taker, CMemoryData& data);
@@ -118,6 +123,7 @@ private:
   ULong m_freePoolPages = 0;
   Long m_firstFreePoolPage = -1;
   CFixedSizeAllocator m_classes[kClassCount];
+  CSmallPageTable m_pageTable;
 };
 
 }  // namespace Varnoth::Core

@@ -125,13 +125,30 @@ TEST_F(SmallObjectAllocatorDeathTest, ReleasingWhatWasNeverHandedOutIsFatal) {
                 "Trying to free invalid address " + HexAddress(c.address))
         << c.what;
   }
-  // A second release of the last live block of a page finds the page's count already full.
-  heap->Free(other);
-  EXPECT_EXIT(ExitWithRaisedError([&] {
-                heap->Free(block);
-                heap->Free(block);
-              }),
-              testing::ExitedWithCode(3), "Trying to free invalid address " + HexAddress(block));
+}
+
+TEST_F(SmallObjectAllocatorDeathTest, ASecondReleaseIsFatalWhetherOrNotItsPageHoldsOtherBlocks) {
+  // The first and the last block of a full page, so that both ends of the page's records count.
+  for (ULong size : {4u, 24u, 512u}) {
+    std::vector<Byte*> page;
+    for (ULong i = 0; i < kPage / size - 1; ++i) page.push_back(Alloc(size));
+    ASSERT_EQ(CSmallObjectAllocator::PageOf(page.front()), CSmallObjectAllocator::PageOf(page.back())) << size;
+    for (Byte* twice : {page.front(), page.back()}) {
+      for (bool othersLive : {true, false}) {
+        EXPECT_EXIT(ExitWithRaisedError([&] {
+                      if (!othersLive) {
+                        for (Byte* other : page) {
+                          if (other != twice) heap->Free(other);
+                        }
+                      }
+                      heap->Free(twice);
+                      heap->Free(twice);
+                    }),
+                    testing::ExitedWithCode(3), "Trying to free invalid address " + HexAddress(twice))
+            << size << (othersLive ? " beside live blocks" : " as the page's last block");
+      }
+    }
+  }
 }
 
 TEST_F(SmallObjectAllocatorDeathTest, AClassHoldsAtMost5000Pages) {
