@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The memory benchmark: the engine heap against the C heap and mimalloc (not part of the tests).
+bench: build
+	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

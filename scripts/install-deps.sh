@@ -12,6 +12,7 @@ packages=(
   libdw-dev
   libsdl2-dev
   libbenchmark-dev
+  libmimalloc-dev
   libtinyxml-dev
   fontconfig
   libfontconfig-dev
