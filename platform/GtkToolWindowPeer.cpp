@@ -285,7 +285,8 @@ CGtkToolWindowPeer::CGtkToolWindowPeer(CToolWindow::Impl& model) : m_model(model
   gtk_window_move(window, m_model.frame.x, m_model.frame.y);
   gtk_style_context_add_class(gtk_widget_get_style_context(m_window), "varnoth-tool");
   // Layouts, not fixed containers: controls placed past the edge must not make the window bigger.
-  // The front layer lets the pointer through to the tabs wherever it holds no control.
+  // The front layer takes the pointer only where it holds a visible control; elsewhere the pointer
+  // goes through to the tabs.
   GtkWidget* overlay = gtk_overlay_new();
   m_back = gtk_layout_new(nullptr, nullptr);
   m_front = gtk_layout_new(nullptr, nullptr);
@@ -395,10 +396,26 @@ void CGtkToolWindowPeer::ControlPlaced(ToolControlId id) {
   GtkWidget* outer = WidgetOf(id).outer;
   gtk_layout_move(GTK_LAYOUT(LayerOf(id)), outer, place.x, place.y);
   gtk_widget_set_size_request(outer, std::max(1, place.width), std::max(1, place.height));
+  UpdateFrontLayerInput();
 }
 
 void CGtkToolWindowPeer::ControlVisibilityChanged(ToolControlId id) {
   gtk_widget_set_visible(WidgetOf(id).outer, m_model.Control(id).visible);
+  UpdateFrontLayerInput();
+}
+
+// The front layer covers the tabs: it takes the pointer only where it shows a control, and lets it
+// through to the tabs elsewhere.
+void CGtkToolWindowPeer::UpdateFrontLayerInput() {
+  cairo_region_t* shown = cairo_region_create();
+  for (const ToolControl& control : m_model.controls) {
+    if (control.kind == ToolControl::Kind::TabStrip || !control.visible) continue;
+    const cairo_rectangle_int_t place{control.place.x, control.place.y, std::max(1, control.place.width),
+                                      std::max(1, control.place.height)};
+    cairo_region_union_rectangle(shown, &place);
+  }
+  gtk_widget_input_shape_combine_region(m_front, shown);
+  cairo_region_destroy(shown);
 }
 
 void CGtkToolWindowPeer::FontChanged(ToolControlId id) { UpdateStyle(id); }

@@ -40,6 +40,7 @@ private:
   void AddTextView(Widget& widget, const ToolControl& control);
   void AddButton(Widget& widget, const ToolControl& control);
   void UpdateStyle(ToolControlId control);
+  void UpdateFrontLayerInput();
 
   CToolWindow::Impl& m_model;
   std::string m_name;  // unique among tool windows; controls' style names start with it

@@ -44,14 +44,16 @@ public:
     window->SetText(control, "");
     return true;
   }
-  void OnToolButton(ToolControlId) override {}
-  void OnToolTabChanged(ToolControlId, int) override {}
+  void OnToolButton(ToolControlId button) override { buttons.push_back(button); }
+  void OnToolTabChanged(ToolControlId, int index) override { tabChanges.push_back(index); }
   bool OnToolClose() override { return true; }
   void OnToolResize(int, int) override {}
 
   CToolWindow* window = nullptr;
   std::vector<ToolKey> keys;
   std::vector<std::string> lines;
+  std::vector<ToolControlId> buttons;
+  std::vector<int> tabChanges;
 };
 
 // Runs the desktop until `done`, for a few seconds at most.
@@ -92,12 +94,47 @@ void TypeOnKeyboard(const std::string& text) {
   }
 }
 
+// As a person does: the pointer comes to the place, and the program sees it there before the click.
 void ClickAt(int x, int y) {
   Display* display = XDisplay();
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XFlush(display);
+  Pump(10);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
+}
+
+// The desktop's window showing `title`; null when there is none.
+GtkWidget* DesktopWindow(const char* title) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* entry = windows; entry != nullptr; entry = entry->next) {
+    const char* shown = gtk_window_get_title(GTK_WINDOW(entry->data));
+    if (shown != nullptr && std::strcmp(shown, title) == 0) found = GTK_WIDGET(entry->data);
+  }
+  g_list_free(windows);
+  return found;
+}
+
+GtkWidget* FindNotebook(GtkWidget* widget) {
+  if (GTK_IS_NOTEBOOK(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+    found = FindNotebook(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+  return found;
+}
+
+// Where the label of tab `index` lies in the window's client area.
+void TabLabelCentre(GtkWidget* window, int index, int& x, int& y) {
+  GtkNotebook* notebook = GTK_NOTEBOOK(FindNotebook(window));
+  GtkWidget* label = gtk_notebook_get_tab_label(notebook, gtk_notebook_get_nth_page(notebook, index));
+  gtk_widget_translate_coordinates(label, window, gtk_widget_get_allocated_width(label) / 2,
+                                   gtk_widget_get_allocated_height(label) / 2, &x, &y);
 }
 
 struct Screenshot {
@@ -161,6 +198,13 @@ protected:
     }
   }
 
+  // The log's background shows at its lower left corner once the window is drawn.
+  bool WaitUntilDrawn() {
+    return PumpUntil([&] {
+      return Screenshot(window.GetFrame()).At(logPlace.x + 8, logPlace.y + logPlace.height - 8) == kViewBackground;
+    });
+  }
+
   // Screen coordinates of a point of the client area.
   int ScreenX(int x) const { return window.GetFrame().x + x; }
   int ScreenY(int y) const { return window.GetFrame().y + y; }
@@ -175,10 +219,7 @@ protected:
 }  // namespace
 
 TEST_F(DesktopWindowTest, KeysTypedOnTheDisplayReachTheOwnerFirstAndTheModelHoldsTheText) {
-  // Wait until the log is drawn: its background shows at its lower left corner.
-  ASSERT_TRUE(PumpUntil([&] {
-    return Screenshot(window.GetFrame()).At(logPlace.x + 8, logPlace.y + logPlace.height - 8) == kViewBackground;
-  }));
+  ASSERT_TRUE(WaitUntilDrawn());
 
   ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
   Pump(10);
@@ -240,4 +281,28 @@ TEST_F(DesktopWindowTest, FontsAndTheWorkAreaComeFromTheDesktop) {
   EXPECT_EQ(window.SetTextFont(log, "Lucida Console", 8), "DejaVu Sans Mono");
   EXPECT_EQ(window.SetFont(tabs, "Tahoma", 13, 400), "DejaVu Sans");
   EXPECT_EQ(CToolWindow::GetWorkArea(), (ToolRect{0, 0, 1280, 1024}));
+}
+
+TEST_F(DesktopWindowTest, ClicksReachTheTabsWhereNoControlLiesOverThem) {
+  GtkWidget* shown = DesktopWindow("Varnoth Control Center");
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(WaitUntilDrawn());
+  int x = 0, y = 0;
+  TabLabelCentre(shown, 1, x, y);
+  ClickAt(ScreenX(x), ScreenY(y));
+  ASSERT_TRUE(PumpUntil([&] { return window.GetSelectedTab(tabs) == 1; }));
+  EXPECT_EQ(owner.tabChanges, std::vector<int>{1});
+
+  // A control shown over the tabs takes the clicks there.
+  window.Place(compile, {x - 30, y - 10, 60, 20});
+  window.SetVisible(compile, true);
+  Pump(20);
+  ClickAt(ScreenX(x), ScreenY(y));
+  ASSERT_TRUE(PumpUntil([&] { return !owner.buttons.empty(); }));
+  EXPECT_EQ(owner.buttons, std::vector<ToolControlId>{compile});
+  window.SetVisible(compile, false);
+  TabLabelCentre(shown, 0, x, y);
+  ClickAt(ScreenX(x), ScreenY(y));
+  ASSERT_TRUE(PumpUntil([&] { return window.GetSelectedTab(tabs) == 0; }));
+  EXPECT_EQ(owner.tabChanges, (std::vector<int>{1, 0}));
 }
