@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,26 +36,55 @@ std::string Indentation(int levels) {
   return fragment + "}}";
 }
 
-// Takes command lines as the console does: Return hands the line over and empties the input.
+enum class Callback { Key, Button, TabChanged, Close, Resize };
+
+// What the owner throws. It notes where it was made, so that a catch can tell it holds the very
+// object thrown and not a copy.
+class OwnerFailure : public std::runtime_error {
+public:
+  OwnerFailure(const char* callback, const OwnerFailure** made) : std::runtime_error(callback) { *made = this; }
+};
+
+// Takes command lines as the console does: Return hands the line over and empties the input. Told
+// to, it throws once from one of its callbacks.
 class ConsoleLikeOwner : public IToolWindowOwner {
 public:
   bool OnToolKey(ToolControlId control, ToolKey key) override {
     keys.push_back(key);
+    FailIn(Callback::Key, "OnToolKey");
     if (key != ToolKey::Return) return false;
     lines.push_back(window->GetText(control));
     window->SetText(control, "");
     return true;
   }
-  void OnToolButton(ToolControlId button) override { buttons.push_back(button); }
-  void OnToolTabChanged(ToolControlId, int index) override { tabChanges.push_back(index); }
-  bool OnToolClose() override { return true; }
-  void OnToolResize(int, int) override {}
+  void OnToolButton(ToolControlId button) override {
+    buttons.push_back(button);
+    FailIn(Callback::Button, "OnToolButton");
+  }
+  void OnToolTabChanged(ToolControlId, int index) override {
+    tabChanges.push_back(index);
+    FailIn(Callback::TabChanged, "OnToolTabChanged");
+  }
+  bool OnToolClose() override {
+    FailIn(Callback::Close, "OnToolClose");
+    return true;
+  }
+  void OnToolResize(int, int) override { FailIn(Callback::Resize, "OnToolResize"); }
 
   CToolWindow* window = nullptr;
   std::vector<ToolKey> keys;
   std::vector<std::string> lines;
   std::vector<ToolControlId> buttons;
   std::vector<int> tabChanges;
+  std::optional<Callback> failIn;
+  const OwnerFailure* thrown = nullptr;
+
+private:
+  void FailIn(Callback callback, const char* name) {
+    if (failIn != callback) return;
+    failIn.reset();
+    throw OwnerFailure(name, &thrown);
+  }
 };
 
 // Runs the desktop until `done`, for a few seconds at most.
@@ -137,6 +168,27 @@ void TabLabelCentre(GtkWidget* window, int index, int& x, int& y) {
                                    gtk_widget_get_allocated_height(label) / 2, &x, &y);
 }
 
+// What a window manager sends when the user clicks the close box.
+void SendCloseRequest(GtkWidget* window) {
+  Display* display = XDisplay();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gdk_x11_window_get_xid(gtk_widget_get_window(window));
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// As a window manager resizes a window: the X server changes it and tells the program.
+void ResizeOnDisplay(GtkWidget* window, int width, int height) {
+  Display* display = XDisplay();
+  XResizeWindow(display, gdk_x11_window_get_xid(gtk_widget_get_window(window)), width, height);
+  XFlush(display);
+}
+
 struct Screenshot {
   GdkPixbuf* pixels = nullptr;
   explicit Screenshot(ToolRect area)
@@ -163,6 +215,21 @@ struct Screenshot {
     return false;
   }
 };
+
+// The owner throws from inside GTK's signal; the pump, back in C++, throws that very failure.
+::testing::AssertionResult PumpThrowsTheOwnersFailure(const ConsoleLikeOwner& owner, const char* callback) {
+  for (int i = 0; i < 500; ++i) {
+    try {
+      PumpToolWindows();
+    } catch (const OwnerFailure& failure) {
+      if (&failure != owner.thrown) return ::testing::AssertionFailure() << "a copy of the failure came back";
+      if (std::strcmp(failure.what(), callback) != 0) return ::testing::AssertionFailure() << failure.what();
+      return ::testing::AssertionSuccess();
+    }
+    usleep(10000);
+  }
+  return ::testing::AssertionFailure() << "the pump threw nothing";
+}
 
 // The console's window: tabs filling it, a log, a one-line input reporting keys, the script tab hidden.
 class DesktopWindowTest : public ::testing::Test {
@@ -305,4 +372,95 @@ TEST_F(DesktopWindowTest, ClicksReachTheTabsWhereNoControlLiesOverThem) {
   ClickAt(ScreenX(x), ScreenY(y));
   ASSERT_TRUE(PumpUntil([&] { return window.GetSelectedTab(tabs) == 0; }));
   EXPECT_EQ(owner.tabChanges, (std::vector<int>{1, 0}));
+}
+
+TEST_F(DesktopWindowTest, AKeyWhoseOwnerThrowsEndsThePumpWithThatFailureAndTheKeysAfterItWait) {
+  ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+  Pump(10);
+  owner.failIn = Callback::Key;
+  owner.keys.clear();
+  SendKey(XK_x, false);
+  owner.failIn.reset();
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "x"; }));
+
+  owner.failIn = Callback::Key;
+  SendKey(XK_Return, false);
+  SendKey(XK_y, false);
+  XSync(XDisplay(), False);  // both keys are in the program's queue before the pump
+  ASSERT_TRUE(PumpThrowsTheOwnersFailure(owner, "OnToolKey"));
+  // The key that threw was swallowed, and the pump stopped there.
+  EXPECT_EQ(owner.keys, (std::vector<ToolKey>{ToolKey::Other, ToolKey::Return}));
+  EXPECT_EQ(window.GetText(input), "x");
+  EXPECT_TRUE(owner.lines.empty());
+
+  // The next pump goes on with the keys after it, and the window works as before.
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "xy"; })) << window.GetText(input);
+  SendKey(XK_Return, false);
+  ASSERT_TRUE(PumpUntil([&] { return !owner.lines.empty(); }));
+  EXPECT_EQ(owner.lines, std::vector<std::string>{"xy"});
+  EXPECT_EQ(window.GetText(input), "");
+}
+
+// Each callback throws once: by the user's action on the display, the pump throws the failure;
+// by the model's own call, that call throws it and nothing is left for the pump.
+TEST_F(DesktopWindowTest, EveryCallbackMayThrowThroughThePumpOrTheModelsCall) {
+  GtkWidget* shown = DesktopWindow("Varnoth Control Center");
+  ASSERT_NE(shown, nullptr);
+  const ToolRect buttonPlace{kWidth - 104, 2, 100, 20};
+  window.Place(compile, buttonPlace);
+  window.SetVisible(compile, true);
+  ASSERT_TRUE(WaitUntilDrawn());
+  struct Case {
+    Callback callback;
+    const char* name;
+    std::function<void()> onDisplay;
+    std::function<void()> throughModel;
+  } cases[] = {
+      {Callback::Key, "OnToolKey",
+       [&] {
+         ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+         Pump(10);
+         SendKey(XK_a, false);
+       },
+       [&] { window.PressKey(input, ToolKey::Tab); }},
+      {Callback::Button, "OnToolButton",
+       [&] { ClickAt(ScreenX(buttonPlace.x + 50), ScreenY(buttonPlace.y + 10)); },
+       [&] { window.ClickButton(compile); }},
+      {Callback::TabChanged, "OnToolTabChanged",
+       [&] {
+         int x = 0, y = 0;
+         TabLabelCentre(shown, 1 - window.GetSelectedTab(tabs), x, y);
+         ClickAt(ScreenX(x), ScreenY(y));
+       },
+       [&] { window.SelectTab(tabs, 1 - window.GetSelectedTab(tabs)); }},
+      {Callback::Close, "OnToolClose", [&] { SendCloseRequest(shown); }, [&] { window.RequestClose(); }},
+      {Callback::Resize, "OnToolResize", [&] { ResizeOnDisplay(shown, kWidth + 20, kHeight + 10); },
+       [&] { window.Resize(kWidth - 20, kHeight - 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner.failIn = c.callback;
+    c.onDisplay();
+    EXPECT_TRUE(PumpThrowsTheOwnersFailure(owner, c.name));
+    EXPECT_FALSE(owner.failIn.has_value());
+    Pump(20);
+
+    owner.failIn = c.callback;
+    try {
+      c.throughModel();
+      ADD_FAILURE() << "the model's call threw nothing";
+    } catch (const OwnerFailure& failure) {
+      EXPECT_EQ(&failure, owner.thrown);
+    }
+    EXPECT_NO_THROW(Pump(20));
+  }
+  // A close request whose owner threw keeps the window, and it still works.
+  EXPECT_FALSE(window.IsDestroyed());
+  EXPECT_TRUE(window.HasPeer());
+  window.Resize(kWidth, kHeight);
+  window.SetText(input, "");
+  ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+  Pump(10);
+  TypeOnKeyboard("still here");
+  EXPECT_TRUE(PumpUntil([&] { return window.GetText(input) == "still here"; })) << window.GetText(input);
 }
