@@ -14,8 +14,6 @@ using Kelm::CBaseResource;
 using Kelm::IResource;
 using Strings = std::vector<std::string>;
 
-CBaseResource& AsBase(const AutoPtr<IResource>& resource) { return *static_cast<CBaseResource*>(resource.Get()); }
-
 // Writes a slot's name into a journal, with whether the resource is loaded at that moment.
 class CJournalListener : public Core::CBaseNotifyListener {
 public:

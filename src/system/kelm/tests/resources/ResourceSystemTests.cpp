@@ -17,8 +17,6 @@ using Strings = std::vector<std::string>;
 
 constexpr ULong kMegabyte = 1u << 20;
 
-CBaseResource& AsBase(const AutoPtr<IResource>& resource) { return *static_cast<CBaseResource*>(resource.Get()); }
-
 // The resources that went, in the order they were unloaded.
 Strings Unloaded(const Strings& journal) {
   Strings unloaded;
@@ -147,6 +145,26 @@ struct EvictionCase {
 
 class EvictionTest : public ResourceSystemTest {
 protected:
+  // A new system under a limit of `megabytes`, started.
+  void StartWithLimit(Long megabytes) {
+    SetMaxMemory("Textures", megabytes);
+    system = new CTestResourceSystem("Textures", 700);
+    system->Release();
+    Start();
+  }
+  // Twenty resources of 50000 bytes, last asked for in the frames 1 to 20 in a shuffled order;
+  // those of odd frames go into `held`. Their names in the order of their frames.
+  Strings LoadShuffled(std::vector<AutoPtr<IResource>>& held) {
+    Strings byFrame(20);
+    for (Long i = 0; i < 20; ++i) {
+      Long accessFrame = (i * 7) % 20 + 1;
+      std::string name = "r" + std::to_string(i) + "#50000";
+      AutoPtr<IResource> resource = LoadAt(accessFrame, name.c_str());
+      if (accessFrame % 2 == 1) held.push_back(resource);
+      byFrame[accessFrame - 1] = name;
+    }
+    return byFrame;
+  }
   // The residents take their places in the order, changes told to the system as a kind would.
   void Settle(const std::vector<Resident>& residents) {
     for (const Resident& resident : residents) {
@@ -183,10 +201,7 @@ TEST_F(EvictionTest, TheLeastWantedGoFirstAndOnlyUntilTheMemoryFits) {
   };
   for (const EvictionCase& c : cases) {
     SCOPED_TRACE(c.meaning);
-    SetMaxMemory("Textures", 1);
-    system = new CTestResourceSystem("Textures", 700);
-    system->Release();
-    Start();
+    StartWithLimit(1);
     Settle(c.residents);
     AutoPtr<IResource> incoming = LoadAt(10, c.incoming);
     EXPECT_EQ(Unloaded(system->journal), c.unloaded);
@@ -197,14 +212,11 @@ TEST_F(EvictionTest, TheLeastWantedGoFirstAndOnlyUntilTheMemoryFits) {
 }
 
 TEST_F(EvictionTest, ManyResourcesLeaveInTheOrderOfTheirLastAccess) {
-  SetMaxMemory("Textures", 1);
-  Start();
-  Strings byFrame(20);
-  for (Long i = 0; i < 20; ++i) {
-    Long accessFrame = (i * 7) % 20 + 1;  // every frame from 1 to 20, shuffled
-    std::string name = "r" + std::to_string(i) + "#50000";
-    LoadAt(accessFrame, name.c_str());
-    byFrame[accessFrame - 1] = name;
+  StartWithLimit(1);
+  Strings byFrame;
+  {
+    std::vector<AutoPtr<IResource>> held;
+    byFrame = LoadShuffled(held);
   }
   LoadAt(30, "in#1048576");
   EXPECT_EQ(Unloaded(system->journal), byFrame);
@@ -212,20 +224,11 @@ TEST_F(EvictionTest, ManyResourcesLeaveInTheOrderOfTheirLastAccess) {
 }
 
 TEST_F(EvictionTest, CompactionTakesResourcesOutOfTheMiddleOfTheOrderWithoutDisturbingIt) {
-  SetMaxMemory("Textures", 1);
-  Start();
+  StartWithLimit(1);
   std::vector<AutoPtr<IResource>> held;
+  Strings byFrame = LoadShuffled(held);
   Strings heldByFrame;
-  for (Long i = 0; i < 20; ++i) {
-    Long accessFrame = (i * 7) % 20 + 1;
-    AutoPtr<IResource> resource = LoadAt(accessFrame, ("r" + std::to_string(i) + "#50000").c_str());
-    if (accessFrame % 2 == 1) held.push_back(resource);
-  }
-  for (Long accessFrame = 1; accessFrame <= 20; accessFrame += 2) {
-    for (Long i = 0; i < 20; ++i) {
-      if ((i * 7) % 20 + 1 == accessFrame) heldByFrame.push_back("r" + std::to_string(i) + "#50000");
-    }
-  }
+  for (std::size_t i = 0; i < byFrame.size(); i += 2) heldByFrame.push_back(byFrame[i]);
   system->CompactDataBase();
   system->journal.clear();
   LoadAt(30, "in#1048576");
@@ -248,10 +251,7 @@ TEST_F(EvictionTest, ALoadNeverUnloadsTheResourceItLoads) {
   };
   for (const OwnLoad& c : cases) {
     SCOPED_TRACE(c.meaning);
-    SetMaxMemory("Textures", 1);
-    system = new CTestResourceSystem("Textures", 700);
-    system->Release();
-    Start();
+    StartWithLimit(1);
     if (c.earlierFrame != 0) {
       AutoPtr<IResource> before = LoadAt(c.earlierFrame, c.incoming);
       before->SetPriority(c.priority);
@@ -269,8 +269,7 @@ TEST_F(EvictionTest, ALoadNeverUnloadsTheResourceItLoads) {
 }
 
 TEST_F(EvictionTest, ALockedResourceAtTheTopStopsEviction) {
-  SetMaxMemory("Textures", 1);
-  Start();
+  StartWithLimit(1);
   LoadAt(1, "f1#300000")->Lock();
   LoadAt(2, "f2#300000")->Lock();
   AutoPtr<IResource> incoming = LoadAt(3, "in#1000000");
@@ -280,8 +279,7 @@ TEST_F(EvictionTest, ALockedResourceAtTheTopStopsEviction) {
 }
 
 TEST_F(EvictionTest, ACopyLoadedApartLeavesItsOriginalsPlaceInTheOrder) {
-  SetMaxMemory("Textures", 1);
-  Start();
+  StartWithLimit(1);
   AutoPtr<IResource> original = LoadAt(1, "a#400000");
   LoadAt(2, "b#400000");
   original->Unload();
@@ -303,10 +301,7 @@ TEST_F(EvictionTest, DumpSortsTheOrderAnewAndChangesNoCount) {
   };
   for (DumpCase c : {DumpCase{false, "f1#300000"}, DumpCase{true, "f3#300000"}}) {
     SCOPED_TRACE(c.dump ? "with Dump" : "without Dump");
-    SetMaxMemory("Textures", 1);
-    system = new CTestResourceSystem("Textures", 700);
-    system->Release();
-    Start();
+    StartWithLimit(1);
     LoadAt(1, "f1#300000");
     LoadAt(2, "f2#300000");
     AutoPtr<IResource> wanted = LoadAt(3, "f3#300000");

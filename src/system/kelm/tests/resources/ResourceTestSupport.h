@@ -53,6 +53,10 @@ protected:
   AutoPtr<CTestResourceSystem> system;
 };
 
+inline Kelm::CBaseResource& AsBase(const AutoPtr<Kelm::IResource>& resource) {
+  return *static_cast<Kelm::CBaseResource*>(resource.Get());
+}
+
 template <class Call>
 std::string ErrorOf(Call call) {
   try {
