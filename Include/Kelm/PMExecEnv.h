@@ -19,13 +19,13 @@ struct CPMExecEnv {
 
   CPMExecEnv() = default;
   // No time window.
-  CPMExecEnv(ULong period, TPriority priority_, Byte subID_) : periodms(period), priority(priority_), subID(subID_) {}
+  CPMExecEnv(ULong period, TPriority order, Byte tag) : periodms(period), priority(order), subID(tag) {}
   // Runs after `start` and ends after `end`.
-  CPMExecEnv(ULong period, TPriority priority_, ULong start, ULong end, Byte subID_)
-      : life(Normal), periodms(period), priority(priority_), tini(start), tend(end), subID(subID_) {}
+  CPMExecEnv(ULong period, TPriority order, ULong start, ULong end, Byte tag)
+      : life(Normal), periodms(period), priority(order), tini(start), tend(end), subID(tag) {}
   // Runs after `start`, with no end.
-  CPMExecEnv(ULong period, TPriority priority_, ULong start, Byte subID_)
-      : CPMExecEnv(period, priority_, start, NoEnd, subID_) {}
+  CPMExecEnv(ULong period, TPriority order, ULong start, Byte tag)
+      : CPMExecEnv(period, order, start, NoEnd, tag) {}
 
   TLife life = Infinite;
   ULong periodms = 0;  // 0: every frame

@@ -1,6 +1,7 @@
 #include "processes/KelmTimer.h"
 
 #include "ConfigSystem.h"
+#include "ErrorHandler.h"
 #include "Kernel.h"
 #include "processes/KelmTimerProcess.h"
 
@@ -12,7 +13,9 @@ constexpr auto TickListenerPriority = Core::INotifier::eDefaultPriority;
 
 IKelm* FindKelm() {
   Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
-  return static_cast<IKelm*>(config->GetProperty("Kelm.kelm").GetInterface(IKelm::iid));
+  ICommon* kelm = config->GetProperty("Kelm.kelm").GetInterface(IKelm::iid);
+  if (kelm == nullptr) Raise("\"Kelm.kelm\" holds no window layer");
+  return static_cast<IKelm*>(kelm);
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ void CProcessManager::Execute(ProcessRecord& record, ULong time) {
   CKelmExecutionContext context = ContextFor(record, time);
   UInt64 before = m_clock.ReadCycleCounter();
   IKelmProcess::ExecAction action = record.process->Exec(context);
-  m_lastCycles = m_clock.ReadCycleCounter() - before;
-  record.cycles += m_lastCycles;
+  record.cycles += m_clock.ReadCycleCounter() - before;
   record.lastTime = time;
   ++record.executions;
 

@@ -48,8 +48,6 @@ public:
   bool HasProcesses() const { return !m_perFrame.empty() || !m_timed.empty(); }
   // The manager's clock when the last frame's executions ended, in milliseconds.
   ULong GetFrameEndTime() const { return m_frameEnd; }
-  // Cycles spent by the most recent execution.
-  UInt64 GetLastCycles() const { return m_lastCycles; }
 
 private:
   struct PMCommand {
@@ -103,7 +101,6 @@ private:
   bool m_paused = false;
   ULong m_pauseStart = 0;
   ULong m_pausedTotal = 0;
-  UInt64 m_lastCycles = 0;
   ProcessList m_timed;
   ProcessList m_perFrame;
   ProcessStore m_store;

@@ -145,6 +145,14 @@ TEST_F(TimerTest, ReleasingARunningTimerEndsItsProcess) {
   EXPECT_THAT(recorder->ticks, IsEmpty());
 }
 
+TEST_F(TimerTest, ATimerNeedsTheWindowLayer) {
+  auto stranger = Process("not a window layer");
+  Config().SetPropertyObject("Kelm.kelm", stranger->GetInterface(ICommon::iid));
+  EXPECT_EQ(ErrorOf([&] { NewTimer(); }), "\"Kelm.kelm\" holds no window layer");
+  Config().RemoveProperty("Kelm.kelm");
+  EXPECT_THAT(ErrorOf([&] { NewTimer(); }), ::testing::StartsWith("Error in GetProperty(\"Kelm.kelm\")"));
+}
+
 TEST_F(TimerTest, ATimerIsWhatItsClassSays) {
   AutoPtr<IKelmTimer> timer = NewTimer();
   EXPECT_EQ(timer->GetImplID(), 702546u);

@@ -23,10 +23,15 @@ using namespace Varnoth::Kelm;
 // Time passes only when the test (or a process) says so; so do the processor's cycles.
 class CTestClock : public CProcessClock {
 public:
-  ULong GetNativeTime() override { return now; }
+  ULong GetNativeTime() override {
+    ULong read = now;
+    now += stepPerRead;
+    return read;
+  }
   UInt64 ReadCycleCounter() override { return cycles; }
 
   ULong now = 0;
+  ULong stepPerRead = 0;  // milliseconds that pass with every reading
   UInt64 cycles = 0;
 };
 

@@ -360,6 +360,17 @@ TEST_F(ProcessTest, TheContextDescribesTheCallAndTheRecord) {
   EXPECT_EQ(manager->GetFrameEndTime(), 130u);
 }
 
+TEST_F(ProcessTest, TheLagIsTheTimeBetweenTheTwoReadingsThatCloseAFrame) {
+  auto process = Process("p");
+  AddEveryFrame(process);
+  clock.stepPerRead = 2;
+  FrameAt(10);
+  FrameAt(20);
+  ASSERT_EQ(process->execContexts.size(), 2u);
+  EXPECT_EQ(process->execContexts[0].iLagTimeMs, 0);
+  EXPECT_EQ(process->execContexts[1].iLagTimeMs, 2);
+}
+
 TEST_F(ProcessTest, NullProcessesAreRefusedWithTheirTexts) {
   Long parent = AddEveryFrame(Process("parent"));
   EXPECT_EQ(ErrorOf([&] { manager->AddSubProcess(nullptr, parent, CPMExecEnv()); }),
