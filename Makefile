@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -22,5 +22,25 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The memory benchmark: the engine heap against the C heap and mimalloc (not part of the tests).
+bench: build
+	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
+
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of its own.
+# A report ends its process with a status of its own and, for AddressSanitizer's and leaks, goes to
+# a file: one made in a child whose output no test reads (a death test, a started tool) still fails.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_REPORTS = $(abspath $(SANITIZE_DIR))/sanitizer-reports
+SANITIZE_OPTIONS = log_path=$(SANITIZE_REPORTS)/report:exitcode=86
+.PHONY: sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVARNOTH_SANITIZE=ON > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	@ASAN_OPTIONS=$(SANITIZE_OPTIONS) UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS); status=$$?; \
+	  if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then cat $(SANITIZE_REPORTS)/*; echo "Sanitizer reports above"; exit 1; fi; \
+	  exit $$status

@@ -9,7 +9,16 @@
 #include "BaseObject.h"
 #include "ICommand.h"
 
+extern "C" {
+void* VarnothNew(Varnoth::ULong size);
+void VarnothDelete(void* block);
+}
+
 namespace Varnoth::Core {
+
+// The same heap as VarnothNew and VarnothDelete, for operator new and delete.
+void* PlatformAlignedNew(ULong size);
+void PlatformAlignedDelete(void* block);
 
 class CMemoryData;
 class CBigObjectAllocator;
@@ -61,6 +70,10 @@ public:
   void Exec(const char* line) override;
 
   bool IsInitialised() const { return m_initialised; }
+  // The cycle counters time one operation in `period` of each kind and count it `period` times
+  // (64 unless set; 1 times every operation, at the cost of two serialised time-stamp reads each).
+  static void SetCycleSamplePeriod(ULong period);
+  static ULong GetCycleSamplePeriod();
   const CMemoryData& GetMemoryData() const { return *m_memoryData; }
 
   // Every fatal error of the heap: the flag comes first, so that the error path's own
@@ -77,7 +90,16 @@ public:
 
 private:
   enum AddressClass : Byte { eLowPart = 0, eHighPart = 1, eOutside = 2, eUncommitted = 3 };
-  AddressClass Classify(const void* block) const;
+  inline AddressClass Classify(const void* block) const;
+  // The common paths of Alloc, Free and their platform-aligned forms, compiled into VarnothNew,
+  // VarnothDelete and operator new and delete.
+  [[gnu::always_inline]] inline void* AllocInline(ULong size);
+  [[gnu::always_inline]] inline void* AllocPlatformAlignedInline(ULong size);
+  [[gnu::always_inline]] inline void FreeInline(void* block, bool platformAligned);
+  friend void* ::VarnothNew(Varnoth::ULong size);
+  friend void ::VarnothDelete(void* block);
+  friend void* PlatformAlignedNew(ULong size);
+  friend void PlatformAlignedDelete(void* block);
   void* CHeapAlloc(ULong size);
   void CHeapFree(void* block);
   // The usable size of a live block, wherever it lies.
@@ -95,21 +117,12 @@ private:
   ULong m_cHeapAllocCycles = 0;
   ULong m_cHeapFreeCount = 0;
   ULong m_cHeapFreeCycles = 0;
+  ULong m_cHeapAllocsUntilTimed = 1;
+  ULong m_cHeapFreesUntilTimed = 1;
   bool m_initialised = false;
   CMemoryData* m_memoryData;
   CBigObjectAllocator* m_bigObjectAllocator;
   CSmallObjectAllocator* m_smallObjectAllocator;
 };
 
-}  // namespace Varnoth::Core
-
-extern "C" {
-void* VarnothNew(Varnoth::ULong size);
-void VarnothDelete(void* block);
-}
-
-namespace Varnoth::Core {
-// The same heap as VarnothNew and VarnothDelete, for operator new and delete.
-void* PlatformAlignedNew(ULong size);
-void PlatformAlignedDelete(void* block);
 }  // namespace Varnoth::Core

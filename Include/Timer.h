@@ -18,7 +18,7 @@ class CHighPrecisionTimer {
 public:
   CHighPrecisionTimer() = default;
   CHighPrecisionTimer(const CHighPrecisionTimer&) = default;
-  // Read after a serialising CPUID, so that earlier instructions have completed.
+  // Read once earlier instructions have completed (LFENCE), as after a serialising CPUID.
   static UInt64 GetTime();
 };
 

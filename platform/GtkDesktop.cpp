@@ -101,11 +101,13 @@ std::unique_ptr<IToolWindowPeer> CreateDesktopPeer(CToolWindow::Impl& window) {
   return std::make_unique<CGtkToolWindowPeer>(window);
 }
 
+// A failure in a signal ends the pump; the events after it wait for the next one.
 void PumpDesktop() {
   if (g_state != DesktopState::Running) return;
-  for (int i = 0; i < kMaxEventsPerPump && g_main_context_pending(nullptr); ++i) {
+  for (int i = 0; i < kMaxEventsPerPump && !HasSignalFailure() && g_main_context_pending(nullptr); ++i) {
     g_main_context_iteration(nullptr, FALSE);
   }
+  RethrowSignalFailure();
 }
 
 ToolRect GetDesktopWorkArea() {

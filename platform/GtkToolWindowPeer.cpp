@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "GtkStyleSheet.h"
 #include "Platform/CodePage.h"
@@ -129,53 +131,94 @@ GtkTextIter IterAt(GtkTextBuffer* buffer, std::size_t offset) {
 
 std::size_t OffsetOf(const GtkTextIter* iter) { return static_cast<std::size_t>(gtk_text_iter_get_offset(iter)); }
 
+// What the owner or the model threw inside a signal of GTK's. It must not unwind through GTK's C
+// frames: it waits here until control is back in C++, and from then on the signals do nothing.
+std::exception_ptr g_signalFailure;
+
+// Runs `call` for a signal; answers `ignored` when it threw, or when an earlier signal did.
+template <class Result, class Call>
+Result CatchForGtk(Result ignored, Call&& call) {
+  if (g_signalFailure) return ignored;
+  try {
+    return call();
+  } catch (...) {
+    g_signalFailure = std::current_exception();
+    return ignored;
+  }
+}
+
+template <class Call>
+void CatchForGtk(Call&& call) {
+  CatchForGtk(0, [&] {
+    call();
+    return 0;
+  });
+}
+
 }  // namespace
+
+bool HasSignalFailure() { return static_cast<bool>(g_signalFailure); }
+
+void RethrowSignalFailure() {
+  if (std::exception_ptr failure = std::exchange(g_signalFailure, nullptr)) std::rethrow_exception(failure);
+}
 
 // The desktop's signals: each hands what the user did to the model's own calls. A call that may
 // reach the owner comes last, since the owner may destroy the window, and this peer with it.
 struct CGtkToolWindowPeer::Signals {
   static CToolWindow::Impl& Model(Widget* widget) { return widget->peer->m_model; }
 
+  // Kept open: the owner decides, and destroys the window itself.
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    static_cast<CGtkToolWindowPeer*>(data)->m_model.self.RequestClose();
-    return TRUE;
+    return CatchForGtk<gboolean>(TRUE, [&] {
+      static_cast<CGtkToolWindowPeer*>(data)->m_model.self.RequestClose();
+      return TRUE;
+    });
   }
 
   static gboolean OnConfigure(GtkWidget* window, GdkEventConfigure* event, gpointer data) {
-    int x = 0, y = 0;
-    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
-    static_cast<CGtkToolWindowPeer*>(data)->m_model.UserMovedOrResized({x, y, event->width, event->height});
+    CatchForGtk([&] {
+      int x = 0, y = 0;
+      gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+      static_cast<CGtkToolWindowPeer*>(data)->m_model.UserMovedOrResized({x, y, event->width, event->height});
+    });
     return FALSE;
   }
 
   static void OnSwitchPage(GtkNotebook*, GtkWidget*, guint page, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
-    if (widget->syncing == 0) Model(widget).self.SelectTab(widget->id, static_cast<int>(page));
+    if (widget->syncing != 0) return;
+    CatchForGtk([&] { Model(widget).self.SelectTab(widget->id, static_cast<int>(page)); });
   }
 
   static void OnClicked(GtkButton*, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
-    Model(widget).self.ClickButton(widget->id);
+    CatchForGtk([&] { Model(widget).self.ClickButton(widget->id); });
   }
 
   // Return, Tab, Up and Down are the model's; other keys go to the owner, then, unless swallowed,
-  // to GTK, whose edits come back through the buffer's signals.
+  // to GTK, whose edits come back through the buffer's signals. A key whose owner threw is
+  // swallowed.
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
-    if (std::optional<ToolKey> key = ReportedKey(event->keyval)) {
-      Model(widget).self.PressKey(widget->id, *key);
-      return TRUE;
-    }
-    return Model(widget).ReportKey(widget->id, ToolKey::Other) ? TRUE : FALSE;
+    return CatchForGtk<gboolean>(TRUE, [&]() -> gboolean {
+      if (std::optional<ToolKey> key = ReportedKey(event->keyval)) {
+        Model(widget).self.PressKey(widget->id, *key);
+        return TRUE;
+      }
+      return Model(widget).ReportKey(widget->id, ToolKey::Other) ? TRUE : FALSE;
+    });
   }
 
   // GTK is about to insert: the model takes the text instead, and its change comes back here.
+  // Where the model took nothing, GTK's buffer takes nothing either.
   static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
     if (widget->syncing != 0) return;
     g_signal_stop_emission_by_name(buffer, "insert-text");
     std::size_t offset = OffsetOf(location);
-    std::optional<TextChange> change = Model(widget).UserEdit(widget->id, offset, offset, CodePageFromUtf8(text, length));
+    std::optional<TextChange> change;
+    CatchForGtk([&] { change = Model(widget).UserEdit(widget->id, offset, offset, CodePageFromUtf8(text, length)); });
     *location = IterAt(buffer, offset + (change ? change->inserted : 0));  // GTK goes on after the new text
   }
 
@@ -185,7 +228,8 @@ struct CGtkToolWindowPeer::Signals {
     g_signal_stop_emission_by_name(buffer, "delete-range");
     std::size_t from = std::min(OffsetOf(start), OffsetOf(end));
     std::size_t to = std::max(OffsetOf(start), OffsetOf(end));
-    std::optional<TextChange> change = Model(widget).UserEdit(widget->id, from, to, "");
+    std::optional<TextChange> change;
+    CatchForGtk([&] { change = Model(widget).UserEdit(widget->id, from, to, ""); });
     *start = IterAt(buffer, from);
     *end = IterAt(buffer, change ? from : to);
   }
@@ -199,20 +243,22 @@ struct CGtkToolWindowPeer::Signals {
     GtkTextIter caret, anchor;
     gtk_text_buffer_get_iter_at_mark(buffer, &caret, insert);
     gtk_text_buffer_get_iter_at_mark(buffer, &anchor, bound);
-    Model(widget).UserSelect(widget->id, OffsetOf(&anchor), OffsetOf(&caret));
+    CatchForGtk([&] { Model(widget).UserSelect(widget->id, OffsetOf(&anchor), OffsetOf(&caret)); });
   }
 
   static void OnScrolled(GtkAdjustment*, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
     if (widget->syncing != 0 || widget->scrollPending) return;
-    ScrollPosition shown = ShownScroll(*widget);
-    Model(widget).UserScrolled(widget->id, shown.firstLine, shown.atEnd);
+    CatchForGtk([&] {
+      ScrollPosition shown = ShownScroll(*widget);
+      Model(widget).UserScrolled(widget->id, shown.firstLine, shown.atEnd);
+    });
   }
 
   // More lines laid out, or a new view size: the model's scroll goes on being applied.
   static void OnScrollRangeChanged(GtkAdjustment*, gpointer data) {
     auto* widget = static_cast<Widget*>(data);
-    if (widget->scrollPending) ApplyScroll(*widget);
+    if (widget->scrollPending) CatchForGtk([&] { ApplyScroll(*widget); });
   }
 
   static gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
@@ -232,8 +278,10 @@ struct CGtkToolWindowPeer::Signals {
     auto* widget = static_cast<Widget*>(data);
     widget->settleSource = 0;
     if (!gtk_widget_get_mapped(widget->textView)) return G_SOURCE_REMOVE;  // drawn again when shown
-    ApplyScroll(*widget);
-    widget->scrollPending = !Reached(*widget, ShownScroll(*widget));
+    CatchForGtk([&] {
+      ApplyScroll(*widget);
+      widget->scrollPending = !Reached(*widget, ShownScroll(*widget));
+    });
     return G_SOURCE_REMOVE;
   }
 
@@ -285,7 +333,8 @@ CGtkToolWindowPeer::CGtkToolWindowPeer(CToolWindow::Impl& model) : m_model(model
   gtk_window_move(window, m_model.frame.x, m_model.frame.y);
   gtk_style_context_add_class(gtk_widget_get_style_context(m_window), "varnoth-tool");
   // Layouts, not fixed containers: controls placed past the edge must not make the window bigger.
-  // The front layer lets the pointer through to the tabs wherever it holds no control.
+  // The front layer takes the pointer only where it holds a visible control; elsewhere the pointer
+  // goes through to the tabs.
   GtkWidget* overlay = gtk_overlay_new();
   m_back = gtk_layout_new(nullptr, nullptr);
   m_front = gtk_layout_new(nullptr, nullptr);
@@ -297,6 +346,7 @@ CGtkToolWindowPeer::CGtkToolWindowPeer(CToolWindow::Impl& model) : m_model(model
   g_signal_connect(m_window, "delete-event", G_CALLBACK(Signals::OnDelete), this);
   g_signal_connect(m_window, "configure-event", G_CALLBACK(Signals::OnConfigure), this);
   for (std::size_t id = 1; id <= m_model.controls.size(); ++id) ControlAdded(static_cast<ToolControlId>(id));
+  m_building = false;
 }
 
 CGtkToolWindowPeer::~CGtkToolWindowPeer() {
@@ -312,11 +362,21 @@ CGtkToolWindowPeer::~CGtkToolWindowPeer() {
   gtk_widget_destroy(m_window);
 }
 
-void CGtkToolWindowPeer::VisibilityChanged() { gtk_widget_set_visible(m_window, m_model.visible); }
+// A half-built peer cannot be given up, since GTK's signals still point at it: a failure kept while
+// it is built is thrown by the model's next call.
+void CGtkToolWindowPeer::EndCall() {
+  if (!m_building) RethrowSignalFailure();
+}
+
+void CGtkToolWindowPeer::VisibilityChanged() {
+  gtk_widget_set_visible(m_window, m_model.visible);
+  EndCall();
+}
 
 void CGtkToolWindowPeer::FrameChanged() {
   gtk_window_resize(GTK_WINDOW(m_window), std::max(1, m_model.frame.width), std::max(1, m_model.frame.height));
   if (GdkWindow* window = gtk_widget_get_window(m_window)) gdk_window_raise(window);
+  EndCall();
 }
 
 void CGtkToolWindowPeer::ControlAdded(ToolControlId id) {
@@ -343,6 +403,7 @@ void CGtkToolWindowPeer::ControlAdded(ToolControlId id) {
     SelectionChanged(id);
     Scrolled(id);
   }
+  EndCall();
 }
 
 void CGtkToolWindowPeer::AddTabStrip(Widget& widget, const ToolControl& control) {
@@ -395,13 +456,34 @@ void CGtkToolWindowPeer::ControlPlaced(ToolControlId id) {
   GtkWidget* outer = WidgetOf(id).outer;
   gtk_layout_move(GTK_LAYOUT(LayerOf(id)), outer, place.x, place.y);
   gtk_widget_set_size_request(outer, std::max(1, place.width), std::max(1, place.height));
+  UpdateFrontLayerInput();
+  EndCall();
 }
 
 void CGtkToolWindowPeer::ControlVisibilityChanged(ToolControlId id) {
   gtk_widget_set_visible(WidgetOf(id).outer, m_model.Control(id).visible);
+  UpdateFrontLayerInput();
+  EndCall();
 }
 
-void CGtkToolWindowPeer::FontChanged(ToolControlId id) { UpdateStyle(id); }
+// The front layer covers the tabs: it takes the pointer only where it shows a control, and lets it
+// through to the tabs elsewhere.
+void CGtkToolWindowPeer::UpdateFrontLayerInput() {
+  cairo_region_t* shown = cairo_region_create();
+  for (const ToolControl& control : m_model.controls) {
+    if (control.kind == ToolControl::Kind::TabStrip || !control.visible) continue;
+    const cairo_rectangle_int_t place{control.place.x, control.place.y, std::max(1, control.place.width),
+                                      std::max(1, control.place.height)};
+    cairo_region_union_rectangle(shown, &place);
+  }
+  gtk_widget_input_shape_combine_region(m_front, shown);
+  cairo_region_destroy(shown);
+}
+
+void CGtkToolWindowPeer::FontChanged(ToolControlId id) {
+  UpdateStyle(id);
+  EndCall();
+}
 
 // A control's fonts and colours, as rules under its name.
 void CGtkToolWindowPeer::UpdateStyle(ToolControlId id) {
@@ -428,6 +510,7 @@ void CGtkToolWindowPeer::TabSelected(ToolControlId tabs) {
   ++widget.syncing;
   gtk_notebook_set_current_page(GTK_NOTEBOOK(widget.outer), m_model.Control(tabs).selectedTab);
   --widget.syncing;
+  EndCall();
 }
 
 void CGtkToolWindowPeer::TextChanged(ToolControlId view, const TextChange& change) {
@@ -444,6 +527,7 @@ void CGtkToolWindowPeer::TextChanged(ToolControlId view, const TextChange& chang
                                      StyleTag(widget.buffer, piece), nullptr);
   }
   --widget.syncing;
+  EndCall();
 }
 
 void CGtkToolWindowPeer::SelectionChanged(ToolControlId view) {
@@ -454,6 +538,7 @@ void CGtkToolWindowPeer::SelectionChanged(ToolControlId view) {
   GtkTextIter anchor = IterAt(widget.buffer, text.GetAnchor());
   gtk_text_buffer_select_range(widget.buffer, &caret, &anchor);
   --widget.syncing;
+  EndCall();
 }
 
 // GTK scrolls at once as far as its lines are laid out, and again until they all are.
@@ -462,6 +547,7 @@ void CGtkToolWindowPeer::Scrolled(ToolControlId view) {
   widget.scrollPending = true;
   Signals::ApplyScroll(widget);
   Signals::SettleWhenIdle(widget);
+  EndCall();
 }
 
 }  // namespace Varnoth::Platform

@@ -12,6 +12,14 @@ struct _GtkWidget;
 
 namespace Varnoth::Platform {
 
+// What the owner or the model throws inside one of GTK's signals is kept, since it must not unwind
+// through GTK's C frames, and GTK's further signals are ignored until it is thrown again from C++:
+// by the pump, or at the end of the peer's call that made GTK emit the signal.
+bool HasSignalFailure();
+// Throws the kept failure, if any, and forgets it.
+void RethrowSignalFailure();
+
+// Every call of the model ends by throwing what GTK's signals kept meanwhile.
 class CGtkToolWindowPeer final : public IToolWindowPeer {
 public:
   explicit CGtkToolWindowPeer(CToolWindow::Impl& model);
@@ -40,8 +48,11 @@ private:
   void AddTextView(Widget& widget, const ToolControl& control);
   void AddButton(Widget& widget, const ToolControl& control);
   void UpdateStyle(ToolControlId control);
+  void UpdateFrontLayerInput();
+  void EndCall();
 
   CToolWindow::Impl& m_model;
+  bool m_building = true;
   std::string m_name;  // unique among tool windows; controls' style names start with it
   ::_GtkWidget* m_window = nullptr;
   // Tab strips lie in the back layer, every other control in the front one, above them.

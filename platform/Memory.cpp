@@ -1,19 +1,21 @@
 #include "Platform/Memory.h"
 
 #include <malloc.h>
-#include <pthread.h>
+#include <linux/futex.h>
+#include <linux/membarrier.h>
+#include <sched.h>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 namespace Varnoth::Platform {
 
 namespace {
-
-pthread_mutex_t g_engineHeapLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
 // The top of the user part of the address space on x86-64 with 4-level page tables.
 constexpr std::uint64_t kUserSpaceEnd = 0x800000000000ull;
@@ -109,8 +111,57 @@ bool SummarizeAddressSpace(AddressSpaceSummary& summary) {
   return true;
 }
 
-void LockEngineHeap() { pthread_mutex_lock(&g_engineHeapLock); }
+constinit CEngineHeapLock g_engineHeapLock;
 
-void UnlockEngineHeap() { pthread_mutex_unlock(&g_engineHeapLock); }
+namespace {
+
+bool RegisterMembarrier() {
+  return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+// A full memory barrier on every running thread of the process. A child forked from a registered
+// process is not registered yet.
+bool BarrierOnEveryThread() {
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0) return true;
+  return RegisterMembarrier() && syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+}  // namespace
+
+void CEngineHeapLock::LockThroughMutex(std::uintptr_t self) {
+  int expected = eFree;
+  if (!m_mutex.compare_exchange_strong(expected, eTaken, std::memory_order_acquire)) {
+    // Marked as waited for before sleeping, so that the holder's release wakes a sleeper.
+    while (m_mutex.exchange(eWaitedFor, std::memory_order_acquire) != eFree) {
+      syscall(SYS_futex, &m_mutex, FUTEX_WAIT_PRIVATE, eWaitedFor, nullptr, nullptr, 0);
+    }
+  }
+  // Read with the mutex held: a thread becomes the favoured one only while holding it.
+  std::uintptr_t favoured = m_favoured.load(std::memory_order_relaxed);
+  m_wantedIn = false;
+  if (favoured == 0) {
+    // The first thread in is favoured from its next entry on, when the system can order the
+    // favoured thread's plain stores for the others; otherwise no thread ever is.
+    m_favoured.store(RegisterMembarrier() ? self : kNoThread, std::memory_order_relaxed);
+  } else if (favoured != self && favoured != kNoThread) {
+    m_wantedIn = true;
+    m_othersWantIn.store(true, std::memory_order_relaxed);
+    if (!BarrierOnEveryThread()) {
+      // The favoured thread's stores cannot be ordered, so it may be inside unseen. It was
+      // favoured only because membarrier worked then.
+      std::fputs("The engine heap's lock cannot order the favoured thread (membarrier failed)\n", stderr);
+      std::abort();
+    }
+    while (m_favouredInside.load(std::memory_order_acquire)) sched_yield();
+  }
+  Enter(self, false);
+}
+
+void CEngineHeapLock::UnlockMutex() {
+  if (m_wantedIn) m_othersWantIn.store(false, std::memory_order_release);
+  if (m_mutex.exchange(eFree, std::memory_order_release) == eWaitedFor) {
+    syscall(SYS_futex, &m_mutex, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+  }
+}
 
 }  // namespace Varnoth::Platform

@@ -22,11 +22,6 @@ CpuidRegisters Cpuid(std::uint32_t leaf) {
   return registers;
 }
 
-std::uint64_t ReadSerializedTimeStamp() {
-  Cpuid(0);
-  return __rdtsc();
-}
-
 std::uint16_t ReadX87ControlWord() {
   std::uint16_t word = 0;
   asm volatile("fnstcw %0" : "=m"(word));

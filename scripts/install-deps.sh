@@ -12,6 +12,7 @@ packages=(
   libdw-dev
   libsdl2-dev
   libbenchmark-dev
+  libmimalloc-dev
   libtinyxml-dev
   fontconfig
   libfontconfig-dev
@@ -20,6 +21,8 @@ packages=(
   libxtst-dev
   xvfb
   xauth
+  libasan8
+  libubsan1
   python3
   python3-aiosmtpd
 )

@@ -1,25 +1,20 @@
 // Tool windows on a real X display: run apart from the unit tests, on a virtual X server.
 #include <gtest/gtest.h>
-// After the test framework: X11 defines macros (None, Bool) that clash with its names.
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Platform/DesktopTestSupport.h"
 #include "Platform/Dialogs.h"
 #include "Platform/ToolWindows.h"
 #include "ReportDialog.h"
 
 using namespace Varnoth::Platform;
+using namespace Varnoth::Platform::Testing;
 
 namespace {
 
@@ -29,6 +24,7 @@ constexpr ToolColor kRed{255, 0, 0};
 constexpr ToolColor kListed{153, 153, 159};
 constexpr int kWidth = 500;
 constexpr int kHeight = 300;
+constexpr char kTitle[] = "Varnoth Control Center";
 
 std::string Indentation(int levels) {
   std::string fragment = "{\\rtf{\\colortbl ;\\red200\\green200\\blue200;}{\\cf1";
@@ -36,98 +32,71 @@ std::string Indentation(int levels) {
   return fragment + "}}";
 }
 
-// Takes command lines as the console does: Return hands the line over and empties the input.
+enum class Callback { Key, Button, TabChanged, Close, Resize };
+
+// What the owner throws. It notes where it was made, so that a catch can tell it holds the very
+// object thrown and not a copy.
+class OwnerFailure : public std::runtime_error {
+public:
+  OwnerFailure(const char* callback, const OwnerFailure** made) : std::runtime_error(callback) { *made = this; }
+};
+
+// Takes command lines as the console does: Return hands the line over and empties the input. Told
+// to, it throws once from one of its callbacks.
 class ConsoleLikeOwner : public IToolWindowOwner {
 public:
   bool OnToolKey(ToolControlId control, ToolKey key) override {
     keys.push_back(key);
+    FailIn(Callback::Key, "OnToolKey");
     if (key != ToolKey::Return) return false;
     lines.push_back(window->GetText(control));
     window->SetText(control, "");
     return true;
   }
-  void OnToolButton(ToolControlId) override {}
-  void OnToolTabChanged(ToolControlId, int) override {}
-  bool OnToolClose() override { return true; }
-  void OnToolResize(int, int) override {}
+  void OnToolButton(ToolControlId button) override {
+    buttons.push_back(button);
+    FailIn(Callback::Button, "OnToolButton");
+  }
+  void OnToolTabChanged(ToolControlId, int index) override {
+    tabChanges.push_back(index);
+    FailIn(Callback::TabChanged, "OnToolTabChanged");
+  }
+  bool OnToolClose() override {
+    FailIn(Callback::Close, "OnToolClose");
+    return true;
+  }
+  void OnToolResize(int, int) override { FailIn(Callback::Resize, "OnToolResize"); }
 
   CToolWindow* window = nullptr;
   std::vector<ToolKey> keys;
   std::vector<std::string> lines;
+  std::vector<ToolControlId> buttons;
+  std::vector<int> tabChanges;
+  std::optional<Callback> failIn;
+  const OwnerFailure* thrown = nullptr;
+
+private:
+  void FailIn(Callback callback, const char* name) {
+    if (failIn != callback) return;
+    failIn.reset();
+    throw OwnerFailure(name, &thrown);
+  }
 };
 
-// Runs the desktop until `done`, for a few seconds at most.
-bool PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
-    PumpToolWindows();
-    if (done()) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
-void Pump(int times) {
-  for (int i = 0; i < times; ++i) {
-    PumpToolWindows();
-    usleep(5000);
-  }
-}
-
-Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
-
-void SendKey(KeySym symbol, bool shift) {
-  Display* display = XDisplay();
-  KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-  KeyCode key = XKeysymToKeycode(display, symbol);
-  if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
-  XFlush(display);
-}
-
-void TypeOnKeyboard(const std::string& text) {
-  for (char c : text) {
-    char name[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), '\0'};
-    SendKey(c == ' ' ? XK_space : XStringToKeysym(name), std::isupper(static_cast<unsigned char>(c)) != 0);
-    Pump(3);
-  }
-}
-
-void ClickAt(int x, int y) {
-  Display* display = XDisplay();
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-}
-
-struct Screenshot {
-  GdkPixbuf* pixels = nullptr;
-  explicit Screenshot(ToolRect area)
-      : pixels(gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height)) {}
-  ~Screenshot() {
-    if (pixels != nullptr) g_object_unref(pixels);
-  }
-  ToolColor At(int x, int y) const {
-    const guchar* pixel = gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) +
-                          x * gdk_pixbuf_get_n_channels(pixels);
-    return {pixel[0], pixel[1], pixel[2]};
-  }
-  // Smoothed edges blend a colour into the background: a pixel within `tolerance` counts.
-  bool Contains(ToolRect area, ToolColor color, int tolerance = 0) const {
-    for (int y = area.y; y < area.y + area.height; ++y) {
-      for (int x = area.x; x < area.x + area.width; ++x) {
-        ToolColor pixel = At(x, y);
-        if (std::abs(pixel.red - color.red) <= tolerance && std::abs(pixel.green - color.green) <= tolerance &&
-            std::abs(pixel.blue - color.blue) <= tolerance) {
-          return true;
-        }
-      }
+// The owner throws from inside GTK's signal; the pump, back in C++, throws that very failure.
+::testing::AssertionResult PumpThrowsTheOwnersFailure(const ConsoleLikeOwner& owner, const char* callback) {
+  ::testing::AssertionResult result = ::testing::AssertionFailure() << "the pump threw nothing";
+  PumpUntilThrown<OwnerFailure>([&](const OwnerFailure& failure) {
+    if (&failure != owner.thrown) {
+      result = ::testing::AssertionFailure() << "a copy of the failure came back";
+    } else if (std::strcmp(failure.what(), callback) != 0) {
+      result = ::testing::AssertionFailure() << failure.what();
+    } else {
+      result = ::testing::AssertionSuccess();
     }
-    return false;
-  }
-};
+  });
+  return result;
+}
 
 // The console's window: tabs filling it, a log, a one-line input reporting keys, the script tab hidden.
 class DesktopWindowTest : public ::testing::Test {
@@ -157,18 +126,26 @@ protected:
 
     window.Show();
     if (!window.HasPeer()) {
-      const char* ci = std::getenv("CI");
-      if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "no X display for the desktop tests";
+      if (DesktopIsRequired()) FAIL() << "no X display for the desktop tests";
       GTEST_SKIP() << "no X display";
     }
+  }
+
+  // The log's background shows at its lower left corner once the window is drawn.
+  bool WaitUntilDrawn() {
+    return PumpUntil([&] {
+      return CScreenshot(window.GetFrame()).At(logPlace.x + 8, logPlace.y + logPlace.height - 8) == kViewBackground;
+    });
   }
 
   // Screen coordinates of a point of the client area.
   int ScreenX(int x) const { return window.GetFrame().x + x; }
   int ScreenY(int y) const { return window.GetFrame().y + y; }
+  void ClickInto(ToolRect place) { ClickAt(ScreenX(place.x + place.width / 2), ScreenY(place.y + place.height / 2)); }
+  void ClickIntoInput() { ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10)); }
 
   ConsoleLikeOwner owner;
-  CToolWindow window{"Varnoth Control Center", {200, 100, kWidth, kHeight}, &owner};
+  CToolWindow window{kTitle, {200, 100, kWidth, kHeight}, &owner};
   ToolControlId tabs = 0, log = 0, input = 0, editor = 0, compile = 0;
   const ToolRect logPlace{4, 24, kWidth - 8, kHeight - 52};
   const ToolRect inputPlace{4, kHeight - 24, kWidth - 8, 20};
@@ -177,12 +154,9 @@ protected:
 }  // namespace
 
 TEST_F(DesktopWindowTest, KeysTypedOnTheDisplayReachTheOwnerFirstAndTheModelHoldsTheText) {
-  // Wait until the log is drawn: its background shows at its lower left corner.
-  ASSERT_TRUE(PumpUntil([&] {
-    return Screenshot(window.GetFrame()).At(logPlace.x + 8, logPlace.y + logPlace.height - 8) == kViewBackground;
-  }));
+  ASSERT_TRUE(WaitUntilDrawn());
 
-  ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+  ClickIntoInput();
   Pump(10);
   TypeOnKeyboard("help Kernel");
   ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "help Kernel"; })) << window.GetText(input);
@@ -192,15 +166,13 @@ TEST_F(DesktopWindowTest, KeysTypedOnTheDisplayReachTheOwnerFirstAndTheModelHold
 
   // The screenshot shows the typed line before the owner takes it.
   Pump(20);
-  std::filesystem::create_directories("output");
-  Screenshot shot(window.GetFrame());
-  ASSERT_NE(shot.pixels, nullptr);
-  ASSERT_TRUE(gdk_pixbuf_save(shot.pixels, "output/ToolWindowDesktop.png", "png", nullptr, nullptr));
+  CScreenshot shot(window.GetFrame());
+  ASSERT_TRUE(shot.Save("output/ToolWindowDesktop.png"));
   EXPECT_TRUE(shot.Contains(logPlace, kRed));
   EXPECT_TRUE(shot.Contains(logPlace, kListed));
   EXPECT_TRUE(shot.Contains(logPlace, {200, 200, 200}, 12));  // the indentation bars, one pixel wide
 
-  SendKey(XK_Return, false);
+  PressKeyOnKeyboard("Return");
   ASSERT_TRUE(PumpUntil([&] { return !owner.lines.empty(); }));
   EXPECT_EQ(owner.lines, std::vector<std::string>{"help Kernel"});
   EXPECT_EQ(window.GetText(input), "");
@@ -214,18 +186,9 @@ TEST_F(DesktopWindowTest, ScrollingByTheModelAndByTheWheelMeet) {
   EXPECT_TRUE(window.IsScrolledToEnd(log));
   int end = window.GetFirstVisibleLine(log);
   EXPECT_GT(end, 80);
-  std::filesystem::create_directories("output");
-  ASSERT_TRUE(gdk_pixbuf_save(Screenshot(window.GetFrame()).pixels, "output/ToolWindowDesktopScrolled.png", "png",
-                              nullptr, nullptr));
+  ASSERT_TRUE(CScreenshot(window.GetFrame()).Save("output/ToolWindowDesktopScrolled.png"));
 
-  // The wheel, three notches up over the log.
-  Display* display = XDisplay();
-  XTestFakeMotionEvent(display, -1, ScreenX(logPlace.x + 100), ScreenY(logPlace.y + 100), CurrentTime);
-  for (int notch = 0; notch < 3; ++notch) {
-    XTestFakeButtonEvent(display, 4, True, CurrentTime);
-    XTestFakeButtonEvent(display, 4, False, CurrentTime);
-  }
-  XFlush(display);
+  TurnWheelAt(ScreenX(logPlace.x + 100), ScreenY(logPlace.y + 100), -3);
   ASSERT_TRUE(PumpUntil([&] { return !window.IsScrolledToEnd(log); }));
   Pump(50);
   EXPECT_LT(window.GetFirstVisibleLine(log), end);
@@ -244,27 +207,133 @@ TEST_F(DesktopWindowTest, FontsAndTheWorkAreaComeFromTheDesktop) {
   EXPECT_EQ(CToolWindow::GetWorkArea(), (ToolRect{0, 0, 1280, 1024}));
 }
 
-// The crash report dialog on the display: the box has the keyboard focus as it opens, so typing
-// goes there straight away, and a click on Send hands the text over.
-TEST(DesktopReportDialogTest, TypingGoesIntoTheBoxAtOnceAndSendHandsItOver) {
+TEST_F(DesktopWindowTest, ClicksReachTheTabsWhereNoControlLiesOverThem) {
+  ASSERT_TRUE(WaitUntilDrawn());
+  const ToolRect label = TabLabelPlace(kTitle, 1);
+  ClickInto(label);
+  ASSERT_TRUE(PumpUntil([&] { return window.GetSelectedTab(tabs) == 1; }));
+  EXPECT_EQ(owner.tabChanges, std::vector<int>{1});
+
+  // A control shown over the tabs takes the clicks there.
+  window.Place(compile, label);
+  window.SetVisible(compile, true);
+  Pump(20);
+  ClickInto(label);
+  ASSERT_TRUE(PumpUntil([&] { return !owner.buttons.empty(); }));
+  EXPECT_EQ(owner.buttons, std::vector<ToolControlId>{compile});
+  window.SetVisible(compile, false);
+  ClickInto(TabLabelPlace(kTitle, 0));
+  ASSERT_TRUE(PumpUntil([&] { return window.GetSelectedTab(tabs) == 0; }));
+  EXPECT_EQ(owner.tabChanges, (std::vector<int>{1, 0}));
+}
+
+TEST_F(DesktopWindowTest, AKeyWhoseOwnerThrowsEndsThePumpWithThatFailureAndTheKeysAfterItWait) {
+  ClickIntoInput();
+  Pump(10);
+  PressKeyOnKeyboard("x");
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "x"; }));
+
+  owner.failIn = Callback::Key;
+  PressKeyOnKeyboard("Return");
+  PressKeyOnKeyboard("y");
+  SyncWithDisplay();  // both keys are in the program's queue before the pump
+  ASSERT_TRUE(PumpThrowsTheOwnersFailure(owner, "OnToolKey"));
+  // The key that threw was swallowed, and the pump stopped there.
+  EXPECT_EQ(owner.keys, (std::vector<ToolKey>{ToolKey::Other, ToolKey::Return}));
+  EXPECT_EQ(window.GetText(input), "x");
+  EXPECT_TRUE(owner.lines.empty());
+
+  // The next pump goes on with the keys after it, and the window works as before.
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(input) == "xy"; })) << window.GetText(input);
+  PressKeyOnKeyboard("Return");
+  ASSERT_TRUE(PumpUntil([&] { return !owner.lines.empty(); }));
+  EXPECT_EQ(owner.lines, std::vector<std::string>{"xy"});
+  EXPECT_EQ(window.GetText(input), "");
+}
+
+// Each callback throws once: by the user's action on the display, the pump throws the failure;
+// by the model's own call, that call throws it and nothing is left for the pump.
+TEST_F(DesktopWindowTest, EveryCallbackMayThrowThroughThePumpOrTheModelsCall) {
+  const ToolRect buttonPlace{kWidth - 104, 2, 100, 20};
+  window.Place(compile, buttonPlace);
+  window.SetVisible(compile, true);
+  ASSERT_TRUE(WaitUntilDrawn());
+  struct Case {
+    Callback callback;
+    const char* name;
+    std::function<void()> onDisplay;
+    std::function<void()> throughModel;
+  } cases[] = {
+      {Callback::Key, "OnToolKey",
+       [&] {
+         ClickIntoInput();
+         Pump(10);
+         PressKeyOnKeyboard("a");
+       },
+       [&] { window.PressKey(input, ToolKey::Tab); }},
+      {Callback::Button, "OnToolButton",
+       [&] { ClickInto(buttonPlace); },
+       [&] { window.ClickButton(compile); }},
+      {Callback::TabChanged, "OnToolTabChanged",
+       [&] { ClickInto(TabLabelPlace(kTitle, 1 - window.GetSelectedTab(tabs))); },
+       [&] { window.SelectTab(tabs, 1 - window.GetSelectedTab(tabs)); }},
+      {Callback::Close, "OnToolClose", [&] { RequestCloseOnDisplay(kTitle); }, [&] { window.RequestClose(); }},
+      {Callback::Resize, "OnToolResize", [&] { ResizeOnDisplay(kTitle, kWidth + 20, kHeight + 10); },
+       [&] { window.Resize(kWidth - 20, kHeight - 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner.failIn = c.callback;
+    c.onDisplay();
+    EXPECT_TRUE(PumpThrowsTheOwnersFailure(owner, c.name));
+    EXPECT_FALSE(owner.failIn.has_value());
+    Pump(20);
+
+    owner.failIn = c.callback;
+    try {
+      c.throughModel();
+      ADD_FAILURE() << "the model's call threw nothing";
+    } catch (const OwnerFailure& failure) {
+      EXPECT_EQ(&failure, owner.thrown);
+    }
+    EXPECT_NO_THROW(Pump(20));
+  }
+  // A close request whose owner threw keeps the window, and it still works.
+  EXPECT_FALSE(window.IsDestroyed());
+  EXPECT_TRUE(window.HasPeer());
+  window.Resize(kWidth, kHeight);
+  window.SetText(input, "");
+  ClickAt(ScreenX(inputPlace.x + 20), ScreenY(inputPlace.y + 10));
+  Pump(10);
+  TypeOnKeyboard("still here");
+  EXPECT_TRUE(PumpUntil([&] { return window.GetText(input) == "still here"; })) << window.GetText(input);
+}
+
+// The crash report dialog on the display, as a person meets it.
+class DesktopReportDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window.Show();
+    if (!window.HasPeer()) {
+      if (DesktopIsRequired()) FAIL() << "no X display for the desktop tests";
+      GTEST_SKIP() << "no X display";
+    }
+    ToolRect box = window.GetPlace(dialog.DescriptionBox());
+    ASSERT_TRUE(PumpUntil([&] {
+      return CScreenshot(window.GetFrame()).At(box.x + box.width / 2, box.y + box.height / 2) == ToolColor{255, 255, 255};
+    }));
+  }
+
   CReportDialog dialog;
   CToolWindow& window = dialog.Window();
-  window.Show();
-  if (!window.HasPeer()) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "no X display for the desktop tests";
-    GTEST_SKIP() << "no X display";
-  }
-  ToolRect box = window.GetPlace(dialog.DescriptionBox());
-  ASSERT_TRUE(PumpUntil([&] {
-    return Screenshot(window.GetFrame()).At(box.x + box.width / 2, box.y + box.height / 2) == ToolColor{255, 255, 255};
-  }));
-  // Without a window manager the X server gives keys to the window under the pointer: it rests on
-  // the dialog, beside its controls, and clicks nothing.
-  XTestFakeMotionEvent(XDisplay(), -1, window.GetFrame().x + 4, window.GetFrame().y + window.GetFrame().height - 4,
-                       CurrentTime);
-  XFlush(XDisplay());
-  Pump(20);
+};
+
+// The box has the keyboard focus as the dialog opens, so typing goes there straight away. Without a
+// window manager the X server gives keys to the window under the pointer: a click on the dialog
+// beside its controls puts the pointer there and gives the focus to nothing.
+TEST_F(DesktopReportDialogTest, TypingGoesIntoTheBoxAtOnceAndSendHandsItOver) {
+  ClickAt(window.GetFrame().x + 4, window.GetFrame().y + window.GetFrame().height - 4);
+  Pump(10);
   TypeOnKeyboard("I clicked X");
   ASSERT_TRUE(PumpUntil([&] { return window.GetText(dialog.DescriptionBox()) == "I clicked X"; }))
       << window.GetText(dialog.DescriptionBox());
@@ -275,4 +344,12 @@ TEST(DesktopReportDialogTest, TypingGoesIntoTheBoxAtOnceAndSendHandsItOver) {
   ASSERT_TRUE(PumpUntil([&] { return dialog.IsFinished(); }));
   EXPECT_EQ(dialog.Result(), kReportSend);
   EXPECT_EQ(dialog.SentText(), "I clicked X");
+}
+
+TEST_F(DesktopReportDialogTest, TheCloseBoxEndsItWithoutSending) {
+  window.TypeText(dialog.DescriptionBox(), "never mind");
+  RequestCloseOnDisplay(CReportDialog::kPrompt);
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsFinished(); }));
+  EXPECT_EQ(dialog.Result(), kDialogClosed);
+  EXPECT_TRUE(window.IsDestroyed());
 }

@@ -17,8 +17,15 @@ struct CpuidRegisters {
 bool CanToggleCpuidFlag();
 CpuidRegisters Cpuid(std::uint32_t leaf);
 
-// The time-stamp counter, read after a CPUID so that earlier instructions have completed.
-std::uint64_t ReadSerializedTimeStamp();
+// The time-stamp counter, read once earlier instructions have completed: LFENCE orders the read
+// as a serialising CPUID would, without CPUID's cost (a trap to the hypervisor on virtual
+// machines). Inline, so that timing a short section costs little more than the reads.
+inline std::uint64_t ReadSerializedTimeStamp() {
+  std::uint32_t low;
+  std::uint32_t high;
+  asm volatile("lfence\n\trdtsc" : "=a"(low), "=d"(high) : : "memory");
+  return (std::uint64_t{high} << 32) | low;
+}
 
 // The calling thread's x87 control word.
 std::uint16_t ReadX87ControlWord();

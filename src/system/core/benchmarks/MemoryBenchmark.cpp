@@ -1,65 +1,273 @@
-// Small-object allocation and release: the engine heap against the C library's heap, on the same
-// workload. Not part of the test run: build/benchmarks/MemoryBenchmark.
-#include <benchmark/benchmark.h>
+// The engine heap, the C library's heap and mimalloc replaying the same pre-generated allocation
+// traces in one run, on one thread. The engine heap runs as the kernel leaves it: live statistics
+// on, fill bytes written, cycle counters sampled. Not part of the test run: `make bench`.
+//
+// mimalloc is opened privately and only mi_malloc and mi_free are taken from it: its library also
+// defines malloc and free, which must not replace the C library's for the process.
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Kernel.h"
 #include "MemoryManager.h"
+#include "memory/MemoryData.h"
+#include "memory/SmallPageTable.h"
 
 namespace {
 
-constexpr std::size_t kBatch = 1000;
+using Varnoth::ULong;
+using Varnoth::Core::CKernel;
+using Varnoth::Core::CMemoryManager;
 
-// The same sizes and release order for both heaps.
-struct Workload {
-  std::vector<Varnoth::ULong> sizes;
-  std::vector<std::size_t> releaseOrder;
+constexpr int kRepetitions = 5;
 
-  Workload() {
-    std::mt19937 random(1215);
-    std::uniform_int_distribution<Varnoth::ULong> size(1, 512);
-    for (std::size_t i = 0; i < kBatch; ++i) {
-      sizes.push_back(size(random));
-      releaseOrder.push_back(i);
-    }
-    std::shuffle(releaseOrder.begin(), releaseOrder.end(), random);
-  }
+struct Heap {
+  const char* name;
+  void* (*allocate)(std::size_t);
+  void (*release)(void*);
 };
 
-const Workload& TheWorkload() {
-  static const Workload workload;
-  return workload;
+void* EngineAllocate(std::size_t size) { return VarnothNew(static_cast<ULong>(size)); }
+
+// One step of a trace: a block of `size` bytes into `slot`, or, with size kRelease, the block of
+// `slot` released.
+struct Step {
+  static constexpr std::uint32_t kRelease = UINT32_MAX;
+  std::uint32_t slot;
+  std::uint32_t size;
+};
+
+struct Trace {
+  std::vector<Step> steps;
+  std::size_t slots = 0;
+};
+
+// Mostly small blocks, as C++ containers and strings ask for, now and then a large one.
+std::uint32_t MixedSize(std::mt19937& random) {
+  int percent = std::uniform_int_distribution<int>(0, 999)(random);
+  auto between = [&](std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
+  };
+  if (percent < 600) return between(8, 64);
+  if (percent < 850) return between(65, 256);
+  if (percent < 950) return between(257, 512);
+  if (percent < 995) return between(513, 4096);
+  return between(4097, 65536);
 }
 
-template <void* (*Allocate)(Varnoth::ULong), void (*Release)(void*)>
-void AllocateAndRelease(benchmark::State& state) {
-  const Workload& workload = TheWorkload();
-  std::vector<void*> blocks(kBatch);
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < kBatch; ++i) blocks[i] = Allocate(workload.sizes[i]);
-    benchmark::DoNotOptimize(blocks.data());
-    for (std::size_t i : workload.releaseOrder) Release(blocks[i]);
+// Blocks of random lifetimes around a live set of `live` blocks, all released at the end.
+Trace MixedTrace(std::size_t allocations, std::size_t live) {
+  std::mt19937 random(20240611);
+  Trace trace;
+  std::vector<std::uint32_t> liveSlots, freeSlots;
+  auto release = [&](std::size_t index) {
+    std::uint32_t slot = liveSlots[index];
+    liveSlots[index] = liveSlots.back();
+    liveSlots.pop_back();
+    freeSlots.push_back(slot);
+    trace.steps.push_back({slot, Step::kRelease});
+  };
+  for (std::size_t made = 0; made < allocations;) {
+    bool allocate = liveSlots.size() < live / 2 || (liveSlots.size() < live * 3 / 2 && random() % 2 == 0);
+    if (allocate) {
+      std::uint32_t slot = static_cast<std::uint32_t>(trace.slots);
+      if (freeSlots.empty()) {
+        ++trace.slots;
+      } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+      }
+      liveSlots.push_back(slot);
+      trace.steps.push_back({slot, MixedSize(random)});
+      ++made;
+    } else {
+      release(std::uniform_int_distribution<std::size_t>(0, liveSlots.size() - 1)(random));
+    }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBatch));
+  while (!liveSlots.empty()) release(liveSlots.size() - 1);
+  return trace;
 }
 
-void* CHeapAllocate(Varnoth::ULong size) { return std::malloc(size); }
+// `perFrame` blocks each frame, each released `lifetime` frames later in shuffled order.
+Trace FrameTrace(std::size_t frames, std::size_t perFrame, std::size_t lifetime) {
+  std::mt19937 random(1215);
+  Trace trace;
+  trace.slots = perFrame * (lifetime + 1);
+  std::vector<std::uint32_t> order(perFrame);
+  for (std::size_t frame = 0; frame < frames + lifetime; ++frame) {
+    if (frame < frames) {
+      std::uint32_t first = static_cast<std::uint32_t>(frame % (lifetime + 1) * perFrame);
+      for (std::size_t i = 0; i < perFrame; ++i) {
+        std::uint32_t size = std::uniform_int_distribution<std::uint32_t>(8, 256)(random);
+        trace.steps.push_back({first + static_cast<std::uint32_t>(i), size});
+      }
+    }
+    if (frame >= lifetime) {
+      std::uint32_t first = static_cast<std::uint32_t>((frame - lifetime) % (lifetime + 1) * perFrame);
+      for (std::size_t i = 0; i < perFrame; ++i) order[i] = first + static_cast<std::uint32_t>(i);
+      std::shuffle(order.begin(), order.end(), random);
+      for (std::uint32_t slot : order) trace.steps.push_back({slot, Step::kRelease});
+    }
+  }
+  return trace;
+}
 
-BENCHMARK(AllocateAndRelease<VarnothNew, VarnothDelete>)->Name("EngineHeap/SmallObjects");
-BENCHMARK(AllocateAndRelease<CHeapAllocate, std::free>)->Name("CHeap/SmallObjects");
+void Replay(const Trace& trace, const Heap& heap, std::vector<void*>& slots) {
+  for (const Step& step : trace.steps) {
+    if (step.size == Step::kRelease) {
+      heap.release(slots[step.slot]);
+    } else {
+      slots[step.slot] = heap.allocate(step.size);
+    }
+  }
+}
+
+// Nanoseconds per step, the best of several replays after one to warm up.
+double NanosecondsPerStep(const Trace& trace, const Heap& heap) {
+  std::vector<void*> slots(trace.slots);
+  Replay(trace, heap, slots);
+  double best = 1e30;
+  for (int run = 0; run < kRepetitions; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    Replay(trace, heap, slots);
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    best = std::min(best, spent.count() / static_cast<double>(trace.steps.size()));
+  }
+  return best;
+}
+
+std::vector<double> Measure(const char* title, const Trace& trace, const std::vector<Heap>& heaps) {
+  std::printf("%s (%zu calls)\n", title, trace.steps.size());
+  std::vector<double> results;
+  for (const Heap& heap : heaps) {
+    results.push_back(NanosecondsPerStep(trace, heap));
+    std::printf("  %-34s %7.2f ns per call\n", heap.name, results.back());
+  }
+  for (std::size_t i = 1; i < heaps.size(); ++i) {
+    std::printf("  %s / %s: %.2f\n", heaps[0].name, heaps[i].name, results[0] / results[i]);
+  }
+  return results;
+}
+
+const CMemoryManager& Manager() { return *CKernel::GetInstance().GetMemoryManager(); }
+
+// What the engine heap has taken from the system: the region's committed pages and the records
+// of its small pages.
+std::size_t EngineFootprint() {
+  const Varnoth::Core::CMemoryData& data = Manager().GetMemoryData();
+  std::size_t smallPages = static_cast<std::size_t>(data.GetHighEnd() - data.GetHighBottom()) /
+                           Varnoth::Core::CSmallPageTable::kPageSize;
+  return data.GetCommittedSize() + smallPages * sizeof(Varnoth::Core::SmallPage);
+}
+
+// The memory each heap holds for the live blocks of the frame trace at its peak.
+void CompareFootprints(std::size_t frames, std::size_t perFrame) {
+  std::mt19937 random(1215);
+  std::vector<std::uint32_t> sizes(frames * perFrame);
+  for (std::uint32_t& size : sizes) size = std::uniform_int_distribution<std::uint32_t>(8, 256)(random);
+  std::size_t requested = 0;
+  for (std::uint32_t size : sizes) requested += size;
+  std::vector<void*> blocks(sizes.size());
+
+  ULong engineUsedBefore = const_cast<CMemoryManager&>(Manager()).GetMemoryStatus().uiMemoryUsedCurrent;
+  std::size_t engineBefore = EngineFootprint();
+  for (std::size_t i = 0; i < sizes.size(); ++i) blocks[i] = VarnothNew(sizes[i]);
+  ULong engineUsed = const_cast<CMemoryManager&>(Manager()).GetMemoryStatus().uiMemoryUsedCurrent - engineUsedBefore;
+  std::size_t engineTaken = EngineFootprint() - engineBefore;
+  for (void* block : blocks) VarnothDelete(block);
+
+  struct mallinfo2 before = mallinfo2();
+  for (std::size_t i = 0; i < sizes.size(); ++i) blocks[i] = std::malloc(sizes[i]);
+  struct mallinfo2 after = mallinfo2();
+  for (void* block : blocks) std::free(block);
+  std::size_t cUsed = after.uordblks - before.uordblks;
+  std::size_t cTaken = (after.arena + after.hblkhd) - (before.arena + before.hblkhd);
+
+  auto mb = [](std::size_t bytes) { return static_cast<double>(bytes) / 1048576.0; };
+  std::printf("Memory for %zu live blocks of 8 to 256 bytes (%.1f MB asked for)\n", sizes.size(), mb(requested));
+  std::printf("  engine heap: %.1f MB in blocks (%.2f x), %.1f MB taken from the system (%.2f x)\n", mb(engineUsed),
+              static_cast<double>(engineUsed) / static_cast<double>(requested), mb(engineTaken),
+              static_cast<double>(engineTaken) / static_cast<double>(requested));
+  std::printf("  C heap:      %.1f MB in blocks (%.2f x), %.1f MB taken from the system (%.2f x)\n", mb(cUsed),
+              static_cast<double>(cUsed) / static_cast<double>(requested), mb(cTaken),
+              static_cast<double>(cTaken) / static_cast<double>(requested));
+}
+
+template <class F>
+F Symbol(void* library, const char* name) {
+  void* symbol = library != nullptr ? dlsym(library, name) : nullptr;
+  if (symbol == nullptr) {
+    std::fprintf(stderr, "%s not found in %s\n", name, MIMALLOC_LIBRARY);
+    std::exit(1);
+  }
+  return reinterpret_cast<F>(symbol);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Varnoth::Core::CKernel& kernel = Varnoth::Core::CKernel::GetInstance();
-  kernel.Init();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+int main() {
+  void* mimalloc = dlopen(MIMALLOC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  auto miMalloc = Symbol<void* (*)(std::size_t)>(mimalloc, "mi_malloc");
+  auto miFree = Symbol<void (*)(void*)>(mimalloc, "mi_free");
+  if (dlsym(RTLD_DEFAULT, "malloc") == reinterpret_cast<void*>(miMalloc)) {
+    std::fprintf(stderr, "mimalloc has replaced the C library's malloc\n");
+    return 1;
+  }
+
+  CKernel& kernel = CKernel::GetInstance();
+  kernel.SetReservedMemory(1u << 30);
+  kernel.Init();  // the engine heap with live statistics on, as the kernel leaves it
+
+  const std::vector<Heap> heaps = {
+      {"engine heap (VarnothNew/Delete)", EngineAllocate, VarnothDelete},
+      {"C heap (malloc/free)", std::malloc, std::free},
+      {"mimalloc (mi_malloc/mi_free)", miMalloc, miFree},
+  };
+  std::printf("Cycle counters time one call in %u\n\n", CMemoryManager::GetCycleSamplePeriod());
+  // In a child, so that neither the region nor the C heap is left grown for the timings.
+  std::fflush(stdout);
+  if (pid_t child = fork(); child == 0) {
+    CompareFootprints(128, 5000);
+    std::fflush(stdout);
+    _exit(0);
+  } else if (child > 0) {
+    waitpid(child, nullptr, 0);
+  }
+  std::printf("\n");
+
+  Measure("Mixed sizes (60% 8-64 B, 25% -256 B, 10% -512 B, 5% -64 KB), about 4000 live blocks",
+          MixedTrace(1000000, 4000), heaps);
+
+  std::printf("\nFrames of 5000 blocks of 8-256 B, each released some frames later in shuffled order\n");
+  std::vector<std::vector<double>> byLifetime;
+  const std::size_t lifetimes[] = {1, 16, 128};
+  for (std::size_t lifetime : lifetimes) {
+    std::string title = "  lifetime " + std::to_string(lifetime) + " frames, " +
+                        std::to_string(lifetime * 5000) + " live blocks";
+    byLifetime.push_back(Measure(title.c_str(), FrameTrace(200, 5000, lifetime), heaps));
+  }
+  std::printf("  cost per call at %zu live blocks against %zu:", lifetimes[2] * 5000, lifetimes[0] * 5000);
+  for (std::size_t heap = 0; heap < heaps.size(); ++heap) {
+    std::printf(" %s %.2f x%s", heaps[heap].name, byLifetime[2][heap] / byLifetime[0][heap],
+                heap + 1 < heaps.size() ? "," : "\n");
+  }
+
+  std::printf("\nEvery call timed (cycle sample period 1)\n");
+  ULong period = CMemoryManager::GetCycleSamplePeriod();
+  CMemoryManager::SetCycleSamplePeriod(1);
+  Measure("Mixed sizes, as above", MixedTrace(1000000, 4000), {heaps[0], heaps[1]});
+  CMemoryManager::SetCycleSamplePeriod(period);
+
   kernel.Shutdown();
   return 0;
 }

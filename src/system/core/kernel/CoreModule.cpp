@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "ModuleContract.h"
 #include "Reflection.h"
+#include "selftests/CoreSelfTests.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 528; }
 
@@ -14,6 +15,13 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   RegisterClass<CControlCenter>(kernel);
   RegisterClass<CNullLogger>(kernel);
   RegisterClass<CLogger>(kernel);
+  RegisterClass<CKernelTest>(kernel);
+  RegisterClass<CConfigSystemTest>(kernel);
+  RegisterClass<CFPUControlTest>(kernel);
+  RegisterClass<CMemoryTest>(kernel);
+  RegisterClass<CTimerTest>(kernel);
+  RegisterClass<CBaseObjectTest>(kernel);
+  RegisterClass<CVFSTest>(kernel);
 }
 
 VARNOTH_MODULE_EXPORT void GetReflectionInfo(Varnoth::CReflectionInfo& info) {

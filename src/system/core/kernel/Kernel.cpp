@@ -16,6 +16,7 @@
 #include "Logger.h"
 #include "MemoryManager.h"
 #include "ModuleContract.h"
+#include "Profiler.h"
 #include "kernel/NeverDestroyed.h"
 #include "Platform/Directory.h"
 #include "Platform/Modules.h"
@@ -164,6 +165,8 @@ void CKernel::Init() {
   AddSystemAndProcessorKeys(*m_configSystem);
   m_virtualFileSystem = new CVirtualFileSystem;
   m_virtualFileSystem->Init();
+  m_profileManager = new CProfileManager;
+  m_profileManager->Init();
   m_memoryManager->EnableRealtimeStats(true);
 }
 
@@ -182,6 +185,11 @@ void CKernel::Shutdown() {
     if (m_controlCenter != nullptr) m_controlCenter->UnregisterFunctions();
     m_configSystem->RemoveSubDomain("Kernel");
     m_configSystem->RemoveSubDomain("CPU");
+  }
+  if (m_profileManager != nullptr) {
+    m_profileManager->Shutdown();
+    m_profileManager->Release();
+    m_profileManager = nullptr;
   }
   if (m_virtualFileSystem != nullptr) {
     m_virtualFileSystem->Shutdown();

@@ -78,9 +78,9 @@ public:
   ULong GetPeakBytes() const { return m_peakBytes; }
   ULong GetAllocationCount() const { return m_allocationCount; }
   ULong GetLiveBlocks() const { return m_liveBlocks; }
-  ULong GetAllocationCycles() const { return m_allocationCycles; }
+  ULong GetAllocationCycles() const { return m_allocationCycles.GetTotal(); }
   ULong GetReleaseCount() const { return m_releaseCount; }
-  ULong GetReleaseCycles() const { return m_releaseCycles; }
+  ULong GetReleaseCycles() const { return m_releaseCycles.GetTotal(); }
   float GetFragmentation() const { return m_fragmentation; }
 
 private:
@@ -107,9 +107,9 @@ private:
   ULong m_peakBytes = 0;
   ULong m_allocationCount = 0;
   ULong m_liveBlocks = 0;
-  ULong m_allocationCycles = 0;
+  CCycleCount m_allocationCycles;
   ULong m_releaseCount = 0;
-  ULong m_releaseCycles = 0;
+  CCycleCount m_releaseCycles;
   float m_fragmentation = 0.0f;
   CRealtimeStats m_stats;
   Byte m_partID = CMemoryData::eNoPart;

@@ -12,6 +12,8 @@
 
 #include "MemoryManager.h"
 
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer's own operator new and delete take their place
+
 namespace {
 
 constexpr std::size_t kPlatformAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
@@ -108,3 +110,5 @@ void operator delete(void* block, std::align_val_t alignment, const std::nothrow
 void operator delete[](void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   FreeAligned(block, alignment);
 }
+
+#endif  // !defined(__SANITIZE_ADDRESS__)

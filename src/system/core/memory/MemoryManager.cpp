@@ -128,8 +128,12 @@ void CMemoryManager::Init(ULong reservedSize) {
   m_initialised = true;
 }
 
-void* CMemoryManager::Alloc(ULong size) {
-  if (m_initialised && !m_bFatalError) {
+void CMemoryManager::SetCycleSamplePeriod(ULong period) { CCycleCounter::SetSamplePeriod(period); }
+
+ULong CMemoryManager::GetCycleSamplePeriod() { return CCycleCounter::SamplePeriod(); }
+
+inline void* CMemoryManager::AllocInline(ULong size) {
+  if (m_initialised && !m_bFatalError) [[likely]] {
     Platform::CEngineHeapGuard guard;
     if (size <= kLargestSmallSize) return m_smallObjectAllocator->Alloc(size, *m_memoryData);
     return m_bigObjectAllocator->Alloc(size, *m_memoryData);
@@ -137,49 +141,43 @@ void* CMemoryManager::Alloc(ULong size) {
   return CHeapAlloc(size);
 }
 
-void* CMemoryManager::AllocPlatformAligned(ULong size) {
+void* CMemoryManager::Alloc(ULong size) { return AllocInline(size); }
+
+void* CMemoryManager::AllocPlatformAligned(ULong size) { return AllocPlatformAlignedInline(size); }
+
+inline void* CMemoryManager::AllocPlatformAlignedInline(ULong size) {
   constexpr ULong kAlignment = CBigObjectAllocator::kPlatformAlignment;
-  if (size > 8 && size <= kLargestSmallSize) return Alloc((size + kAlignment - 1) & ~(kAlignment - 1));
+  if (size > 8 && size <= kLargestSmallSize) return AllocInline((size + kAlignment - 1) & ~(kAlignment - 1));
   if (size > kLargestSmallSize && m_initialised && !m_bFatalError) {
     Platform::CEngineHeapGuard guard;
     return m_bigObjectAllocator->AllocAligned(size, *m_memoryData);
   }
   // Up to 8 bytes no type needs more than the size class gives; the C heap's blocks are aligned
   // as the platform promises.
-  return Alloc(size);
-}
-
-void CMemoryManager::FreePlatformAligned(void* block) {
-  if (block != nullptr && m_initialised && !m_bFatalError) {
-    Platform::CEngineHeapGuard guard;
-    if (Classify(block) == eLowPart && m_bigObjectAllocator->GetPartID() == eLowPart) {
-      m_bigObjectAllocator->FreeAligned(static_cast<Byte*>(block), *m_memoryData);
-      return;
-    }
-  }
-  Free(block);
+  return AllocInline(size);
 }
 
 void* CMemoryManager::CHeapAlloc(ULong size) {
-  CCycleCounter timing(m_cHeapAllocCycles);
+  CCycleCounter timing(m_cHeapAllocCycles, m_cHeapAllocsUntilTimed);
   ++m_cHeapAllocCount;
   return std::malloc(size);
 }
 
 void CMemoryManager::CHeapFree(void* block) {
-  CCycleCounter timing(m_cHeapFreeCycles);
+  CCycleCounter timing(m_cHeapFreeCycles, m_cHeapFreesUntilTimed);
   ++m_cHeapFreeCount;
   std::free(block);
 }
 
-CMemoryManager::AddressClass CMemoryManager::Classify(const void* block) const {
+inline CMemoryManager::AddressClass CMemoryManager::Classify(const void* block) const {
   if (m_memoryData->InLowPart(block)) return eLowPart;
   if (m_memoryData->InHighPart(block)) return eHighPart;
   if (m_memoryData->Contains(block)) return eUncommitted;
   return eOutside;
 }
 
-void CMemoryManager::Free(void* block) {
+// Blocks of the platform-aligned forms may lie 8 bytes into a big block (AllocAligned).
+inline void CMemoryManager::FreeInline(void* block, bool platformAligned) {
   if (m_bFatalError) return;
   if (!m_initialised) {
     // A block of a region kept at shutdown is abandoned: its memory must stay where it is.
@@ -187,18 +185,27 @@ void CMemoryManager::Free(void* block) {
     return;
   }
   if (block == nullptr) return;
+  __builtin_prefetch(block, 1);  // the release writes the whole block
   Platform::CEngineHeapGuard guard;
   AddressClass where = Classify(block);
   if (where == m_smallObjectAllocator->GetPartID()) {
     m_smallObjectAllocator->Free(static_cast<Byte*>(block));
   } else if (where == m_bigObjectAllocator->GetPartID()) {
-    m_bigObjectAllocator->Free(static_cast<Byte*>(block), *m_memoryData);
+    if (platformAligned) {
+      m_bigObjectAllocator->FreeAligned(static_cast<Byte*>(block), *m_memoryData);
+    } else {
+      m_bigObjectAllocator->Free(static_cast<Byte*>(block), *m_memoryData);
+    }
   } else if (where == eOutside) {
     CHeapFree(block);
   } else {
     RaiseInvalidAddress(block);
   }
 }
+
+void CMemoryManager::Free(void* block) { FreeInline(block, false); }
+
+void CMemoryManager::FreePlatformAligned(void* block) { FreeInline(block, true); }
 
 UInt64 CMemoryManager::BlockSize(void* block) const {
   Platform::CEngineHeapGuard guard;
@@ -373,18 +380,23 @@ namespace {
 
 Varnoth::Core::CMemoryManager* g_memoryManager = nullptr;
 
+[[gnu::noinline]] Varnoth::Core::CMemoryManager& FetchManager() {
+  g_memoryManager = Varnoth::Core::CKernel::GetInstance().GetMemoryManager();
+  return *g_memoryManager;
+}
+
 // Filled by the first allocation; building the kernel and its manager allocates nothing.
 Varnoth::Core::CMemoryManager& Manager() {
-  if (g_memoryManager == nullptr) g_memoryManager = Varnoth::Core::CKernel::GetInstance().GetMemoryManager();
+  if (g_memoryManager == nullptr) [[unlikely]] return FetchManager();
   return *g_memoryManager;
 }
 
 }  // namespace
 
-extern "C" void* VarnothNew(Varnoth::ULong size) { return Manager().Alloc(size); }
+extern "C" void* VarnothNew(Varnoth::ULong size) { return Manager().AllocInline(size); }
 
-extern "C" void VarnothDelete(void* block) { Manager().Free(block); }
+extern "C" void VarnothDelete(void* block) { Manager().FreeInline(block, false); }
 
-void* Varnoth::Core::PlatformAlignedNew(ULong size) { return Manager().AllocPlatformAligned(size); }
+void* Varnoth::Core::PlatformAlignedNew(ULong size) { return Manager().AllocPlatformAlignedInline(size); }
 
-void Varnoth::Core::PlatformAlignedDelete(void* block) { Manager().FreePlatformAligned(block); }
+void Varnoth::Core::PlatformAlignedDelete(void* block) { Manager().FreeInline(block, true); }

@@ -2,7 +2,6 @@
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
-#include "Timer.h"
 
 namespace Varnoth::Core {
 
@@ -13,42 +12,23 @@ const char* const kMemoryStatisticKeys[4] = {
     "MemoryManager.iAllocsTotal",
 };
 
-CCycleCounter::CCycleCounter(ULong& counter)
-    : m_counter(counter), m_start(static_cast<ULong>(CHighPrecisionTimer::GetTime())) {}
-
-CCycleCounter::~CCycleCounter() { m_counter += static_cast<ULong>(CHighPrecisionTimer::GetTime()) - m_start; }
+ULong CCycleCounter::s_samplePeriod = 64;
 
 void CRealtimeStats::Enable(bool on) {
-  m_on = false;
-  for (CProperty*& property : m_properties) property = nullptr;
+  m_usedCurrent = m_usedPeak = m_allocsCurrent = m_allocsTotal = nullptr;
   CConfigSystem* config = CKernel::GetInstance().GetConfigSystem();
   if (!on || config == nullptr) return;
-  for (int figure = 0; figure < eFigureCount; ++figure) {
-    if (!config->ExistProperty(kMemoryStatisticKeys[figure])) return;
+  for (const char* key : kMemoryStatisticKeys) {
+    if (!config->ExistProperty(key)) return;
   }
-  for (int figure = 0; figure < eFigureCount; ++figure) {
-    m_properties[figure] = &config->GetProperty(kMemoryStatisticKeys[figure]);
+  Long* values[4];
+  for (int figure = 0; figure < 4; ++figure) {
+    values[figure] = &config->GetProperty(kMemoryStatisticKeys[figure]).GetValue<Long>();
   }
-  m_on = true;
-}
-
-Long& CRealtimeStats::Value(Figure figure) const {
-  return *static_cast<Long*>(m_properties[figure]->GetValuePointer());
-}
-
-void CRealtimeStats::Allocated(ULong bytes) {
-  if (!m_on) return;
-  Long& current = Value(eUsedCurrent);
-  current += static_cast<Long>(bytes);
-  if (current > Value(eUsedPeak)) Value(eUsedPeak) = current;
-  ++Value(eAllocsCurrent);
-  ++Value(eAllocsTotal);
-}
-
-void CRealtimeStats::Released(ULong bytes) {
-  if (!m_on) return;
-  Value(eUsedCurrent) -= static_cast<Long>(bytes);
-  --Value(eAllocsCurrent);
+  m_usedPeak = values[1];
+  m_allocsCurrent = values[2];
+  m_allocsTotal = values[3];
+  m_usedCurrent = values[0];  // last: it says whether the others are set
 }
 
 }  // namespace Varnoth::Core

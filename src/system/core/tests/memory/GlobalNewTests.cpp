@@ -37,6 +37,7 @@ const char* const kOperatorSymbols[] = {
 };
 
 TEST(GlobalNewTest, EveryFormOfNewAndDeleteIsCoresForTheWholeProcess) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   for (const char* symbol : kOperatorSymbols) {
     EXPECT_TRUE(EndsWith(Platform::Testing::ModuleOfGlobalSymbol(symbol), "/Core.so")) << symbol;
   }
@@ -65,6 +66,7 @@ void TheStandardLibrarysOwnAllocationsComeFromTheRegion() {
 }
 
 TEST_F(GlobalNewProcessTest, TheStandardLibrarysOwnAllocationsComeFromTheRegion) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(TheStandardLibrarysOwnAllocationsComeFromTheRegion);
 }
 
@@ -108,6 +110,7 @@ void EveryFormIsAlignedAsThePlatformPromisesAndBalanced() {
 }
 
 TEST_F(GlobalNewProcessTest, EveryFormIsAlignedAsThePlatformPromisesAndBalanced) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(EveryFormIsAlignedAsThePlatformPromisesAndBalanced);
 }
 
@@ -126,6 +129,7 @@ void SizesBeyond32BitsAreRefusedBeforeTruncation() {
 }
 
 TEST_F(GlobalNewProcessTest, SizesBeyond32BitsAreRefusedBeforeTruncation) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(SizesBeyond32BitsAreRefusedBeforeTruncation);
 }
 
@@ -164,6 +168,7 @@ void ContainersPassFromOnePlugInToAnother() {
 }
 
 TEST_F(GlobalNewProcessTest, ContainersPassFromOnePlugInToAnother) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(ContainersPassFromOnePlugInToAnother);
 }
 

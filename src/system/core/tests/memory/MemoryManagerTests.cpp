@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,7 @@ void TheKernelPublishesTheSizeReservedAndLiveStatistics() {
 }
 
 TEST_F(MemoryManagerTest, TheKernelPublishesTheSizeReservedAndLiveStatistics) {
+  SKIP_WHERE_THE_SANITIZER_OWNS_NEW();
   EXPECT_IN_FRESH_PROCESS(TheKernelPublishesTheSizeReservedAndLiveStatistics);
 }
 
@@ -157,6 +162,48 @@ void ShutdownKeepsTheRegionUnderLiveBlocks() {
 
 TEST_F(MemoryManagerTest, ShutdownKeepsTheRegionUnderLiveBlocks) {
   EXPECT_IN_FRESH_PROCESS(ShutdownKeepsTheRegionUnderLiveBlocks);
+}
+
+void ThreadsShareTheHeapWithoutLosingABlock() {
+  Kernel().Init();  // this thread takes the heap's lock first, and so is the one it favours
+  ULong before = Manager().GetMemoryStatus().uiAllocsCurrent;
+  // Each thread writes its own pattern into its blocks and finds it intact when it frees them.
+  auto work = [](unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::pair<Byte*, ULong>> live;
+    bool intact = true;
+    for (int step = 0; step < 20000; ++step) {
+      if (live.size() < 200 && random() % 2 == 0) {
+        ULong size = random() % 2000;
+        auto* block = static_cast<Byte*>(VarnothNew(size));
+        std::memset(block, static_cast<int>(seed), size);
+        live.emplace_back(block, size);
+      } else if (!live.empty()) {
+        std::size_t index = random() % live.size();
+        auto [block, size] = live[index];
+        intact = intact && std::all_of(block, block + size, [&](Byte b) { return b == static_cast<Byte>(seed); });
+        VarnothDelete(block);
+        live[index] = live.back();
+        live.pop_back();
+      }
+    }
+    for (auto [block, size] : live) VarnothDelete(block);
+    return intact;
+  };
+  bool intact[5] = {};
+  {
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < 5; ++t) threads.emplace_back([&, t] { intact[t] = work(t); });
+    intact[0] = work(0x5A);
+    for (std::thread& thread : threads) thread.join();
+  }
+  for (bool each : intact) EXPECT_TRUE(each);
+  EXPECT_EQ(Manager().GetMemoryStatus().uiAllocsCurrent, before);
+  Kernel().Shutdown();
+}
+
+TEST_F(MemoryManagerTest, ThreadsShareTheHeapWithoutLosingABlock) {
+  EXPECT_IN_FRESH_PROCESS(ThreadsShareTheHeapWithoutLosingABlock);
 }
 
 using MemoryManagerDeathTest = FreshProcessTest;

@@ -67,6 +67,15 @@ protected:
 #define EXPECT_IN_FRESH_PROCESS(checks) \
   EXPECT_EXIT((checks(), ::MemoryTesting::ExitWithCheckResult()), ::testing::ExitedWithCode(0), "")
 
+// Under AddressSanitizer its own operator new and delete replace the engine heap's (GlobalNew.cpp
+// leaves them out), so what a test asserts of the heap behind operator new does not hold there.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_WHERE_THE_SANITIZER_OWNS_NEW() \
+  GTEST_SKIP() << "AddressSanitizer's operator new replaces the engine heap's in this build"
+#else
+#define SKIP_WHERE_THE_SANITIZER_OWNS_NEW() static_cast<void>(0)
+#endif
+
 // A region of the test's own, released with it.
 class RegionFixture {
 public:

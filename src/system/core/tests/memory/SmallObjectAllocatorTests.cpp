@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -107,6 +109,67 @@ TEST_F(SmallObjectAllocatorTest, StatisticsCountClassSizesAndTheWasteOfEachPageT
   EXPECT_EQ(statistics.releaseCount, 1u);
 }
 
+// A page whose block 0 is handed out and whose other blocks are free, as a new page is.
+std::vector<Byte> NewPageWithFirstBlockTaken(ULong size, ULong classIndex) {
+  std::vector<Byte> page(kPage, 0xB6);
+  std::fill(page.begin(), page.begin() + size, 0xBA);
+  for (ULong k = 1; k < kPage / size - 1; ++k) {
+    Long link = static_cast<Long>(k + 1);
+    std::memcpy(&page[k * size], &link, sizeof link);
+  }
+  page[kPage - 1] = static_cast<Byte>(classIndex);
+  return page;
+}
+
+TEST(SmallObjectPoolTest, APageBackFromThePoolIsLaidOutAsNewForTheClassThatTakesIt) {
+  // The class that gave the page back takes it again; or another class does.
+  for (ULong size : {512u, 24u}) {
+    RegionFixture region{16 << 20};
+    auto heap = std::make_unique<CSmallObjectAllocator>();
+    heap->Init(CMemoryData::eHighPart, region.data);
+    std::vector<Byte*> blocks;
+    for (int i = 0; i < 30; ++i) blocks.push_back(heap->Alloc(512, region.data));  // two full pages
+    for (Byte* block : blocks) std::memset(block, 0x11, 512);
+    for (Byte* block : blocks) heap->Free(block);  // one page stays in the class, one goes back
+    if (size == 512) {
+      for (int i = 0; i < 15; ++i) heap->Alloc(512, region.data);  // the page the class kept
+    }
+    Byte* first = heap->Alloc(size, region.data);
+    Byte* page = CSmallObjectAllocator::PageOf(first);
+    ASSERT_EQ(first, page) << size;
+    std::vector<Byte> expected = NewPageWithFirstBlockTaken(size, CSmallObjectAllocator::ClassOf(size));
+    EXPECT_TRUE(std::vector<Byte>(page, page + kPage) == expected) << size;
+    EXPECT_EQ(CheckSmallHeap(*heap), "") << size;
+  }
+}
+
+TEST_F(SmallObjectAllocatorTest, OneOperationInEachSamplePeriodIsTimedAndCountedForAllOfThem) {
+  using Varnoth::Core::CMemoryManager;
+  ULong period = CMemoryManager::GetCycleSamplePeriod();
+  CMemoryManager::SetCycleSamplePeriod(8);
+  std::vector<Byte*> blocks{Alloc(24)};  // the first operation of each kind is timed
+  ULong afterFirst = heap->GetStatistics().allocationCycles;
+  EXPECT_GT(afterFirst, 0u);
+  EXPECT_EQ(afterFirst % 8, 0u);
+  for (int i = 0; i < 7; ++i) blocks.push_back(Alloc(24));
+  EXPECT_EQ(heap->GetStatistics().allocationCycles, afterFirst);
+  blocks.push_back(Alloc(24));
+  EXPECT_GT(heap->GetStatistics().allocationCycles, afterFirst);
+  for (Byte* block : blocks) heap->Free(block);
+  EXPECT_GT(heap->GetStatistics().releaseCycles, 0u);
+  EXPECT_EQ(heap->GetStatistics().releaseCycles % 8, 0u);
+
+  // Every operation timed, once the period running has ended.
+  CMemoryManager::SetCycleSamplePeriod(1);
+  for (int i = 0; i < 8; ++i) heap->Free(Alloc(24));
+  for (int i = 0; i < 3; ++i) {
+    ULong before = heap->GetStatistics().allocationCycles;
+    heap->Free(Alloc(24));
+    EXPECT_NE(heap->GetStatistics().allocationCycles, before) << i;
+  }
+  CMemoryManager::SetCycleSamplePeriod(period);
+}
+
 using SmallObjectAllocatorDeathTest = SmallObjectAllocatorTest;
 
 TEST_F(SmallObjectAllocatorDeathTest, ReleasingWhatWasNeverHandedOutIsFatal) {
@@ -118,20 +181,41 @@ TEST_F(SmallObjectAllocatorDeathTest, ReleasingWhatWasNeverHandedOutIsFatal) {
     Byte* address;
     Byte poolPageTag;
   };
-  const Case cases[] = {{"inside a block", other + 8, 0}, {"a pool page", poolPage, 0}, {"no class", poolPage, 200}};
+  Byte* pastTheBlocks = CSmallObjectAllocator::PageOf(block) + 340 * 24;  // 340 blocks of 24 bytes fit
+  const Case cases[] = {{"inside a block", other + 8, 0},
+                        {"past the page's last block", pastTheBlocks, 0},
+                        {"a pool page", poolPage, 0},
+                        {"no class", poolPage, 200}};
   for (const Case& c : cases) {
     poolPage[kPage - 1] = c.poolPageTag;
     EXPECT_EXIT(ExitWithRaisedError([&] { heap->Free(c.address); }), testing::ExitedWithCode(3),
                 "Trying to free invalid address " + HexAddress(c.address))
         << c.what;
   }
-  // A second release of the last live block of a page finds the page's count already full.
-  heap->Free(other);
-  EXPECT_EXIT(ExitWithRaisedError([&] {
-                heap->Free(block);
-                heap->Free(block);
-              }),
-              testing::ExitedWithCode(3), "Trying to free invalid address " + HexAddress(block));
+}
+
+TEST_F(SmallObjectAllocatorDeathTest, ASecondReleaseIsFatalWhetherOrNotItsPageHoldsOtherBlocks) {
+  // The first and the last block of a full page, so that both ends of the page's records count.
+  for (ULong size : {4u, 24u, 512u}) {
+    std::vector<Byte*> page;
+    for (ULong i = 0; i < kPage / size - 1; ++i) page.push_back(Alloc(size));
+    ASSERT_EQ(CSmallObjectAllocator::PageOf(page.front()), CSmallObjectAllocator::PageOf(page.back())) << size;
+    for (Byte* twice : {page.front(), page.back()}) {
+      for (bool othersLive : {true, false}) {
+        EXPECT_EXIT(ExitWithRaisedError([&] {
+                      if (!othersLive) {
+                        for (Byte* other : page) {
+                          if (other != twice) heap->Free(other);
+                        }
+                      }
+                      heap->Free(twice);
+                      heap->Free(twice);
+                    }),
+                    testing::ExitedWithCode(3), "Trying to free invalid address " + HexAddress(twice))
+            << size << (othersLive ? " beside live blocks" : " as the page's last block");
+      }
+    }
+  }
 }
 
 TEST_F(SmallObjectAllocatorDeathTest, AClassHoldsAtMost5000Pages) {

@@ -1,0 +1,227 @@
+#include "Platform/DesktopTestSupport.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Varnoth::Platform::Testing {
+
+namespace {
+
+constexpr useconds_t kPumpPause = 10000;
+
+// The events go through the desktop's own connection, so that a sync also reads what they caused.
+Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+void SendKey(KeyCode key, bool shift) {
+  Display* display = XDisplay();
+  KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
+  XFlush(display);
+}
+
+struct KeyStroke {
+  KeyCode key = 0;
+  bool shift = false;
+};
+
+// Printable ASCII characters are their own key symbols; the keyboard's map tells whether the key
+// gives the character as it is or with Shift.
+KeyStroke StrokeFor(char c) {
+  Display* display = XDisplay();
+  const KeySym symbol = static_cast<unsigned char>(c);
+  const KeyCode key = XKeysymToKeycode(display, symbol);
+  if (key != 0 && XkbKeycodeToKeysym(display, key, 0, 0) == symbol) return {key, false};
+  if (key != 0 && XkbKeycodeToKeysym(display, key, 0, 1) == symbol) return {key, true};
+  throw std::invalid_argument(std::string("The keyboard has no key for '") + c + "'");
+}
+
+GtkWidget* ShownWindow(const char* title) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* entry = windows; entry != nullptr; entry = entry->next) {
+    const char* shown = gtk_window_get_title(GTK_WINDOW(entry->data));
+    if (shown != nullptr && std::strcmp(shown, title) == 0 && gtk_widget_get_realized(GTK_WIDGET(entry->data))) {
+      found = GTK_WIDGET(entry->data);
+    }
+  }
+  g_list_free(windows);
+  if (found == nullptr) throw std::invalid_argument(std::string("No window <") + title + "> is shown");
+  return found;
+}
+
+Window XWindowOf(const char* title) { return gdk_x11_window_get_xid(gtk_widget_get_window(ShownWindow(title))); }
+
+GtkWidget* FindNotebook(GtkWidget* widget) {
+  if (GTK_IS_NOTEBOOK(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+    found = FindNotebook(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+  return found;
+}
+
+}  // namespace
+
+bool DesktopIsRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::strcmp(ci, "true") == 0;
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < kPumpAttempts; ++i) {
+    PumpToolWindows();
+    if (done()) return true;
+    PauseBetweenPumps();
+  }
+  return false;
+}
+
+void Pump(int times) {
+  for (int i = 0; i < times; ++i) {
+    PumpToolWindows();
+    usleep(kPumpPause / 2);
+  }
+}
+
+void PauseBetweenPumps() { usleep(kPumpPause); }
+
+void SyncWithDisplay() { XSync(XDisplay(), False); }
+
+void PressKeyOnKeyboard(const char* keyName) {
+  KeySym symbol = XStringToKeysym(keyName);
+  KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(XDisplay(), symbol);
+  if (key == 0) throw std::invalid_argument(std::string("The keyboard has no key <") + keyName + ">");
+  SendKey(key, false);
+}
+
+void TypeOnKeyboard(const std::string& text) {
+  for (char c : text) {
+    KeyStroke stroke = StrokeFor(c);
+    SendKey(stroke.key, stroke.shift);
+    Pump(3);
+  }
+}
+
+void ClickAt(int x, int y) {
+  Display* display = XDisplay();
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XFlush(display);
+  Pump(10);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// X reports the wheel as buttons 4 (up) and 5 (down).
+void TurnWheelAt(int x, int y, int notches) {
+  Display* display = XDisplay();
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  const unsigned int button = notches < 0 ? 4 : 5;
+  for (int notch = 0; notch < std::abs(notches); ++notch) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  XFlush(display);
+}
+
+// A window manager sends WM_DELETE_WINDOW when the user clicks the close box.
+void RequestCloseOnDisplay(const char* title) {
+  Display* display = XDisplay();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XWindowOf(title);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// Without a window manager the X server resizes the window itself and tells the program.
+void ResizeOnDisplay(const char* title, int width, int height) {
+  Display* display = XDisplay();
+  XResizeWindow(display, XWindowOf(title), static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+  XFlush(display);
+}
+
+ToolRect TabLabelPlace(const char* title, int index) {
+  GtkWidget* window = ShownWindow(title);
+  GtkWidget* notebook = FindNotebook(window);
+  if (notebook == nullptr) throw std::invalid_argument(std::string("Window <") + title + "> has no tab strip");
+  GtkWidget* page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), index);
+  if (page == nullptr) throw std::invalid_argument("The tab strip has no tab " + std::to_string(index));
+  GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), page);
+  ToolRect place{0, 0, gtk_widget_get_allocated_width(label), gtk_widget_get_allocated_height(label)};
+  gtk_widget_translate_coordinates(label, window, 0, 0, &place.x, &place.y);
+  return place;
+}
+
+CScreenshot::CScreenshot(ToolRect area) {
+  GdkPixbuf* taken = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
+  if (taken == nullptr) return;
+  m_width = gdk_pixbuf_get_width(taken);
+  m_height = gdk_pixbuf_get_height(taken);
+  const guchar* pixels = gdk_pixbuf_get_pixels(taken);
+  const int stride = gdk_pixbuf_get_rowstride(taken);
+  const int channels = gdk_pixbuf_get_n_channels(taken);
+  m_pixels.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; ++x) {
+      const guchar* pixel = pixels + y * stride + x * channels;
+      m_pixels.push_back({pixel[0], pixel[1], pixel[2]});
+    }
+  }
+  g_object_unref(taken);
+}
+
+ToolColor CScreenshot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    throw std::out_of_range("Point " + std::to_string(x) + "," + std::to_string(y) + " is outside the screenshot");
+  }
+  return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+}
+
+bool CScreenshot::Contains(ToolRect area, ToolColor color, int tolerance) const {
+  for (int y = std::max(0, area.y); y < std::min(m_height, area.y + area.height); ++y) {
+    for (int x = std::max(0, area.x); x < std::min(m_width, area.x + area.width); ++x) {
+      ToolColor pixel = At(x, y);
+      if (std::abs(pixel.red - color.red) <= tolerance && std::abs(pixel.green - color.green) <= tolerance &&
+          std::abs(pixel.blue - color.blue) <= tolerance) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool CScreenshot::Save(const std::string& path) const {
+  if (!IsTaken()) return false;
+  std::vector<guchar> bytes;
+  bytes.reserve(m_pixels.size() * 3);
+  for (const ToolColor& pixel : m_pixels) bytes.insert(bytes.end(), {pixel.red, pixel.green, pixel.blue});
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  GdkPixbuf* image = gdk_pixbuf_new_from_data(bytes.data(), GDK_COLORSPACE_RGB, FALSE, 8, m_width, m_height,
+                                              m_width * 3, nullptr, nullptr);
+  const bool saved = gdk_pixbuf_save(image, path.c_str(), "png", nullptr, nullptr) != FALSE;
+  g_object_unref(image);
+  return saved;
+}
+
+}  // namespace Varnoth::Platform::Testing

@@ -1,0 +1,82 @@
+#pragma once
+// What desktop tests do on a real X display as a person would: real key and pointer events (XTest),
+// what a window manager does to a window, and screenshots. The tool windows' desktop must be running
+// (a window shown with a peer) before any of these is called.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/ToolWindows.h"
+
+namespace Varnoth::Platform::Testing {
+
+// How often the pumping helpers pump before they give up.
+constexpr int kPumpAttempts = 500;
+
+// True where a missing display must fail the desktop tests instead of skipping them (CI=true).
+bool DesktopIsRequired();
+
+// Runs the tool windows' events until `done`, for a few seconds at most; false when it never was.
+bool PumpUntil(const std::function<bool()>& done);
+// Runs the tool windows' events `times` times, a little apart.
+void Pump(int times);
+void PauseBetweenPumps();
+// Runs the tool windows' events until the pump throws a `Failure`, for a few seconds at most, and
+// hands it to `check` while it is caught; false when nothing was thrown.
+template <class Failure, class Check>
+bool PumpUntilThrown(Check&& check) {
+  for (int i = 0; i < kPumpAttempts; ++i) {
+    try {
+      PumpToolWindows();
+    } catch (const Failure& failure) {
+      check(failure);
+      return true;
+    }
+    PauseBetweenPumps();
+  }
+  return false;
+}
+// Waits until the X server has handled every event sent so far, and the program has read them.
+void SyncWithDisplay();
+
+// Presses and releases the key named as X names it ("Return", "Tab", "x"), without Shift.
+void PressKeyOnKeyboard(const char* keyName);
+// Types printable ASCII characters on the keyboard, with Shift where a character needs it, pumping
+// after each. Throws std::invalid_argument for a character the keyboard has no key for.
+void TypeOnKeyboard(const std::string& text);
+// Moves the pointer to a point of the screen, lets the program see it there, and clicks the left
+// button.
+void ClickAt(int x, int y);
+// Turns the wheel at a point of the screen: notches up (negative) or down (positive).
+void TurnWheelAt(int x, int y, int notches);
+
+// What a window manager does to the desktop window titled `title`: asks it to close, as its close
+// box does, or resizes it. Throws std::invalid_argument when no such window is shown.
+void RequestCloseOnDisplay(const char* title);
+void ResizeOnDisplay(const char* title, int width, int height);
+// Where the label of tab `index` of the first tab strip of the window titled `title` lies, in client
+// coordinates.
+ToolRect TabLabelPlace(const char* title, int index);
+
+// The screen's pixels in an area, as they were when taken.
+class CScreenshot {
+public:
+  explicit CScreenshot(ToolRect area);
+  bool IsTaken() const { return !m_pixels.empty(); }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  // A point of the area.
+  ToolColor At(int x, int y) const;
+  // Smoothed edges blend a colour into the background: a pixel within `tolerance` counts.
+  bool Contains(ToolRect area, ToolColor color, int tolerance = 0) const;
+  // Writes a PNG file, making its folder; false when it cannot.
+  bool Save(const std::string& path) const;
+
+private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<ToolColor> m_pixels;  // row by row
+};
+
+}  // namespace Varnoth::Platform::Testing
