@@ -23,6 +23,8 @@ packages=(
   xauth
   libasan8
   libubsan1
+  python3
+  python3-aiosmtpd
 )
 
 missing=()
