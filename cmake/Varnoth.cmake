@@ -1,5 +1,9 @@
 # Build helpers shared by every engine library, plug-in and test program.
 
+# A machine fault becomes an exception thrown from the faulting instruction (the crash filter), so
+# every instruction that can fault must be able to throw: the whole project is built this way.
+add_compile_options(-fnon-call-exceptions)
+
 # varnoth_module(<Name> DIR <engine|product|path> SOURCES ... [LINKS ...])
 # Builds <Name>.so (no lib prefix, SONAME = file name) into the run tree.
 function(varnoth_module name)

@@ -10,10 +10,18 @@
 #include <string>
 
 #include "Platform/Environment.h"
+#include "ReportDialog.h"
 
 namespace Varnoth::Platform {
 
 namespace {
+
+// Everything the exception notice says, below its caption "Unhandled Varnoth Exception!".
+std::string NoticeText(const char* header, const char* description) {
+  return std::string(header) + "\n\nError Description\n" + description +
+         "\n\nWe have created an error report that you cand send us. We will treat this report as confidential "
+         "and anonymous";
+}
 
 // Prints each dialog to stderr and answers with its default: nobody is there to choose.
 class CNonInteractiveDialogs : public IDialogProvider {
@@ -28,8 +36,12 @@ public:
     std::fprintf(stderr, "%s\n%s\n", caption, text);
   }
   int ShowExceptionNotice(const char* header, const char* description, void*) override {
-    std::fprintf(stderr, "%s\n%s\n", header, description);
+    std::fprintf(stderr, "Unhandled Varnoth Exception!\n%s\n", NoticeText(header, description).c_str());
     return kNoticeClose;
+  }
+  int ShowReportDialog(std::string&, void*) override {
+    std::fprintf(stderr, "%s\n", CReportDialog::kPrompt);
+    return kDialogClosed;
   }
   int AskQuestion(const char* caption, const char* text, void*) override {
     std::fprintf(stderr, "%s\n%s\n", caption, text);
@@ -61,8 +73,13 @@ public:
         {0, kNoticeSendReport, "Send Error Report"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoticeClose, "Close"},
     };
-    return Show(SDL_MESSAGEBOX_ERROR, "Unhandled Varnoth Exception!", std::string(header) + "\n\n" + description,
-                buttons, 2, parent);
+    return Show(SDL_MESSAGEBOX_ERROR, "Unhandled Varnoth Exception!", NoticeText(header, description), buttons, 2,
+                parent);
+  }
+  // A tool window: a message box has no text box. It belongs to no window of the engine's.
+  int ShowReportDialog(std::string& description, void*) override {
+    CReportDialog dialog;
+    return dialog.Run(description);
   }
   int AskQuestion(const char* caption, const char* text, void* parent) override {
     const SDL_MessageBoxButtonData buttons[] = {

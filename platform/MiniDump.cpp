@@ -1,15 +1,14 @@
 #include "Platform/MiniDump.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
-#include <locale.h>
-#include <pthread.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +21,10 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'D', 'M', 'P'};
 constexpr ULong kVersion = 1;
-constexpr UInt64 kMaxStackBytes = 64 * 1024;
+constexpr std::size_t kMaxStackBytes = 64 * 1024;
+// Memory is copied in pieces that never cross a boundary of this size, so that each piece is
+// readable as a whole or not at all, whatever the page size above it.
+constexpr UInt64 kSmallestPage = 4096;
 constexpr ULong kMaxBlock = 1u << 24;  // no field of a dump is larger: refuse what claims more
 
 struct NamedRegister {
@@ -37,27 +39,92 @@ constexpr NamedRegister kRegisters[] = {
     {"r15", REG_R15}, {"rip", REG_RIP}, {"eflags", REG_EFL},
 };
 
-class Writer {
+// Buffered writes to a file with write(2) alone; counts fields whose size is known only once
+// written and patches them in place.
+class FileSink {
 public:
+  explicit FileSink(int fd) : m_fd(fd) {}
   void Bytes(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const Byte*>(data);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+    while (size > 0) {
+      if (m_used == sizeof m_buffer) Flush();
+      std::size_t part = std::min(size, sizeof m_buffer - m_used);
+      std::memcpy(m_buffer + m_used, bytes, part);
+      m_used += part;
+      bytes += part;
+      size -= part;
+    }
   }
-  void U8(Byte value) { m_buffer.push_back(value); }
+  void U8(Byte value) { Bytes(&value, 1); }
   void U32(ULong value) {
-    for (int i = 0; i < 4; ++i) m_buffer.push_back(static_cast<Byte>(value >> (8 * i)));
+    Byte bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<Byte>(value >> (8 * i));
+    Bytes(bytes, 4);
   }
   void U64(UInt64 value) {
-    for (int i = 0; i < 8; ++i) m_buffer.push_back(static_cast<Byte>(value >> (8 * i)));
+    Byte bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<Byte>(value >> (8 * i));
+    Bytes(bytes, 8);
   }
   void Block(const void* data, std::size_t size) {
     U32(static_cast<ULong>(size));
     Bytes(data, size);
   }
-  const std::vector<Byte>& Buffer() const { return m_buffer; }
+  // Where the next byte goes in the file.
+  UInt64 Position() const { return m_written + m_used; }
+  // Replaces a u32 written earlier at `position`.
+  void PatchU32(UInt64 position, ULong value) {
+    Flush();
+    Byte bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<Byte>(value >> (8 * i));
+    if (lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0 || !WriteAll(bytes, 4)) m_failed = true;
+    if (lseek(m_fd, static_cast<off_t>(m_written), SEEK_SET) < 0) m_failed = true;
+  }
+  // Copies memory that may end in unreadable pages, page by page, as far as it can be read: the
+  // write system call answers EFAULT where reading would fault. Called straight, so that no
+  // memory checker counts the other frames' locals as read. Answers the bytes copied.
+  std::size_t MemoryAsFarAsReadable(UInt64 address, std::size_t most) {
+    Flush();
+    std::size_t copied = 0;
+    while (copied < most && !m_failed) {
+      UInt64 at = address + copied;
+      std::size_t part = std::min<std::size_t>(most - copied, kSmallestPage - at % kSmallestPage);
+      long result = syscall(SYS_write, m_fd, at, part);
+      if (result <= 0) break;  // EFAULT: the readable part ends here
+      copied += static_cast<std::size_t>(result);
+      m_written += static_cast<UInt64>(result);
+    }
+    return copied;
+  }
+  // True when everything reached the file.
+  bool Finish() {
+    Flush();
+    return !m_failed;
+  }
 
 private:
-  std::vector<Byte> m_buffer;
+  bool WriteAll(const Byte* data, std::size_t size) {
+    while (size > 0) {
+      ssize_t result = write(m_fd, data, size);
+      if (result < 0 && errno == EINTR) continue;
+      if (result <= 0) return false;
+      data += result;
+      size -= static_cast<std::size_t>(result);
+    }
+    return true;
+  }
+  void Flush() {
+    if (m_used == 0) return;
+    if (!WriteAll(m_buffer, m_used)) m_failed = true;
+    m_written += m_used;
+    m_used = 0;
+  }
+
+  int m_fd;
+  Byte m_buffer[4096];
+  std::size_t m_used = 0;
+  UInt64 m_written = 0;
+  bool m_failed = false;
 };
 
 class Reader {
@@ -95,7 +162,12 @@ private:
   std::size_t m_position = 0;
 };
 
-std::vector<Byte> BuildIdOf(const dl_phdr_info* info) {
+struct BuildId {
+  const Byte* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+BuildId BuildIdOf(const dl_phdr_info* info) {
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
     if (header.p_type != PT_NOTE) continue;
@@ -107,7 +179,7 @@ std::vector<Byte> BuildIdOf(const dl_phdr_info* info) {
       const Byte* desc = name + ((noteHeader->n_namesz + 3) & ~3u);
       if (noteHeader->n_type == NT_GNU_BUILD_ID && noteHeader->n_namesz == 4 &&
           std::memcmp(name, "GNU", 4) == 0) {
-        return std::vector<Byte>(desc, desc + noteHeader->n_descsz);
+        return BuildId{desc, noteHeader->n_descsz};
       }
       note = desc + ((noteHeader->n_descsz + 3) & ~3u);
     }
@@ -115,85 +187,73 @@ std::vector<Byte> BuildIdOf(const dl_phdr_info* info) {
   return {};
 }
 
-std::string ExecutablePath() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
+struct ModuleWalk {
+  FileSink* out;
+  ULong count;
+};
 
-int AddModule(dl_phdr_info* info, std::size_t, void* argument) {
-  auto* modules = static_cast<std::vector<DumpModule>*>(argument);
-  std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-  if (path.empty() && modules->empty()) path = ExecutablePath();  // the program comes first, unnamed
-  modules->push_back(DumpModule{info->dlpi_addr, BuildIdOf(info), path});
+// The program comes first, without a name: its path is the executable's.
+int WriteModule(dl_phdr_info* info, std::size_t, void* argument) {
+  auto* walk = static_cast<ModuleWalk*>(argument);
+  char executable[4096];
+  const char* path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+  if (path[0] == '\0' && walk->count == 0) {
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    executable[length > 0 ? length : 0] = '\0';
+    path = executable;
+  }
+  BuildId id = BuildIdOf(info);
+  walk->out->U64(info->dlpi_addr);
+  walk->out->Block(id.bytes, id.size);
+  walk->out->Block(path, std::strlen(path));
+  ++walk->count;
   return 0;
 }
 
-// The readable part of the thread's stack from the stack pointer towards the stack's base. It reads
-// across other frames' locals on purpose, so AddressSanitizer is kept out of it; the bytes are read
-// one by one through a volatile pointer, as a library copy would be checked inside the library.
-__attribute__((no_sanitize("address"))) std::vector<Byte> StackFrom(UInt64 stackPointer) {
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {};
-  void* low = nullptr;
-  std::size_t size = 0;
-  pthread_attr_getstack(&attributes, &low, &size);
-  pthread_attr_destroy(&attributes);
-  UInt64 base = reinterpret_cast<UInt64>(low) + size;
-  if (stackPointer < reinterpret_cast<UInt64>(low) || stackPointer >= base) return {};
-  UInt64 length = std::min(base - stackPointer, kMaxStackBytes);
-  const auto* bytes = reinterpret_cast<const volatile Byte*>(stackPointer);
-  std::vector<Byte> stack(length);
-  for (UInt64 i = 0; i < length; ++i) stack[i] = bytes[i];
-  return stack;
+void WriteRegisters(FileSink& out, const ucontext_t& context) {
+  out.U32(static_cast<ULong>(std::size(kRegisters)));
+  for (const NamedRegister& reg : kRegisters) {
+    out.U8(static_cast<Byte>(std::strlen(reg.name)));
+    out.Bytes(reg.name, std::strlen(reg.name));
+    out.U64(static_cast<UInt64>(context.uc_mcontext.gregs[reg.index]));
+  }
 }
 
-// Month names come from the user's locale, as the rest of the program keeps the C one.
-std::size_t FormatInUserLocale(char* output, std::size_t capacity, const char* picture, const std::tm& when) {
-  locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return std::strftime(output, capacity, picture, &when);
-  std::size_t length = strftime_l(output, capacity, picture, &when, user);
-  freelocale(user);
-  return length;
+void WriteModules(FileSink& out) {
+  UInt64 countAt = out.Position();
+  out.U32(0);
+  ModuleWalk walk{&out, 0};
+  dl_iterate_phdr(WriteModule, &walk);
+  out.PatchU32(countAt, walk.count);
+}
+
+// The stack from the stack pointer towards its base, as far as it is readable.
+void WriteStack(FileSink& out, UInt64 stackPointer) {
+  out.U64(stackPointer);
+  UInt64 sizeAt = out.Position();
+  out.U32(0);
+  std::size_t copied = out.MemoryAsFarAsReadable(stackPointer, kMaxStackBytes);
+  out.PatchU32(sizeAt, static_cast<ULong>(copied));
 }
 
 }  // namespace
 
 bool WriteMiniDump(const char* path, const ExceptionPointers& pointers) {
   if (path == nullptr || pointers.context == nullptr) return false;
-  const auto* context = static_cast<const ucontext_t*>(pointers.context);
-  Writer out;
+  const auto& context = *static_cast<const ucontext_t*>(pointers.context);
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  FileSink out(fd);
   out.Bytes(kMagic, sizeof kMagic);
   out.U32(kVersion);
   out.U32(static_cast<ULong>(syscall(SYS_gettid)));
   out.U32(static_cast<ULong>(pointers.signal));
   out.U64(pointers.faultAddress);
-
-  out.U32(static_cast<ULong>(std::size(kRegisters)));
-  for (const NamedRegister& reg : kRegisters) {
-    out.U8(static_cast<Byte>(std::strlen(reg.name)));
-    out.Bytes(reg.name, std::strlen(reg.name));
-    out.U64(static_cast<UInt64>(context->uc_mcontext.gregs[reg.index]));
-  }
-
-  std::vector<DumpModule> modules;
-  dl_iterate_phdr(AddModule, &modules);
-  out.U32(static_cast<ULong>(modules.size()));
-  for (const DumpModule& module : modules) {
-    out.U64(module.loadAddress);
-    out.Block(module.buildId.data(), module.buildId.size());
-    out.Block(module.path.data(), module.path.size());
-  }
-
-  UInt64 stackPointer = static_cast<UInt64>(context->uc_mcontext.gregs[REG_RSP]);
-  std::vector<Byte> stack = StackFrom(stackPointer);
-  out.U64(stackPointer);
-  out.Block(stack.data(), stack.size());
-
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(out.Buffer().data(), 1, out.Buffer().size(), file) == out.Buffer().size();
-  return std::fclose(file) == 0 && written;
+  WriteRegisters(out, context);
+  WriteModules(out);
+  WriteStack(out, static_cast<UInt64>(context.uc_mcontext.gregs[REG_RSP]));
+  bool written = out.Finish();
+  return close(fd) == 0 && written;
 }
 
 bool ReadMiniDump(const char* path, DumpContents& contents, std::string& error) {
@@ -265,18 +325,6 @@ std::string DescribeMiniDump(const DumpContents& contents) {
     text += "\n";
   }
   return text;
-}
-
-std::string MakeDumpPath(std::time_t when) {
-  char date[64] = "??.???.????";
-  char time[64] = "??.??.???";
-  std::tm local{};
-  if (localtime_r(&when, &local) != nullptr) {
-    if (FormatInUserLocale(date, sizeof date, "%d.%b.%Y", local) == 0) std::strcpy(date, "??.???.????");
-    if (FormatInUserLocale(time, sizeof time, "%H.%M.%S", local) == 0) std::strcpy(time, "??.??.???");
-  }
-  mkdir("Dumps", 0777);  // an existing folder is fine
-  return std::string("Dumps/") + date + " " + time + ".dmp";
 }
 
 }  // namespace Varnoth::Platform

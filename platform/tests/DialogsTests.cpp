@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Platform/Dialogs.h"
+#include "Platform/ToolWindows.h"
+#include "ReportDialog.h"
 
 using namespace Varnoth;
 
@@ -24,7 +27,15 @@ TEST(Dialogs, WithNobodyThereTheDefaultAnswerIsTakenWithoutBlocking) {
   setenv("VARNOTH_NONINTERACTIVE", "1", 1);
   Platform::AssertionDialogContent content;
   EXPECT_EQ(Platform::GetDialogProvider().ShowAssertionDialog(content, nullptr), Platform::kAssertIgnore);
-  EXPECT_EQ(Platform::GetDialogProvider().ShowExceptionNotice("h", "d", nullptr), Platform::kNoticeClose);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Platform::GetDialogProvider().ShowExceptionNotice("Header", "What failed", nullptr), Platform::kNoticeClose);
+  std::string description = "kept";
+  EXPECT_EQ(Platform::GetDialogProvider().ShowReportDialog(description, nullptr), Platform::kDialogClosed);
+  EXPECT_EQ(description, "kept");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Unhandled Varnoth Exception!\nHeader\n\nError Description\nWhat failed\n\nWe have created an error "
+            "report that you cand send us. We will treat this report as confidential and anonymous\n"
+            "Please, describe what were you doing before the crash happened\n");
   EXPECT_EQ(Platform::GetDialogProvider().AskQuestion("caption", "question?", nullptr), Platform::kAnswerYes);
   Platform::GetDialogProvider().ShowMessageBox("caption", "text", nullptr);
   unsetenv("VARNOTH_NONINTERACTIVE");
@@ -39,4 +50,52 @@ TEST(Dialogs, AProviderSetInPlaceAnswersUntilTheDefaultIsRestored) {
   EXPECT_EQ(answering.shown, 3);
   Platform::SetDialogProvider(nullptr);
   EXPECT_NE(&Platform::GetDialogProvider(), &answering);
+}
+
+// The report dialog's window, used as a person would through its model.
+TEST(ReportDialog, SendHandsOverTheTypedTextAndTheCloseBoxNothing) {
+  Platform::CReportDialog sent;
+  Platform::CToolWindow& window = sent.Window();
+  window.TypeText(sent.DescriptionBox(), "I clicked X");
+  window.PressKey(sent.DescriptionBox(), Platform::ToolKey::Return);  // a new line, not the end
+  window.TypeText(sent.DescriptionBox(), "then Y");
+  EXPECT_FALSE(sent.IsFinished());
+  window.ClickButton(sent.SendButton());
+  EXPECT_TRUE(sent.IsFinished());
+  EXPECT_EQ(sent.Result(), Platform::kReportSend);
+  EXPECT_EQ(sent.SentText(), "I clicked X\nthen Y");
+  EXPECT_TRUE(window.IsDestroyed());
+
+  Platform::CReportDialog closed;
+  closed.Window().TypeText(closed.DescriptionBox(), "never mind");
+  closed.Window().RequestClose();
+  EXPECT_TRUE(closed.IsFinished());
+  EXPECT_EQ(closed.Result(), Platform::kDialogClosed);
+  EXPECT_EQ(closed.SentText(), "");
+  EXPECT_TRUE(closed.Window().IsDestroyed());
+}
+
+// The box comes before the button, top to bottom, so that it has the keyboard focus on opening.
+TEST(ReportDialog, TheDescriptionBoxIsFirstAndTheDialogSitsInTheMiddleOfTheScreen) {
+  Platform::CReportDialog dialog;
+  Platform::ToolRect box = dialog.Window().GetPlace(dialog.DescriptionBox());
+  Platform::ToolRect send = dialog.Window().GetPlace(dialog.SendButton());
+  EXPECT_LT(dialog.DescriptionBox(), dialog.SendButton());
+  EXPECT_LT(box.y + box.height, send.y);
+  Platform::ToolRect frame = dialog.Window().GetFrame();
+  Platform::ToolRect area = Platform::CToolWindow::GetWorkArea();
+  EXPECT_EQ(frame.x + frame.width / 2, area.x + area.width / 2);
+  EXPECT_EQ(frame.y + frame.height / 2, area.y + area.height / 2);
+  EXPECT_LE(send.y + send.height, frame.height);
+}
+
+// Without a desktop (the unit tests run with VARNOTH_VIDEO=null) the dialog cannot be shown: it
+// answers as its close box at once, and says so.
+TEST(ReportDialog, WithoutADesktopItAnswersAsItsCloseBoxAtOnce) {
+  Platform::CReportDialog dialog;
+  std::string description;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dialog.Run(description), Platform::kDialogClosed);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("nothing is sent"), std::string::npos);
+  EXPECT_EQ(description, "");
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Platform/DesktopTestSupport.h"
+#include "Platform/Dialogs.h"
 #include "Platform/ToolWindows.h"
+#include "ReportDialog.h"
 
 using namespace Varnoth::Platform;
 using namespace Varnoth::Platform::Testing;
@@ -305,4 +307,49 @@ TEST_F(DesktopWindowTest, EveryCallbackMayThrowThroughThePumpOrTheModelsCall) {
   Pump(10);
   TypeOnKeyboard("still here");
   EXPECT_TRUE(PumpUntil([&] { return window.GetText(input) == "still here"; })) << window.GetText(input);
+}
+
+// The crash report dialog on the display, as a person meets it.
+class DesktopReportDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window.Show();
+    if (!window.HasPeer()) {
+      if (DesktopIsRequired()) FAIL() << "no X display for the desktop tests";
+      GTEST_SKIP() << "no X display";
+    }
+    ToolRect box = window.GetPlace(dialog.DescriptionBox());
+    ASSERT_TRUE(PumpUntil([&] {
+      return CScreenshot(window.GetFrame()).At(box.x + box.width / 2, box.y + box.height / 2) == ToolColor{255, 255, 255};
+    }));
+  }
+
+  CReportDialog dialog;
+  CToolWindow& window = dialog.Window();
+};
+
+// The box has the keyboard focus as the dialog opens, so typing goes there straight away. Without a
+// window manager the X server gives keys to the window under the pointer: a click on the dialog
+// beside its controls puts the pointer there and gives the focus to nothing.
+TEST_F(DesktopReportDialogTest, TypingGoesIntoTheBoxAtOnceAndSendHandsItOver) {
+  ClickAt(window.GetFrame().x + 4, window.GetFrame().y + window.GetFrame().height - 4);
+  Pump(10);
+  TypeOnKeyboard("I clicked X");
+  ASSERT_TRUE(PumpUntil([&] { return window.GetText(dialog.DescriptionBox()) == "I clicked X"; }))
+      << window.GetText(dialog.DescriptionBox());
+  EXPECT_FALSE(dialog.IsFinished());
+
+  ToolRect send = window.GetPlace(dialog.SendButton());
+  ClickAt(window.GetFrame().x + send.x + send.width / 2, window.GetFrame().y + send.y + send.height / 2);
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsFinished(); }));
+  EXPECT_EQ(dialog.Result(), kReportSend);
+  EXPECT_EQ(dialog.SentText(), "I clicked X");
+}
+
+TEST_F(DesktopReportDialogTest, TheCloseBoxEndsItWithoutSending) {
+  window.TypeText(dialog.DescriptionBox(), "never mind");
+  RequestCloseOnDisplay(CReportDialog::kPrompt);
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsFinished(); }));
+  EXPECT_EQ(dialog.Result(), kDialogClosed);
+  EXPECT_TRUE(window.IsDestroyed());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Modal dialogs and message boxes. Every dialog of the engine goes through one provider, so that
 // tests can answer them and a run without a person never blocks.
+#include <string>
+
 #include "VarnothTypes.h"
 
 namespace Varnoth::Platform {
@@ -31,6 +33,11 @@ enum NoticeAnswer : int {
   kNoticeSendReport = 1,
 };
 
+// The report dialog's result besides kDialogClosed (its close box, or a dialog that cannot be shown).
+enum ReportAnswer : int {
+  kReportSend = 0,
+};
+
 // The Yes/No question's results.
 enum QuestionAnswer : int {
   kAnswerNo = 0,
@@ -43,7 +50,17 @@ public:
   // `parent` is the window the dialog belongs to, or null.
   virtual int ShowAssertionDialog(const AssertionDialogContent& content, void* parent) = 0;
   virtual void ShowMessageBox(const char* caption, const char* text, void* parent) = 0;
+  // The exception notice: the header, the description and an offer to send an error report
+  // ("Send Error Report", "Close"); its default is Close.
   virtual int ShowExceptionNotice(const char* header, const char* description, void* parent) = 0;
+  // The report dialog: asks what the user was doing before the crash in a multi-line box and ends
+  // with kReportSend and the text typed (Windows-1252), or with kDialogClosed, which sends nothing
+  // and is also its default. A provider that cannot show it answers kDialogClosed.
+  virtual int ShowReportDialog(std::string& description, void* parent) {
+    (void)description;
+    (void)parent;
+    return kDialogClosed;
+  }
   // A question with a question icon and the buttons Yes (the default) and No; a box that is closed
   // or cannot be shown answers No.
   virtual int AskQuestion(const char* caption, const char* text, void* parent) = 0;

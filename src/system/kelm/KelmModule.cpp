@@ -2,6 +2,9 @@
 // Each subsystem keeps its own block of includes and registrations.
 #include "Kernel.h"
 #include "ModuleContract.h"
+// Processes
+#include "Kelm/BaseKelmProcess.h"
+#include "processes/KelmTimer.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 497; }
 
@@ -9,5 +12,8 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinal
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   using namespace Varnoth::Core;
-  (void)kernel;
+  using namespace Varnoth::Kelm;
+  // Processes
+  RegisterClass<CBaseKelmProcess>(kernel);
+  RegisterClass<CKelmTimer>(kernel);
 }

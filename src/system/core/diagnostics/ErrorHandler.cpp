@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
@@ -10,6 +11,7 @@
 #include "Platform/CodePage.h"
 #include "Platform/Dialogs.h"
 #include "StackWalker.h"
+#include "diagnostics/ErrorReport.h"
 
 namespace {
 
@@ -299,9 +301,14 @@ void CErrorHandler::ShowExceptionInfo(const Core::CException& exception) {
   const char* header = dump[0] == '\0'
                            ? "Unhandled Varnoth Exception catched"
                            : Format("Unhandled Varnoth Exception catched. A minidump was created in %s", dump);
-  int answer = Platform::GetDialogProvider().ShowExceptionNotice(header, exception.GetDescription(), DialogParent());
-  if (answer == Platform::kNoticeSendReport) {
-    // Report dialog: asks what the user was doing and mails the report.
+  Platform::IDialogProvider& dialogs = Platform::GetDialogProvider();
+  void* parent = DialogParent();
+  if (dialogs.ShowExceptionNotice(header, exception.GetDescription(), parent) != Platform::kNoticeSendReport) return;
+  // The report dialog's close box sends nothing.
+  std::string userText;
+  if (dialogs.ShowReportDialog(userText, parent) != Platform::kReportSend) return;
+  if (!Core::SendErrorReport(*g_currentException, userText.c_str())) {
+    ShowMessageBox("Error report", "The error report could not be sent.");
   }
 }
 
