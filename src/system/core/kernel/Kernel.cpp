@@ -1,7 +1,5 @@
 #include "Kernel.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "ConfigSystem.h"
 #include "ControlCenter.h"
+#include "diagnostics/CrashFilter.h"
 #include "ErrorHandler.h"
 #include "HashString.h"
 #include "Logger.h"
@@ -61,25 +60,6 @@ constexpr char kMainThreadName[] = "VarnothMainThread";
 Registry& TheRegistry() {
   if (g_registry == nullptr) Raise("The kernel is not initialised");
   return *g_registry;
-}
-
-// An exception that nothing caught ends the process as a failure, after saying what it was.
-[[noreturn]] void OnTerminate() {
-  const char* what = "unknown exception";
-  try {
-    std::exception_ptr current = std::current_exception();
-    if (current) std::rethrow_exception(current);
-  } catch (const CException& e) {
-    what = e.GetDescription();
-  } catch (const std::exception& e) {
-    what = e.what();
-  } catch (...) {
-  }
-  if (ILogger* logger = CKernel::GetInstance().GetLogger()) {
-    logger->Log(ILogger::eMsgError, "", "Uncaught exception: %s", what);
-  }
-  std::fprintf(stderr, "Uncaught exception: %s\n", what);
-  std::exit(EXIT_FAILURE);
 }
 
 // Puts the current directory back however the scan of a directory ends.
@@ -183,7 +163,7 @@ void CKernel::RunSteps(const Step* steps, std::size_t count) {
 
 void CKernel::Init() {
   static const Step steps[] = {
-      {"terminate handler", [](CKernel&) { std::set_terminate(OnTerminate); }},
+      {"terminate handler", [](CKernel&) { std::set_terminate(OnUncaughtException); }},
       // A repeated Init starts from nothing.
       {"shutdown", [](CKernel& kernel) { static_cast<IKernel&>(kernel).Shutdown(); }},
       // Made while the memory manager is not yet initialised, so that a logger is there from the start.

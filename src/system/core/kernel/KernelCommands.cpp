@@ -12,6 +12,7 @@
 #include "SimpleParser.h"
 #include "SmtpClient.h"
 #include "StackWalker.h"
+#include "diagnostics/ErrorReport.h"
 
 namespace Varnoth::Core {
 
@@ -22,11 +23,9 @@ enum CommandWord : Long { eShowModules, eLog, eError, eWarning, eCrash, eSendInf
 constexpr const char* kCommandKeys[] = {"Kernel.ShowModules", "Kernel.Log",   "Kernel.Error",
                                         "Kernel.Warning",     "Kernel.Crash", "Kernel.SendInfoToServer"};
 
-// Settings of the report, each read only when present: the sender address (else the built-in one)
-// and the server's port (else the mail client's default).
+// The report's sender address, read only when present; else the built-in one.
 constexpr char kReportSenderKey[] = "Kernel.sLogReportSender";
 constexpr char kBuiltInReportSender[] = "logreport@varnoth.invalid";
-constexpr char kServerPortKey[] = "Kernel.iMailServerPort";
 constexpr std::size_t kMaxNameLength = 1023;
 
 CConfigSystem& Config(CKernel& kernel) {
@@ -39,12 +38,6 @@ std::string ReportSender(CConfigSystem& config) {
   return config.ExistProperty(kReportSenderKey) ? config.GetPropertyString(kReportSenderKey) : kBuiltInReportSender;
 }
 
-Word ServerPort(CConfigSystem& config) {
-  if (!config.ExistProperty(kServerPortKey)) return 0;
-  Long port = config.GetPropertyInt32(kServerPortKey);
-  if (port < 0 || port > 65535) Raise(Format("%s must be a port from 0 to 65535, not %d", kServerPortKey, port));
-  return static_cast<Word>(port);
-}
 
 // Who sends the report from where, and the graphics the program runs on. "ó" is the code page's
 // byte 0xF3.
@@ -102,8 +95,9 @@ void CKernel::ShowModules() {
 }
 
 // The fault of a write through a null pointer. Nothing here catches it: the crash filter turns it
-// into the engine's exception. The pointer is read through a volatile, so the write stays.
-void CKernel::Crash() {
+// into the engine's exception. The pointer is read through a volatile, so the write stays, and the
+// function keeps a frame of its own, where the report's trace starts.
+__attribute__((noinline)) void CKernel::Crash() {
   volatile Long* volatile nowhere = nullptr;
   *nowhere = 0;
 }
@@ -118,7 +112,7 @@ void CKernel::SendInfoToServer() {
     mail.m_sSubject = "LogReport";
     mail.AddRecipient(config.GetPropertyString("Kernel.ReportMail").c_str());
     mail.m_sText = ReportText(config);
-    mail.Connect(config.GetPropertyString("Kernel.MailServer").c_str(), ServerPort(config));
+    mail.Connect(config.GetPropertyString("Kernel.MailServer").c_str(), MailServerPort());
     mail.SendMail();
   } catch (const CException& failure) {
     LogReportFailure(failure);

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -308,4 +311,56 @@ TEST_F(SendInfoToServerTest, TheSenderAddressIsASetting) {
   kernel.Exec("SendInfoToServer");
 
   EXPECT_EQ(server.Envelope(), "MAIL FROM:<reports@example.test>\nRCPT TO:<support@varnoth.test>\n");
+}
+
+namespace {
+
+// The crash is process state: the filter's dumps go to the current folder, and a fault is only
+// safe in a process of its own.
+class KernelCrashDeathTest : public ConsoleTest {
+protected:
+  // Checks made in the child report themselves on standard error; the child's exit code counts them.
+  void Check(bool held, const std::string& what) {
+    if (held) return;
+    std::fprintf(stderr, "failed: %s\n", what.c_str());
+    ++failures;
+  }
+  void CheckFault(const Core::CException& fault) {
+    Check(fault.GetCriticalFlag(), "critical");
+    std::string description = fault.GetDescription();
+    Check(description.rfind("Exception Access Violation at 0x", 0) == 0, "description: " + description);
+    std::string trace = fault.GetStackTrace();
+    Check(trace.substr(0, trace.find('\n')).find("CKernel::Crash") != std::string::npos, "trace: " + trace);
+    Check(std::filesystem::exists(fault.GetMiniDumpFile()), std::string("dump: ") + fault.GetMiniDumpFile());
+  }
+  int failures = 0;
+};
+
+}  // namespace
+
+TEST_F(KernelCrashDeathTest, CrashFaultsAndTheCrashFilterHandsTheFaultBackAsACriticalError) {
+  EXPECT_EXIT(
+      {
+        std::filesystem::current_path(root);
+        try {
+          kernel.Exec("Crash");
+          Check(false, "the command returned");
+        } catch (const Core::CException& fault) {
+          CheckFault(fault);
+        }
+        // From the console: the line's failure is logged, and a critical one goes on up.
+        NewLines();
+        try {
+          Type("Kernel.Crash");
+          Check(false, "the line returned");
+        } catch (const Core::CException& fault) {
+          CheckFault(fault);
+          std::vector<std::string> replies = Replies();
+          Check(replies.size() >= 2 && replies[0] == "Can't execute line <Kernel.Crash>" &&
+                    replies[1].rfind("Error description: Exception Access Violation at 0x", 0) == 0,
+                "the console's lines");
+        }
+        std::_Exit(failures);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -187,22 +187,27 @@ struct ThreadState {
   std::string processors;
 };
 
+// A thread that ends while it is looked at is left out.
 std::vector<ThreadState> ThreadsOfThisProcess() {
   std::vector<ThreadState> threads;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
     ThreadState state;
     std::string stat;
     std::getline(std::ifstream(task.path() / "stat"), stat);
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // from field 3 on
+    std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));  // from field 3 on
     std::string field;
     for (int number = 3; fields >> field; ++number) {
-      if (number == 41) state.policy = std::stoi(field);
+      if (number == 41) state.policy = std::atoi(field.c_str());
     }
     std::ifstream status(task.path() / "status");
     for (std::string line; std::getline(status, line);) {
-      if (line.rfind("Cpus_allowed_list:", 0) == 0) state.processors = line.substr(line.find_first_not_of(" \t", 18));
+      std::size_t list = line.rfind("Cpus_allowed_list:", 0) == 0 ? line.find_first_not_of(" \t", 18) : std::string::npos;
+      if (list != std::string::npos) state.processors = line.substr(list);
     }
-    threads.push_back(state);
+    if (state.policy >= 0 && !state.processors.empty()) threads.push_back(state);
   }
   return threads;
 }
@@ -215,7 +220,7 @@ bool IsOneProcessor(const std::string& processors) { return processors.find_firs
 // process leaves the normal scheduling class, even where the process would be allowed to.
 TEST(ProcessorInfoTest, MeasuringTheFrequencyPinsTheThreadButKeepsItsSchedulingClass) {
   std::atomic<bool> measured{false};
-  std::thread measuring([&] {
+  std::jthread measuring([&] {
     MeasureProcessorFrequency(300);
     measured = true;
   });
