@@ -1,8 +1,8 @@
 #include "Kernel.h"
 
 #include <exception>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -10,7 +10,6 @@
 
 #include "ConfigSystem.h"
 #include "ControlCenter.h"
-#include "diagnostics/CrashFilter.h"
 #include "ErrorHandler.h"
 #include "HashString.h"
 #include "Logger.h"
@@ -25,6 +24,7 @@
 #include "StackWalker.h"
 #include "SystemInfo.h"
 #include "VirtualFileSystem.h"
+#include "diagnostics/CrashFilter.h"
 
 namespace Varnoth::Core {
 

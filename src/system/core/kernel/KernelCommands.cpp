@@ -1,5 +1,6 @@
 // The kernel's own commands, tools for diagnosis: go through the modules of the process, raise an
 // error or a crash so that the reports can be tried out, and mail a short system report.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,6 @@ std::string ReportSender(CConfigSystem& config) {
   return config.ExistProperty(kReportSenderKey) ? config.GetPropertyString(kReportSenderKey) : kBuiltInReportSender;
 }
 
-
 // Who sends the report from where, and the graphics the program runs on. "ó" is the code page's
 // byte 0xF3.
 std::string ReportText(CConfigSystem& config) {
@@ -69,7 +69,8 @@ void CKernel::AddCommands() {
 }
 
 void CKernel::Exec(const char* line) {
-  CSimpleParser parser(kCommandWords, line);
+  // No line at all is no command either.
+  CSimpleParser parser(kCommandWords, line != nullptr ? line : "");
   switch (parser.m_commandIndex) {
     case eShowModules:
       return ShowModules();

@@ -120,6 +120,7 @@ TEST_F(KernelCommandTest, AnyOtherWordIsAnUnknownCommandNamingTheWholeLine) {
     SCOPED_TRACE(line);
     EXPECT_EQ(ErrorOf([&] { command.Exec(line); }), std::string("Unknown command: ") + line);
   }
+  EXPECT_EQ(ErrorOf([&] { command.Exec(nullptr); }), "Unknown command: ");
   EXPECT_EQ(ErrorOf([&] { command.Exec("Error \"a b\" c"); }), "a b");
 }
 
