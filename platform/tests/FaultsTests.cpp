@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform/Faults.h"
+#include "Platform/MachineFaults.h"
 
 using namespace Varnoth;
 
@@ -91,11 +92,8 @@ void ThrowingFilter(const Platform::ExceptionPointers& pointers) {
                   (stack.ss_flags & SS_ONSTACK) != 0};
 }
 
-int* volatile g_nowhere = nullptr;
-volatile int g_zero = 0;
-
-__attribute__((noinline)) void WriteThroughNull() { *g_nowhere = 1; }
-__attribute__((noinline)) int DivideByZero() { return 10 / g_zero; }
+using Platform::Testing::DivideByZero;
+using Platform::Testing::WriteThroughNull;
 
 template <class Fault>
 SeenFault Catch(Fault fault) {

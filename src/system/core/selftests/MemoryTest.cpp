@@ -39,7 +39,12 @@ void CMemoryTest::Run() {
   void* block = memory.Alloc(kBlockSize);
   const MemoryStatus allocated = memory.GetMemoryStatus();
   if (block == nullptr) Raise("Calling new failed");
-  CheckAllocation(start, allocated);
+  try {
+    CheckAllocation(start, allocated);
+  } catch (...) {
+    memory.Free(block);  // a failed check must not leave the block behind
+    throw;
+  }
 
   const MemoryStatus beforeFree = memory.GetMemoryStatus();
   memory.Free(block);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ErrorHandler.h"
+#include "Platform/MachineFaults.h"
 #include "Platform/MiniDump.h"
 #include "diagnostics/CrashFilter.h"
 #include "support/RecordingLogger.h"
@@ -24,29 +25,7 @@
 using namespace Varnoth;
 using Varnoth::Core::CException;
 
-namespace Faults {
-
-int* volatile g_nowhere = nullptr;
-volatile int g_zero = 0;
-
-const int kNullWriteLine = __LINE__ + 2;
-__attribute__((noinline)) void WriteThroughNull() {
-  *g_nowhere = 1;
-}
-
-__attribute__((noinline)) int DivideByZero() { return 100 / g_zero; }
-
-// Each call takes a frame of its own that the compiler can neither drop nor turn into a loop; the
-// depth that would end it is never reached.
-volatile int g_bottomless = -1;
-__attribute__((noinline)) int Recurse(int depth) {
-  if (depth == g_bottomless) return 0;
-  volatile char frame[512];
-  frame[0] = static_cast<char>(depth);
-  return Recurse(depth + 1) + frame[0];
-}
-
-}  // namespace Faults
+namespace Faults = Varnoth::Platform::Testing;
 
 namespace {
 
@@ -132,7 +111,7 @@ void FaultsBecomeCriticalExceptions() {
     std::string at = description.substr(std::string("Exception Access Violation at 0x").size(), 16);
     Check(description.find("RIP=" + at) != std::string::npos, "the address is the faulting instruction's");
     std::string first = FirstLine(access.GetStackTrace());
-    Check(std::regex_match(first, std::regex(R"(\[0\] \[0x)" + at + R"(\] CoreTests!Faults::WriteThroughNull!CrashFilterTests\.cpp \(line )" +
+    Check(std::regex_match(first, std::regex(R"(\[0\] \[0x)" + at + R"(\] CoreTests!Varnoth::Platform::Testing::WriteThroughNull!MachineFaults\.cpp \(line )" +
                                              std::to_string(Faults::kNullWriteLine) + R"(( \+ \d+ bytes)?\))")),
           "trace starts at the faulting function: " + first);
     CheckDump(access.GetMiniDumpFile(), SIGSEGV);
@@ -141,7 +120,7 @@ void FaultsBecomeCriticalExceptions() {
     CException division = CatchFault(Faults::DivideByZero);
     Check(std::string(division.GetDescription()).rfind("Exception Integer Divide by Zero at 0x", 0) == 0,
           std::string("division: ") + division.GetDescription());
-    Check(FirstLine(division.GetStackTrace()).find("CoreTests!Faults::DivideByZero!") != std::string::npos,
+    Check(FirstLine(division.GetStackTrace()).find("CoreTests!Varnoth::Platform::Testing::DivideByZero!MachineFaults.cpp") != std::string::npos,
           "division trace");
     CheckDump(division.GetMiniDumpFile(), SIGFPE);
     dumps.push_back(division.GetMiniDumpFile());
@@ -194,7 +173,7 @@ TEST_F(CrashFilterDeathTest, AnUncaughtFaultEndsTheProcessWithADumpAndTheReport)
       testing::ExitedWithCode(Core::kUnhandledExceptionExitCode),
       "Unhandled Varnoth Exception catched. A minidump was created in Dumps/[^\n]+\\.dmp\n"
       "Exception Access Violation at 0x[0-9A-F]{16}\n\nRAX=.*"
-      "\\[0\\] \\[0x[0-9A-F]{16}\\] CoreTests!Faults::WriteThroughNull!");
+      "\\[0\\] \\[0x[0-9A-F]{16}\\] CoreTests!Varnoth::Platform::Testing::WriteThroughNull!");
   EXPECT_EQ(Dumps().size(), 1u);
 }
 
@@ -202,12 +181,12 @@ TEST_F(CrashFilterDeathTest, AStackOverflowEndsTheProcessWithADumpAndTheReport) 
   EXPECT_EXIT(
       {
         EnterFolder();
-        Faults::Recurse(0);
+        Faults::RecurseWithoutEnd(0);
         std::_Exit(0);
       },
       testing::ExitedWithCode(Core::kUnhandledExceptionExitCode),
       "A minidump was created in Dumps/[^\n]+\\.dmp\nException Stack Overflow at 0x[0-9A-F]{16}\n.*"
-      "\\[0\\] \\[0x[0-9A-F]{16}\\] CoreTests!Faults::Recurse!");
+      "\\[0\\] \\[0x[0-9A-F]{16}\\] CoreTests!Varnoth::Platform::Testing::RecurseWithoutEnd!");
   EXPECT_EQ(Dumps().size(), 1u);
 }
 

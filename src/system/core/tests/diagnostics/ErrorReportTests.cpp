@@ -19,6 +19,7 @@
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Platform/Dialogs.h"
+#include "Platform/MachineFaults.h"
 #include "diagnostics/ErrorReport.h"
 #include "mail/AiosmtpdServer.h"
 #include "mail/ScriptedSmtpServer.h"
@@ -27,14 +28,6 @@
 using namespace Varnoth;
 using Varnoth::Core::CException;
 using ::testing::HasSubstr;
-
-namespace ReportFaults {
-
-int* volatile g_nowhere = nullptr;
-
-__attribute__((noinline)) void WriteThroughNull() { *g_nowhere = 1; }
-
-}  // namespace ReportFaults
 
 namespace {
 
@@ -169,7 +162,7 @@ TEST_F(ErrorReportTest, SendErrorReportMailsTheNoticeTheTextAndTheDumpToAnIndepe
       {
         fs::current_path(Data());
         try {
-          ReportFaults::WriteThroughNull();
+          Platform::Testing::WriteThroughNull();
         } catch (const CException& fault) {
           CErrorHandler::ShowExceptionInfo(fault);
         }
@@ -191,7 +184,7 @@ TEST_F(ErrorReportTest, SendErrorReportMailsTheNoticeTheTextAndTheDumpToAnIndepe
   EXPECT_THAT(text, HasSubstr("----User description----\n\nI clicked X\n\n----Error Description----\n\n"
                               "Exception Access Violation at 0x"));
   EXPECT_THAT(text, HasSubstr("\n\n----Stack Trace----\n\n[0] [0x"));
-  EXPECT_THAT(text, HasSubstr("CoreTests!ReportFaults::WriteThroughNull!ErrorReportTests.cpp"));
+  EXPECT_THAT(text, HasSubstr("CoreTests!Varnoth::Platform::Testing::WriteThroughNull!MachineFaults.cpp"));
   EXPECT_EQ(server.Part(2), FileContents(dumps[0]));
   EXPECT_EQ(server.Part(2).substr(0, 4), "VDMP");
 }
