@@ -97,8 +97,9 @@ void CKernel::ShowModules() {
 
 // The fault of a write through a null pointer. Nothing here catches it: the crash filter turns it
 // into the engine's exception. The pointer is read through a volatile, so the write stays, and the
-// function keeps a frame of its own, where the report's trace starts.
-__attribute__((noinline)) void CKernel::Crash() {
+// function keeps a frame of its own, where the report's trace starts. The sanitizers are kept out:
+// the fault is the point.
+__attribute__((noinline, no_sanitize("undefined", "address"))) void CKernel::Crash() {
   volatile Long* volatile nowhere = nullptr;
   *nowhere = 0;
 }
