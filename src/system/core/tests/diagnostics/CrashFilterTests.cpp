@@ -204,6 +204,12 @@ TEST_F(CrashFilterDeathTest, AnExceptionNobodyCatchesEndsTheProcessWithTheReport
   EXPECT_TRUE(Dumps().empty());
 }
 
+void (*FaultHandler())(int, siginfo_t*, void*) {
+  struct sigaction now{};
+  sigaction(SIGSEGV, nullptr, &now);
+  return (now.sa_flags & SA_SIGINFO) != 0 ? now.sa_sigaction : nullptr;
+}
+
 TEST_F(CrashFilterDeathTest, CoreInstallsTheFilterWhenLoadedAndItsUnloadPutsThePreviousHandlingBack) {
   ASSERT_TRUE(Core::IsCrashFilterInstalled());
   struct sigaction now{};
@@ -211,12 +217,29 @@ TEST_F(CrashFilterDeathTest, CoreInstallsTheFilterWhenLoadedAndItsUnloadPutsTheP
   EXPECT_NE(now.sa_flags & SA_ONSTACK, 0);
   EXPECT_EXIT(
       {
-        EnterFolder();
-        std::terminate_handler withCore = std::get_terminate();
+        auto withCore = FaultHandler();
+        std::terminate_handler terminateWithCore = std::get_terminate();
         Core::RemoveCrashFilter();
         Check(!Core::IsCrashFilterInstalled(), "removed");
-        Check(std::get_terminate() != withCore, "the terminate handler is the previous one");
-        if (g_failures != 0) std::_Exit(g_failures);
+        Check(FaultHandler() != withCore, "the fault handler is the previous one");
+        Check(std::get_terminate() != terminateWithCore, "the terminate handler is the previous one");
+        Core::InstallCrashFilter();
+        Check(FaultHandler() == withCore && std::get_terminate() == terminateWithCore, "installed again");
+        std::_Exit(g_failures);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Under AddressSanitizer the handling before Core is the sanitizer's, which reports the fault as a
+// finding of its own.
+TEST_F(CrashFilterDeathTest, AfterCoresUnloadAFaultTakesItsPreviousCourse) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the previous handling is the sanitizer's";
+#endif
+  EXPECT_EXIT(
+      {
+        EnterFolder();
+        Core::RemoveCrashFilter();
         Faults::WriteThroughNull();
         std::_Exit(0);
       },
