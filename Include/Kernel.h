@@ -1,6 +1,7 @@
 #pragma once
 // The kernel: starts and stops the core services, keeps the class registry and creates objects
 // by class id, name or category.
+#include <cstddef>
 #include <new>
 #include <set>
 #include <string>
@@ -85,7 +86,8 @@ public:
   CConfigSystem* GetConfigSystem() override { return m_configSystem; }
   CVirtualFileSystem* GetVirtualFileSystem() override { return m_virtualFileSystem; }
 
-  // ICommand: the kernel's own commands.
+  // ICommand: the kernel's own commands, "ShowModules", "Log", "Error", "Warning", "Crash" and
+  // "SendInfoToServer", each published as "Kernel.<word>".
   void Exec(const char* line) override;
 
   void RegisterObject(ULong implID, const char* category, ObjectFactory factory, const char* name);
@@ -101,13 +103,31 @@ public:
   // The reflection records of every loaded library, in load order; valid between Init and Shutdown.
   CReflectionInfo& GetReflectionInfo();
 
+  // Init and Shutdown run their steps in a fixed order. The observer, when set, is told the name of
+  // each step once it has run (Shutdown's steps also while Init runs it); null removes it.
+  using StepObserver = void (*)(const char* step);
+  static void SetStepObserver(StepObserver observer);
+
 private:
   CKernel();
   ~CKernel() override;
   CKernel(const CKernel&) = delete;
   CKernel& operator=(const CKernel&) = delete;
 
+  struct Step {
+    const char* name;
+    void (*run)(CKernel& kernel);
+  };
+  void RunSteps(const Step* steps, std::size_t count);
+
   void AddSystemKeys();
+  void AddCommands();
+  void NameMainThread();
+
+  // The kernel's commands.
+  void ShowModules();
+  void SendInfoToServer();
+  static void Crash();
   // Loads one library of the current directory; false when it takes no part.
   bool LoadModule(const char* file);
   void ReportLinkOutside(const std::string& file);

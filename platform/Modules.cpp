@@ -16,7 +16,32 @@ std::string LocalPath(const char* path) {
   return std::strchr(path, '/') != nullptr ? std::string(path) : std::string("./") + path;
 }
 
+int AddLoadedModule(dl_phdr_info* info, size_t, void* list) {
+  // The image starts at its lowest loaded segment, which need not lie at the load bias.
+  ElfW(Addr) lowest = ~ElfW(Addr){0};
+  for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type == PT_LOAD && info->dlpi_phdr[i].p_vaddr < lowest) lowest = info->dlpi_phdr[i].p_vaddr;
+  }
+  if (lowest == ~ElfW(Addr){0}) return 0;
+  auto& modules = *static_cast<std::vector<LoadedModule>*>(list);
+  std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+  // The program itself comes first, without a name of its own.
+  if (path.empty() && modules.empty()) {
+    char program[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length > 0) path.assign(program, static_cast<std::size_t>(length));
+  }
+  modules.push_back(LoadedModule{path, static_cast<UInt64>(info->dlpi_addr + lowest)});
+  return 0;
+}
+
 }  // namespace
+
+bool ListLoadedModules(std::vector<LoadedModule>& modules) {
+  modules.clear();
+  dl_iterate_phdr(AddLoadedModule, &modules);
+  return !modules.empty();
+}
 
 void* LoadModule(const char* path, std::string& error) {
   void* module = dlopen(LocalPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);

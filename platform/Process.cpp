@@ -1,12 +1,14 @@
 #include "Platform/Process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <string>
 
 extern char** environ;
 
@@ -63,6 +65,18 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
   timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
+}
+
+bool SetCurrentThreadName(const char* name) {
+  // A name over the limit is refused as a whole: keep what fits.
+  std::string kept = std::string(name != nullptr ? name : "").substr(0, kThreadNameLength);
+  return pthread_setname_np(pthread_self(), kept.c_str()) == 0;
+}
+
+std::string CurrentThreadName() {
+  char name[kThreadNameLength + 1] = "";
+  if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) return std::string();
+  return name;
 }
 
 }  // namespace Varnoth::Platform

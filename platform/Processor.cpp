@@ -33,9 +33,6 @@ void WriteX87ControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(w
 struct CTimingScope::Saved {
   cpu_set_t affinity;
   bool affinitySaved = false;
-  int policy = SCHED_OTHER;
-  sched_param priority{};
-  bool raised = false;
 };
 
 CTimingScope::CTimingScope() : m_saved(std::make_unique<Saved>()) {
@@ -43,29 +40,19 @@ CTimingScope::CTimingScope() : m_saved(std::make_unique<Saved>()) {
   Saved& saved = *m_saved;
   CPU_ZERO(&saved.affinity);
   saved.affinitySaved = pthread_getaffinity_np(self, sizeof saved.affinity, &saved.affinity) == 0;
-  if (saved.affinitySaved) {
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (!CPU_ISSET(cpu, &saved.affinity)) continue;
-      cpu_set_t first;
-      CPU_ZERO(&first);
-      CPU_SET(cpu, &first);
-      pthread_setaffinity_np(self, sizeof first, &first);
-      break;
-    }
-  }
-  if (pthread_getschedparam(self, &saved.policy, &saved.priority) == 0) {
-    // Real-time priority needs a privilege most users lack; without it the measurement runs at
-    // normal priority.
-    sched_param realTime{};
-    realTime.sched_priority = sched_get_priority_max(SCHED_FIFO);
-    saved.raised = pthread_setschedparam(self, SCHED_FIFO, &realTime) == 0;
+  if (!saved.affinitySaved) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &saved.affinity)) continue;
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    CPU_SET(cpu, &first);
+    pthread_setaffinity_np(self, sizeof first, &first);
+    break;
   }
 }
 
 CTimingScope::~CTimingScope() {
-  pthread_t self = pthread_self();
-  if (m_saved->raised) pthread_setschedparam(self, m_saved->policy, &m_saved->priority);
-  if (m_saved->affinitySaved) pthread_setaffinity_np(self, sizeof m_saved->affinity, &m_saved->affinity);
+  if (m_saved->affinitySaved) pthread_setaffinity_np(pthread_self(), sizeof m_saved->affinity, &m_saved->affinity);
 }
 
 }  // namespace Varnoth::Platform

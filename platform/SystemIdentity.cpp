@@ -1,9 +1,13 @@
 #include "Platform/SystemIdentity.h"
 
+#include <pwd.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Varnoth::Platform {
 
@@ -14,6 +18,23 @@ bool GetKernelIdentity(KernelIdentity& identity) {
   identity.release = names.release;
   identity.machine = names.machine;
   return true;
+}
+
+std::string GetUserName() {
+  uid_t user = geteuid();
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) return found->pw_name;
+  return std::to_string(user);
+}
+
+std::string GetComputerName() {
+  char name[HOST_NAME_MAX + 1] = "";
+  if (gethostname(name, sizeof name) != 0) return std::string();
+  name[HOST_NAME_MAX] = '\0';
+  return name;
 }
 
 std::string ReadOsRelease() {

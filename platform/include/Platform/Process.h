@@ -1,6 +1,7 @@
 #pragma once
 // Processes: starting a program and waiting.
 #include <cstdint>
+#include <string>
 
 namespace Varnoth::Platform {
 
@@ -14,5 +15,12 @@ bool StartProgram(const char* path);
 std::uint32_t CurrentProcessId();
 
 void SleepMilliseconds(std::uint32_t milliseconds);
+
+// The system keeps at most 15 characters of a thread's name.
+constexpr std::size_t kThreadNameLength = 15;
+// Names the calling thread for debuggers and process listings; a longer name keeps its first 15
+// characters. False when the system refused it.
+bool SetCurrentThreadName(const char* name);
+std::string CurrentThreadName();
 
 }  // namespace Varnoth::Platform

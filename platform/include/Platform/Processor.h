@@ -32,8 +32,9 @@ std::uint16_t ReadX87ControlWord();
 void WriteX87ControlWord(std::uint16_t word);
 
 // For the length of a cycle measurement: pins the calling thread to the first processor it may
-// run on, and raises it to real-time priority when the user is allowed to (it runs without when
-// not). The destructor restores both.
+// run on, so that both counter readings come from one processor. The destructor restores the
+// thread's processors. The scheduling class is left alone: real-time priority needs a privilege,
+// and a restore that failed would leave the process real-time.
 class CTimingScope {
 public:
   CTimingScope();

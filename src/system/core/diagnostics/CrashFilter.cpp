@@ -61,6 +61,8 @@ __attribute__((destructor)) void OnCoreUnloaded() { RemoveCrashFilter(); }
 
 }  // namespace
 
+void OnUncaughtException() { OnTerminate(); }
+
 void CrashFilter(const Platform::ExceptionPointers& pointers) {
   // The dump comes first, written with signal-safe calls alone: the fault may have left the heap
   // or a lock in a state that only the steps after it can trip over.

@@ -24,6 +24,10 @@ void InstallCrashFilter();
 void RemoveCrashFilter();
 bool IsCrashFilterInstalled();
 
+// The terminate handler: an exception that nothing caught ends the process through
+// EndWithUnhandledException with its description and trace.
+[[noreturn]] void OnUncaughtException();
+
 // Writes the dump, then builds the critical CException "Exception <name> at 0x<instruction>" with
 // the register dump, the stack trace from the faulting function and the dump's path, and throws
 // it. A stack overflow leaves no stack to throw into: the process ends with the report instead.

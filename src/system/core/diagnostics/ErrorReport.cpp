@@ -28,14 +28,6 @@ std::string Sender() {
   return config.ExistProperty(kSenderKey) ? config.GetPropertyString(kSenderKey) : kBuiltInCrashReportSender;
 }
 
-Word ServerPort() {
-  CConfigSystem& config = Config();
-  if (!config.ExistProperty(kPortKey)) return 0;
-  Long port = config.GetPropertyInt32(kPortKey);
-  if (port < 0 || port > 65535) Raise(Format("%s must be a port from 0 to 65535, not %d", kPortKey, port));
-  return static_cast<Word>(port);
-}
-
 void Mail(const CException& exception, const char* userText) {
   SmtpClient client;
   client.m_sFromAddress = Sender();
@@ -44,7 +36,7 @@ void Mail(const CException& exception, const char* userText) {
   client.AddRecipient(Config().GetPropertyString(kRecipientKey).c_str(), nullptr);
   client.m_sText = BuildReportText(userText, exception);
   if (exception.GetMiniDumpFile()[0] != '\0') client.AddAttachment(exception.GetMiniDumpFile());
-  client.Connect(Config().GetPropertyString(kServerKey).c_str(), ServerPort());
+  client.Connect(Config().GetPropertyString(kServerKey).c_str(), MailServerPort());
   client.SendMail();
 }
 
@@ -59,6 +51,14 @@ void LogFailure(const CException& failure) {
 }
 
 }  // namespace
+
+Word MailServerPort() {
+  CConfigSystem& config = Config();
+  if (!config.ExistProperty(kPortKey)) return 0;
+  Long port = config.GetPropertyInt32(kPortKey);
+  if (port < 0 || port > 65535) Raise(Format("%s must be a port from 0 to 65535, not %d", kPortKey, port));
+  return static_cast<Word>(port);
+}
 
 std::string BuildReportText(const char* userText, const CException& exception) {
   std::string user = userText != nullptr ? userText : "";

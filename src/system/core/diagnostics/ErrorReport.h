@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include "VarnothTypes.h"
+
 namespace Varnoth::Core {
 
 class CException;
@@ -18,6 +20,10 @@ class CException;
 constexpr const char* kBuiltInCrashReportSender = "crashreport@varnoth.invalid";
 // The user's text keeps at most this many characters.
 constexpr std::size_t kMostUserTextCharacters = 4095;
+
+// The port of "Kernel.iMailServerPort"; 0, the mail client's default, when it is absent. The
+// kernel's mailed system report uses it too.
+Word MailServerPort();
 
 // The text of the report: the user's description, the exception's description and its stack
 // trace, each under a heading.

@@ -1,6 +1,7 @@
 // Core's side of the module contract: it is loaded from the engine directory like every library.
 #include "ControlCenter.h"
 #include "Kernel.h"
+#include "kernel/CoreBindings.h"
 #include "Logger.h"
 #include "ModuleContract.h"
 #include "Reflection.h"
@@ -24,6 +25,4 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   RegisterClass<CVFSTest>(kernel);
 }
 
-VARNOTH_MODULE_EXPORT void GetReflectionInfo(Varnoth::CReflectionInfo& info) {
-  info.Clear();
-}
+VARNOTH_MODULE_EXPORT void GetReflectionInfo(Varnoth::CReflectionInfo& info) { Varnoth::Core::DescribeCore(info); }

@@ -1,9 +1,8 @@
 #include "Kernel.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -20,10 +19,12 @@
 #include "kernel/NeverDestroyed.h"
 #include "Platform/Directory.h"
 #include "Platform/Modules.h"
+#include "Platform/Process.h"
 #include "Reflection.h"
 #include "StackWalker.h"
 #include "SystemInfo.h"
 #include "VirtualFileSystem.h"
+#include "diagnostics/CrashFilter.h"
 
 namespace Varnoth::Core {
 
@@ -52,29 +53,13 @@ struct Registry {
 
 Registry* g_registry = nullptr;
 ULong g_reservedMemory = 0;
+CKernel::StepObserver g_stepObserver = nullptr;
+
+constexpr char kMainThreadName[] = "VarnothMainThread";
 
 Registry& TheRegistry() {
   if (g_registry == nullptr) Raise("The kernel is not initialised");
   return *g_registry;
-}
-
-// An exception that nothing caught ends the process as a failure, after saying what it was.
-[[noreturn]] void OnTerminate() {
-  const char* what = "unknown exception";
-  try {
-    std::exception_ptr current = std::current_exception();
-    if (current) std::rethrow_exception(current);
-  } catch (const CException& e) {
-    what = e.GetDescription();
-  } catch (const std::exception& e) {
-    what = e.what();
-  } catch (...) {
-  }
-  if (ILogger* logger = CKernel::GetInstance().GetLogger()) {
-    logger->Log(ILogger::eMsgError, "", "Uncaught exception: %s", what);
-  }
-  std::fprintf(stderr, "Uncaught exception: %s\n", what);
-  std::exit(EXIT_FAILURE);
 }
 
 // Puts the current directory back however the scan of a directory ends.
@@ -113,6 +98,28 @@ void AddSystemAndProcessorKeys(CConfigSystem& config) {
   config.AddProperty("CPU.e3dnow", processor.amdExtended3DNow, CProperty::eNone);
 }
 
+// Releases one of the kernel's services and forgets it; nothing when there is none.
+template <class T>
+void ReleaseService(T*& service) {
+  if (service == nullptr) return;
+  service->Release();
+  service = nullptr;
+}
+
+void DestroyRegistry() {
+  if (g_registry == nullptr) return;
+  // The records and class factories hold code of the libraries: drop them before unloading.
+  g_registry->reflection.Clear();
+  g_registry->byName.clear();
+  g_registry->categories.clear();
+  g_registry->byId.clear();
+  for (auto module = g_registry->modules.rbegin(); module != g_registry->modules.rend(); ++module) {
+    Platform::UnloadModule(*module);
+  }
+  delete g_registry;
+  g_registry = nullptr;
+}
+
 // Hands out a new object from a factory so that the returned pointer holds the only reference.
 AutoPtr<ICommon> Adopt(ICommon* created) {
   if (created == nullptr) return AutoPtr<ICommon>();
@@ -145,29 +152,51 @@ CKernel& CKernel::GetInstance() {
   return kernel;
 }
 
+void CKernel::SetStepObserver(StepObserver observer) { g_stepObserver = observer; }
+
+void CKernel::RunSteps(const Step* steps, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    steps[i].run(*this);
+    if (g_stepObserver != nullptr) g_stepObserver(steps[i].name);
+  }
+}
+
 void CKernel::Init() {
-  std::set_terminate(OnTerminate);
-  static_cast<IKernel*>(this)->Shutdown();
-
-  m_logger = new CNullLogger;
-
-  m_memoryManager->Init(g_reservedMemory);
-
-  g_registry = new Registry;
-
-  m_configSystem = new CConfigSystem;
-  m_controlCenter = new CControlCenter;
-
-  AddSystemKeys();
-
-  m_memoryManager->RegisterFunctions();
-  m_controlCenter->RegisterFunctions();
-  AddSystemAndProcessorKeys(*m_configSystem);
-  m_virtualFileSystem = new CVirtualFileSystem;
-  m_virtualFileSystem->Init();
-  m_profileManager = new CProfileManager;
-  m_profileManager->Init();
-  m_memoryManager->EnableRealtimeStats(true);
+  static const Step steps[] = {
+      {"terminate handler", [](CKernel&) { std::set_terminate(OnUncaughtException); }},
+      // A repeated Init starts from nothing.
+      {"shutdown", [](CKernel& kernel) { static_cast<IKernel&>(kernel).Shutdown(); }},
+      // Made while the memory manager is not yet initialised, so that a logger is there from the start.
+      {"null logger", [](CKernel& kernel) { kernel.m_logger = new CNullLogger; }},
+      {"memory manager", [](CKernel& kernel) { kernel.m_memoryManager->Init(g_reservedMemory); }},
+      {"registry", [](CKernel&) { g_registry = new Registry; }},
+      {"configuration and console",
+       [](CKernel& kernel) {
+         kernel.m_configSystem = new CConfigSystem;
+         kernel.m_controlCenter = new CControlCenter;
+       }},
+      {"kernel keys", [](CKernel& kernel) { kernel.AddSystemKeys(); }},
+      {"service commands",
+       [](CKernel& kernel) {
+         kernel.m_memoryManager->RegisterFunctions();
+         kernel.m_controlCenter->RegisterFunctions();
+       }},
+      {"kernel commands", [](CKernel& kernel) { kernel.AddCommands(); }},
+      {"thread name", [](CKernel& kernel) { kernel.NameMainThread(); }},
+      {"system and processor keys", [](CKernel& kernel) { AddSystemAndProcessorKeys(*kernel.m_configSystem); }},
+      {"virtual file system",
+       [](CKernel& kernel) {
+         kernel.m_virtualFileSystem = new CVirtualFileSystem;
+         kernel.m_virtualFileSystem->Init();
+       }},
+      {"profiler",
+       [](CKernel& kernel) {
+         kernel.m_profileManager = new CProfileManager;
+         kernel.m_profileManager->Init();
+       }},
+      {"realtime statistics", [](CKernel& kernel) { kernel.m_memoryManager->EnableRealtimeStats(true); }},
+  };
+  RunSteps(steps, std::size(steps));
 }
 
 void CKernel::AddSystemKeys() {
@@ -178,49 +207,47 @@ void CKernel::AddSystemKeys() {
                               CProperty::eNone);
 }
 
+// Debuggers and process listings show the application's main thread by this name.
+void CKernel::NameMainThread() {
+  if (!Platform::SetCurrentThreadName(kMainThreadName)) {
+    m_logger->Log(ILogger::eMsgInfo, "", "The main thread could not be named %s", kMainThreadName);
+  }
+}
+
+// Each step is skipped when its object does not exist, so a second Shutdown does nothing more.
 void CKernel::Shutdown() {
-  if (m_configSystem != nullptr) {
-    m_memoryManager->EnableRealtimeStats(false);
-    m_memoryManager->UnregisterFunctions();
-    if (m_controlCenter != nullptr) m_controlCenter->UnregisterFunctions();
-    m_configSystem->RemoveSubDomain("Kernel");
-    m_configSystem->RemoveSubDomain("CPU");
-  }
-  if (m_profileManager != nullptr) {
-    m_profileManager->Shutdown();
-    m_profileManager->Release();
-    m_profileManager = nullptr;
-  }
-  if (m_virtualFileSystem != nullptr) {
-    m_virtualFileSystem->Shutdown();
-    m_virtualFileSystem->Release();
-    m_virtualFileSystem = nullptr;
-  }
-  if (m_controlCenter != nullptr) {
-    m_controlCenter->Release();
-    m_controlCenter = nullptr;
-  }
-  if (m_configSystem != nullptr) {
-    m_configSystem->Release();
-    m_configSystem = nullptr;
-  }
-  if (g_registry != nullptr) {
-    // The records and class factories hold code of the libraries: drop them before unloading.
-    g_registry->reflection.Clear();
-    g_registry->byName.clear();
-    g_registry->categories.clear();
-    g_registry->byId.clear();
-    for (auto module = g_registry->modules.rbegin(); module != g_registry->modules.rend(); ++module) {
-      Platform::UnloadModule(*module);
-    }
-    delete g_registry;
-    g_registry = nullptr;
-  }
-  if (m_memoryManager->IsInitialised()) m_memoryManager->ShutDown();
-  if (m_logger != nullptr) {
-    m_logger->Release();
-    m_logger = nullptr;
-  }
+  static const Step steps[] = {
+      {"keys and commands",
+       [](CKernel& kernel) {
+         if (kernel.m_configSystem == nullptr) return;
+         kernel.m_memoryManager->EnableRealtimeStats(false);
+         kernel.m_memoryManager->UnregisterFunctions();
+         if (kernel.m_controlCenter != nullptr) kernel.m_controlCenter->UnregisterFunctions();
+         kernel.m_configSystem->RemoveSubDomain("Kernel");
+         kernel.m_configSystem->RemoveSubDomain("CPU");
+       }},
+      {"profiler",
+       [](CKernel& kernel) {
+         if (kernel.m_profileManager == nullptr) return;
+         kernel.m_profileManager->Shutdown();
+         ReleaseService(kernel.m_profileManager);
+       }},
+      {"virtual file system",
+       [](CKernel& kernel) {
+         if (kernel.m_virtualFileSystem == nullptr) return;
+         kernel.m_virtualFileSystem->Shutdown();
+         ReleaseService(kernel.m_virtualFileSystem);
+       }},
+      {"console", [](CKernel& kernel) { ReleaseService(kernel.m_controlCenter); }},
+      {"configuration", [](CKernel& kernel) { ReleaseService(kernel.m_configSystem); }},
+      {"registry", [](CKernel&) { DestroyRegistry(); }},
+      {"memory manager",
+       [](CKernel& kernel) {
+         if (kernel.m_memoryManager->IsInitialised()) kernel.m_memoryManager->ShutDown();
+       }},
+      {"logger", [](CKernel& kernel) { ReleaseService(kernel.m_logger); }},
+  };
+  RunSteps(steps, std::size(steps));
 }
 
 Long CKernel::RegisterDirectory(const char* dir) {
@@ -382,10 +409,6 @@ void CKernel::SetLogger(ILogger* logger) {
 }
 
 void CKernel::SetReservedMemory(ULong bytes) { g_reservedMemory = bytes; }
-
-void CKernel::Exec(const char* line) {
-  Raise(Format("Unknown command: %s", line));
-}
 
 }  // namespace Varnoth::Core
 

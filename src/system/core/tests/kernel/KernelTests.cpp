@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "support/ErrorText.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
+#include "diagnostics/CrashFilter.h"
 #include "support/RecordingLogger.h"
 
 using namespace Varnoth;
@@ -219,11 +222,15 @@ TEST(KernelLifeCycle, RegistryCallsOutsideInitRaise) {
   EXPECT_THROW(kernel.RegisterObject(1, "None", CFake<1>::Create, "One"), CException);
 }
 
+// Init's handler is the crash filter's: whatever handler stood before, the report goes out and the
+// process ends as a failure.
 TEST(KernelLifeCycleDeathTest, AnUncaughtExceptionEndsTheProcessAsAFailure) {
   EXPECT_EXIT(
       {
+        std::set_terminate([] { std::_Exit(0); });
         CKernel::GetInstance().Init();
         []() noexcept { CKernel::GetInstance().CreateObject(999u); }();
       },
-      ::testing::ExitedWithCode(1), "Uncaught exception: CreateObject with implID 999");
+      ::testing::ExitedWithCode(Core::kUnhandledExceptionExitCode),
+      "Unhandled Varnoth Exception catched\nCreateObject with implID 999\n");
 }

@@ -1,8 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
@@ -154,8 +161,7 @@ TEST(ProcessorInfoTest, TheHostProcessorIsNamedAndMeasured) {
   EXPECT_LT(info.frequency, 10000.0f);
 }
 
-// The measurement may raise the thread to real-time priority and pins it to one processor; it
-// must leave both as it found them.
+// The measurement pins the thread to one processor; it must leave the thread as it found it.
 TEST(ProcessorInfoTest, MeasuringTheFrequencyRestoresTheThreadsScheduling) {
   Testing::ThreadScheduling before = Testing::CurrentThreadScheduling();
   EXPECT_GT(MeasureProcessorFrequency(20), 100000000u);
@@ -170,6 +176,65 @@ TEST(ProcessorInfoTest, MeasuringTheFrequencyNeedsNoPrivileges) {
         std::exit(measured && !Testing::IsRealTimePolicy(Testing::CurrentThreadScheduling().policy) ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// One thread of this process as the system lists it: its scheduling policy (field 41 of its
+// "stat", 0 for the normal class) and the processors it may run on.
+struct ThreadState {
+  int policy = -1;
+  std::string processors;
+};
+
+// A thread that ends while it is looked at is left out.
+std::vector<ThreadState> ThreadsOfThisProcess() {
+  std::vector<ThreadState> threads;
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+    ThreadState state;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));  // from field 3 on
+    std::string field;
+    for (int number = 3; fields >> field; ++number) {
+      if (number == 41) state.policy = std::atoi(field.c_str());
+    }
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      std::size_t list = line.rfind("Cpus_allowed_list:", 0) == 0 ? line.find_first_not_of(" \t", 18) : std::string::npos;
+      if (list != std::string::npos) state.processors = line.substr(list);
+    }
+    if (state.policy >= 0 && !state.processors.empty()) threads.push_back(state);
+  }
+  return threads;
+}
+
+bool IsOneProcessor(const std::string& processors) { return processors.find_first_of("-,") == std::string::npos; }
+
+}  // namespace
+
+// Watched from another thread while it runs: the measuring thread is pinned, but no thread of the
+// process leaves the normal scheduling class, even where the process would be allowed to.
+TEST(ProcessorInfoTest, MeasuringTheFrequencyPinsTheThreadButKeepsItsSchedulingClass) {
+  std::atomic<bool> measured{false};
+  std::jthread measuring([&] {
+    MeasureProcessorFrequency(300);
+    measured = true;
+  });
+  bool pinned = false;
+  std::vector<int> otherPolicies;
+  while (!measured) {
+    for (const ThreadState& thread : ThreadsOfThisProcess()) {
+      if (thread.policy != 0) otherPolicies.push_back(thread.policy);
+      pinned |= IsOneProcessor(thread.processors);
+    }
+  }
+  measuring.join();
+  EXPECT_THAT(otherPolicies, ::testing::IsEmpty());
+  if (Testing::CurrentThreadScheduling().processors.size() > 1) EXPECT_TRUE(pinned);
 }
 
 TEST(SystemInfoTest, TheSystemNameComesFromOsReleaseAndTheKernel) {
