@@ -1,10 +1,10 @@
 #pragma once
 // The fill bytes of small blocks, written inline. A call to memset costs more than the fill of
 // most blocks: the call, the registers it clobbers, and above all its branches on the size, which
-// the processor cannot foresee when sizes vary. Here a block of 16 to 64 bytes takes four
-// overlapping 16-byte stores and a larger one eight overlapping 64-byte stores, whatever its
-// exact size: one branch on the size, and one store of a 64-byte register each where the
-// processor has them (see kHeapEntryTargets).
+// the processor cannot foresee when sizes vary (each wrong guess costs more than the stores). Here
+// a block of 16 to 128 bytes takes eight 16-byte stores and a larger one eight groups of 64 bytes,
+// whatever its exact size: the last stores overlap the ones before where the block is shorter.
+// One branch on the size remains, taken the same way for most requests, which are small.
 #include <cstring>
 
 #include "VarnothTypes.h"
@@ -30,7 +30,7 @@ template <class T>
 }  // namespace BlockFillDetail
 
 // Writes `pattern` (8 copies of one byte) over the `size` bytes at `block`: 4 or a multiple of 8
-// up to 512.
+// up to 512, the sizes of the small-object allocator's classes.
 [[gnu::always_inline]] inline void FillBlock(Byte* block, ULong size, UInt64 pattern) {
   using namespace BlockFillDetail;
   if (size < 16) [[unlikely]] {
@@ -41,13 +41,11 @@ template <class T>
     }
     return;
   }
-  if (size <= 64) {
+  if (size <= 128) {
     Vector16 wide = {pattern, pattern};
     ULong last = size - 16;
-    Store(block, wide);
-    Store(block + AtMost(16, last), wide);
-    Store(block + AtMost(32, last), wide);
-    Store(block + last, wide);
+#pragma GCC unroll 8
+    for (ULong offset = 0; offset < 128; offset += 16) Store(block + AtMost(offset, last), wide);
     return;
   }
   Vector64 wide = {pattern, pattern, pattern, pattern, pattern, pattern, pattern, pattern};

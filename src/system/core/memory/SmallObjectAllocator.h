@@ -168,10 +168,11 @@ public:
 
   [[gnu::always_inline]] Byte* Alloc(ULong size, CMemoryData& data) {
     return CCycleCounter::Run(m_allocationCycles, [this, size, &data]() __attribute__((always_inline)) {
-      CFixedSizeAllocator& sizeClass = m_classes[ClassOf(size)];
+      ULong classSize = ClassSizeOf(size);
+      CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
       if (!sizeClass.HasFreeBlock()) [[unlikely]] AddPage(sizeClass, data);
       m_bytesRequested += size;
-      return sizeClass.Alloc(ClassSizeOf(size));
+      return sizeClass.Alloc(classSize);
     });
   }
 
@@ -191,12 +192,9 @@ public:
   Byte GetPartID() const { return m_partID; }
   ULong GetFreePoolPages() const { return m_freePoolPages; }
   const CFixedSizeAllocator& GetSizeClass(ULong index) const { return m_classes[index]; }
-  // The block size that serves a request.
+  // The block size that serves a request, and its class: the size in eights (4 bytes: class 0).
   [[gnu::always_inline]] static ULong ClassSizeOf(ULong size) { return size <= 4 ? 4 : (size + 7) & ~7u; }
-  // Up to 4 bytes class 0, else the size in eights rounded up; without a branch.
-  [[gnu::always_inline]] static ULong ClassOf(ULong size) {
-    return ((size + 7) >> 3) - static_cast<ULong>(size - 1 < 4);
-  }
+  [[gnu::always_inline]] static ULong ClassOf(ULong size) { return ClassSizeOf(size) >> 3; }
   static Byte* PageOf(const void* block);
 
 private:
