@@ -96,6 +96,8 @@ private:
   [[gnu::always_inline]] inline void* AllocInline(ULong size);
   [[gnu::always_inline]] inline void* AllocPlatformAlignedInline(ULong size);
   [[gnu::always_inline]] inline void FreeInline(void* block, bool platformAligned);
+  // A release with the heap's lock held of anything but a block of the small-object allocator.
+  void FreeOutsideSmallPart(void* block, bool platformAligned);
   friend void* ::VarnothNew(Varnoth::ULong size);
   friend void ::VarnothDelete(void* block);
   friend void* PlatformAlignedNew(ULong size);

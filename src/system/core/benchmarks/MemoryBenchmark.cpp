@@ -1,16 +1,17 @@
 // The engine heap, the C library's heap and mimalloc replaying the same pre-generated allocation
-// traces in one run, on one thread. The engine heap runs as the kernel leaves it: live statistics
-// on, fill bytes written, cycle counters sampled. Not part of the test run: `make bench`.
+// traces in one run, on one thread, taking turns. The engine heap runs as the kernel leaves it:
+// live statistics on, fill bytes written, cycle counters sampled. Not part of the test run:
+// `make bench`.
 //
 // mimalloc is opened privately and only mi_malloc and mi_free are taken from it: its library also
 // defines malloc and free, which must not replace the C library's for the process.
 #include <dlfcn.h>
 #include <malloc.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ using Varnoth::ULong;
 using Varnoth::Core::CKernel;
 using Varnoth::Core::CMemoryManager;
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
 struct Heap {
   const char* name;
@@ -132,26 +133,36 @@ void Replay(const Trace& trace, const Heap& heap, std::vector<void*>& slots) {
   }
 }
 
-// Nanoseconds per step, the best of several replays after one to warm up.
-double NanosecondsPerStep(const Trace& trace, const Heap& heap) {
-  std::vector<void*> slots(trace.slots);
-  Replay(trace, heap, slots);
-  double best = 1e30;
+// Processor time of the calling thread: time while other processes of a loaded machine run
+// instead does not count.
+double ThreadNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Nanoseconds per step of each heap, the best of several replays after one to warm up. The heaps
+// take turns, so that a change of the machine's load meets all of them alike.
+std::vector<double> NanosecondsPerStep(const Trace& trace, const std::vector<Heap>& heaps) {
+  std::vector<std::vector<void*>> slots(heaps.size(), std::vector<void*>(trace.slots));
+  for (std::size_t heap = 0; heap < heaps.size(); ++heap) Replay(trace, heaps[heap], slots[heap]);
+  std::vector<double> best(heaps.size(), 1e30);
   for (int run = 0; run < kRepetitions; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    Replay(trace, heap, slots);
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    best = std::min(best, spent.count() / static_cast<double>(trace.steps.size()));
+    for (std::size_t heap = 0; heap < heaps.size(); ++heap) {
+      double start = ThreadNanoseconds();
+      Replay(trace, heaps[heap], slots[heap]);
+      double spent = ThreadNanoseconds() - start;
+      best[heap] = std::min(best[heap], spent / static_cast<double>(trace.steps.size()));
+    }
   }
   return best;
 }
 
 std::vector<double> Measure(const char* title, const Trace& trace, const std::vector<Heap>& heaps) {
   std::printf("%s (%zu calls)\n", title, trace.steps.size());
-  std::vector<double> results;
-  for (const Heap& heap : heaps) {
-    results.push_back(NanosecondsPerStep(trace, heap));
-    std::printf("  %-34s %7.2f ns per call\n", heap.name, results.back());
+  std::vector<double> results = NanosecondsPerStep(trace, heaps);
+  for (std::size_t i = 0; i < heaps.size(); ++i) {
+    std::printf("  %-34s %7.2f ns per call\n", heaps[i].name, results[i]);
   }
   for (std::size_t i = 1; i < heaps.size(); ++i) {
     std::printf("  %s / %s: %.2f\n", heaps[0].name, heaps[i].name, results[0] / results[i]);

@@ -1,6 +1,5 @@
 #include "memory/BigObjectAllocator.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,16 +27,6 @@ void MakeBlock(Block* block, ULong prevSizeAndTop, ULong size) {
 
 }  // namespace
 
-ULong CBigObjectAllocator::BlockSizeFor(ULong request) {
-  return static_cast<ULong>((UInt64{request} + kPayloadAlignment - 1) & ~UInt64{kPayloadAlignment - 1});
-}
-
-ULong CBigObjectAllocator::BinOf(ULong size) {
-  ULong log2 = size <= 1 ? 0 : static_cast<ULong>(std::bit_width(size - 1));
-  if (log2 <= 10) return 0;
-  return log2 - 10 < kBinCount ? log2 - 10 : kBinCount - 1;
-}
-
 void CBigObjectAllocator::Init(Byte part, CMemoryData& data) {
   m_partID = part;
   for (Block*& bin : m_bins) bin = nullptr;
@@ -54,18 +43,21 @@ void CBigObjectAllocator::Init(Byte part, CMemoryData& data) {
 }
 
 Byte* CBigObjectAllocator::Alloc(ULong size, CMemoryData& data) {
-  CCycleCounter timing(m_allocationCycles);
-  // Refused before rounding, which would wrap for sizes near 4 GB.
-  if (size > data.GetReservedSize()) data.RaiseExhausted(size);
-  ULong blockSize = BlockSizeFor(size);
-  Block* block = TakeDeferred(blockSize, data);
-  if (block == nullptr) block = TakeFromBins(blockSize);
-  if (block == nullptr) block = TakeFromTop(blockSize, data);
-  CountAllocation(block, size);
-  return block->Payload();
+  return CCycleCounter::Run(m_allocationCycles, [&] {
+    // Refused before rounding, which would wrap for sizes near 4 GB.
+    if (size > data.GetReservedSize()) data.RaiseExhausted(size);
+    ULong blockSize = BlockSizeFor(size);
+    Block* block = TakeDeferred(blockSize, data);
+    if (block == nullptr) block = TakeFromBins(blockSize);
+    if (block == nullptr) block = TakeFromTop(blockSize, data);
+    CountAllocation(block, size);
+    return block->Payload();
+  });
 }
 
-Block* CBigObjectAllocator::TakeDeferred(ULong size, CMemoryData& data) {
+// The helpers are inline: a function of a shared library that is not may be replaced by another
+// module's and is called through the symbol table, never inlined.
+inline Block* CBigObjectAllocator::TakeDeferred(ULong size, CMemoryData& data) {
   while (m_deferred != nullptr) {
     Block* block = PopDeferred();
     if (block->Size() >= size && block->Size() / kBracket == size / kBracket) {
@@ -77,7 +69,7 @@ Block* CBigObjectAllocator::TakeDeferred(ULong size, CMemoryData& data) {
   return nullptr;
 }
 
-Block* CBigObjectAllocator::TakeFromBins(ULong size) {
+inline Block* CBigObjectAllocator::TakeFromBins(ULong size) {
   if (m_binnedCount == 0) return nullptr;
   ULong index = BinOf(size);
   Block* chosen = nullptr;
@@ -93,7 +85,7 @@ Block* CBigObjectAllocator::TakeFromBins(ULong size) {
   return chosen;
 }
 
-Block* CBigObjectAllocator::TakeFromTop(ULong size, CMemoryData& data) {
+inline Block* CBigObjectAllocator::TakeFromTop(ULong size, CMemoryData& data) {
   if (m_top->Size() < size) GrowTop(0, size - m_top->Size(), data);
   Block* block = m_top;
   m_top = Split(block, size);
@@ -101,7 +93,7 @@ Block* CBigObjectAllocator::TakeFromTop(ULong size, CMemoryData& data) {
   return block;
 }
 
-Block* CBigObjectAllocator::Split(Block* block, ULong size) {
+inline Block* CBigObjectAllocator::Split(Block* block, ULong size) {
   ULong whole = block->Size();
   bool wasTop = block->IsTop();
   block->prevSizeAndTop &= ~kTop;
@@ -148,18 +140,19 @@ void CBigObjectAllocator::FreeAligned(Byte* address, CMemoryData& data) {
 }
 
 void CBigObjectAllocator::Free(Byte* payload, CMemoryData& data) {
-  CCycleCounter timing(m_releaseCycles);
-  Block* block = CheckedBlock(payload, data);
-  ULong bytes = block->Size() + kHeader;
-  block->sizeAndFlags &= ~kInUse;
-  Coalesce(block, false, data);
-  m_currentBytes -= bytes;
-  --m_liveBlocks;
-  ++m_releaseCount;
-  m_stats.Released(bytes);
+  CCycleCounter::Run(m_releaseCycles, [&] {
+    Block* block = CheckedBlock(payload, data);
+    ULong bytes = block->Size() + kHeader;
+    block->sizeAndFlags &= ~kInUse;
+    Coalesce(block, false, data);
+    m_currentBytes -= bytes;
+    --m_liveBlocks;
+    ++m_releaseCount;
+    m_stats.Released(bytes);
+  });
 }
 
-Block* CBigObjectAllocator::CheckedBlock(Byte* payload, const CMemoryData& data) const {
+inline Block* CBigObjectAllocator::CheckedBlock(Byte* payload, const CMemoryData& data) const {
   // A double free or an address that was never handed out would corrupt the bins.
   Byte* heapEnd = data.GetLowTop();
   Block* block = Block::OfPayload(payload);
@@ -171,7 +164,7 @@ Block* CBigObjectAllocator::CheckedBlock(Byte* payload, const CMemoryData& data)
   return block;
 }
 
-void CBigObjectAllocator::Coalesce(Block* block, bool binning, CMemoryData& data) {
+inline void CBigObjectAllocator::Coalesce(Block* block, bool binning, CMemoryData& data) {
   if (block->PrevSize() != 0 && block->Before()->IsBinned()) {
     Block* before = block->Before();
     Unlink(before);
@@ -193,7 +186,7 @@ void CBigObjectAllocator::Coalesce(Block* block, bool binning, CMemoryData& data
   }
 }
 
-void CBigObjectAllocator::MergeWithNext(Block* block) {
+inline void CBigObjectAllocator::MergeWithNext(Block* block) {
   block->SetSize(block->Size() + block->After()->Size() + kHeader);
   block->After()->SetPrevSize(block->Size());
 }
@@ -208,7 +201,7 @@ void CBigObjectAllocator::BecomeTop(Block* block, CMemoryData& data) {
   m_top->SetSize(size - released);
 }
 
-void CBigObjectAllocator::InsertIntoBin(Block* block) {
+inline void CBigObjectAllocator::InsertIntoBin(Block* block) {
   block->sizeAndFlags &= ~(kInUse | kDeferred);
   Block** link = &m_bins[BinOf(block->Size())];
   Block* previous = nullptr;
@@ -223,14 +216,14 @@ void CBigObjectAllocator::InsertIntoBin(Block* block) {
   ++m_binnedCount;
 }
 
-void CBigObjectAllocator::Unlink(Block* block) {
+inline void CBigObjectAllocator::Unlink(Block* block) {
   Block** link = block->previous != nullptr ? &block->previous->next : &m_bins[BinOf(block->Size())];
   *link = block->next;
   if (block->next != nullptr) block->next->previous = block->previous;
   --m_binnedCount;
 }
 
-void CBigObjectAllocator::PushDeferred(Block* block) {
+inline void CBigObjectAllocator::PushDeferred(Block* block) {
   block->sizeAndFlags |= kDeferred;
   block->previous = nullptr;
   block->next = m_deferred;
@@ -238,7 +231,7 @@ void CBigObjectAllocator::PushDeferred(Block* block) {
   ++m_deferredCount;
 }
 
-Block* CBigObjectAllocator::PopDeferred() {
+inline Block* CBigObjectAllocator::PopDeferred() {
   Block* block = m_deferred;
   m_deferred = block->next;
   --m_deferredCount;
@@ -246,7 +239,7 @@ Block* CBigObjectAllocator::PopDeferred() {
   return block;
 }
 
-void CBigObjectAllocator::CountAllocation(const Block* block, ULong requested) {
+inline void CBigObjectAllocator::CountAllocation(const Block* block, ULong requested) {
   ULong bytes = block->Size() + kHeader;
   m_bytesHandedOut += bytes;
   m_currentBytes += bytes;

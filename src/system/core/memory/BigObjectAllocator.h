@@ -6,6 +6,8 @@
 // size is a multiple of 8, so payloads are 8-byte aligned. The last block, the top block, reaches
 // the committed end. Operator new, which must return 16-byte aligned memory, goes through
 // AllocAligned and FreeAligned.
+#include <bit>
+
 #include "BaseObject.h"
 #include "memory/MemoryData.h"
 #include "memory/MemoryStatistics.h"
@@ -59,8 +61,14 @@ public:
   float MeasureFragmentation(const CMemoryData& data);
 
   // The payload size a request is served with.
-  static ULong BlockSizeFor(ULong request);
-  static ULong BinOf(ULong size);
+  static ULong BlockSizeFor(ULong request) {
+    return static_cast<ULong>((UInt64{request} + kPayloadAlignment - 1) & ~UInt64{kPayloadAlignment - 1});
+  }
+  static ULong BinOf(ULong size) {
+    ULong log2 = size <= 1 ? 0 : static_cast<ULong>(std::bit_width(size - 1));
+    if (log2 <= 10) return 0;
+    return log2 - 10 < kBinCount ? log2 - 10 : kBinCount - 1;
+  }
   // The first block of the heap; the others follow through After() up to the top block.
   static Block* FirstBlock(const CMemoryData& data) {
     return reinterpret_cast<Block*>(data.GetLowBegin());

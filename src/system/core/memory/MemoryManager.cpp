@@ -158,15 +158,13 @@ inline void* CMemoryManager::AllocPlatformAlignedInline(ULong size) {
 }
 
 void* CMemoryManager::CHeapAlloc(ULong size) {
-  CCycleCounter timing(m_cHeapAllocCycles, m_cHeapAllocsUntilTimed);
   ++m_cHeapAllocCount;
-  return std::malloc(size);
+  return CCycleCounter::Run(m_cHeapAllocCycles, m_cHeapAllocsUntilTimed, [&] { return std::malloc(size); });
 }
 
 void CMemoryManager::CHeapFree(void* block) {
-  CCycleCounter timing(m_cHeapFreeCycles, m_cHeapFreesUntilTimed);
   ++m_cHeapFreeCount;
-  std::free(block);
+  CCycleCounter::Run(m_cHeapFreeCycles, m_cHeapFreesUntilTimed, [&] { std::free(block); });
 }
 
 inline CMemoryManager::AddressClass CMemoryManager::Classify(const void* block) const {
@@ -185,8 +183,17 @@ inline void CMemoryManager::FreeInline(void* block, bool platformAligned) {
     return;
   }
   if (block == nullptr) return;
-  __builtin_prefetch(block, 1);  // the release writes the whole block
+  __builtin_prefetch(block, 1);  // the release writes the block
   Platform::CEngineHeapGuard guard;
+  // The small blocks first: most blocks are small.
+  if (m_memoryData->InHighPart(block) && m_smallObjectAllocator->GetPartID() == eHighPart) [[likely]] {
+    m_smallObjectAllocator->Free(static_cast<Byte*>(block));
+    return;
+  }
+  FreeOutsideSmallPart(block, platformAligned);
+}
+
+void CMemoryManager::FreeOutsideSmallPart(void* block, bool platformAligned) {
   AddressClass where = Classify(block);
   if (where == m_smallObjectAllocator->GetPartID()) {
     m_smallObjectAllocator->Free(static_cast<Byte*>(block));

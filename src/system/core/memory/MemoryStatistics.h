@@ -1,6 +1,8 @@
 #pragma once
 // What every allocator of the engine heap counts: processor cycles spent, and the live statistic
 // properties that it keeps current while they exist.
+#include <type_traits>
+
 #include "Platform/Processor.h"
 #include "VarnothTypes.h"
 
@@ -20,37 +22,44 @@ struct CCycleCount {
   ULong GetTotal() const { return total; }
 };
 
-// Adds the cycles of its scope to a total when the scope is the operation timed. Two serialised
-// reads of the time-stamp counter cost more than an allocation, so one operation in every
-// sample period of each kind is timed and counted for all of them; the first one is always
-// timed. A period of 1 times every operation.
+// Times one operation in every sample period of each kind and counts it for all of them: two
+// serialised reads of the time-stamp counter cost more than an allocation. The first operation is
+// always timed; a period of 1 times every operation. The operation timed runs out of line, so
+// that the others carry nothing of the timing but a countdown.
 class CCycleCounter {
 public:
-  [[gnu::always_inline]] CCycleCounter(ULong& total, ULong& untilSample)
-      : m_total(total), m_timed(--untilSample == 0) {
-    if (!m_timed) return;
-    m_period = untilSample = s_samplePeriod;
-    m_start = static_cast<ULong>(Platform::ReadSerializedTimeStamp());
+  template <class Operation>
+  [[gnu::always_inline]] static auto Run(ULong& total, ULong& untilSample, Operation&& operation) {
+    if (--untilSample != 0) [[likely]] return operation();
+    return RunTimed(total, untilSample, operation);
   }
-  [[gnu::always_inline]] explicit CCycleCounter(CCycleCount& count)
-      : CCycleCounter(count.total, count.untilSample) {}
-  [[gnu::always_inline]] ~CCycleCounter() {
-    if (m_timed) m_total += (static_cast<ULong>(Platform::ReadSerializedTimeStamp()) - m_start) * m_period;
+  template <class Operation>
+  [[gnu::always_inline]] static auto Run(CCycleCount& count, Operation&& operation) {
+    return Run(count.total, count.untilSample, operation);
   }
-  CCycleCounter(const CCycleCounter&) = delete;
-  CCycleCounter& operator=(const CCycleCounter&) = delete;
 
   static ULong SamplePeriod() { return s_samplePeriod; }
   // Counts already running finish their current period first.
   static void SetSamplePeriod(ULong period) { s_samplePeriod = period == 0 ? 1 : period; }
 
 private:
-  static ULong s_samplePeriod;
+  template <class Operation>
+  // The operation comes by value, so that the untimed ones need not keep it in memory.
+  [[gnu::noinline]] static auto RunTimed(ULong& total, ULong& untilSample, Operation operation) {
+    ULong period = untilSample = s_samplePeriod;
+    auto start = static_cast<ULong>(Platform::ReadSerializedTimeStamp());
+    auto count = [&] { total += (static_cast<ULong>(Platform::ReadSerializedTimeStamp()) - start) * period; };
+    if constexpr (std::is_void_v<decltype(operation())>) {
+      operation();
+      count();
+    } else {
+      auto result = operation();
+      count();
+      return result;
+    }
+  }
 
-  ULong& m_total;
-  bool m_timed;
-  ULong m_period = 0;
-  ULong m_start = 0;
+  static ULong s_samplePeriod;
 };
 
 // The four statistic properties of one allocator. They are written with the heap's lock held,

@@ -23,6 +23,7 @@ constexpr UInt64 IndexMultiplier(ULong size) { return ((UInt64{1} << 32) + size 
 constexpr bool IndicesAreExact() {
   for (ULong classIndex = 0; classIndex < CSmallObjectAllocator::kClassCount; ++classIndex) {
     ULong size = ClassSize(classIndex);
+    if (IndexMultiplier(size) > UINT32_MAX) return false;  // kept in 32 bits
     for (ULong offset = 0; offset < kPageSize; ++offset) {
       if (((UInt64{offset} * IndexMultiplier(size)) >> 32) != offset / size) return false;
     }
@@ -39,17 +40,17 @@ void CFixedSizeAllocator::Setup(Byte classIndex, ULong size, CSmallPageTable& pa
   m_pageTable = &pageTable;
   m_pages = pages;
   m_classIndex = classIndex;
-  m_size = size;
+  m_hot.size = size;
   // One block fewer than fits, so that the page's last byte stays free for the class tag.
-  m_blocksPerPage = kPageSize / size - 1;
-  m_indexMultiplier = IndexMultiplier(size);
+  m_hot.blocksPerPage = kPageSize / size - 1;
+  m_hot.indexMultiplier = static_cast<ULong>(IndexMultiplier(size));
 }
 
-ULong CFixedSizeAllocator::PageWaste() const { return kPageSize - m_blocksPerPage * m_size; }
+ULong CFixedSizeAllocator::PageWaste() const { return kPageSize - m_hot.blocksPerPage * m_hot.size; }
 
 void CFixedSizeAllocator::AddPage(Byte* address) {
   if (m_pagesInUse == kMaxPages) {
-    CMemoryManager::RaiseFatal(Format("Fixed Allocator with size=%d is full", static_cast<int>(m_size)));
+    CMemoryManager::RaiseFatal(Format("Fixed Allocator with size=%d is full", static_cast<int>(m_hot.size)));
   }
   SmallPage& page = m_pageTable->Of(address);
   InitPage(page, address);
@@ -61,13 +62,14 @@ void CFixedSizeAllocator::AddPage(Byte* address) {
 
 void CFixedSizeAllocator::InitPage(SmallPage& page, Byte* address) {
   if (page.formerOwner != this) std::memset(address, kFreeFill, kPageSize);
-  for (ULong block = 0; block < m_blocksPerPage; ++block) {
-    WriteLink(address + block * m_size, static_cast<Long>(block + 1));
+  for (ULong block = 0; block < m_hot.blocksPerPage; ++block) {
+    WriteLink(address + block * m_hot.size, static_cast<Long>(block + 1));
   }
   address[kTagOffset] = m_classIndex;
   page.page = address;
   page.firstFree = 0;
-  page.freeCount = m_blocksPerPage;
+  page.freeCount = m_hot.blocksPerPage;
+  page.blockSize = m_hot.size;
   page.owner = page.formerOwner = this;
   page.MarkAllFree();
 }
@@ -126,7 +128,7 @@ void CSmallObjectAllocator::AddPage(CFixedSizeAllocator& sizeClass, CMemoryData&
   sizeClass.AddPage(page);
   m_firstFreePoolPage = nextPoolPage;
   --m_freePoolPages;
-  m_bytesHandedOut += sizeClass.PageWaste();
+  m_pageWasteHandedOut += sizeClass.PageWaste();
   if (m_freePoolPages != 0) return;
   // Refilled at once, so that the next allocation never waits for a commit.
   ULong committed = 0;
@@ -142,13 +144,15 @@ void CSmallObjectAllocator::ReturnToPool(Byte* page) {
 
 CSmallObjectAllocator::Statistics CSmallObjectAllocator::GetStatistics() const {
   Statistics statistics{};
-  statistics.bytesHandedOut = m_bytesHandedOut;
+  statistics.bytesHandedOut = m_pageWasteHandedOut;
   statistics.bytesRequested = m_bytesRequested;
-  statistics.allocationCount = m_allocationCount;
   statistics.allocationCycles = m_allocationCycles.GetTotal();
-  statistics.releaseCount = m_releaseCount;
   statistics.releaseCycles = m_releaseCycles.GetTotal();
+  // Sums of 32-bit counts wrap as the counts themselves would.
   for (const CFixedSizeAllocator& sizeClass : m_classes) {
+    statistics.bytesHandedOut += sizeClass.GetAllocationCount() * sizeClass.GetSize();
+    statistics.allocationCount += sizeClass.GetAllocationCount();
+    statistics.releaseCount += sizeClass.GetReleaseCount();
     statistics.bytesInUse += sizeClass.GetBytesInUse();
     statistics.peakBytes += sizeClass.GetPeakBytes();
     statistics.liveBlocks += sizeClass.GetLiveBlocks();

@@ -8,6 +8,7 @@
 
 #include "BaseObject.h"
 #include "MemoryManager.h"
+#include "memory/BlockFill.h"
 #include "memory/MemoryData.h"
 #include "memory/MemoryStatistics.h"
 #include "memory/SmallPageTable.h"
@@ -27,23 +28,27 @@ public:
   // classes' own fields lie close together.
   void Setup(Byte classIndex, ULong size, CSmallPageTable& pageTable, SmallPage** pages);
 
-  [[gnu::always_inline]] bool HasFreeBlock() const { return m_withFree != nullptr; }
+  [[gnu::always_inline]] bool HasFreeBlock() const { return m_hot.withFree != nullptr; }
 
-  // A block of the first page with a free block; there must be one (HasFreeBlock).
-  [[gnu::always_inline]] Byte* Alloc() {
-    SmallPage& page = *m_withFree;
-    if (&page == m_emptyPage) m_emptyPage = nullptr;
+  // A block of the first page with a free block; there must be one (HasFreeBlock). `size` is the
+  // class's block size, computed by the caller from the request: known early, it decides the
+  // fill's stores without waiting for the class's fields.
+  [[gnu::always_inline]] Byte* Alloc(ULong size) {
+    Hot& hot = m_hot;
+    SmallPage& page = *hot.withFree;
+    ULong freeCount = page.freeCount;
+    // Only the class's one empty page, or a page just laid out, has every block free.
+    if (freeCount == hot.blocksPerPage) m_emptyPage = nullptr;
     ULong index = page.firstFree;
-    Byte* block = page.page + index * m_size;
+    Byte* block = page.page + index * size;
     page.MarkUsed(index);
     page.firstFree = static_cast<ULong>(ReadLink(block));
-    if (--page.freeCount == 0) UnlinkWithFree(page);
-    std::memset(block, kAllocatedFill, m_size);
-    m_stats.Allocated(m_size);
-    m_bytesInUse += m_size;
-    if (m_bytesInUse > m_peakBytes) m_peakBytes = m_bytesInUse;
-    ++m_allocationCount;
-    ++m_liveBlocks;
+    page.freeCount = freeCount - 1;
+    if (freeCount == 1) UnlinkWithFree(page);
+    FillBlock(block, size, BytePattern(kAllocatedFill));
+    hot.stats.Allocated(size);
+    ++hot.allocationCount;
+    if (++hot.liveBlocks > hot.peakLiveBlocks) hot.peakLiveBlocks = hot.liveBlocks;
     return block;
   }
 
@@ -54,31 +59,37 @@ public:
   // Takes a block of one of this class's pages back; answers whether the page, now empty, goes
   // back to the pool. Anything but a live block of the page is fatal.
   [[gnu::always_inline]] bool Free(SmallPage& page, Byte* block) {
+    Hot& hot = m_hot;
+    ULong size = page.blockSize;
     ULong offset = static_cast<ULong>(block - page.page);
-    ULong index = IndexOf(offset);
+    ULong index = static_cast<ULong>((UInt64{offset} * hot.indexMultiplier) >> 32);
     // Past the last block, or between two blocks, or a block already free: no live block.
-    if (index * m_size != offset || page.IsFree(index)) {
+    if (index * size != offset || page.IsFree(index)) [[unlikely]] {
       CMemoryManager::RaiseInvalidAddress(block);
     }
-    std::memset(block, kFreeFill, m_size);
+    FillBlock(block, size, BytePattern(kFreeFill));
     WriteLink(block, static_cast<Long>(page.firstFree));
     page.firstFree = index;
     page.MarkFree(index);
-    if (page.freeCount++ == 0) PushWithFree(page);
-    m_stats.Released(m_size);
-    m_bytesInUse -= m_size;
-    --m_liveBlocks;
-    return page.freeCount == m_blocksPerPage && GivesEmptyPageBack(page);
+    ULong freeCount = page.freeCount + 1;
+    page.freeCount = freeCount;
+    if (freeCount == 1) PushWithFree(page);
+    hot.stats.Released(size);
+    --hot.liveBlocks;
+    return freeCount == hot.blocksPerPage && GivesEmptyPageBack(page);
   }
 
-  void EnableRealtimeStats(bool on) { m_stats.Enable(on); }
+  void EnableRealtimeStats(bool on) { m_hot.stats.Enable(on); }
 
-  ULong GetSize() const { return m_size; }
-  ULong GetBlocksPerPage() const { return m_blocksPerPage; }
-  ULong GetBytesInUse() const { return m_bytesInUse; }
-  ULong GetPeakBytes() const { return m_peakBytes; }
-  ULong GetLiveBlocks() const { return m_liveBlocks; }
-  ULong GetAllocationCount() const { return m_allocationCount; }
+  ULong GetSize() const { return m_hot.size; }
+  ULong GetBlocksPerPage() const { return m_hot.blocksPerPage; }
+  // Both follow from the live blocks: each holds the class size.
+  ULong GetBytesInUse() const { return m_hot.liveBlocks * m_hot.size; }
+  ULong GetPeakBytes() const { return m_hot.peakLiveBlocks * m_hot.size; }
+  ULong GetLiveBlocks() const { return m_hot.liveBlocks; }
+  ULong GetAllocationCount() const { return m_hot.allocationCount; }
+  // Every block handed out and not live has come back.
+  ULong GetReleaseCount() const { return m_hot.allocationCount - m_hot.liveBlocks; }
   ULong GetPagesInUse() const { return m_pagesInUse; }
   ULong GetPeakPages() const { return m_peakPages; }
   const SmallPage& GetPage(ULong index) const { return *m_pages[index]; }
@@ -94,37 +105,40 @@ public:
   [[gnu::always_inline]] static void WriteLink(Byte* at, Long link) { std::memcpy(at, &link, sizeof link); }
 
 private:
-  // The block index of an offset in the page, without a division: exact for every offset of a
-  // page and every class size (checked where the multipliers are made).
-  [[gnu::always_inline]] ULong IndexOf(ULong offset) const {
-    return static_cast<ULong>((UInt64{offset} * m_indexMultiplier) >> 32);
-  }
   void InitPage(SmallPage& page, Byte* address);
   [[gnu::always_inline]] void PushWithFree(SmallPage& page) {
+    SmallPage* first = m_hot.withFree;
     page.previousWithFree = nullptr;
-    page.nextWithFree = m_withFree;
-    if (m_withFree != nullptr) m_withFree->previousWithFree = &page;
-    m_withFree = &page;
+    page.nextWithFree = first;
+    if (first != nullptr) first->previousWithFree = &page;
+    m_hot.withFree = &page;
   }
   [[gnu::always_inline]] void UnlinkWithFree(SmallPage& page) {
-    (page.previousWithFree != nullptr ? page.previousWithFree->nextWithFree : m_withFree) = page.nextWithFree;
+    (page.previousWithFree != nullptr ? page.previousWithFree->nextWithFree : m_hot.withFree) = page.nextWithFree;
     if (page.nextWithFree != nullptr) page.nextWithFree->previousWithFree = page.previousWithFree;
   }
   // A class keeps one empty page; a second one leaves the class.
   bool GivesEmptyPageBack(SmallPage& page);
 
-  ULong m_peakBytes = 0;
-  ULong m_bytesInUse = 0;
-  ULong m_allocationCount = 0;
-  ULong m_liveBlocks = 0;
+  // What every allocation and release of the class reads or writes, in one cache line.
+  struct alignas(64) Hot {
+    SmallPage* withFree = nullptr;  // the class's pages with a free block, in a list
+    CRealtimeStats stats;
+    ULong size = 0;
+    ULong blocksPerPage = 0;
+    // The block index of an offset in the page is (offset * indexMultiplier) >> 32, without a
+    // division: exact for every offset of a page and every class size (checked where made).
+    ULong indexMultiplier = 0;
+    ULong allocationCount = 0;
+    ULong liveBlocks = 0;
+    ULong peakLiveBlocks = 0;
+  };
+  static_assert(sizeof(Hot) == 64, "a class's hot fields fill one cache line");
+
+  Hot m_hot;
   ULong m_peakPages = 0;
-  CRealtimeStats m_stats;
   Byte m_classIndex = 0;
-  ULong m_size = 0;
-  ULong m_blocksPerPage = 0;
-  UInt64 m_indexMultiplier = 0;
   CSmallPageTable* m_pageTable = nullptr;
-  SmallPage* m_withFree = nullptr;
   SmallPage* m_emptyPage = nullptr;
   SmallPage** m_pages = nullptr;
   ULong m_pagesInUse = 0;
@@ -153,22 +167,23 @@ public:
   void Init(Byte part, CMemoryData& data);
 
   [[gnu::always_inline]] Byte* Alloc(ULong size, CMemoryData& data) {
-    CCycleCounter timing(m_allocationCycles);
-    CFixedSizeAllocator& sizeClass = m_classes[ClassOf(size)];
-    if (!sizeClass.HasFreeBlock()) AddPage(sizeClass, data);
-    m_bytesHandedOut += sizeClass.GetSize();
-    m_bytesRequested += size;
-    ++m_allocationCount;
-    return sizeClass.Alloc();
+    return CCycleCounter::Run(m_allocationCycles, [this, size, &data]() __attribute__((always_inline)) {
+      ULong classSize = ClassSizeOf(size);
+      CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
+      if (!sizeClass.HasFreeBlock()) [[unlikely]] AddPage(sizeClass, data);
+      m_bytesRequested += size;
+      return sizeClass.Alloc(classSize);
+    });
   }
 
   // A block of the high part.
   [[gnu::always_inline]] void Free(Byte* block) {
-    CCycleCounter timing(m_releaseCycles);
-    SmallPage& page = m_pageTable.Of(block);
-    if (page.owner == nullptr) CMemoryManager::RaiseInvalidAddress(block);
-    if (page.owner->Free(page, block)) ReturnToPool(page.page);
-    ++m_releaseCount;
+    CCycleCounter::Run(m_releaseCycles, [this, block]() __attribute__((always_inline)) {
+      SmallPage& page = m_pageTable.Of(block);
+      CFixedSizeAllocator* owner = page.owner;
+      if (owner == nullptr) [[unlikely]] CMemoryManager::RaiseInvalidAddress(block);
+      if (owner->Free(page, block)) [[unlikely]] ReturnToPool(page.page);
+    });
   }
 
   Statistics GetStatistics() const;
@@ -177,7 +192,9 @@ public:
   Byte GetPartID() const { return m_partID; }
   ULong GetFreePoolPages() const { return m_freePoolPages; }
   const CFixedSizeAllocator& GetSizeClass(ULong index) const { return m_classes[index]; }
-  [[gnu::always_inline]] static ULong ClassOf(ULong size) { return size <= 4 ? 0 : (size + 7) / 8; }
+  // The block size that serves a request, and its class: the size in eights (4 bytes: class 0).
+  [[gnu::always_inline]] static ULong ClassSizeOf(ULong size) { return size <= 4 ? 4 : (size + 7) & ~7u; }
+  [[gnu::always_inline]] static ULong ClassOf(ULong size) { return ClassSizeOf(size) >> 3; }
   static Byte* PageOf(const void* block);
 
 private:
@@ -190,12 +207,12 @@ private:
   void AddPage(CFixedSizeAllocator& sizeClass, CMemoryData& data);
   void ReturnToPool(Byte* page);
 
-  ULong m_bytesHandedOut = 0;
+  // The counts of blocks handed out and released follow from the classes' counts; of the bytes
+  // handed out only the pages' waste is counted here.
   ULong m_bytesRequested = 0;
-  ULong m_allocationCount = 0;
   CCycleCount m_allocationCycles;
-  ULong m_releaseCount = 0;
   CCycleCount m_releaseCycles;
+  ULong m_pageWasteHandedOut = 0;
   Byte m_partID = CMemoryData::eNoPart;
   Byte* m_poolBase = nullptr;
   ULong m_freePoolPages = 0;

@@ -30,6 +30,8 @@ struct alignas(64) SmallPage {
   ULong firstFree;  // index of the first free block; each free block holds the next index
   ULong freeCount;
   ULong tableIndex;  // in its class's page table
+  // The class's block size, here so that a release learns it with the page's state.
+  ULong blockSize;
   // Bit k set: block k of the page is free. A second release of a block finds its bit set.
   UInt64 freeBits[kMaxBlocks / 64];
 
