@@ -156,19 +156,6 @@ TEST_F(KernelCommandTest, ShowModulesGoesThroughEveryModuleOfTheProcess) {
 
 namespace {
 
-// A port on 127.0.0.1 where nothing listens.
-Word ClosedPort() {
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(handle, reinterpret_cast<sockaddr*>(&address), size);
-  getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
-  close(handle);
-  return ntohs(address.sin_port);
-}
-
 std::string UserName() {
   passwd* entry = getpwuid(geteuid());
   return entry != nullptr ? entry->pw_name : std::to_string(geteuid());

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <string>
 
+// A port on 127.0.0.1 where nothing listens.
+std::uint16_t ClosedPort();
+
 class AiosmtpdServer {
 public:
   // "accept" keeps every mail; "refuse" answers every mail with a 554.

@@ -61,19 +61,6 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-// A port on 127.0.0.1 where nothing listens.
-Word ClosedPort() {
-  int handle = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(handle, reinterpret_cast<sockaddr*>(&address), size);
-  getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
-  close(handle);
-  return ntohs(address.sin_port);
-}
-
 class SmtpClientTest : public KernelWithFolder {
 protected:
   void WriteFile(const std::string& path, const std::string& contents) {
