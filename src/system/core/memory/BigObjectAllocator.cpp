@@ -60,7 +60,8 @@ Byte* CBigObjectAllocator::Alloc(ULong size, CMemoryData& data) {
 inline Block* CBigObjectAllocator::TakeDeferred(ULong size, CMemoryData& data) {
   while (m_deferred != nullptr) {
     Block* block = PopDeferred();
-    if (block->Size() >= size && block->Size() / kBracket == size / kBracket) {
+    // Both conditions at once: one branch instead of two on data that varies.
+    if ((block->Size() >= size) & (block->Size() / kBracket == size / kBracket)) {
       block->sizeAndFlags |= kInUse;
       return block;
     }

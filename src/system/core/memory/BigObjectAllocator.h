@@ -37,7 +37,9 @@ public:
     bool IsTop() const { return (prevSizeAndTop & 1u) != 0; }
     bool InUse() const { return (sizeAndFlags & 1u) != 0; }
     bool IsDeferred() const { return (sizeAndFlags & 2u) != 0; }
-    bool IsBinned() const { return !InUse() && !IsDeferred() && !IsTop(); }
+    // Neither in use nor deferred nor the top block: the three flags tested at once, one branch
+    // on data that varies instead of three.
+    bool IsBinned() const { return ((sizeAndFlags & 3u) | (prevSizeAndTop & 1u)) == 0; }
     void SetSize(ULong size) { sizeAndFlags = size | (sizeAndFlags & 3u); }
     void SetPrevSize(ULong size) { prevSizeAndTop = size | (prevSizeAndTop & 1u); }
     Byte* Payload() { return reinterpret_cast<Byte*>(this) + kHeaderSize; }

@@ -21,7 +21,7 @@ using Vector64 = UInt64 __attribute__((vector_size(64)));
 
 // Unaligned stores, each one instruction where the vector fits a register.
 template <class T>
-[[gnu::always_inline]] inline void Store(Byte* at, T value) {
+[[gnu::always_inline]] inline void Store(Byte* at, const T& value) {
   std::memcpy(at, &value, sizeof value);
 }
 

@@ -43,8 +43,8 @@ public:
   static void SetSamplePeriod(ULong period) { s_samplePeriod = period == 0 ? 1 : period; }
 
 private:
-  template <class Operation>
   // The operation comes by value, so that the untimed ones need not keep it in memory.
+  template <class Operation>
   [[gnu::noinline]] static auto RunTimed(ULong& total, ULong& untilSample, Operation operation) {
     ULong period = untilSample = s_samplePeriod;
     auto start = static_cast<ULong>(Platform::ReadSerializedTimeStamp());
