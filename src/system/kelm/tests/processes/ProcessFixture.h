@@ -14,6 +14,7 @@
 #include "Kelm/BaseKelmProcess.h"
 #include "Kernel.h"
 #include "processes/ProcessManager.h"
+#include "support/ErrorText.h"
 
 namespace KelmTesting {
 
@@ -123,16 +124,5 @@ protected:
   std::unique_ptr<CProcessManager> manager;
   std::vector<std::string> log;
 };
-
-// The description of the engine error a call raises, or "<no error>".
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const Core::CException& e) {
-    return e.GetDescription();
-  }
-  return "<no error>";
-}
 
 }  // namespace KelmTesting

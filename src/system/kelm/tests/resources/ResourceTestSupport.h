@@ -9,6 +9,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "TestResources.h"
+#include "support/ErrorText.h"
 
 namespace ResourceFixture {
 
@@ -55,16 +56,6 @@ protected:
 
 inline Kelm::CBaseResource& AsBase(const AutoPtr<Kelm::IResource>& resource) {
   return *static_cast<Kelm::CBaseResource*>(resource.Get());
-}
-
-template <class Call>
-std::string ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const Core::CException& e) {
-    return e.GetDescription();
-  }
-  return "<no error>";
 }
 
 }  // namespace ResourceFixture
