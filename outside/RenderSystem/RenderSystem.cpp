@@ -76,8 +76,10 @@ void CRenderSystem::Init() {
 
 void CRenderSystem::MakeDevice() {
   std::string why;
-  SDL_Window* window = OffScreenRequested() ? nullptr : FindMainSdlWindow();
-  m_device = window != nullptr ? CreateWindowDevice(window, why) : CreateEglDevice(why);
+  // Off-screen when asked, and when the main window has nothing to draw on (the null back-end).
+  void* window = OffScreenRequested() ? nullptr : FindMainWindow();
+  SDL_Window* native = NativeWindowOf(window);
+  m_device = native != nullptr ? CreateWindowDevice(native, window, why) : CreateEglDevice(why);
   if (m_device == nullptr) Raise(Format("No OpenGL 3.3 core context: %s", why.c_str()));
   std::string missing = FindMissingCapability();
   if (!missing.empty()) {
@@ -87,7 +89,9 @@ void CRenderSystem::MakeDevice() {
 }
 
 void CRenderSystem::Publish() {
-  for (const char* key : kPublished) Config().AddPropertyObject(key, static_cast<IRenderSystem*>(this));
+  // Held until Shutdown takes them away: a reader never finds a render system that is gone.
+  for (const char* key : kPublished)
+    Config().AddProperty(key, AutoPtr<ICommon>(static_cast<IRenderSystem*>(this)), Core::CProperty::ePrivate);
   Config().AddPropertyString(kAdapter, GLText(GL_RENDERER));
   Config().AddPropertyString(kDriverVersion, GLText(GL_VERSION));
 }

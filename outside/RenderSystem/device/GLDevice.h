@@ -22,8 +22,9 @@ public:
 
 // Off-screen, no display needed. Null with `why` filled when no 3.3 core context can be made.
 std::unique_ptr<CGLDevice> CreateEglDevice(std::string& why);
-// On the window; null with `why` filled when no 3.3 core context can be made on it.
-std::unique_ptr<CGLDevice> CreateWindowDevice(SDL_Window* window, std::string& why);
+// On an SDL window; null with `why` filled when no 3.3 core context can be made on it. Sizing goes
+// through the platform's window `appWindow`, so that its owner hears of it; none without one.
+std::unique_ptr<CGLDevice> CreateWindowDevice(SDL_Window* window, void* appWindow, std::string& why);
 
 // True when VARNOTH_RENDER asks for off-screen drawing.
 bool OffScreenRequested();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/Window.h"
 #include "device/GLDevice.h"
 
 namespace Varnoth::Render {
@@ -11,7 +12,8 @@ namespace {
 
 class CWindowDevice : public CGLDevice {
 public:
-  CWindowDevice(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+  CWindowDevice(SDL_Window* window, void* appWindow, SDL_GLContext context)
+      : m_window(window), m_appWindow(appWindow), m_context(context) {}
   ~CWindowDevice() override {
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -20,23 +22,21 @@ public:
   void GetDrawableSize(int& width, int& height) override { SDL_GL_GetDrawableSize(m_window, &width, &height); }
   bool IsOnScreen() const override { return true; }
   void SizeWindow(int width, int height, bool windowed) override {
-    if (windowed) {
-      SDL_SetWindowFullscreen(m_window, 0);
-      SDL_SetWindowSize(m_window, width, height);
-    } else {
-      SDL_SetWindowSize(m_window, width, height);
-      SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (m_appWindow == nullptr) return;
+    // Full screen covers the desktop; the back buffer keeps the settings' size and is scaled.
+    Platform::SetAppWindowSize(m_appWindow, width, height);
+    Platform::SetAppWindowFullscreen(m_appWindow, !windowed);
   }
 
 private:
   SDL_Window* m_window;
+  void* m_appWindow;
   SDL_GLContext m_context;
 };
 
 }  // namespace
 
-std::unique_ptr<CGLDevice> CreateWindowDevice(SDL_Window* window, std::string& why) {
+std::unique_ptr<CGLDevice> CreateWindowDevice(SDL_Window* window, void* appWindow, std::string& why) {
   // The window was made with these attributes; SDL reads them again for the context.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -53,7 +53,7 @@ std::unique_ptr<CGLDevice> CreateWindowDevice(SDL_Window* window, std::string& w
   }
   // Frames are paced by the frame loop, not by the display.
   SDL_GL_SetSwapInterval(0);
-  return std::make_unique<CWindowDevice>(window, context);
+  return std::make_unique<CWindowDevice>(window, appWindow, context);
 }
 
 bool OffScreenRequested() {
