@@ -2,8 +2,12 @@
 // software cursor drawn from a texture over the finished frame.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "RenderTestSupport.h"
+#include "frame/PngFile.h"
 #include "textures/Texture.h"
+#include "textures/TgaReader.h"
 
 using namespace RenderTesting;
 
@@ -213,4 +217,29 @@ TEST_F(CursorTest, TheCursorKeepsItsTextureLoadedUntilItLetsGo) {
   manager->ClearDataBase();
   EXPECT_EQ(Load("Dat/Textures/Cursor.tga", 700)->GetLockCount(), 0u);
   EXPECT_EQ(At(FrameWithCursorAt(0.25f, 0.5f), 16, 24), (Rgb{0, 0, 255}));
+}
+
+TEST_F(ResourceTest, APngTextureReadsAsTheSamePixels) {
+  CFrameImage png{2, 1, {0x33, 0x66, 0x99, 255, 10, 20, 30, 40}};
+  std::string why;
+  ASSERT_TRUE(Render::WritePng(FolderPath("Dat/Textures/Two.png"), png, why)) << why;
+  AutoPtr<Kelm::IResource> texture = Load("Dat/Textures/Two.png", 700);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(TextureOf(texture)->GetImage().bgra, (std::vector<std::uint8_t>{0x99, 0x66, 0x33, 255, 30, 20, 10, 40}));
+}
+
+TEST(GeneratedCursorTest, TheRunTreesCursorIsAnArrowWithItsTipAtTheHotSpot) {
+  std::ifstream in(CURSOR_TEXTURE, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Render::CImageBGRA cursor;
+  std::string why;
+  ASSERT_TRUE(Render::ReadTga(bytes, cursor, why)) << why;
+  ASSERT_EQ(cursor.width, 32);
+  ASSERT_EQ(cursor.height, 32);
+  EXPECT_EQ(cursor.Pixel(13, 11)[3], 255);  // the tip, opaque
+  EXPECT_EQ(cursor.Pixel(12, 11)[3], 0);
+  EXPECT_EQ(cursor.Pixel(13, 10)[3], 0);
+  EXPECT_EQ(cursor.Pixel(0, 0)[3], 0);
+  const std::uint8_t* inside = cursor.Pixel(15, 20);
+  EXPECT_EQ((std::vector<int>{inside[0], inside[1], inside[2], inside[3]}), (std::vector<int>{255, 255, 255, 255}));
 }

@@ -6,6 +6,7 @@
 #include "device/ContextGeneration.h"
 #include "textures/FileBytes.h"
 #include "textures/TextureSystem.h"
+#include "textures/PngReader.h"
 #include "textures/TgaReader.h"
 
 namespace Varnoth::Render {
@@ -32,7 +33,8 @@ bool CTexture::DoLoad() {
   if (!ReadFileBytes(GetResourceName(), bytes)) return false;
   std::string why;
   CImageBGRA image;
-  if (!ReadTga(bytes, image, why)) Raise(Format("Texture %s: %s", GetResourceName(), why.c_str()));
+  bool read = IsPng(bytes) ? ReadPngImage(bytes, image, why) : ReadTga(bytes, image, why);
+  if (!read) Raise(Format("Texture %s: %s", GetResourceName(), why.c_str()));
   m_image = std::move(image);
   m_size = static_cast<ULong>(m_image.bgra.size());
   return true;
