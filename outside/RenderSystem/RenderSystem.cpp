@@ -46,9 +46,8 @@ const std::vector<CPassState>& PlainPasses() {
 
 CRenderSystem::CRenderSystem() { m_resetSlot = CreateNotifySlot("ResetRS"); }
 
-CRenderSystem::~CRenderSystem() {
-  if (m_device != nullptr) Shutdown();
-}
+// Without Shutdown the settings held it until they went themselves: only the GL side is left.
+CRenderSystem::~CRenderSystem() { ReleaseDevice(); }
 
 Long CRenderSystem::GetStatus() {
   // Once running, the context in use was checked at Init: probing again would replace it.
@@ -104,6 +103,11 @@ void CRenderSystem::Unpublish() {
 void CRenderSystem::Shutdown() {
   if (m_device == nullptr) return;
   Unpublish();
+  ReleaseDevice();
+}
+
+void CRenderSystem::ReleaseDevice() {
+  if (m_device == nullptr) return;
   m_cursor.reset();
   m_rasterizer = nullptr;
   m_binder.reset();
@@ -144,6 +148,7 @@ Long CRenderSystem::Clear(ULong flags, const Math::CPoint4f* colour, float depth
 void CRenderSystem::Present() {
   RequireInit("Present");
   m_cursor->Draw(*m_binder, *m_rasterizer, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+  RaiseGLError("drawing the frame");
   ++m_presented;
   SaveScreenshotIfDue();
   if (m_device->IsOnScreen()) {
@@ -154,6 +159,15 @@ void CRenderSystem::Present() {
     m_device->Swap();
   }
   FollowSettings();
+}
+
+// GL reports a failed call only when asked; every frame asks once.
+void CRenderSystem::RaiseGLError(const char* during) {
+  GLenum error = glGetError();
+  if (error == GL_NO_ERROR) return;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  Raise(Format("OpenGL error 0x%04X while %s", error, during));
 }
 
 void CRenderSystem::SaveScreenshotIfDue() {

@@ -59,8 +59,10 @@ private:
   void MakeDevice();
   void Publish();
   void Unpublish();
+  void ReleaseDevice();
   void DrawClient(IRenderSystemClient* client, ICommon* camera, int depth);
   void SaveScreenshotIfDue();
+  static void RaiseGLError(const char* during);
   void FollowSettings();
 
   std::unique_ptr<CGLDevice> m_device;

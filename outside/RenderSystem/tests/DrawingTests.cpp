@@ -113,6 +113,12 @@ TEST_F(DrawingTest, ItPublishesItselfWithItsDriverAndTakesThatAwayAtShutdown) {
   EXPECT_TRUE(Config().ExistProperty("RenderSystem.iWidth"));
 }
 
+TEST_F(DrawingTest, ARenderSystemNeverShutDownGoesWithTheSettingsThatHoldIt) {
+  // The kernel's shutdown drops the published settings, the last holders: no settings left to touch.
+  started = false;
+  render = nullptr;
+}
+
 TEST_F(DrawingTest, TheFrameClearColourReadsBackAsItsBytes) {
   // The frame-clear colour given by its bits.
   auto bits = [](std::uint32_t word) {
