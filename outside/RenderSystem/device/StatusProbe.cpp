@@ -22,6 +22,9 @@ Long StatusOf(const std::unique_ptr<CGLDevice>& device) {
 Long ProbeOnHiddenWindow() {
   // The platform sets the desktop's video up (hints, GL attributes) once for every window.
   if (!Platform::StartDesktopVideo()) return IRenderSystem::eStatusNoContext;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   Long status = IRenderSystem::eStatusNoContext;
   if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
     std::string why;
