@@ -50,8 +50,8 @@ CRenderSystem::CRenderSystem() { m_resetSlot = CreateNotifySlot("ResetRS"); }
 CRenderSystem::~CRenderSystem() { ReleaseDevice(); }
 
 Long CRenderSystem::GetStatus() {
-  // Once running, the context in use was checked at Init: probing again would replace it.
-  if (m_device != nullptr) return eStatusUsable;
+  // Once a render system runs, its context was checked at its Init: a probe would replace it.
+  if (m_device != nullptr || CurrentContextGeneration() != 0) return eStatusUsable;
   return ProbeStatus();
 }
 

@@ -105,6 +105,11 @@ TEST_F(DrawingTest, ItPublishesItselfWithItsDriverAndTakesThatAwayAtShutdown) {
   EXPECT_EQ(Config().GetPropertyString("RenderSystem.sAdapter"), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   EXPECT_EQ(Config().GetPropertyString("RenderSystem.sDriverVersion"), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   EXPECT_EQ(render->GetStatus(), 0);
+  // Another instance asked while this one draws answers without a probe that would take the context.
+  AutoPtr<Render::IRenderSystem> other(AutoPtr<ICommon>(kernel.CreateObjectByCategory("RenderSystem")));
+  EXPECT_EQ(other->GetStatus(), 0);
+  ClearTo({0, 1, 0, 1});
+  EXPECT_EQ(At(Frame(), 0, 0), (Rgb{0, 255, 0}));
   render->Shutdown();
   started = false;
   for (const char* key : {"RenderSystem.renderSystem", "Kelm.renderSystem", "RenderSystem.sAdapter", "RenderSystem.sDriverVersion"})
