@@ -201,6 +201,8 @@ private:
       m_tokens.FailAt(parameter.line, "parameter \"" + parameter.name + "\" is declared twice");
     if (m_tokens.TakeSymbol('<')) ReadAnnotations(parameter);
     if (m_tokens.TakeSymbol('=')) {
+      if (parameter.type == ParameterType::eTexture)
+        m_tokens.FailAt(parameter.line, "texture \"" + parameter.name + "\" takes its file from the material's parameters, not a default");
       parameter.hasDefault = true;
       parameter.defaultValue = ReadValue();
     }

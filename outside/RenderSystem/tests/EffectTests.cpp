@@ -101,6 +101,7 @@ TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
       {"matrix m;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(1): unknown parameter type \"matrix\""},
       {"dword c = 12x;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(1): \"12x\" is not a number"},
       {"dword c;\n", "Dat/Shaders/Bad.fx(2): an effect needs a technique"},
+      {"\ntexture t = \"a.tga\";", "Dat/Shaders/Bad.fx(2): texture \"t\" takes its file from the material's parameters"},
       {"technique T {\n}", "Dat/Shaders/Bad.fx(2): technique \"T\" has no pass"},
       {"technique T { pass p { /* open", "Dat/Shaders/Bad.fx(1): a comment is not closed"},
       {"technique T { pass p {\n ZEnable = true;", "Dat/Shaders/Bad.fx(2): expected a state name, found the end of the file"},
