@@ -60,7 +60,7 @@ void CRenderSystem::Init() {
   m_settings = ReadOrAddSettings();
   m_screenshot = ParseScreenshotRequest(std::getenv("VARNOTH_SCREENSHOT"));
   MakeDevice();
-  SetContextLive(true);
+  SetLiveDevice(m_device.get());
   m_backBuffer = std::make_unique<CBackBuffer>(m_settings.width, m_settings.height);
   m_binder = std::make_unique<CPassBinder>();
   m_rasterizer = AutoPtr<CRasterizer>(new CRasterizer);
@@ -112,8 +112,8 @@ void CRenderSystem::ReleaseDevice() {
   m_rasterizer = nullptr;
   m_binder.reset();
   m_backBuffer.reset();
+  SetLiveDevice(nullptr);
   m_device.reset();
-  SetContextLive(false);
 }
 
 void CRenderSystem::RequireInit(const char* operation) const {

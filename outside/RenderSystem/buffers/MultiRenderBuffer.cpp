@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ErrorHandler.h"
+#include "device/ContextGeneration.h"
 
 namespace Varnoth::Render {
 
@@ -15,7 +16,9 @@ CRenderBuffer& OwnBuffer(IRenderBuffer* buffer) {
   return *own;
 }
 
-CMultiRenderBuffer::~CMultiRenderBuffer() { glDeleteVertexArrays(1, &m_vertexArray); }
+CMultiRenderBuffer::~CMultiRenderBuffer() {
+  if (IsContextCurrent(m_context)) glDeleteVertexArrays(1, &m_vertexArray);
+}
 
 void CMultiRenderBuffer::SetStreamCount(ULong count) {
   m_streams.resize(count);
@@ -32,7 +35,13 @@ void CMultiRenderBuffer::SetStream(ULong index, IRenderBuffer* buffer, ULong off
 }
 
 void CMultiRenderBuffer::Finish() {
-  if (m_vertexArray == 0) glGenVertexArrays(1, &m_vertexArray);
+  if (m_vertexArray != 0 && !IsContextCurrent(m_context)) Raise("A multi render buffer is used after its render system's context went");
+  for (const Stream& stream : m_streams)
+    if (stream.buffer != nullptr) stream.buffer->RequireContext();
+  if (m_vertexArray == 0) {
+    glGenVertexArrays(1, &m_vertexArray);
+    m_context = CurrentContextGeneration();
+  }
   glBindVertexArray(m_vertexArray);
   for (unsigned location = 0; location < eAttribCount; ++location) glDisableVertexAttribArray(location);
   m_fedLocations = 0;
@@ -55,6 +64,8 @@ void CMultiRenderBuffer::Finish() {
 
 void CMultiRenderBuffer::BindForDraw(CRenderBuffer& indices) {
   if (!m_finished) Raise("A multi render buffer is drawn before Finish");
+  if (!IsContextCurrent(m_context)) Raise("A multi render buffer is used after its render system's context went");
+  indices.RequireContext();
   glBindVertexArray(m_vertexArray);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.GetGLBuffer());
 }

@@ -35,6 +35,7 @@ private:
 
   std::vector<Stream> m_streams;
   unsigned m_vertexArray = 0;
+  unsigned m_context = 0;  // the generation of the context that made the vertex array
   unsigned m_fedLocations = 0;
   bool m_finished = false;
 };

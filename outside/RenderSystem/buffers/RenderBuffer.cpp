@@ -3,11 +3,12 @@
 #include <epoxy/gl.h>
 
 #include "ErrorHandler.h"
+#include "device/ContextGeneration.h"
 
 namespace Varnoth::Render {
 
 CRenderBuffer::CRenderBuffer(ULong elementCount, const CRenderBufferLayout& layout, bool dynamic)
-    : m_layout(CheckLayout(layout)), m_elementCount(elementCount) {
+    : m_layout(CheckLayout(layout)), m_elementCount(elementCount), m_context(CurrentContextGeneration()) {
   std::size_t bytes = static_cast<std::size_t>(elementCount) * m_layout.stride;
   m_memory.resize(bytes > 0 ? bytes : 1);
   glGenBuffers(1, &m_buffer);
@@ -16,7 +17,13 @@ CRenderBuffer::CRenderBuffer(ULong elementCount, const CRenderBufferLayout& layo
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-CRenderBuffer::~CRenderBuffer() { glDeleteBuffers(1, &m_buffer); }
+CRenderBuffer::~CRenderBuffer() {
+  if (IsContextCurrent(m_context)) glDeleteBuffers(1, &m_buffer);
+}
+
+void CRenderBuffer::RequireContext() const {
+  if (!IsContextCurrent(m_context)) Raise("A render buffer is used after its render system's context went");
+}
 
 void* CRenderBuffer::Lock(ULong first, ULong count) {
   if (m_locked || first > m_elementCount || count > m_elementCount - first) return nullptr;
@@ -28,6 +35,7 @@ void* CRenderBuffer::Lock(ULong first, ULong count) {
 
 void CRenderBuffer::Unlock() {
   if (!m_locked) Raise("Unlock of a render buffer that is not locked");
+  RequireContext();
   m_locked = false;
   if (m_lockCount == 0) return;
   std::size_t offset = static_cast<std::size_t>(m_lockFirst) * m_layout.stride;

@@ -21,6 +21,8 @@ public:
   ULong GetElementCount() const { return m_elementCount; }
   unsigned GetGLBuffer() const { return m_buffer; }
   bool IsLocked() const { return m_locked; }
+  // An error once the context that made it is gone.
+  void RequireContext() const;
   const std::uint8_t* GetMemory() const { return m_memory.data(); }
 
 protected:
@@ -31,6 +33,7 @@ private:
   ULong m_elementCount;
   std::vector<std::uint8_t> m_memory;
   unsigned m_buffer = 0;
+  unsigned m_context;  // the generation of the context that made it
   bool m_locked = false;
   ULong m_lockFirst = 0;
   ULong m_lockCount = 0;

@@ -10,13 +10,14 @@ class CEglDevice : public CGLDevice {
 public:
   CEglDevice(EGLDisplay display, EGLContext context) : m_display(display), m_context(context) {}
   ~CEglDevice() override {
-    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (IsCurrent()) eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m_display, m_context);
   }
   void Swap() override {}
   void GetDrawableSize(int& width, int& height) override { width = height = 0; }
   bool IsOnScreen() const override { return false; }
   void SizeWindow(int, int, bool) override {}
+  bool IsCurrent() const override { return eglGetCurrentContext() == m_context; }
 
 private:
   EGLDisplay m_display;

@@ -18,6 +18,8 @@ public:
   virtual bool IsOnScreen() const = 0;
   // Sizes the window (when there is one) and sets it windowed or desktop full-screen.
   virtual void SizeWindow(int width, int height, bool windowed) = 0;
+  // False once something else took the context away (destroying the window does).
+  virtual bool IsCurrent() const = 0;
 };
 
 // Off-screen, no display needed. Null with `why` filled when no 3.3 core context can be made.

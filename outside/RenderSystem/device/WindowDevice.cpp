@@ -15,12 +15,14 @@ public:
   CWindowDevice(SDL_Window* window, void* appWindow, SDL_GLContext context)
       : m_window(window), m_appWindow(appWindow), m_context(context) {}
   ~CWindowDevice() override {
-    SDL_GL_MakeCurrent(m_window, nullptr);
+    // The window may be gone already, and the context with it no longer current.
+    if (IsCurrent()) SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
   }
   void Swap() override { SDL_GL_SwapWindow(m_window); }
   void GetDrawableSize(int& width, int& height) override { SDL_GL_GetDrawableSize(m_window, &width, &height); }
   bool IsOnScreen() const override { return true; }
+  bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == m_context; }
   void SizeWindow(int width, int height, bool windowed) override {
     if (m_appWindow == nullptr) return;
     // Full screen covers the desktop; the back buffer keeps the settings' size and is scaled.

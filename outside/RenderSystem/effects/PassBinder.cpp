@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "device/ContextGeneration.h"
 #include "textures/Texture.h"
 
 namespace Varnoth::Render {
@@ -40,13 +41,14 @@ double Resolve(const CNumberSource& source, const CParameterLookup* values) {
 
 }  // namespace
 
-CPassBinder::CPassBinder() {
+CPassBinder::CPassBinder() : m_context(CurrentContextGeneration()) {
   glGenSamplers(kStageCount, m_samplers);
   CImageBGRA white{1, 1, {255, 255, 255, 255}};
   m_white = UploadTexture(white);
 }
 
 CPassBinder::~CPassBinder() {
+  if (!IsContextCurrent(m_context)) return;  // went with its context
   glDeleteSamplers(kStageCount, m_samplers);
   glDeleteTextures(1, &m_white);
 }

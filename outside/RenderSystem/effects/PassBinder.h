@@ -24,6 +24,7 @@ private:
   CProgramCache m_programs;
   unsigned m_samplers[kStageCount] = {};
   unsigned m_white = 0;  // what a stage without a texture reads
+  unsigned m_context;
 };
 
 }  // namespace Varnoth::Render

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "ErrorHandler.h"
+#include "device/ContextGeneration.h"
 #include "effects/ShaderGenerator.h"
 
 namespace Varnoth::Render {
@@ -46,7 +47,10 @@ unsigned Link(const CShaderSources& sources) {
 
 }  // namespace
 
+CProgramCache::CProgramCache() : m_context(CurrentContextGeneration()) {}
+
 CProgramCache::~CProgramCache() {
+  if (!IsContextCurrent(m_context)) return;  // went with its context
   for (auto& entry : m_programs) glDeleteProgram(entry.second.id);
 }
 

@@ -16,7 +16,7 @@ struct CProgram {
 
 class CProgramCache {
 public:
-  CProgramCache() = default;
+  CProgramCache();
   ~CProgramCache();
   CProgramCache(const CProgramCache&) = delete;
   CProgramCache& operator=(const CProgramCache&) = delete;
@@ -27,6 +27,7 @@ public:
 
 private:
   std::map<std::string, CProgram> m_programs;
+  unsigned m_context;
 };
 
 }  // namespace Varnoth::Render

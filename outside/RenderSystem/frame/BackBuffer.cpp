@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "ErrorHandler.h"
+#include "device/ContextGeneration.h"
 
 namespace Varnoth::Render {
 
-CBackBuffer::CBackBuffer(int width, int height) : m_width(std::max(width, 1)), m_height(std::max(height, 1)) {
+CBackBuffer::CBackBuffer(int width, int height)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_context(CurrentContextGeneration()) {
   Allocate();
 }
 
@@ -38,6 +40,7 @@ void CBackBuffer::Allocate() {
 }
 
 void CBackBuffer::Release() {
+  if (!IsContextCurrent(m_context)) return;  // went with its context
   glDeleteFramebuffers(1, &m_framebuffer);
   glDeleteRenderbuffers(1, &m_colour);
   glDeleteRenderbuffers(1, &m_depthStencil);

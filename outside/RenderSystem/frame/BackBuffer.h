@@ -30,6 +30,7 @@ private:
   unsigned m_framebuffer = 0;
   unsigned m_colour = 0;
   unsigned m_depthStencil = 0;
+  unsigned m_context;
 };
 
 }  // namespace Varnoth::Render

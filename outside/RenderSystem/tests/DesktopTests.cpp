@@ -104,3 +104,23 @@ TEST_F(DesktopRenderTest, ANewSizeInTheSettingsResizesTheWindow) {
   ClearTo({0, 1, 0, 1});
   EXPECT_EQ(PresentUntilShown(159, 119, {0, 255, 0}), (Rgb{0, 255, 0}));
 }
+
+TEST_F(DesktopRenderTest, TheWindowGoingFirstLeavesTheRestToGoQuietly) {
+  // The window layer destroys the window at WM_CLOSE, before the processes and subsystems go: the
+  // context is then no longer current and nothing may call GL any more.
+  CopyData("Dat/Shaders/GUISolid.fx");
+  auto solid = LoadMaterial("Dat/Shaders/GUISolid.fx");
+  AutoPtr<CQuadClient> client(new CQuadClient(*render, 20));
+  client->Release();
+  client->SetMaterial(solid);
+  client->AddColourQuad(9.5f, 9.5f, 19.5f, 19.5f, 0);
+  ClearTo({0, 0, 0, 1});
+  render->RenderClient(client, nullptr, 1);
+  render->Present();
+  Platform::DestroyAppWindow(window);
+  window = nullptr;
+  client = nullptr;
+  solid = nullptr;
+  render->Shutdown();
+  started = false;
+}

@@ -346,6 +346,23 @@ TEST_F(DrawingTest, LocksStayInsideTheBufferAndComeOneAtATime) {
   EXPECT_NE(ErrorOf([&] { buffer->Unlock(); }).find("not locked"), std::string::npos);
 }
 
+TEST_F(DrawingTest, BuffersKeptAfterTheRenderSystemShutDownAreErrorsToUseAndQuietToRelease) {
+  auto client = Client();
+  client->AddColourQuad(0, 0, 10, 10, 0xFFFFFFFF);
+  render->Shutdown();
+  started = false;
+  StartRenderSystem();  // a new context: the old names mean nothing in it
+  EXPECT_NE(ErrorOf([&] { render->RenderClient(client, nullptr, 1); }).find("after its render system's context went"),
+            std::string::npos);
+  client = nullptr;
+  auto fresh = Client();
+  fresh->SetMaterial(Effect("Plain.fx", PassEffect(kVertexColourStates)));
+  fresh->AddColourQuad(-0.5f, -0.5f, 63.5f, 47.5f, 0xFF00FF00);
+  ClearTo(kRed);
+  render->RenderClient(fresh, nullptr, 1);
+  EXPECT_EQ(At(Frame(), 30, 30), (Rgb{0, 255, 0}));
+}
+
 TEST_F(DrawingTest, DrawsThatWouldReadOutsideTheBuffersAreErrors) {
   class BadDraw : public CQuadClient {
   public:

@@ -58,7 +58,7 @@ unsigned CTexture::GetGLTexture() {
 }
 
 void CTexture::DeleteGLTexture() {
-  if (m_glTexture != 0 && m_context == CurrentContextGeneration()) glDeleteTextures(1, &m_glTexture);
+  if (m_glTexture != 0 && IsContextCurrent(m_context)) glDeleteTextures(1, &m_glTexture);
   m_glTexture = 0;
 }
 
