@@ -18,7 +18,10 @@ std::string CBaseGrob::Label() {
 }
 
 Property& CBaseGrob::Adding(const char* name, PropertyType type, const char* description, ULong mode) {
-  Property& property = m_state->properties.Add(name, type, Label().c_str());
+  Property* added = m_state->properties.Add(name, type);
+  if (added == nullptr && (name == nullptr || *name == '\0')) Raise(Format("A property of grob %s needs a name", Label().c_str()));
+  if (added == nullptr) Raise(Format("Property \"%s\" already exists in grob %s", name, Label().c_str()));
+  Property& property = *added;
   property.description = TextOrEmpty(description);
   property.mode = mode;
   return property;

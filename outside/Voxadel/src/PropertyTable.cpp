@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ErrorHandler.h"
 
 namespace Varnoth::Voxadel {
 
@@ -36,9 +35,8 @@ const char* PropertyTypeName(PropertyType type) {
   return "none";
 }
 
-Property& CPropertyTable::Add(const char* name, PropertyType type, const char* ownerName) {
-  if (name == nullptr || *name == '\0') Raise(Format("A property of grob \"%s\" needs a name", ownerName));
-  if (m_byName.count(name) != 0) Raise(Format("Property \"%s\" already exists in grob %s", name, ownerName));
+Property* CPropertyTable::Add(const char* name, PropertyType type) {
+  if (name == nullptr || *name == '\0' || m_byName.count(name) != 0) return nullptr;
   auto property = std::make_unique<Property>();
   property->handle = NextHandle();
   property->name = name;
@@ -47,7 +45,7 @@ Property& CPropertyTable::Add(const char* name, PropertyType type, const char* o
   m_byHandle[added.handle] = &added;
   m_byName[added.name] = &added;
   m_order.push_back(std::move(property));
-  return added;
+  return &added;
 }
 
 void CPropertyTable::Erase(ULong handle) {

@@ -39,8 +39,8 @@ struct Property {
 
 class CPropertyTable {
 public:
-  // Raises when the name is taken.
-  Property& Add(const char* name, PropertyType type, const char* ownerName);
+  // Null when the name is empty or taken.
+  Property* Add(const char* name, PropertyType type);
   void Erase(ULong handle);
 
   Property* Find(ULong handle);

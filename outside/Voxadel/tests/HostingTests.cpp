@@ -94,11 +94,15 @@ TEST_F(GrobTest, AnEventThrownOnAChildInvokesTheParentsMessageAndNotifiesItsSlot
   button->AttachToEvent("geReleasedButton", "ButtonUp", panel->GetInstanceID());
   CGrobProbe probe;
   probe.Listen(button, {"geReleasedButton"});
+  Calls panelWhenNotified;
+  probe.action = [&](Core::CNotificationInfo*) { panelWhenNotified = BehaviourOf(panel)->Calls(); };
 
-  // The button's "ButtonUp" throws its event with its own instance id.
+  // The button's "ButtonUp" throws its event with its own instance id: its slot hears it first,
+  // then the attached message runs on the panel.
   button->Invoke("ButtonUp", -1);
   std::string id = std::to_string(button->GetInstanceID());
   EXPECT_EQ(probe.heard, Calls{"event geReleasedButton " + id});
+  EXPECT_EQ(panelWhenNotified, Calls{"Init"});
   EXPECT_EQ(BehaviourOf(panel)->Calls(), (Calls{"Init", "ButtonUp " + id}));
 
   // The thrown parameter is what the attached message gets, -1 included.
