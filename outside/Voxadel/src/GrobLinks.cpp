@@ -120,6 +120,8 @@ void CBaseGrob::CreatePropertyLink(ULong handle, ULong targetHandle) {
     Raise(Format("CreatePropertyLink: \"%s\" showing \"%s\" in grob %s would make a loop", property.name.c_str(),
                  target.name.c_str(), Label().c_str()));
   }
+  // A paint links the representation again every frame: only a change is news.
+  if (property.shows == targetHandle) return;
   property.shows = targetHandle;
   NotifyProperty(m_state->setPropSlot, handle);
 }

@@ -118,6 +118,7 @@ TEST_F(GrobTest, AnObjectLinkShowsTheOtherObjectAndItsPropertyNames) {
   probe.Listen(mannequin, {"SetProp"});
 
   mannequin->CreatePropertyLink("soRepresentation", mannequin->GetInstanceID(), "soMakeUpRepresentation");
+  mannequin->CreatePropertyLink(shown, makeUp);  // the same link again is no change
   EXPECT_EQ(probe.heard, std::vector<std::string>{"prop soRepresentation"});
   EXPECT_EQ(mannequin->GetConnectedObject(shown), mannequin->GetConnectedObject(makeUp));
   EXPECT_NE(mannequin->GetConnectedObject("soRepresentation"), nullptr);
