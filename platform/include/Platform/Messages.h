@@ -7,7 +7,8 @@
 namespace Varnoth::Platform {
 
 // A window. Handles are checked against the live windows on every call: a handle of a destroyed
-// window fails quietly (false, 0 or null), it never reaches another window.
+// window fails quietly (false, 0 or null), it never reaches another window. It is a plain void*,
+// so that a configuration property of that type can publish it (Core's dialogs read "Kelm.hWnd" so).
 using WindowHandle = void*;
 // The two message parameters are pointer-sized; the engine's layouts use their low 32 bits.
 using MessageWParam = std::uintptr_t;

@@ -10,12 +10,14 @@
 // Back-ends: "sdl" (desktop windows ready for an OpenGL 3.3 core context) and, with
 // VARNOTH_VIDEO=null, "null": windows are records and input comes only from the input script
 // (VARNOTH_INPUT_SCRIPT) or from InjectInputLine. VARNOTH_EXIT_AFTER_FRAMES=N posts WM_CLOSE to the
-// first window after N drains (a drain is a peek that found the queue empty, or one wait of a get).
+// first window after N drains (a drain is a peek that found the queue empty, or one wait of a get;
+// they count while a window exists: the frame loop ends each frame with one).
 //
-// Input script lines (one per line, '#' starts a comment, fields split by spaces):
+// Input script lines (one per line; a line starting with '#' is a comment; fields split by spaces):
 //   AT COMMAND ARGUMENTS
-// AT is a drain number ("12": on the 12th drain since the script was opened) or milliseconds since
-// then ("250ms"); lines run in file order, each once its time has come. Commands, all aimed at the
+// AT is a drain number ("12": after 12 drains since the first window was made) or milliseconds
+// since the first window's first pump ("250ms"); lines run in file order, each once its time has
+// come. Commands, all aimed at the
 // first window (positions in its client coordinates, may be negative):
 //   move X Y                          the mouse moves to X, Y
 //   button down|up left|middle|right [CLICKS]   a press or release; CLICKS 2 makes a double click
