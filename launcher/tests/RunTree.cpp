@@ -80,6 +80,10 @@ void CRunTree::WriteFile(const std::string& relativePath, const std::string& tex
 }
 
 LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+  return Finish(Launch(environment), timeoutSeconds);
+}
+
+int CRunTree::Launch(const std::map<std::string, std::string>& environment) {
   const fs::path log = m_folder / "standin.log";
   const fs::path errors = m_folder / "stderr.txt";
   fs::remove(log);
@@ -95,12 +99,18 @@ LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environmen
     execl("./mirevo++", "mirevo++", static_cast<char*>(nullptr));
     _exit(127);
   }
+  return child;
+}
+
+LauncherRun CRunTree::Finish(int processId, int timeoutSeconds) {
   LauncherRun result;
-  result.exitCode = WaitFor(child, timeoutSeconds);
-  result.errorOutput = ReadAll(errors);
-  result.log = ReadLines(log);
+  result.exitCode = WaitFor(processId, timeoutSeconds);
+  result.errorOutput = ReadAll(m_folder / "stderr.txt");
+  result.log = Log();
   return result;
 }
+
+std::vector<std::string> CRunTree::Log() const { return ReadLines(m_folder / "standin.log"); }
 
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
   std::vector<std::string> found;

@@ -30,6 +30,11 @@ public:
 
   // Starts the launcher and waits for it; `environment` is added to this process's own.
   LauncherRun Start(const std::map<std::string, std::string>& environment, int timeoutSeconds = 60);
+  // The same in two steps, for a test that works with the running program in between.
+  int Launch(const std::map<std::string, std::string>& environment);
+  LauncherRun Finish(int processId, int timeoutSeconds = 60);
+  // What the stand-ins logged so far.
+  std::vector<std::string> Log() const;
 
 private:
   std::filesystem::path m_folder;

@@ -1,7 +1,8 @@
 // Stands in for the application's root process (class 184754): adds the frame processes, reports
 // the window layer's mouse, keyboard and focus notifications, and ends the run when the
 // test says: STANDIN_ROOT_QUIT_AT=N calls IKelm::Quit in frame N, STANDIN_ROOT_END_AT=N ends every
-// process it added in frame N.
+// other process and then itself in frame N, so that no process is left.
+#include <algorithm>
 #include <string>
 
 #include "ConfigSystem.h"
@@ -67,7 +68,7 @@ public:
 
   void Init(const Kelm::CKelmExecutionContext&) override {
     m_kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
-    m_clear = m_kelm->AddProcess(Make<Kelm::CProcFrameClear>(), CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
+    m_kelm->AddProcess(Make<Kelm::CProcFrameClear>(), CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
     m_swap = m_kelm->AddProcess(Make<Kelm::CProcFrameSwapBuffers>(), CPMExecEnv(0, CPMExecEnv::LowPriority, 0));
     auto* notifier = static_cast<Core::INotifier*>(Config().GetProperty("Kelm.kelm").GetInterface(Core::INotifier::iid));
     for (const char* slot : {"MouseMsg", "KeybdMsg"}) {
@@ -86,8 +87,10 @@ public:
     }
     if (m_frames == StandIn::Setting("STANDIN_ROOT_QUIT_AT", 0)) m_kelm->Quit();
     if (m_frames == StandIn::Setting("STANDIN_ROOT_END_AT", 0)) {
-      m_kelm->KillProcess(m_clear);
-      m_kelm->KillProcess(m_swap);
+      const Long own = m_kelm->GetProcessID(this);
+      for (Long id = 1; id <= std::max(own, m_swap); ++id) {
+        if (id != own) m_kelm->KillProcess(id);
+      }
       return eEndProcess;
     }
     return eKeepRunning;
@@ -100,7 +103,6 @@ public:
 
 private:
   Kelm::IKelm* m_kelm = nullptr;
-  Long m_clear = 0;
   Long m_swap = 0;
   long m_frames = 0;
   AutoPtr<CNotificationLog> m_notifications = Make<CNotificationLog>();

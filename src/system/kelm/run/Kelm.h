@@ -74,6 +74,7 @@ private:
   void ShutdownSubSystems();
   void ReportFailure(const Core::CException& failure);
   void CloseWindowAfterFailure();
+  void DestroyRemainingWindow();
 
   // The window procedure's cases.
   void NotifyMouseMessage(std::uint32_t message, Platform::MessageWParam wParam, Platform::MessageLParam lParam);

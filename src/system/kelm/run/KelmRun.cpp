@@ -99,8 +99,17 @@ void CKelm::Run(ULong rootProcessImplID) {
   } catch (const Core::CException& failure) {
     ReportFailure(failure);
   }
+  DestroyRemainingWindow();
   // Gone with its window, so that another run can register it again.
   UnregisterKelmWindowClass();
+}
+
+// A quit that came without the window's close leaves the window behind; it goes with the run.
+void CKelm::DestroyRemainingWindow() {
+  if (m_window == nullptr) return;
+  if (GetCurrentKelm() == this) SetCurrentKelm(nullptr);
+  Platform::DestroyAppWindow(m_window);
+  m_window = nullptr;
 }
 
 void CKelm::RunStages(ULong rootProcessImplID) {
