@@ -264,14 +264,19 @@ void CKelm::ReportFailure(const Core::CException& failure) {
 }
 
 // Closes the window through its own procedure and waits for the quit that follows; only while the
-// window exists and took the message, so that the wait always ends.
+// window exists and took the message, so that the wait always ends. A message whose handling fails
+// again ends the wait, and the window goes without its procedure.
 void CKelm::CloseWindowAfterFailure() {
   if (m_window == nullptr || !Platform::IsAppWindow(m_window)) return;
   if (!Platform::PostWindowMessage(m_window, Platform::WM_CLOSE, 0, 0)) return;
   Platform::WindowMessage message;
-  while (Platform::GetWindowMessage(message, nullptr, 0, 0) > 0 && message.message != Platform::WM_QUIT) {
-    Platform::TranslateWindowMessage(message);
-    Platform::DispatchWindowMessage(message);
+  try {
+    while (Platform::GetWindowMessage(message, nullptr, 0, 0) > 0 && message.message != Platform::WM_QUIT) {
+      Platform::TranslateWindowMessage(message);
+      Platform::DispatchWindowMessage(message);
+    }
+  } catch (...) {
+    DestroyRemainingWindow();
   }
 }
 

@@ -154,6 +154,13 @@ TEST_F(KelmRunTest, TheKeysItPublishesShowTheRunAndTheHandleIsClearedWithTheWind
   EXPECT_EQ(Settings().GetProperty("Kelm.hWnd").GetValue<void*>(), nullptr);
   EXPECT_GT(Settings().GetPropertyInt32("Kelm.iFrameCount"), framesSeen);
   EXPECT_FALSE(Settings().GetPropertyBool("Kelm.bWndActive"));
+  // Only what the window gets between its creation and its close is published.
+  using namespace Platform;
+  for (std::uint32_t unseen : {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}) {
+    EXPECT_THAT(recorder->messages, ::testing::Not(::testing::Contains(unseen))) << unseen;
+  }
+  EXPECT_THAT(recorder->messages, ::testing::Contains(WM_SIZE));
+  EXPECT_EQ(recorder->messages.back(), WM_CLOSE);
   kelmObject = nullptr;
   EXPECT_EQ(Settings().FindSubDomain("Kelm"), nullptr);
 }
@@ -308,6 +315,44 @@ TEST_F(KelmRunTest, AFailureIsLoggedAndShownAndTheWindowClosedLeavingStartedSubs
   ASSERT_EQ(dialogs.notices.size(), 1u);
   EXPECT_THAT(dialogs.notices[0], HasSubstr("the subsystem failed"));
   EXPECT_EQ(Settings().GetProperty("Kelm.hWnd").GetValue<void*>(), nullptr);
+}
+
+// Fails on every close of the window it is told of.
+class CFailingOnClose : public Core::CBaseNotifyListener {
+public:
+  const char* GetName() override { return "FailingOnClose"; }
+  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
+    if (static_cast<Kelm::CWndMsgNotificationInfo*>(info)->msg == Platform::WM_CLOSE) Raise("the close failed");
+    return eContinue;
+  }
+};
+
+TEST_F(KelmRunTest, TheCloseAfterAFailureEndsAlsoWithoutAWindowOrWhenTheCloseFailsAgain) {
+  enum class Case { kWindowGone, kCloseFails };
+  for (Case c : {Case::kWindowGone, Case::kCloseFails}) {
+    TearDown();
+    SetUp();
+    RegisterSubSystems();
+    RegisterRoot();
+    AutoPtr<CFailingOnClose> failing(new CFailingOnClose);
+    failing->Release();
+    void* window = nullptr;
+    g_rootScript = [&](long frame, Kelm::IKelm& kelm) {
+      window = Settings().GetProperty("Kelm.hWnd").GetValue<void*>();
+      if (c == Case::kCloseFails) {
+        static_cast<Core::INotifier*>(Settings().GetProperty("Kelm.kelm").GetInterface(Core::INotifier::iid))
+            ->AddListener("WndMsg", failing, Core::INotifier::eDefaultPriority);
+        return QuitAt(frame, 1, kelm);
+      }
+      Platform::DestroyAppWindow(window);
+      Raise("the frame failed");
+    };
+    Run();  // returns: nothing waits for a close that cannot come
+    EXPECT_FALSE(Platform::IsAppWindow(window));
+    EXPECT_THAT(logger.sections, ElementsAre("!!!Qorvel Exception Error", "<end>"));
+    EXPECT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_THAT(g_events, ::testing::Contains("Shutdown RenderSystem"));  // the run was torn down first
+  }
 }
 
 TEST_F(KelmRunTest, ARenderSystemThatCannotBeMadeEndsTheRunWithTheGraphicsMessage) {

@@ -118,6 +118,11 @@ void KelmRunTest::SetUp() {
   g_events.clear();
   g_failingInit.clear();
   g_rootScript = nullptr;
+  logger.lines.clear();
+  logger.types.clear();
+  logger.labels.clear();
+  logger.sections.clear();
+  dialogs.notices.clear();
   previousDirectory = std::filesystem::current_path();
   folder = std::filesystem::temp_directory_path() /
            ("kelm-run-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
