@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kelm/IKelm.h"
 #include "Kernel.h"
@@ -103,23 +104,34 @@ AutoPtr<ICommon> CreateKelm(IKernel& kernel) {
   }
 }
 
-void RunWindowLayer(IKernel& kernel) {
+// True when a failure ended the run (the window layer handled and showed it).
+bool RunFailed(IKernel& kernel) {
+  Varnoth::Core::CConfigSystem* config = kernel.GetConfigSystem();
+  return config != nullptr && config->ExistProperty(Varnoth::Kelm::kRunFailedKey) &&
+         config->GetPropertyBool(Varnoth::Kelm::kRunFailedKey);
+}
+
+// False when a failure ended the run.
+bool RunWindowLayer(IKernel& kernel) {
   AutoPtr<ICommon> kelmObject = CreateKelm(kernel);
   ICommon* kelmInterface = kelmObject != nullptr ? kelmObject->GetInterface(IKelm::iid) : nullptr;
   if (kelmInterface == nullptr) throw std::logic_error("Can't get IKelm interface from Kelm object");
   static_cast<IKelm*>(kelmInterface)->Run(kRootProcessImplID);
+  return !RunFailed(kernel);
 }
 
-void StartAndRun(const LauncherServices& services, IKernel& kernel) {
+// False when a failure ended the run.
+bool StartAndRun(const LauncherServices& services, IKernel& kernel) {
   kernel.SetReservedMemory(kReservedMemory);
   kernel.Init();
   ShutdownOnFailure shutdownOnFailure(kernel);
   kernel.RegisterDirectory(kEngineDirectory);
   kernel.RegisterDirectory(kProductDirectory);
   StopOnUnusableGraphics(services, CreateRenderSystem(kernel)->GetStatus());
-  RunWindowLayer(kernel);  // the window layer object is released when this returns
+  const bool succeeded = RunWindowLayer(kernel);  // the window layer object is released when this returns
   shutdownOnFailure.Disarm();
   kernel.Shutdown();
+  return succeeded;
 }
 
 }  // namespace
@@ -129,8 +141,9 @@ int RunLauncher(const LauncherServices& services) {
     UnloadGuard unload(services);
     IKernel* kernel = services.loadKernel();
     if (kernel == nullptr) throw std::logic_error("Can't load Varnoth Kernel");
+    bool succeeded = false;
     try {
-      StartAndRun(services, *kernel);
+      succeeded = StartAndRun(services, *kernel);
     } catch (const std::logic_error&) {
       services.showErrorBox(kUnexpectedCaption, kUnexpectedText);
       return 1;
@@ -138,7 +151,8 @@ int RunLauncher(const LauncherServices& services) {
       services.showErrorBox(kUnexpectedCaption, kUnexpectedText);
       return 1;
     }
-    return unload.Unload();
+    const int unloaded = unload.Unload();
+    return succeeded ? unloaded : 1;
   } catch (const std::logic_error&) {
     services.showErrorBox(kUnexpectedCaption, kUnexpectedText);
     return 1;

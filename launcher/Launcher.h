@@ -16,7 +16,8 @@ struct LauncherServices {
   [[noreturn]] void (*exitNow)(int code);
 };
 
-// The program's exit code: the loader's unload result after a normal quit, 1 after any failure.
+// The program's exit code: the loader's unload result after a normal quit, 1 after any failure,
+// also one that the window layer handled itself.
 int RunLauncher(const LauncherServices& services);
 
 // What the render system's status query answers when the graphics stack cannot run it.

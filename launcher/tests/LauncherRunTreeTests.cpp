@@ -88,6 +88,17 @@ TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrE
   }
 }
 
+TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
+  CRunTree tree(kAllStandIns);
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
+  EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
+  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor", "Init GrobManager"));
+  EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(4));  // the kernel shut down
+}
+
 TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
   CRunTree tree(kAllStandIns);
   tree.WriteFile("input.txt",

@@ -252,6 +252,8 @@ void CKelm::ShutdownSubSystems() {
 }
 
 void CKelm::ReportFailure(const Core::CException& failure) {
+  // The run handled the failure itself; the launcher still has to end with a failure code.
+  if (!Config().ExistProperty(kRunFailedKey)) Config().AddProperty(kRunFailedKey, true, CProperty::ePrivate);
   if (ILogger* logger = Kernel().GetLogger()) {
     logger->CreateSection("!!!Qorvel Exception Error", ILogger::eMsgUsage);
     for (const char* text : {"", failure.GetDescription(), failure.GetStackTrace()}) {
