@@ -56,7 +56,8 @@ MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message,
 }
 
 bool PostWindowMessage(WindowHandle window, std::uint32_t message, MessageWParam wParam, MessageLParam lParam) {
-  Detail::CMessageQueue* queue = window == nullptr ? &ThreadQueue() : Registry().QueueOf(window);
+  const std::shared_ptr<Detail::CMessageQueue> queue =
+      window == nullptr ? Detail::SharedThreadQueue() : Registry().QueueOf(window);
   if (queue == nullptr) return false;
   queue->Post({window, message, wParam, lParam, GetTickMilliseconds()});
   return true;

@@ -175,6 +175,9 @@ WindowHandle GetFocusedAppWindow();
 // VK_SHIFT, VK_CONTROL and VK_MENU answer for either side.
 bool IsKeyHeld(VirtualKey key);
 
+// ---- The program ----
+// Its file name is GetProgramPath (Dialogs.h).
+
 // ---- Time ----
 // Milliseconds of the monotonic clock, wrapping at 32 bits; stamps messages and input records.
 std::uint32_t GetTickMilliseconds();
