@@ -352,11 +352,13 @@ TEST_F(WindowLifecycleTest, InjectedLinesAreCheckedAndTranslated) {
   EXPECT_FALSE(InjectInputLine("move 1", error));
   EXPECT_FALSE(InjectInputLine("move 1 y", error));
   EXPECT_TRUE(Testing::RunQueuedMessages().empty());
-  ASSERT_TRUE(InjectInputLine("text caf\xC3\xA9 au lait", error)) << error;
+  // Longer than one desktop text event, with a character across the first event's end.
+  const std::string text = std::string(30, 'x') + "\xC3\xA9 au lait";
+  ASSERT_TRUE(InjectInputLine(("text " + text).c_str(), error)) << error;
   const auto received = Testing::RunQueuedMessages();
   std::string typed;
   for (const ReceivedMessage& message : received) typed += static_cast<char>(message.wParam);
-  EXPECT_EQ(typed, "caf\xE9 au lait");
+  EXPECT_EQ(typed, std::string(30, 'x') + "\xE9 au lait");
   DestroyAppWindow(window);
 }
 
