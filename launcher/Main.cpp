@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "Launcher.h"
-#include "Platform/Dialogs.h"
+#include "Platform/Window.h"
 #include "VarnothEngine/KernelLoader.h"
 
 namespace {
 
+// No owner window: the launcher has none.
 void ShowErrorBox(const char* caption, const char* text) {
-  Varnoth::Platform::GetDialogProvider().ShowMessageBox(caption, text, nullptr);
+  using namespace Varnoth::Platform;
+  ShowMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
 }
 
 [[noreturn]] void ExitNow(int code) {

@@ -272,6 +272,43 @@ TEST_F(KelmRunTest, MouseAndKeyboardMessagesReachTheirSlotsDecoded) {
   EXPECT_THAT(g_events, ::testing::Contains("cursor 0.150000 0.400000"));
 }
 
+// Takes the mouse on a left press and lets it go on the release, as the GUI does, and notes for
+// every mouse message whether the record says it is captured and whether the window holds it.
+class CCapturingListener : public Core::CBaseNotifyListener {
+public:
+  const char* GetName() override { return "CapturingListener"; }
+  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
+    auto* mouse = static_cast<Kelm::CMouseMsgNotificationInfo*>(info);
+    ICommon* self = static_cast<Core::INotifyListener*>(this);
+    if (mouse->type == Kelm::CMouseMsgNotificationInfo::eLButtonDown) mouse->MouseSetCapture(self);
+    if (mouse->type == Kelm::CMouseMsgNotificationInfo::eLButtonUp) mouse->MouseReleaseCapture();
+    const bool windowHolds = Platform::GetMouseCapture() == Settings().GetProperty("Kelm.hWnd").GetValue<void*>();
+    seen.push_back(std::to_string(mouse->type) + (mouse->captured ? " captured" : " free") +
+                   (mouse->captureOwner == self ? " by me" : "") +
+                   (windowHolds ? " held" : ""));
+    return eContinue;
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(KelmRunTest, AListenerThatCapturesTheMouseIsSeenByTheMessagesThatFollowUntilItLetsGo) {
+  RegisterSubSystems();
+  RegisterRoot();
+  AutoPtr<CCapturingListener> capturing(new CCapturingListener);
+  capturing->Release();
+  g_rootScript = [&capturing](long frame, Kelm::IKelm& kelm) {
+    if (frame == 1) {
+      static_cast<Core::INotifier*>(Settings().GetProperty("Kelm.kelm").GetInterface(Core::INotifier::iid))
+          ->AddListener("MouseMsg", capturing, Core::INotifier::eDefaultPriority);
+      Inject({"move 5 5", "button down left", "move 500 -20", "button up left", "move 6 6"});
+    }
+    return QuitAt(frame, 3, kelm);
+  };
+  Run();
+  EXPECT_THAT(capturing->seen, ElementsAre("10 free", "0 captured by me held", "10 captured by me held", "1 free",
+                                           "10 free"));
+}
+
 // What the window layer runs on focus changes.
 class CFocusCommands : public CObject<CBaseObject, ICommand> {
 public:
