@@ -65,6 +65,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
   const std::uint64_t window = x.WaitForWindow(kTitle);
   ASSERT_NE(window, 0u) << "no window titled " << kTitle;
   EXPECT_EQ(x.TitleOf(window), kTitle);
+  EXPECT_THAT(tree.Log(), Contains("window 320x240"));  // sized by the render system
 
   x.Focus(window);
   EXPECT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));

@@ -34,6 +34,10 @@ public:
     void* window = Config().GetProperty("Kelm.hWnd").GetValue<void*>();
     Platform::SetAppWindowSize(window, Config().GetPropertyInt32("RenderSystem.iWidth"),
                                Config().GetPropertyInt32("RenderSystem.iHeight"));
+    int width = 0;
+    int height = 0;
+    Platform::GetAppWindowClientSize(window, width, height);
+    StandIn::Log("window %dx%d", width, height);
   }
   void Shutdown() override {
     StandIn::Log("Shutdown RenderSystem after %ld presents", m_presents);
