@@ -336,6 +336,47 @@ TEST_F(KelmRunTest, FocusChangesRunTheFocusCommandAndSetTheActiveFlag) {
   EXPECT_THAT(focus->lines, ElementsAre("OnFocus true active", "OnFocus false inactive"));
 }
 
+TEST_F(KelmRunTest, AFullScreenWindowSwallowsMovesAndSizesAndReportsLostActivationAsLostFocus) {
+  struct Case {
+    bool windowed;
+    std::uint32_t message;
+    Platform::MessageWParam wParam;
+    Platform::MessageResult result;
+    std::vector<std::string> focusLines;
+  };
+  using namespace Platform;
+  const Case cases[] = {
+      {false, WM_SYSCOMMAND, SC_MOVE, 1, {}},
+      {false, WM_SYSCOMMAND, SC_KEYMENU, 1, {}},
+      {false, WM_SYSCOMMAND, SC_RESTORE, 0, {}},
+      {true, WM_SYSCOMMAND, SC_MOVE, 0, {}},
+      {false, WM_ACTIVATEAPP, 0, 0, {"OnFocus false inactive"}},
+      {false, WM_ACTIVATEAPP, 1, 0, {}},
+      {true, WM_ACTIVATEAPP, 0, 0, {}},
+      // The render system draws the cursor.
+      {true, WM_SETCURSOR, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    RegisterSubSystems();
+    RegisterRoot();
+    Config().AddPropertyBool("RenderSystem.bWindowed", c.windowed);
+    AutoPtr<CFocusCommands> focus(new CFocusCommands);
+    focus->Release();
+    MessageResult result = -1;
+    g_rootScript = [&](long frame, Kelm::IKelm& kelm) {
+      Settings().SetPropertyObject("Kelm.OnFocus", static_cast<ICommand*>(focus));
+      void* window = Settings().GetProperty("Kelm.hWnd").GetValue<void*>();
+      result = SendWindowMessage(window, c.message, c.wParam, MakeLParam(HTCLIENT, 0));
+      return QuitAt(frame, 1, kelm);
+    };
+    Run();
+    EXPECT_EQ(result, c.result) << c.message << " " << c.wParam << " windowed " << c.windowed;
+    EXPECT_EQ(focus->lines, c.focusLines) << c.message << " " << c.wParam << " windowed " << c.windowed;
+  }
+}
+
 TEST_F(KelmRunTest, AFailureIsLoggedAndShownAndTheWindowClosedLeavingStartedSubsystemsAlone) {
   RegisterSubSystems();
   RegisterRoot();
