@@ -106,6 +106,19 @@ TEST_F(DesktopAppWindowTest, RealInputReachesTheWindowProcedure) {
   ASSERT_TRUE(PumpUntil(WM_CLOSE, 0, 0));
 }
 
+// A window that is gone is no window to the test client, and the test goes on.
+TEST_F(DesktopAppWindowTest, TheTestClientOutlivesWindowsThatVanish) {
+  DestroyAppWindow(window);
+  window = nullptr;
+  Collect();
+  x.Sync();
+  EXPECT_EQ(x.TitleOf(xWindow), "");
+  int left = 0;
+  int top = 0;
+  EXPECT_FALSE(x.PlaceOf(xWindow, left, top));
+  EXPECT_EQ(x.FindWindow(kTitleUtf8), 0u);
+}
+
 // The render system makes an OpenGL 3.3 core context on the window; a popup has no frame.
 TEST_F(DesktopAppWindowTest, WindowsAreReadyForACoreContext) {
   auto* native = static_cast<SDL_Window*>(GetNativeWindow(window));
