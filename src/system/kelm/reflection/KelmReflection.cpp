@@ -21,8 +21,8 @@ template <class T>
 T* NewRecord() {
   void* memory = ::operator new(sizeof(T), std::nothrow);
   if (memory == nullptr) return nullptr;
-  std::memset(memory, 0, sizeof(T));
-  return static_cast<T*>(memory);
+  std::memset(memory, 0, sizeof(T));  // padding included
+  return new (memory) T;
 }
 
 // The creation functions: every argument is taken before the record is made.
