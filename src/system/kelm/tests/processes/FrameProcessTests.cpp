@@ -25,6 +25,7 @@ class CRecordingRenderSystem : public CObject<CBaseObject, Render::IRenderSystem
 public:
   explicit CRecordingRenderSystem(std::vector<std::string>& log) : m_log(log) {}
   const char* GetName() override { return "RecordingRenderSystem"; }
+  Long GetStatus() override { return 0; }
   void Present() override { m_log.push_back("render.Present"); }
   Long Clear(ULong flags, const Math::CPoint4f* colour, float depth, ULong stencil) override {
     m_log.push_back("render.Clear");
@@ -32,7 +33,6 @@ public:
     return 0;
   }
   // The frame processes call nothing else.
-  Long GetStatus() override { return 0; }
   void RenderClient(Render::IRenderSystemClient*, ICommon*, ULong) override {}
   void ShowCursor(bool) override {}
   bool IsCursorShown() override { return true; }

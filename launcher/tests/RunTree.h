@@ -1,0 +1,64 @@
+#pragma once
+// A run tree of the test's own in a temporary folder: the built launcher and engine, the stand-ins
+// the test chooses in Mirevo++/, and data files. The launcher is started there as a user starts it,
+// with the test's environment, and its exit code, error output and the stand-ins' log are kept.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace LauncherTesting {
+
+struct LauncherRun {
+  int exitCode = -1;        // -1 when it did not end by itself in time (it is then killed)
+  std::string errorOutput;  // what went to stderr: the message boxes without a person
+  std::vector<std::string> log;
+};
+
+class CRunTree {
+public:
+  // `standIns` are module names of the stand-in folder ("StandInRoot"); the engine libraries named in
+  // `withoutEngine` ("RenderSystem.so") are left out of VarnothEngine/. Dat/ holds the run tree's cursor.
+  explicit CRunTree(const std::vector<std::string>& standIns, const std::vector<std::string>& withoutEngine = {});
+  ~CRunTree();
+  CRunTree(const CRunTree&) = delete;
+  CRunTree& operator=(const CRunTree&) = delete;
+
+  // Replaces the launcher by a copy of it and the kernel loader by the module at `loader`.
+  void UseLoader(const std::filesystem::path& loader);
+  void WriteFile(const std::string& relativePath, const std::string& text);
+  // "Dat/Shaders/SimpleBar.fx" as the statistics display writes it, for the stand-in root's bars.
+  void WriteBarEffect();
+  const std::filesystem::path& Folder() const { return m_folder; }
+
+  // Starts the launcher and waits for it; `environment` is added to this process's own.
+  LauncherRun Start(const std::map<std::string, std::string>& environment, int timeoutSeconds = 60);
+  // The same in two steps, for a test that works with the running program in between.
+  int Launch(const std::map<std::string, std::string>& environment);
+  LauncherRun Finish(int processId, int timeoutSeconds = 60);
+  // What the stand-ins logged so far.
+  std::vector<std::string> Log() const;
+
+private:
+  std::filesystem::path m_folder;
+};
+
+// A PNG the program saved (VARNOTH_SCREENSHOT): RGB of a pixel, top row first.
+class CScreenshot {
+public:
+  // Empty (width 0) when the file cannot be read.
+  explicit CScreenshot(const std::filesystem::path& file);
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  std::vector<int> At(int x, int y) const;
+
+private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<unsigned char> m_rgba;
+};
+
+// Lines of `log` that begin with `prefix`.
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix);
+
+}  // namespace LauncherTesting
