@@ -2,9 +2,11 @@
 // The fill bytes of small blocks, written inline. A call to memset costs more than the fill of
 // most blocks: the call, the registers it clobbers, and above all its branches on the size, which
 // the processor cannot foresee when sizes vary (each wrong guess costs more than the stores). Here
-// a block of 16 to 128 bytes takes eight 16-byte stores and a larger one eight groups of 64 bytes,
-// whatever its exact size: the last stores overlap the ones before where the block is shorter.
-// One branch on the size remains, taken the same way for most requests, which are small.
+// a block takes a fixed run of 16-byte stores for its size group, whatever its exact size: the
+// last stores of the run overlap the ones before where the block is shorter. Every store is one
+// SSE2 instruction, which every x86-64 processor has.
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "VarnothTypes.h"
@@ -16,16 +18,18 @@ constexpr UInt64 BytePattern(Byte value) { return UInt64{value} * 0x010101010101
 
 namespace BlockFillDetail {
 
-using Vector16 = UInt64 __attribute__((vector_size(16)));
-using Vector64 = UInt64 __attribute__((vector_size(64)));
-
-// Unaligned stores, each one instruction where the vector fits a register.
-template <class T>
-[[gnu::always_inline]] inline void Store(Byte* at, const T& value) {
-  std::memcpy(at, &value, sizeof value);
+[[gnu::always_inline]] inline void Store16(Byte* at, __m128i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
 
-[[gnu::always_inline]] inline ULong AtMost(ULong offset, ULong limit) { return offset < limit ? offset : limit; }
+// `stores` 16-byte stores from `from` on, none past `last`, the offset of the block's last 16 bytes.
+template <ULong kFrom, ULong kStores>
+[[gnu::always_inline]] inline void StoreRun(Byte* block, ULong last, __m128i value) {
+#pragma GCC unroll 32
+  for (ULong offset = kFrom; offset < kFrom + 16 * kStores; offset += 16) {
+    Store16(block + (offset < last ? offset : last), value);
+  }
+}
 
 }  // namespace BlockFillDetail
 
@@ -35,23 +39,19 @@ template <class T>
   using namespace BlockFillDetail;
   if (size < 16) [[unlikely]] {
     if (size == 4) {
-      Store(block, static_cast<ULong>(pattern));
+      auto word = static_cast<ULong>(pattern);
+      std::memcpy(block, &word, sizeof word);
     } else {
-      Store(block, pattern);
+      std::memcpy(block, &pattern, sizeof pattern);
     }
     return;
   }
-  if (size <= 128) {
-    Vector16 wide = {pattern, pattern};
-    ULong last = size - 16;
-#pragma GCC unroll 8
-    for (ULong offset = 0; offset < 128; offset += 16) Store(block + AtMost(offset, last), wide);
-    return;
-  }
-  Vector64 wide = {pattern, pattern, pattern, pattern, pattern, pattern, pattern, pattern};
-  ULong last = size - 64;
-#pragma GCC unroll 8
-  for (ULong offset = 0; offset < 512; offset += 64) Store(block + AtMost(offset, last), wide);
+  __m128i wide = _mm_set1_epi64x(static_cast<long long>(pattern));
+  ULong last = size - 16;
+  // Most requests are small: up to 128 bytes in eight stores.
+  StoreRun<0, 8>(block, last, wide);
+  if (size <= 128) return;
+  StoreRun<128, 24>(block, last, wide);
 }
 
 }  // namespace Varnoth::Core
