@@ -61,14 +61,14 @@ public:
   [[gnu::always_inline]] bool Free(SmallPage& page, Byte* block) {
     ULong index = 0;
     if (!IsLiveBlock(page, block, index)) [[unlikely]] CMemoryManager::RaiseInvalidAddress(block);
-    return Release(page, block, index) == m_hot.blocksPerPage && GivesEmptyPageBack(page);
+    return Release(page, block, index) == page.blocksPerPage && GivesEmptyPageBack(page);
   }
 
   // Free without a call, for the heap's quick path: false, with nothing changed, when the block is
   // no live block or its page would fall empty.
   [[gnu::always_inline]] bool TryFree(SmallPage& page, Byte* block) {
     ULong index = 0;
-    if (!IsLiveBlock(page, block, index) || page.freeCount + 1 == m_hot.blocksPerPage) return false;
+    if (!IsLiveBlock(page, block, index) || page.freeCount + 1 == page.blocksPerPage) return false;
     Release(page, block, index);
     return true;
   }
@@ -100,9 +100,9 @@ public:
 
 private:
   // Whether `block` is a block of the page that is handed out, and its index there.
-  [[gnu::always_inline]] bool IsLiveBlock(const SmallPage& page, const Byte* block, ULong& index) const {
+  [[gnu::always_inline]] static bool IsLiveBlock(const SmallPage& page, const Byte* block, ULong& index) {
     ULong offset = static_cast<ULong>(block - page.page);
-    index = static_cast<ULong>((UInt64{offset} * m_hot.indexMultiplier) >> 32);
+    index = static_cast<ULong>((UInt64{offset} * page.indexMultiplier) >> 32);
     // Past the last block, or between two blocks, or a block already free: no live block.
     return index * page.blockSize == offset && !page.IsFree(index);
   }
