@@ -1,8 +1,12 @@
 #pragma once
-// The render system as the window layer's frame processes call it: the outside render system
-// publishes it as "RenderSystem.renderSystem". Only the operations called so far are declared.
+// The render system: the outside library that draws every frame. It publishes itself as
+// "RenderSystem.renderSystem" and "Kelm.renderSystem". Operations are declared in the order of the
+// interface's table; later ones join in their place.
 #include "BaseObject.h"
+#include "Kelm/IResource.h"
 #include "Math/Point.h"
+#include "Render/IRenderBuffer.h"
+#include "Render/IRenderSystemClient.h"
 
 namespace Varnoth::Render {
 
@@ -10,19 +14,31 @@ class IRenderSystem : public ICommon {
 public:
   static constexpr Long iid = 9;
   // What Clear takes in its flags.
-  enum ClearFlags : ULong { eClearTarget = 1, eClearDepth = 2 };
+  enum ClearFlags : ULong { eClearTarget = 1, eClearDepth = 2, eClearStencil = 4 };
+  // What GetStatus answers; any other value is usable too.
+  enum Status : Long { eStatusUsable = 0, eStatusNoContext = 1, eStatusDriverTooOld = 2 };
 
-  // What the launcher asks before anything else is made: 1 when the graphics stack cannot run the
-  // render system at all, 2 when it lacks what the render system needs; any other value is usable.
+  // Whether this machine can draw at all; asked before any window exists.
   virtual Long GetStatus() = 0;
-  // Shows the finished frame.
+  // Shows the finished frame: the cursor is drawn over it, then it is swapped to the screen.
   virtual void Present() = 0;
+  // Draws the client and its sub-objects at once, in order; a null client draws nothing.
+  virtual void RenderClient(IRenderSystemClient* client, ICommon* camera, ULong mode) = 0;
   // The colour is RGBA; the result is the render system's status code.
   virtual Long Clear(ULong flags, const Math::CPoint4f* colour, float depth, ULong stencil) = 0;
+
   virtual void ShowCursor(bool show) = 0;
   virtual bool IsCursorShown() = 0;
+  // The hot spot is in the texture's pixels; the texture is a resource of the texture system.
+  virtual void SetCursor(Long hotSpotX, Long hotSpotY, Kelm::IResource* texture) = 0;
   // 0 to 1 across the client area.
   virtual void SetCursorPosition(float x, float y) = 0;
+
+  // A buffer of `elementCount` elements of the layout. A buffer rewritten every frame is made
+  // (true, true, false), one filled once (false, false, false).
+  virtual void CreateRenderBuffer(AutoPtr<IRenderBuffer>& out, ULong elementCount, const CRenderBufferLayout& layout,
+                                  bool dynamic, bool writeOnly, bool softwareProcessing) = 0;
+  virtual void CreateMultiRenderBuffer(AutoPtr<IMultiRenderBuffer>& out) = 0;
 
 protected:
   ~IRenderSystem() = default;

@@ -1,6 +1,7 @@
 // The real launcher on a desktop (a virtual X server): its window appears with the engine's title,
-// takes real pointer and keyboard input and focus, and the run ends cleanly when the desktop asks
-// the window to close, when the root process quits and when it ends.
+// takes real pointer and keyboard input and focus, shows what the render system draws with the
+// cursor where the pointer went, and the run ends cleanly when the desktop asks the window to
+// close, when the root process quits and when it ends.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,17 +14,19 @@
 #include "Platform/XTestClient.h"
 #include "RunTree.h"
 
+// Last: X11 defines macros (Status, None) that the engine's headers use as names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using namespace LauncherTesting;
 using Varnoth::Platform::Testing::CXTestClient;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::StartsWith;
 
 const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
-const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInGrobManager",
-                                               "StandInRoot"};
+const std::vector<std::string> kAllStandIns = {"StandInInput", "StandInGrobManager", "StandInRoot"};
 
 // Waits, a few seconds at most, until the stand-ins logged `line`.
 bool WaitForLine(const CRunTree& tree, const std::string& line) {
@@ -33,6 +36,17 @@ bool WaitForLine(const CRunTree& tree, const std::string& line) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+// What the screen shows at a point, as the X server has it.
+std::vector<int> ScreenPixel(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+  unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) : 0;
+  if (image != nullptr) XDestroyImage(image);
+  XCloseDisplay(display);
+  return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
 }
 
 class LauncherDesktop : public ::testing::Test {
@@ -65,7 +79,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
   const std::uint64_t window = x.WaitForWindow(kTitle);
   ASSERT_NE(window, 0u) << "no window titled " << kTitle;
   EXPECT_EQ(x.TitleOf(window), kTitle);
-  EXPECT_THAT(tree.Log(), Contains("window 320x240"));  // sized by the render system
+  EXPECT_THAT(tree.Log(), Contains("window 1024x768"));  // sized by the render system
 
   x.Focus(window);
   EXPECT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));
@@ -94,7 +108,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
               ElementsAre("KeybdMsg 1 65 1", "KeybdMsg 0 97 1", "KeybdMsg 2 65 1", "KeybdMsg 1 18 1",
                           "KeybdMsg 1 70 1", "KeybdMsg 2 70 1", "KeybdMsg 2 18 1"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-              ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")));
+              ElementsAre("Shutdown GrobManager", "Shutdown Tactor"));
   EXPECT_EQ(x.FindWindow(kTitle), 0u);
 }
 
@@ -106,9 +120,40 @@ TEST_F(LauncherDesktop, TheRunEndsWithExitCodeZeroWhenTheRootQuitsOrEnds) {
     EXPECT_EQ(run.exitCode, 0) << setting << run.errorOutput;
     EXPECT_THAT(run.log, Contains("frames run; title Demo")) << setting;
     EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
+                ElementsAre("Shutdown GrobManager", "Shutdown Tactor"))
         << setting;
   }
+}
+
+TEST_F(LauncherDesktop, TheFrameShowsTheBarsAndTheCursorWhereARealPointerMoveTookIt) {
+  const std::vector<int> frameColour = {56, 79, 123};
+  CRunTree tree(kAllStandIns);
+  tree.WriteBarEffect();
+  const int launcher = tree.Launch({{"STANDIN_ROOT_DRAW", "1"}});
+  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
+  const std::uint64_t window = x.WaitForWindow(kTitle);
+  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
+  int left = 0;
+  int top = 0;
+  ASSERT_TRUE(x.PlaceOf(window, left, top));
+  // The program draws every frame: what it draws shows within a bounded number of looks.
+  auto showsWithin = [&](int px, int py, const std::vector<int>& colour) {
+    for (int look = 0; look < 500; ++look) {
+      if (ScreenPixel(left + px, top + py) == colour) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  ASSERT_TRUE(showsWithin(10, 10, frameColour));
+  x.MovePointer(window, 300, 200);
+  x.Sync();
+  EXPECT_TRUE(showsWithin(302, 209, {255, 255, 255}));  // the arrow's white inside
+  EXPECT_EQ(ScreenPixel(left + 300, top + 200), (std::vector<int>{0, 0, 0}));  // its tip at the hot spot
+  EXPECT_EQ(ScreenPixel(left + 299, top + 200), frameColour);
+  EXPECT_EQ(ScreenPixel(left + 170, top + 120), (std::vector<int>{0x33, 0x66, 0x99}));  // the opaque bar
+  x.RequestClose(window);
+  const LauncherRun run = tree.Finish(launcher);
+  EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The real launcher started from a run tree of the test's own, with stand-ins for the libraries
-// that do not exist yet: its messages, exit codes, and whether the kernel was shut down (the
-// kernel unloads every plug-in when it shuts down, and the stand-ins report that).
+// The real launcher started from a run tree of the test's own, with the real render system and
+// stand-ins for the libraries that do not exist yet: its messages, exit codes, and whether the
+// kernel was shut down (the kernel unloads every plug-in when it shuts down, and the stand-ins
+// report that).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,23 +17,27 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInGrobManager",
-                                               "StandInRoot"};
+const std::vector<std::string> kAllStandIns = {"StandInInput", "StandInGrobManager", "StandInRoot"};
 const char kUnexpectedBox[] = "Unexpected Error\nAn unexpected error was found. Please, reinstall the program\n";
 
 TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShuttingTheKernelDown) {
+  // The render system's own probe: a driver held to OpenGL 3.1 cannot make the context (1); a
+  // context lacking an extension the test setting asks for is a driver too old (2).
   struct Case {
     const char* status;
+    const char* variable;
+    const char* value;
     const char* reason;
   };
   const Case cases[] = {
-      {"1", "Reason: The latest version of DirectX is not installed. Please visit "},
-      {"2", "Reason: Your graphics card drivers are not up to date. Please visit the web site of your graphics card "
-            "manufacturer to download the latest version.\n"},
+      {"1", "MESA_GL_VERSION_OVERRIDE", "3.1", "Reason: The latest version of DirectX is not installed. Please visit "},
+      {"2", "VARNOTH_RENDER_REQUIRE", "GL_VARNOTH_never_offered",
+       "Reason: Your graphics card drivers are not up to date. Please visit the web site of your graphics card "
+       "manufacturer to download the latest version.\n"},
   };
   for (const Case& c : cases) {
     CRunTree tree(kAllStandIns);
-    LauncherRun run = tree.Start({{"STANDIN_RENDER_STATUS", c.status}, {"VARNOTH_VIDEO", "null"}});
+    LauncherRun run = tree.Start({{c.variable, c.value}, {"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
     EXPECT_EQ(run.exitCode, 1) << c.status;
     EXPECT_THAT(run.errorOutput, HasSubstr(std::string("Error\nError: Lumena Vaviza can not launch.\n\n") + c.reason));
     EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
@@ -41,8 +46,8 @@ TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShutting
 }
 
 TEST(LauncherRunTree, WithoutARenderSystemTheKernelIsShutDownAndTheExitCodeIsOne) {
-  CRunTree tree({"StandInInput", "StandInRoot"});
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}});
+  CRunTree tree({"StandInInput", "StandInRoot"}, {"RenderSystem.so"});
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errorOutput, kUnexpectedBox);
   EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::UnorderedElementsAre("unloaded StandInRoot", "unloaded StandInInput"));
@@ -75,28 +80,27 @@ TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrE
     CRunTree tree(kAllStandIns);
     std::map<std::string, std::string> environment = c.environment;
     environment["VARNOTH_VIDEO"] = "null";
+    environment["VARNOTH_RENDER"] = "egl";
     LauncherRun run = tree.Start(environment);
     const std::string which = ::testing::PrintToString(c.environment);
     EXPECT_EQ(run.exitCode, 0) << which << run.errorOutput;
-    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor", "Init GrobManager"))
-        << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init Tactor", "Init GrobManager")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "root started"), ElementsAre("root started; cursor set")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
-        << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(4)) << which;  // the kernel shut down
+    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), ElementsAre("Shutdown GrobManager", "Shutdown Tactor")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3)) << which;  // the kernel shut down
   }
 }
 
 TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
   CRunTree tree(kAllStandIns);
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
   EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
-  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor", "Init GrobManager"));
+  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init Tactor", "Init GrobManager"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
-  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(4));  // the kernel shut down
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3));  // the kernel shut down
 }
 
 TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
@@ -110,7 +114,9 @@ TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
                  "3 key up Return\n"
                  "3 focus in\n"
                  "4 close\n");
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()}});
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"},
+                                {"VARNOTH_RENDER", "egl"},
+                                {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()}});
   EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
   EXPECT_THAT(LinesStartingWith(run.log, "MouseMsg"),
               ::testing::IsSupersetOf({"MouseMsg 10 10 20 0 0", "MouseMsg 0 10 20 0 1", "MouseMsg 1 10 20 0 0"}));

@@ -51,6 +51,11 @@ public:
   void ShowCursor(bool) override {}
   bool IsCursorShown() override { return false; }
   void SetCursorPosition(float, float) override {}
+  // Not called here.
+  void RenderClient(Render::IRenderSystemClient*, ICommon*, ULong) override {}
+  void SetCursor(Long, Long, Kelm::IResource*) override {}
+  void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
+  void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
 };
 
 class CFakeKelm : public CObject<CBaseObject, Kelm::IKelm> {

@@ -1,9 +1,11 @@
 #include "RunTree.h"
 
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -46,7 +48,7 @@ int WaitFor(pid_t child, int timeoutSeconds) {
 
 }  // namespace
 
-CRunTree::CRunTree(const std::vector<std::string>& standIns) {
+CRunTree::CRunTree(const std::vector<std::string>& standIns, const std::vector<std::string>& withoutEngine) {
   static int serial = 0;
   m_folder = fs::temp_directory_path() / ("mirevo-run-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(m_folder);
@@ -55,7 +57,19 @@ CRunTree::CRunTree(const std::vector<std::string>& standIns) {
   const fs::path run = RUN_DIR;
   fs::create_symlink(run / "mirevo++", m_folder / "mirevo++");
   fs::create_symlink(run / "VarnothEngine.so", m_folder / "VarnothEngine.so");
-  fs::create_directory_symlink(run / "VarnothEngine", m_folder / "VarnothEngine");
+  if (withoutEngine.empty()) {
+    fs::create_directory_symlink(run / "VarnothEngine", m_folder / "VarnothEngine");
+  } else {
+    fs::create_directories(m_folder / "VarnothEngine");
+    for (const fs::directory_entry& entry : fs::directory_iterator(run / "VarnothEngine")) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(withoutEngine.begin(), withoutEngine.end(), name) == withoutEngine.end())
+        fs::create_symlink(entry.path(), m_folder / "VarnothEngine" / name);
+    }
+  }
+  fs::create_directories(m_folder / "Dat" / "Textures");
+  // A copy: the program's file systems do not follow links out of the run tree.
+  fs::copy_file(run / "Dat" / "Textures" / "Cursor.tga", m_folder / "Dat" / "Textures" / "Cursor.tga");
   for (const std::string& standIn : standIns) {
     fs::create_symlink(fs::path(STANDIN_DIR) / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
   }
@@ -77,6 +91,17 @@ void CRunTree::WriteFile(const std::string& relativePath, const std::string& tex
   const fs::path file = m_folder / relativePath;
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+void CRunTree::WriteBarEffect() {
+  WriteFile("Dat/Shaders/SimpleBar.fx",
+            "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
+            "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
+            "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
+            "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
+            "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
+            "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
+            "\t\tAlphaOp[1]   = Disable;\n\t}\n}");
 }
 
 LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environment, int timeoutSeconds) {
@@ -111,6 +136,25 @@ LauncherRun CRunTree::Finish(int processId, int timeoutSeconds) {
 }
 
 std::vector<std::string> CRunTree::Log() const { return ReadLines(m_folder / "standin.log"); }
+
+CScreenshot::CScreenshot(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return;
+  image.format = PNG_FORMAT_RGBA;
+  m_rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, m_rgba.data(), 0, nullptr)) {
+    m_rgba.clear();
+    return;
+  }
+  m_width = static_cast<int>(image.width);
+  m_height = static_cast<int>(image.height);
+}
+
+std::vector<int> CScreenshot::At(int x, int y) const {
+  const unsigned char* pixel = &m_rgba[(static_cast<std::size_t>(y) * m_width + x) * 4];
+  return {pixel[0], pixel[1], pixel[2]};
+}
 
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
   std::vector<std::string> found;

@@ -17,8 +17,9 @@ struct LauncherRun {
 
 class CRunTree {
 public:
-  // `standIns` are module names of the stand-in folder ("StandInRoot").
-  explicit CRunTree(const std::vector<std::string>& standIns);
+  // `standIns` are module names of the stand-in folder ("StandInRoot"); the engine libraries named in
+  // `withoutEngine` ("RenderSystem.so") are left out of VarnothEngine/. Dat/ holds the run tree's cursor.
+  explicit CRunTree(const std::vector<std::string>& standIns, const std::vector<std::string>& withoutEngine = {});
   ~CRunTree();
   CRunTree(const CRunTree&) = delete;
   CRunTree& operator=(const CRunTree&) = delete;
@@ -26,6 +27,8 @@ public:
   // Replaces the launcher by a copy of it and the kernel loader by the module at `loader`.
   void UseLoader(const std::filesystem::path& loader);
   void WriteFile(const std::string& relativePath, const std::string& text);
+  // "Dat/Shaders/SimpleBar.fx" as the statistics display writes it, for the stand-in root's bars.
+  void WriteBarEffect();
   const std::filesystem::path& Folder() const { return m_folder; }
 
   // Starts the launcher and waits for it; `environment` is added to this process's own.
@@ -38,6 +41,21 @@ public:
 
 private:
   std::filesystem::path m_folder;
+};
+
+// A PNG the program saved (VARNOTH_SCREENSHOT): RGB of a pixel, top row first.
+class CScreenshot {
+public:
+  // Empty (width 0) when the file cannot be read.
+  explicit CScreenshot(const std::filesystem::path& file);
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  std::vector<int> At(int x, int y) const;
+
+private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<unsigned char> m_rgba;
 };
 
 // Lines of `log` that begin with `prefix`.

@@ -1,20 +1,30 @@
-// Stands in for the application's root process (class 184754): adds the frame processes, reports
+// Stands in for the application's root process (class 184754): adds the frame processes with the
+// frame colour and sets the mouse cursor as the root process does, reports
 // the window layer's mouse, keyboard and focus notifications, and ends the run when the
 // test says: STANDIN_ROOT_QUIT_AT=N calls IKelm::Quit in frame N, STANDIN_ROOT_END_AT=N ends every
-// other process and then itself in frame N, so that no process is left.
+// other process and then itself in frame N, so that no process is left. STANDIN_ROOT_DRAW=1 draws
+// two bars every frame with the effect "Dat/Shaders/SimpleBar.fx": a half-transparent red one at
+// pixels 100 to 139 each way, an opaque 0xFF336699 one right of it at 150 to 189.
+#include <cstring>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ConfigSystem.h"
 #include "ICommand.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
+#include "Kelm/IResourceManager.h"
 #include "Kelm/KelmNotifications.h"
 #include "Kelm/ProcFrameClear.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "Notifier.h"
+#include "Platform/Window.h"
+#include "Render/IMaterialResource.h"
+#include "Render/IRenderSystem.h"
+#include "Render/IRenderSystemRasterizer.h"
 #include "StandInLog.h"
 
 namespace {
@@ -51,12 +61,75 @@ public:
   }
 };
 
-template <class T>
-AutoPtr<T> Make() {
-  AutoPtr<T> held(new T);
+template <class T, class... Arguments>
+AutoPtr<T> Make(Arguments&&... arguments) {
+  AutoPtr<T> held(new T(std::forward<Arguments>(arguments)...));
   held->Release();
   return held;
 }
+
+// The frame colour by its bits: 0.21875, 0.308594, 0.480469, 1.
+Math::CPoint4f FrameColour() {
+  const std::uint32_t bits[] = {0x3E600000, 0x3E9E0008, 0x3EF60008, 0x3F800000};
+  float values[4];
+  std::memcpy(values, bits, sizeof values);
+  return {values[0], values[1], values[2], values[3]};
+}
+
+AutoPtr<Kelm::IResource> LoadResource(const char* name, ULong system) {
+  auto* manager = static_cast<Kelm::IResourceManager*>(
+      Config().GetProperty("Kelm.resourceManager").GetInterface(Kelm::IResourceManager::iid));
+  AutoPtr<Kelm::IResource> resource;
+  manager->LoadResource(resource, name, system);
+  return resource;
+}
+
+// Two quads of the 20-byte vertices (x, y, z, w, packed colour), rewritten every frame.
+class CBars : public CObject<CBaseObject, Render::IRenderSystemClient> {
+public:
+  struct Vertex {
+    float x, y, z, w;
+    std::uint32_t argb;
+  };
+
+  explicit CBars(Render::IRenderSystem& render) : m_material(LoadResource("Dat/Shaders/SimpleBar.fx", 702)) {
+    using namespace Render;
+    render.CreateRenderBuffer(m_vertices, 8, {20, {{eUsagePositionT, 0, eFormatFloat4}, {eUsageColor, 0, eFormatColor}}}, true,
+                              true, false);
+    render.CreateRenderBuffer(m_indices, 12, {2, {{eUsageIndex, 0, eFormatIndex16}}}, false, false, false);
+    const std::uint16_t quads[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    std::memcpy(m_indices->Lock(0, 12), quads, sizeof quads);
+    m_indices->Unlock();
+    render.CreateMultiRenderBuffer(m_streams);
+    m_streams->SetStreamCount(1);
+    m_streams->SetStream(0, m_vertices, 0, 0);
+    m_streams->Finish();
+  }
+  const char* GetName() override { return "Bars"; }
+  Render::IMaterialResource* GetMaterial() override { return m_material; }
+  Render::IMultiRenderBuffer* GetVertexBuffer() override { return m_streams; }
+  Render::IRenderBuffer* GetIndexBuffer() override { return m_indices; }
+  const Math::CPoint3f* GetLocalOrigin() override { return nullptr; }
+  const Math::CTransformf* GetLocalMatrix() override { return nullptr; }
+  ULong GetNumSubObjects(ICommon*) override { return 0; }
+  void GetSubObject(ULong, IRenderSystemClient*&, Math::CTransformf&) override {}
+  void RenderPrimitives(Render::IRenderSystemRasterizer* rasterizer) override {
+    // Edges at n - 0.5 lie on pixel edges.
+    const Vertex bars[] = {{99.5f, 99.5f, 0, 1, 0x80FF0000},   {139.5f, 99.5f, 0, 1, 0x80FF0000},
+                           {139.5f, 139.5f, 0, 1, 0x80FF0000}, {99.5f, 139.5f, 0, 1, 0x80FF0000},
+                           {149.5f, 99.5f, 0, 1, 0xFF336699},  {189.5f, 99.5f, 0, 1, 0xFF336699},
+                           {189.5f, 139.5f, 0, 1, 0xFF336699}, {149.5f, 139.5f, 0, 1, 0xFF336699}};
+    std::memcpy(m_vertices->Lock(0, 8), bars, sizeof bars);
+    m_vertices->Unlock();
+    rasterizer->DrawIndexedPrimitive(Render::eTriangleList, 0, 0, 8, 0, 4);
+  }
+
+private:
+  AutoPtr<Render::IMaterialResource> m_material;
+  AutoPtr<Render::IRenderBuffer> m_vertices;
+  AutoPtr<Render::IRenderBuffer> m_indices;
+  AutoPtr<Render::IMultiRenderBuffer> m_streams;
+};
 
 class CStandInRoot : public Kelm::CBaseKelmProcess {
 public:
@@ -68,18 +141,30 @@ public:
 
   void Init(const Kelm::CKelmExecutionContext&) override {
     m_kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
-    m_kelm->AddProcess(Make<Kelm::CProcFrameClear>(), CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
+    auto clear = Make<Kelm::CProcFrameClear>();
+    clear->SetColor(FrameColour());
+    m_kelm->AddProcess(clear, CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
     m_swap = m_kelm->AddProcess(Make<Kelm::CProcFrameSwapBuffers>(), CPMExecEnv(0, CPMExecEnv::LowPriority, 0));
     auto* notifier = static_cast<Core::INotifier*>(Config().GetProperty("Kelm.kelm").GetInterface(Core::INotifier::iid));
     for (const char* slot : {"MouseMsg", "KeybdMsg"}) {
       notifier->AddListener(slot, m_notifications, Core::INotifier::eDefaultPriority);
     }
     Config().SetPropertyObject("Kelm.OnFocus", static_cast<ICommand*>(m_focus));
-    StandIn::Log("root started");
+    m_render = static_cast<Render::IRenderSystem*>(Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
+    AutoPtr<Kelm::IResource> cursor = LoadResource("Dat/Textures/Cursor.tga", 700);
+    if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
+    if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
+    StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
+    // The window as the render system sized it.
+    int width = 0;
+    int height = 0;
+    Varnoth::Platform::GetAppWindowClientSize(Config().GetProperty("Kelm.hWnd").GetValue<void*>(), width, height);
+    StandIn::Log("window %dx%d", width, height);
   }
 
   ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
     ++m_frames;
+    if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
@@ -98,11 +183,14 @@ public:
 
   void Shutdown(const Kelm::CKelmExecutionContext&) override {
     StandIn::Log("root shut down");
+    m_bars = nullptr;
     Config().SetPropertyObject("Kelm.OnFocus", nullptr);
   }
 
 private:
   Kelm::IKelm* m_kelm = nullptr;
+  Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
+  AutoPtr<CBars> m_bars;
   Long m_swap = 0;
   long m_frames = 0;
   AutoPtr<CNotificationLog> m_notifications = Make<CNotificationLog>();

@@ -32,9 +32,14 @@ public:
     clears.push_back({flags, *colour, depth, stencil});
     return 0;
   }
+  // The frame processes call nothing else.
+  void RenderClient(Render::IRenderSystemClient*, ICommon*, ULong) override {}
   void ShowCursor(bool) override {}
   bool IsCursorShown() override { return true; }
+  void SetCursor(Long, Long, Kelm::IResource*) override {}
   void SetCursorPosition(float, float) override {}
+  void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
+  void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
 
   std::vector<ClearCall> clears;
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
@@ -55,6 +56,11 @@ public:
   void SetCursorPosition(float x, float y) override {
     g_events.push_back("cursor " + std::to_string(x) + " " + std::to_string(y));
   }
+  // Not called here.
+  void RenderClient(Render::IRenderSystemClient*, ICommon*, ULong) override {}
+  void SetCursor(Long, Long, Kelm::IResource*) override {}
+  void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
+  void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
 };
 
 class CTestInput : public CTestSubSystem {
@@ -133,6 +139,11 @@ void KelmRunTest::SetUp() {
   kernel.Init();
   kernel.SetLogger(&logger);
   kernel.RegisterDirectory(ENGINE_DIR);
+  // The engine folder brings the real render system; these runs choose their own subsystems.
+  std::vector<ULong> renderSystems;
+  for (auto ids = kernel.GetObjectsInCategory("RenderSystem"); !ids->End(); ids->Next())
+    renderSystems.push_back(ids->GetCurrentImplID());
+  for (ULong id : renderSystems) kernel.UnRegisterObject(id);
 }
 
 void KelmRunTest::TearDown() {

@@ -1,0 +1,34 @@
+#pragma once
+// Something the render system draws: its material, its buffers and its sub-objects.
+#include "BaseObject.h"
+#include "Math/Point.h"
+#include "Math/Transform.h"
+
+namespace Varnoth::Render {
+
+class IMaterialResource;
+class IMultiRenderBuffer;
+class IRenderBuffer;
+class IRenderSystemRasterizer;
+
+class IRenderSystemClient : public ICommon {
+public:
+  static constexpr Long iid = 52;
+
+  // Null: drawn with plain vertex colours.
+  virtual IMaterialResource* GetMaterial() = 0;
+  virtual IMultiRenderBuffer* GetVertexBuffer() = 0;
+  virtual IRenderBuffer* GetIndexBuffer() = 0;
+  virtual const Math::CPoint3f* GetLocalOrigin() = 0;
+  virtual const Math::CTransformf* GetLocalMatrix() = 0;
+  virtual ULong GetNumSubObjects(ICommon* camera) = 0;
+  // `client` receives the sub-object (not counted); `transform` may be changed for it.
+  virtual void GetSubObject(ULong index, IRenderSystemClient*& client, Math::CTransformf& transform) = 0;
+  // Called once for each pass of the material.
+  virtual void RenderPrimitives(IRenderSystemRasterizer* rasterizer) = 0;
+
+protected:
+  ~IRenderSystemClient() = default;
+};
+
+}  // namespace Varnoth::Render

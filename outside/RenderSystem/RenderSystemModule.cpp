@@ -1,0 +1,15 @@
+// The render system and its resource systems, created by category and class id.
+#include "Kernel.h"
+#include "ModuleContract.h"
+#include "RenderSystem.h"
+#include "materials/MaterialSystem.h"
+#include "textures/TextureSystem.h"
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
+  using namespace Varnoth::Render;
+  Varnoth::Core::RegisterClass<CRenderSystem>(kernel);
+  Varnoth::Core::RegisterClass<CTextureSystem>(kernel);
+  Varnoth::Core::RegisterClass<CMaterialSystem>(kernel);
+}

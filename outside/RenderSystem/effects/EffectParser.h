@@ -1,0 +1,11 @@
+#pragma once
+// Reads the text of an effect file. Errors name the file and the line.
+#include <string>
+
+#include "effects/Effect.h"
+
+namespace Varnoth::Render {
+
+CEffect ParseEffect(const std::string& text, const std::string& fileName);
+
+}  // namespace Varnoth::Render

@@ -1,0 +1,108 @@
+#include "effects/PassBinder.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "device/ContextGeneration.h"
+#include "textures/Texture.h"
+
+namespace Varnoth::Render {
+namespace {
+
+GLenum Compare(CompareFunc func) {
+  static const GLenum functions[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return functions[static_cast<int>(func)];
+}
+
+GLenum MinFilter(const CStageState& stage) {
+  bool linear = stage.minFilter == Filter::eLinear;
+  switch (stage.mipFilter) {
+    case Filter::eNone: return linear ? GL_LINEAR : GL_NEAREST;
+    case Filter::ePoint: return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case Filter::eLinear: return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  }
+  return GL_NEAREST;
+}
+
+GLenum Wrap(Address address) {
+  switch (address) {
+    case Address::eWrap: return GL_REPEAT;
+    case Address::eMirror: return GL_MIRRORED_REPEAT;
+    case Address::eClamp: return GL_CLAMP_TO_EDGE;
+  }
+  return GL_REPEAT;
+}
+
+double Resolve(const CNumberSource& source, const CParameterLookup* values) {
+  if (source.parameter.empty()) return source.value;
+  return values != nullptr ? values->NumberOf(source.parameter) : 0.0;
+}
+
+}  // namespace
+
+CPassBinder::CPassBinder() : m_context(CurrentContextGeneration()) {
+  glGenSamplers(kStageCount, m_samplers);
+  CImageBGRA white{1, 1, {255, 255, 255, 255}};
+  m_white = UploadTexture(white);
+}
+
+CPassBinder::~CPassBinder() {
+  if (!IsContextCurrent(m_context)) return;  // went with its context
+  glDeleteSamplers(kStageCount, m_samplers);
+  glDeleteTextures(1, &m_white);
+}
+
+void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values, int targetWidth, int targetHeight) {
+  ApplyFixedState(state);
+  const CProgram& program = m_programs.Get(state);
+  glUseProgram(program.id);
+  glUniform2f(program.target, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+  auto factor = static_cast<std::uint32_t>(static_cast<std::uint64_t>(Resolve(state.textureFactor, values)));
+  glUniform4f(program.textureFactor, ((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f, (factor & 0xFF) / 255.0f,
+              (factor >> 24) / 255.0f);
+  glUniform1f(program.alphaReference, static_cast<float>(Resolve(state.alphaReference, values)));
+  for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
+}
+
+void CPassBinder::ApplyFixedState(const CPassState& state) {
+  if (state.blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(state.sourceBlend, state.destinationBlend);
+    glBlendEquation(state.blendOperation);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (state.depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(Compare(state.depthFunc));
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+  // Faces clockwise on the screen are the front ones.
+  glFrontFace(GL_CW);
+  if (state.cull == CullMode::eNone) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(state.cull == CullMode::eCounterClockwise ? GL_BACK : GL_FRONT);
+  }
+  static const GLenum fills[] = {GL_POINT, GL_LINE, GL_FILL};
+  glPolygonMode(GL_FRONT_AND_BACK, fills[static_cast<int>(state.fill)]);
+}
+
+void CPassBinder::BindStage(int index, const CStageState& stage, const CParameterLookup* values) {
+  CTexture* texture = nullptr;
+  if (!stage.textureParameter.empty() && values != nullptr) texture = values->TextureOf(stage.textureParameter);
+  glActiveTexture(GL_TEXTURE0 + index);
+  glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetGLTexture() : m_white);
+  unsigned sampler = m_samplers[index];
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(stage));
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, stage.magFilter == Filter::eLinear ? GL_LINEAR : GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, Wrap(stage.addressU));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, Wrap(stage.addressV));
+  glBindSampler(index, sampler);
+}
+
+}  // namespace Varnoth::Render

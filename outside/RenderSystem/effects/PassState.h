@@ -1,0 +1,72 @@
+#pragma once
+// The states of one pass, resolved from its assignments: what the GL state and the generated
+// program of its draws follow. Values the effect takes from a parameter are looked up at each draw.
+#include <string>
+
+#include "effects/Effect.h"
+
+namespace Varnoth::Render {
+
+enum class StageOp { eDisable, eSelectArg1, eSelectArg2, eModulate, eModulate2x, eModulate4x, eAdd, eAddSigned, eSubtract };
+enum class StageArg { eDiffuse, eCurrent, eTexture, eTFactor };
+enum class CompareFunc { eNever, eLess, eEqual, eLessEqual, eGreater, eNotEqual, eGreaterEqual, eAlways };
+enum class CullMode { eNone, eClockwise, eCounterClockwise };
+enum class FillMode { ePoint, eWireframe, eSolid };
+enum class Filter { eNone, ePoint, eLinear };
+enum class Address { eWrap, eMirror, eClamp };
+
+constexpr int kStageCount = 2;
+
+// A number given in the file, or the name of the parameter that holds it.
+struct CNumberSource {
+  double value = 0.0;
+  std::string parameter;
+};
+
+struct CStageState {
+  StageOp colorOp = StageOp::eDisable;
+  StageArg colorArg1 = StageArg::eTexture;
+  StageArg colorArg2 = StageArg::eCurrent;
+  StageOp alphaOp = StageOp::eDisable;
+  StageArg alphaArg1 = StageArg::eTexture;
+  StageArg alphaArg2 = StageArg::eCurrent;
+  std::string textureParameter;  // empty: no texture, which reads as opaque white
+  Filter minFilter = Filter::ePoint;
+  Filter magFilter = Filter::ePoint;
+  Filter mipFilter = Filter::eNone;
+  Address addressU = Address::eWrap;
+  Address addressV = Address::eWrap;
+
+  bool UsesTexture() const;
+};
+
+struct CPassState {
+  CPassState();
+
+  bool blend = false;
+  unsigned sourceBlend;
+  unsigned destinationBlend;
+  unsigned blendOperation;
+  bool alphaTest = false;
+  CompareFunc alphaFunc = CompareFunc::eAlways;
+  CNumberSource alphaReference;  // 0 to 255
+  bool depthTest = true;
+  bool depthWrite = true;
+  CompareFunc depthFunc = CompareFunc::eLessEqual;
+  CullMode cull = CullMode::eCounterClockwise;
+  FillMode fill = FillMode::eSolid;
+  CNumberSource textureFactor;  // packed 0xAARRGGBB
+  CStageState stages[kStageCount];
+  // Lighting and the material sources are kept but change nothing: pre-transformed vertices are
+  // never lit, their colour is the vertex colour (white when the vertex has none).
+  bool lighting = true;
+  bool colorVertex = true;
+
+  // What the generated program depends on; equal keys share one program.
+  std::string ShaderKey() const;
+};
+
+// Resolves a pass; an unknown state or value is an error naming the effect file and the line.
+CPassState ResolvePass(const CEffect& effect, const CEffectPass& pass);
+
+}  // namespace Varnoth::Render

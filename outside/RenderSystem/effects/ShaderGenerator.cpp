@@ -1,0 +1,101 @@
+#include "effects/ShaderGenerator.h"
+
+#include <sstream>
+
+namespace Varnoth::Render {
+namespace {
+
+const char kVertexShader[] = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aTexCoord0;
+layout(location = 3) in vec2 aTexCoord1;
+uniform vec2 uTarget;
+out vec4 vColor;
+out vec2 vTexCoord0;
+out vec2 vTexCoord1;
+void main() {
+  // x, y are pixels from the top left; the half pixel puts a coordinate of n - 0.5 on a pixel edge.
+  float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
+  vec2 ndc = vec2((aPosition.x + 0.5) / uTarget.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uTarget.y * 2.0);
+  gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
+  vColor = aColor;
+  vTexCoord0 = aTexCoord0;
+  vTexCoord1 = aTexCoord1;
+}
+)";
+
+std::string Argument(StageArg arg, int stage) {
+  switch (arg) {
+    case StageArg::eDiffuse: return "diffuse";
+    case StageArg::eCurrent: return "current";
+    case StageArg::eTexture: return "texel" + std::to_string(stage);
+    case StageArg::eTFactor: return "uTFactor";
+  }
+  return "current";
+}
+
+// The operation on two arguments, on the components `part` (".rgb" or ".a").
+std::string Operation(StageOp op, const std::string& a, const std::string& b, const std::string& part) {
+  std::string x = a + part;
+  std::string y = b + part;
+  switch (op) {
+    case StageOp::eDisable:
+    case StageOp::eSelectArg1: return x;
+    case StageOp::eSelectArg2: return y;
+    case StageOp::eModulate: return x + " * " + y;
+    case StageOp::eModulate2x: return "clamp(" + x + " * " + y + " * 2.0, 0.0, 1.0)";
+    case StageOp::eModulate4x: return "clamp(" + x + " * " + y + " * 4.0, 0.0, 1.0)";
+    case StageOp::eAdd: return "clamp(" + x + " + " + y + ", 0.0, 1.0)";
+    case StageOp::eAddSigned: return "clamp(" + x + " + " + y + " - 0.5, 0.0, 1.0)";
+    case StageOp::eSubtract: return "clamp(" + x + " - " + y + ", 0.0, 1.0)";
+  }
+  return x;
+}
+
+const char* Comparison(CompareFunc func) {
+  switch (func) {
+    case CompareFunc::eNever: return "false";
+    case CompareFunc::eLess: return "alpha < uAlphaRef";
+    case CompareFunc::eEqual: return "alpha == uAlphaRef";
+    case CompareFunc::eLessEqual: return "alpha <= uAlphaRef";
+    case CompareFunc::eGreater: return "alpha > uAlphaRef";
+    case CompareFunc::eNotEqual: return "alpha != uAlphaRef";
+    case CompareFunc::eGreaterEqual: return "alpha >= uAlphaRef";
+    case CompareFunc::eAlways: return "true";
+  }
+  return "true";
+}
+
+void WriteStage(std::ostringstream& out, const CStageState& stage, int index) {
+  out << "  texel" << index << " = texture(uTexture" << index << ", vTexCoord" << index << ");\n";
+  std::string colour = Operation(stage.colorOp, Argument(stage.colorArg1, index), Argument(stage.colorArg2, index), ".rgb");
+  std::string alpha = stage.alphaOp == StageOp::eDisable
+                          ? "current.a"
+                          : Operation(stage.alphaOp, Argument(stage.alphaArg1, index), Argument(stage.alphaArg2, index), ".a");
+  out << "  current = vec4(" << colour << ", " << alpha << ");\n";
+}
+
+}  // namespace
+
+CShaderSources GenerateShaders(const CPassState& state) {
+  std::ostringstream fragment;
+  fragment << "#version 330 core\n"
+              "in vec4 vColor;\nin vec2 vTexCoord0;\nin vec2 vTexCoord1;\n"
+              "uniform sampler2D uTexture0;\nuniform sampler2D uTexture1;\n"
+              "uniform vec4 uTFactor;\nuniform float uAlphaRef;\n"
+              "out vec4 fragColor;\n"
+              "void main() {\n"
+              "  vec4 diffuse = vColor;\n  vec4 current = diffuse;\n  vec4 texel0;\n  vec4 texel1;\n";
+  // A disabled stage ends the chain.
+  for (int i = 0; i < kStageCount && state.stages[i].colorOp != StageOp::eDisable; ++i) WriteStage(fragment, state.stages[i], i);
+  if (state.alphaTest) {
+    // The test compares 8-bit alphas, as the reference is given.
+    fragment << "  float alpha = floor(current.a * 255.0 + 0.5);\n"
+             << "  if (!(" << Comparison(state.alphaFunc) << ")) discard;\n";
+  }
+  fragment << "  fragColor = current;\n}\n";
+  return {kVertexShader, fragment.str()};
+}
+
+}  // namespace Varnoth::Render

@@ -1,0 +1,60 @@
+#pragma once
+// What each user of a material holds: its own parameter values over the shared effect. As a
+// resource it stands for the shared material.
+#include <map>
+#include <string>
+
+#include "Kelm/IResource.h"
+#include "Render/IMaterialResource.h"
+#include "effects/ParameterLookup.h"
+#include "materials/Material.h"
+#include "textures/Texture.h"
+
+namespace Varnoth::Render {
+
+class CMaterialInstance : public CObject<CBaseObject, Kelm::IResource, IMaterialResource, IMaterialParameters>,
+                          public CParameterLookup {
+public:
+  explicit CMaterialInstance(CMaterial* shared);
+  const char* GetName() override { return "MaterialInstance"; }
+
+  // IResource: the shared material's.
+  ULong GetResourceType() override { return m_shared->GetResourceType(); }
+  bool IsLoaded() override { return m_shared->IsLoaded(); }
+  void Load() override { m_shared->Load(); }
+  void Unload() override { m_shared->Unload(); }
+  ULong GetSize() override { return m_shared->GetSize(); }
+  void SetPriority(ULong priority) override { m_shared->SetPriority(priority); }
+  ULong GetPriority() override { return m_shared->GetPriority(); }
+  void Lock() override { m_shared->Lock(); }
+  ULong GetLockCount() override { return m_shared->GetLockCount(); }
+  void Unlock() override { m_shared->Unlock(); }
+  ULong GetLastAccessFrame() override { return m_shared->GetLastAccessFrame(); }
+  AutoPtr<ICommon> Acquire() override { return AutoPtr<ICommon>(); }
+  Kelm::IResource* GetSharedResource() override { return m_shared.Get(); }
+
+  // IMaterialResource
+  IMaterialParameters* GetParameters() override { return this; }
+
+  // IMaterialParameters
+  void SetParameterValue(const char* name, ULong value) override;
+  void SetParameterText(const char* name, const char* text) override;
+
+  // CParameterLookup: the value set on this instance, else the effect's default, else 0.
+  double NumberOf(const std::string& parameter) const override;
+  CTexture* TextureOf(const std::string& parameter) const override;
+
+  CMaterial& GetMaterial() const { return *m_shared; }
+
+protected:
+  ~CMaterialInstance() override;
+
+private:
+  const CEffectParameter& FindParameter(const char* name, bool texture) const;
+
+  AutoPtr<CMaterial> m_shared;
+  std::map<std::string, double> m_numbers;
+  std::map<std::string, AutoPtr<Kelm::IResource>> m_textures;
+};
+
+}  // namespace Varnoth::Render

@@ -1,0 +1,133 @@
+// The effect-file subset: what a file says becomes the states of its passes; what it gets wrong
+// is an error naming the file and the line.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "RenderTestSupport.h"
+#include "effects/EffectParser.h"
+#include "effects/PassState.h"
+
+using namespace RenderTesting;
+using namespace Varnoth::Render;
+
+namespace {
+
+// The effect the statistics display writes, character for character.
+const char kSimpleBar[] =
+    "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
+    "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
+    "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
+    "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
+    "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
+    "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
+    "\t\tAlphaOp[1]   = Disable;\n\t}\n}";
+
+std::string ErrorOfEffect(const std::string& text) {
+  return ErrorOf([&] {
+    CEffect effect = ParseEffect(text, "Dat/Shaders/Bad.fx");
+    for (const CEffectPass& pass : effect.techniques.front().passes) ResolvePass(effect, pass);
+  });
+}
+
+}  // namespace
+
+TEST(EffectTest, TheStatisticsBarEffectParsesIntoItsStates) {
+  CEffect effect = ParseEffect(kSimpleBar, "Dat/Shaders/SimpleBar.fx");
+  ASSERT_EQ(effect.techniques.size(), 1u);
+  EXPECT_EQ(effect.techniques[0].name, "SinglePass");
+  ASSERT_EQ(effect.techniques[0].passes.size(), 1u);
+  CPassState pass = ResolvePass(effect, effect.techniques[0].passes[0]);
+  EXPECT_TRUE(pass.blend);
+  EXPECT_EQ(pass.sourceBlend, unsigned{GL_SRC_ALPHA});
+  EXPECT_EQ(pass.destinationBlend, unsigned{GL_ONE_MINUS_SRC_ALPHA});
+  EXPECT_TRUE(pass.alphaTest);
+  EXPECT_EQ(pass.alphaFunc, CompareFunc::eGreater);
+  EXPECT_EQ(pass.alphaReference.value, 0.0);
+  EXPECT_FALSE(pass.depthTest);
+  EXPECT_FALSE(pass.depthWrite);
+  EXPECT_EQ(pass.cull, CullMode::eNone);
+  EXPECT_FALSE(pass.lighting);
+  EXPECT_EQ(pass.stages[0].colorOp, StageOp::eSelectArg1);
+  EXPECT_EQ(pass.stages[0].colorArg1, StageArg::eDiffuse);
+  EXPECT_EQ(pass.stages[0].alphaArg1, StageArg::eDiffuse);
+  EXPECT_FALSE(pass.stages[0].UsesTexture());
+  EXPECT_EQ(pass.stages[1].colorOp, StageOp::eDisable);
+}
+
+TEST(EffectTest, ParametersWithAnnotationsAndDefaultsFeedStates) {
+  CEffect effect = ParseEffect(
+      "texture bitmap < string UIName = \"Bitmap\"; int order = 2; >;\n"
+      "dword uiColor = 0x80FF0000;\nfloat4 tint = {1, 0.5, 0.25, 1};\nbool lit = true;\nint reference = 7;\n"
+      "/* two techniques: the first is drawn */\n"
+      "technique A { pass { Texture[1] = <bitmap>; TextureFactor = <uiColor>; AlphaRef = <reference>; } }\n"
+      "technique B { pass p0 { } pass p1 { } }\n",
+      "P.fx");
+  ASSERT_EQ(effect.parameters.size(), 5u);
+  const CEffectParameter& bitmap = effect.parameters[0];
+  EXPECT_EQ(bitmap.type, ParameterType::eTexture);
+  ASSERT_EQ(bitmap.annotations.size(), 2u);
+  EXPECT_EQ(bitmap.annotations[0].value.text, "Bitmap");
+  EXPECT_EQ(bitmap.annotations[1].value.number, 2.0);
+  EXPECT_EQ(effect.FindParameter("uiColor")->defaultValue.number, double{0x80FF0000});
+  EXPECT_EQ(effect.FindParameter("tint")->defaultValue.vector, (std::vector<double>{1, 0.5, 0.25, 1}));
+  EXPECT_EQ(effect.FindParameter("lit")->defaultValue.number, 1.0);
+  EXPECT_EQ(effect.techniques[1].passes.size(), 2u);
+  CPassState pass = ResolvePass(effect, effect.techniques[0].passes[0]);
+  EXPECT_EQ(pass.stages[1].textureParameter, "bitmap");
+  EXPECT_EQ(pass.textureFactor.parameter, "uiColor");
+  EXPECT_EQ(pass.alphaReference.parameter, "reference");
+}
+
+TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"technique T {\n pass p {\n  Fog = true;\n } }", "Dat/Shaders/Bad.fx(3): unknown state \"Fog\""},
+      {"technique T { pass p {\n SrcBlend = Sometimes; } }", "Dat/Shaders/Bad.fx(2): SrcBlend takes one of Zero, One,"},
+      {"technique T { pass p {\n ZEnable = 2; } }", "Dat/Shaders/Bad.fx(2): ZEnable takes true or false"},
+      {"technique T { pass p {\n Texture[0] = <missing>; } }", "Dat/Shaders/Bad.fx(2): unknown parameter <missing>"},
+      {"dword c;\ntechnique T { pass p {\n Texture[0] = <c>; } }", "Dat/Shaders/Bad.fx(3): Texture takes a texture parameter"},
+      {"texture t;\ntechnique T { pass p {\n AlphaRef = <t>; } }", "Dat/Shaders/Bad.fx(3): AlphaRef takes a number or"},
+      {"technique T { pass p {\n ColorOp[2] = Disable; } }", "Dat/Shaders/Bad.fx(2): ColorOp[2]: stages run from 0 to 1"},
+      {"technique T { pass p {\n ZEnable[1] = true; } }", "Dat/Shaders/Bad.fx(2): ZEnable takes no stage number"},
+      {"technique T { pass p {\n ZEnable = true } }", "Dat/Shaders/Bad.fx(2): expected ';' after the state's value, found \"}\""},
+      {"dword c;\ndword c;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(2): parameter \"c\" is declared twice"},
+      {"matrix m;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(1): unknown parameter type \"matrix\""},
+      {"dword c = 12x;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(1): \"12x\" is not a number"},
+      {"dword c;\n", "Dat/Shaders/Bad.fx(2): an effect needs a technique"},
+      {"\ntexture t = \"a.tga\";", "Dat/Shaders/Bad.fx(2): texture \"t\" takes its file from the material's parameters"},
+      {"technique T {\n}", "Dat/Shaders/Bad.fx(2): technique \"T\" has no pass"},
+      {"technique T { pass p { /* open", "Dat/Shaders/Bad.fx(1): a comment is not closed"},
+      {"technique T { pass p {\n ZEnable = true;", "Dat/Shaders/Bad.fx(2): expected a state name, found the end of the file"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOfEffect(c.text).rfind(c.error, 0), 0u) << c.text << "\n -> " << ErrorOfEffect(c.text);
+}
+
+TEST(EffectTest, StateNamesAndWordsIgnoreCaseAndEqualStatesShareAKey) {
+  CEffect lower = ParseEffect("technique T { pass p { alphablendenable = TRUE; srcblend = srcalpha; colorop[0] = selectarg1; } }", "a.fx");
+  CEffect upper = ParseEffect("technique T { pass p { AlphaBlendEnable = true; SrcBlend = SrcAlpha; ColorOp[0] = SelectArg1; } }", "b.fx");
+  CPassState a = ResolvePass(lower, lower.techniques[0].passes[0]);
+  CPassState b = ResolvePass(upper, upper.techniques[0].passes[0]);
+  EXPECT_TRUE(a.blend);
+  EXPECT_EQ(a.sourceBlend, unsigned{GL_SRC_ALPHA});
+  EXPECT_EQ(a.ShaderKey(), b.ShaderKey());
+  CEffect other = ParseEffect("technique T { pass p { ColorOp[0] = Modulate; } }", "c.fx");
+  EXPECT_NE(ResolvePass(other, other.techniques[0].passes[0]).ShaderKey(), b.ShaderKey());
+}
+
+TEST(EffectTest, EveryEffectFileOfTheDataParses) {
+  for (const char* file : {"Dat/Shaders/GUISolid.fx", "Dat/Shaders/GUITexture.fx", "Dat/Shaders/GUITexture_Alpha.fx"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(std::string(DATA_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    EXPECT_EQ(ErrorOfEffect(text.str()), "<no error>");
+  }
+}

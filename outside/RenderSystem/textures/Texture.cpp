@@ -1,0 +1,65 @@
+#include "textures/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include "ErrorHandler.h"
+#include "device/ContextGeneration.h"
+#include "textures/FileBytes.h"
+#include "textures/TextureSystem.h"
+#include "textures/PngReader.h"
+#include "textures/TgaReader.h"
+
+namespace Varnoth::Render {
+
+unsigned UploadTexture(const CImageBGRA& image) {
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.bgra.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
+CTexture::CTexture(const char* name, Kelm::CBaseResourceSystem* owner) : CBaseResource(name, owner) {}
+
+CTexture::~CTexture() { DeleteGLTexture(); }
+
+ULong CTexture::GetResourceType() { return CTextureSystem::implID; }
+
+bool CTexture::DoLoad() {
+  std::string bytes;
+  if (!ReadFileBytes(GetResourceName(), bytes)) return false;
+  std::string why;
+  CImageBGRA image;
+  bool read = IsPng(bytes) ? ReadPngImage(bytes, image, why) : ReadTga(bytes, image, why);
+  if (!read) Raise(Format("Texture %s: %s", GetResourceName(), why.c_str()));
+  m_image = std::move(image);
+  m_size = static_cast<ULong>(m_image.bgra.size());
+  return true;
+}
+
+void CTexture::DoUnload() {
+  DeleteGLTexture();
+  m_image = CImageBGRA();
+}
+
+unsigned CTexture::GetGLTexture() {
+  // The database may have unloaded it while its users held it: it comes back from its file.
+  if (!IsLoaded()) Load();
+  if (!IsLoaded()) Raise(Format("Texture %s cannot be loaded again to be drawn", GetResourceName()));
+  if (m_glTexture != 0 && m_context != CurrentContextGeneration()) m_glTexture = 0;  // went with its context
+  if (m_glTexture == 0) {
+    m_glTexture = UploadTexture(m_image);
+    m_context = CurrentContextGeneration();
+  }
+  return m_glTexture;
+}
+
+void CTexture::DeleteGLTexture() {
+  if (m_glTexture != 0 && IsContextCurrent(m_context)) glDeleteTextures(1, &m_glTexture);
+  m_glTexture = 0;
+}
+
+}  // namespace Varnoth::Render

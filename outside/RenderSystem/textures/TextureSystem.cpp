@@ -1,0 +1,17 @@
+#include "textures/TextureSystem.h"
+
+#include "textures/Texture.h"
+
+namespace Varnoth::Render {
+
+AutoPtr<Kelm::CBaseResource> CTextureSystem::CreateResource(const char* name) {
+  AutoPtr<Kelm::CBaseResource> texture(new CTexture(name, this));
+  texture->Release();  // the creation's own reference
+  return texture;
+}
+
+AutoPtr<Kelm::IResource> CTextureSystem::GetResourceInterface(Kelm::CBaseResource* resource) {
+  return AutoPtr<Kelm::IResource>(resource);
+}
+
+}  // namespace Varnoth::Render

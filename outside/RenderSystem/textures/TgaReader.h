@@ -1,0 +1,13 @@
+#pragma once
+// TGA images: true-colour, grey and colour-mapped, raw or run-length encoded, 8, 24 or 32 bits a
+// pixel, rows stored either way up.
+#include <string>
+
+#include "textures/Image.h"
+
+namespace Varnoth::Render {
+
+// False with `why` filled when the bytes are no TGA image this reader takes or are cut short.
+bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why);
+
+}  // namespace Varnoth::Render
