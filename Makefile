@@ -22,9 +22,11 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The memory benchmark: the engine heap against the C heap and mimalloc (not part of the tests).
+# The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
+# render system's frames against a bare GL loop drawing the same (off-screen).
 bench: build
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
+	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)
