@@ -36,7 +36,9 @@ protected:
     InputPropertyDword size{{sizeof(InputPropertyDword), sizeof(InputPropertyHeader), 0, kPropertyByDevice}, bufferSize};
     ASSERT_EQ(device->SetProperty(InputProperty::BufferSize, &size.header), InputResults::Ok);
     ASSERT_EQ(device->SetCooperativeLevel(kWindow, kCoopNonExclusive | kCoopBackground), InputResults::Ok);
-    if (acquire) ASSERT_EQ(device->Acquire(), InputResults::Ok);
+    if (acquire) {
+      ASSERT_EQ(device->Acquire(), InputResults::Ok);
+    }
   }
 
   Read ReadAll(std::uint32_t room = 256) {

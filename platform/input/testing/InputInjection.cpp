@@ -57,3 +57,56 @@ void InjectMouseWheel(int notches, std::uint32_t tick) {
 }
 
 }  // namespace Varnoth::Platform::Testing
+
+#include <map>
+
+namespace Varnoth::Platform::Testing {
+
+namespace {
+
+std::map<int, SDL_Joystick*>& VirtualControllers() {
+  static std::map<int, SDL_Joystick*> controllers;
+  return controllers;
+}
+
+SDL_Joystick* VirtualController(int controller) {
+  auto found = VirtualControllers().find(controller);
+  if (found == VirtualControllers().end()) throw std::invalid_argument("no such virtual controller");
+  return found->second;
+}
+
+}  // namespace
+
+int AttachVirtualController(int axes, int buttons, int hats) {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+  if (index < 0) return -1;
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  if (joystick == nullptr) return -1;
+  VirtualControllers()[index] = joystick;
+  return index;
+}
+
+void SetVirtualAxis(int controller, int axis, std::int16_t value) {
+  SDL_JoystickSetVirtualAxis(VirtualController(controller), axis, value);
+}
+
+void SetVirtualHat(int controller, int hat, std::uint8_t hatBits) {
+  SDL_JoystickSetVirtualHat(VirtualController(controller), hat, hatBits);
+}
+
+void SetVirtualButton(int controller, int button, bool down) {
+  SDL_JoystickSetVirtualButton(VirtualController(controller), button, down ? 1 : 0);
+}
+
+void DetachVirtualControllers() {
+  // From the last, so that the indices of those left stay valid.
+  for (auto it = VirtualControllers().rbegin(); it != VirtualControllers().rend(); ++it) {
+    SDL_JoystickClose(it->second);
+    SDL_JoystickDetachVirtual(it->first);
+  }
+  VirtualControllers().clear();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+}  // namespace Varnoth::Platform::Testing

@@ -12,3 +12,16 @@ void InjectMouseButton(int button, bool down, std::uint32_t tick);
 void InjectMouseWheel(int notches, std::uint32_t tick);
 
 }  // namespace Varnoth::Platform::Testing
+
+namespace Varnoth::Platform::Testing {
+
+// A virtual joystick of SDL, read by the controllers' default back-end as a real one; its
+// device index, or -1 when SDL cannot make one.
+int AttachVirtualController(int axes, int buttons, int hats);
+void SetVirtualAxis(int controller, int axis, std::int16_t value);
+void SetVirtualHat(int controller, int hat, std::uint8_t hatBits);
+void SetVirtualButton(int controller, int button, bool down);
+// Detaches every virtual joystick and stops SDL's joysticks.
+void DetachVirtualControllers();
+
+}  // namespace Varnoth::Platform::Testing
