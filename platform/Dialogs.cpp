@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Platform/Environment.h"
+#include "Platform/Window.h"
 #include "ReportDialog.h"
 
 namespace Varnoth::Platform {
@@ -65,8 +66,14 @@ public:
     return Show(SDL_MESSAGEBOX_WARNING, "Varnoth Assertion Failed!", text, buttons, 4, parent);
   }
   void ShowMessageBox(const char* caption, const char* text, void* parent) override {
+    ShowMessageBoxWithIcon(caption, text, MessageBoxIcon::Error, parent);
+  }
+  void ShowMessageBoxWithIcon(const char* caption, const char* text, MessageBoxIcon icon, void* parent) override {
     const SDL_MessageBoxButtonData ok[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"}};
-    Show(SDL_MESSAGEBOX_ERROR, caption, text, ok, 1, parent);
+    const Uint32 kind = icon == MessageBoxIcon::Warning       ? SDL_MESSAGEBOX_WARNING
+                        : icon == MessageBoxIcon::Information ? SDL_MESSAGEBOX_INFORMATION
+                                                              : SDL_MESSAGEBOX_ERROR;
+    Show(kind, caption, text, ok, 1, parent);
   }
   int ShowExceptionNotice(const char* header, const char* description, void* parent) override {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -96,7 +103,7 @@ private:
                   int count, void* parent) {
     SDL_MessageBoxData box{};
     box.flags = kind;
-    box.window = static_cast<SDL_Window*>(parent);
+    box.window = static_cast<SDL_Window*>(GetNativeWindow(parent));
     box.title = title;
     box.message = text.c_str();
     box.numbuttons = count;
@@ -121,7 +128,7 @@ IDialogProvider& GetDialogProvider() {
 
 void SetDialogProvider(IDialogProvider* provider) { g_provider = provider; }
 
-void* GetFocusWindow() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr; }
+void* GetFocusWindow() { return GetFocusedAppWindow(); }
 
 const char* GetProgramPath() {
   static char path[4096];

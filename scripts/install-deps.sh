@@ -11,6 +11,12 @@ packages=(
   libgmock-dev
   libdw-dev
   libsdl2-dev
+  libepoxy-dev
+  libegl-dev
+  libgl-dev
+  libgl1-mesa-dri
+  libegl-mesa0
+  libpng-dev
   libbenchmark-dev
   libmimalloc-dev
   libtinyxml-dev

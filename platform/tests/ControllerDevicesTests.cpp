@@ -76,7 +76,8 @@ TEST_F(ControllerTest, AVirtualJoystickIsReadThroughSdlIntoTheState) {
   ASSERT_EQ(found.size(), static_cast<std::size_t>(SDL_NumJoysticks()));
   CInputDevice* device = OpenController(*system, kFirstController + static_cast<std::uint32_t>(index));
   ASSERT_NE(device, nullptr);
-  InputDeviceCaps caps{sizeof caps};
+  InputDeviceCaps caps{};
+  caps.size = sizeof caps;
   ASSERT_EQ(device->GetCapabilities(caps), InputResults::Ok);
   EXPECT_EQ(caps.axes, 8u);
   EXPECT_EQ(caps.povs, 2u);

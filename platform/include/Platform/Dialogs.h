@@ -44,12 +44,21 @@ enum QuestionAnswer : int {
   kAnswerYes = 1,
 };
 
+enum class MessageBoxIcon { Error, Warning, Information };
+
 class IDialogProvider {
 public:
   virtual ~IDialogProvider() = default;
-  // `parent` is the window the dialog belongs to, or null.
+  // `parent` is the window the dialog belongs to (a WindowHandle of Platform/Window.h), or null; a
+  // handle of a window that no longer exists counts as null.
   virtual int ShowAssertionDialog(const AssertionDialogContent& content, void* parent) = 0;
+  // A box with the error icon and an OK button.
   virtual void ShowMessageBox(const char* caption, const char* text, void* parent) = 0;
+  // The same box with another icon; a provider that shows only one kind shows the error box.
+  virtual void ShowMessageBoxWithIcon(const char* caption, const char* text, MessageBoxIcon icon, void* parent) {
+    (void)icon;
+    ShowMessageBox(caption, text, parent);
+  }
   // The exception notice: the header, the description and an offer to send an error report
   // ("Send Error Report", "Close"); its default is Close.
   virtual int ShowExceptionNotice(const char* header, const char* description, void* parent) = 0;
@@ -72,7 +81,7 @@ IDialogProvider& GetDialogProvider();
 // Replaces the provider (tests answer dialogs this way); null restores the default one.
 void SetDialogProvider(IDialogProvider* provider);
 
-// The window that has the keyboard focus in this program, or null.
+// The window that has the keyboard focus in this program (a WindowHandle), or null.
 void* GetFocusWindow();
 
 // The full path of the running program.

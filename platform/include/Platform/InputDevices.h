@@ -1,7 +1,8 @@
 #pragma once
 // The input devices: the keyboard, the mouse and the game controllers as buffered or polled
 // devices. Keyboard and mouse records come from the window's event pump, stamped on the same
-// millisecond tick as the window's messages; controllers are read from their back-end on Poll.
+// millisecond tick as the window's messages (GetTickMilliseconds, Window.h); controllers are read
+// from their back-end on Poll. The window a device cooperates with is a window handle (Window.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,9 +133,6 @@ public:
 private:
   CInputSystem() = default;
 };
-
-// The pump's millisecond tick, which stamps the records.
-std::uint32_t GetInputTickCount();
 
 // ---- Controllers' back-end ----
 constexpr std::uint8_t kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;

@@ -5,13 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "../InputDeviceRegistry.h"
+#include "../../window/InputFeed.h"
 
 namespace Varnoth::Platform::Testing {
 
 namespace {
 
-void Feed(const SDL_Event& event) { Detail::DeliverInputEvent(event); }
+// The entry the window's pump uses for every event.
+void Feed(const SDL_Event& event) { Detail::FeedInputDevices(event); }
 
 }  // namespace
 

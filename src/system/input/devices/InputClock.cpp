@@ -1,6 +1,6 @@
 #include "devices/InputClock.h"
 
-#include "Platform/InputDevices.h"
+#include "Platform/Window.h"
 #include "Timer.h"
 
 namespace Varnoth::Tactor {
@@ -10,7 +10,7 @@ namespace {
 class CSystemInputClock final : public IInputClock {
 public:
   ULong NativeTime() override { return Core::CTimer::GetNativeTime(); }
-  ULong TickCount() override { return Platform::GetInputTickCount(); }
+  ULong TickCount() override { return Platform::GetTickMilliseconds(); }
 };
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The one pump behind every peek and get: the desktop's events in order, then the tool windows'
+// events, then the input script's due lines. Every event, whatever its source, reaches the input
+// devices first and then becomes window messages.
+union SDL_Event;
+
+namespace Varnoth::Platform::Detail {
+
+// The way in for every event: real, scripted, or injected by a test (which sets its time stamp).
+void DeliverEvent(const SDL_Event& event);
+
+// One pump. Only the main thread pumps the desktop and the script; other threads just read their
+// queues.
+void Pump();
+
+// A drain has ended (a peek found nothing, or a get waited once): counts it while a window exists,
+// and after VARNOTH_EXIT_AFTER_FRAMES of them posts WM_CLOSE to the first window, once.
+void EndDrain();
+
+// Waits a little for a desktop event or a posted message.
+void WaitBriefly();
+
+}  // namespace Varnoth::Platform::Detail
