@@ -57,6 +57,19 @@ TEST_F(LifeCycleTest, AFocusCommandPutThereLaterIsLeftInPlace) {
   Config().GetProperty("Kelm.OnFocus").SetValue<ICommon*>(static_cast<ICommand*>(windowFocus.Get()));
 }
 
+// The window layer's property holds its command by automatic pointer.
+TEST_F(LifeCycleTest, AFocusCommandHeldByAutomaticPointerIsTakenOverAndGivenBackAlike) {
+  Config().RemoveProperty("Kelm.OnFocus");
+  Config().AddProperty("Kelm.OnFocus", AutoPtr<ICommon>(static_cast<ICommand*>(windowFocus.Get())),
+                       Core::CProperty::ePrivate);
+  StartTactor();
+  EXPECT_EQ(Config().GetProperty("Kelm.OnFocus").GetInterface(ICommand::iid), static_cast<ICommand*>(tactor.Get()));
+  tactor->Exec("OnFocus false");
+  EXPECT_EQ(windowFocus->lines, (std::vector<std::string>{"OnFocus false"}));
+  tactor->Shutdown();
+  EXPECT_EQ(Config().GetProperty("Kelm.OnFocus").GetInterface(ICommand::iid), static_cast<ICommand*>(windowFocus.Get()));
+}
+
 TEST_F(LifeCycleTest, TheCommandWordsAreOnFocusResetAndOnChar) {
   StartTactor();
   tactor->Exec("OnFocus false");
