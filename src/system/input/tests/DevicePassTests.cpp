@@ -170,6 +170,21 @@ TEST_F(PassTest, AControllerThatCannotBeReadEndsThePassButKeepsWhatWasQueued) {
   EXPECT_EQ(events[1].eventID, ids[0]) << "from the first controller";
 }
 
+// A centred point of view over a long frame makes a product beyond 32 bits: it is held at the limit.
+TEST_F(PassTest, AControllerValueBeyondThirtyTwoBitsIsHeldAtTheLimit) {
+  controllers.Attach({"Pad", 1, 1, 0});
+  Platform::ControllerReading left;
+  left.axes[0] = -32768;
+  controllers.Set(0, left);
+  Start({{"JoysPOV0", "Pov"}, {"JoysXAxis", "X"}});
+  std::vector<Long> ids = Listen(kListener, {"Pov", "X"});
+  std::vector<LogicEvent> events = FrameAt(clock.native + 60000);
+  std::map<Long, Long> values;
+  for (const LogicEvent& event : events) values[event.eventID] = event.value;
+  EXPECT_EQ(values[ids[0]], INT32_MAX);
+  EXPECT_EQ(values[ids[1]], -6000) << "-5000 / 50 * 60 stays within range";
+}
+
 TEST_F(PassTest, AtMostTenControllersAreSetUp) {
   for (int n = 0; n < 12; ++n) controllers.Attach({"Pad", 2, 1, 4});
   StartTactor();
