@@ -40,6 +40,36 @@ std::string PlainName(Display* display, Window window) {
   return result;
 }
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_previousErrorHandler != nullptr ? g_previousErrorHandler(display, error) : 0;
+}
+
+// Other programs make and drop windows while a test looks at them: a window gone between two
+// requests is "not this window", not an error that ends the test program (Xlib's default handler
+// exits). The handler is the process's, so it is in place only while the client asks.
+class CVanishingWindowsAllowed {
+public:
+  explicit CVanishingWindowsAllowed(Display* display) : m_display(display) {
+    XSync(m_display, False);
+    m_previous = XSetErrorHandler(IgnoreVanishedWindows);
+    if (m_previous != IgnoreVanishedWindows) g_previousErrorHandler = m_previous;  // not when nested
+  }
+  ~CVanishingWindowsAllowed() {
+    XSync(m_display, False);
+    XSetErrorHandler(m_previous);
+  }
+  CVanishingWindowsAllowed(const CVanishingWindowsAllowed&) = delete;
+  CVanishingWindowsAllowed& operator=(const CVanishingWindowsAllowed&) = delete;
+
+private:
+  Display* m_display;
+  ErrorHandler m_previous = nullptr;
+};
+
 bool IsShown(Display* display, Window window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
@@ -57,6 +87,7 @@ CXTestClient::~CXTestClient() {
 // one level below a frame.
 std::uint64_t CXTestClient::FindWindow(const std::string& title) {
   if (m_display == nullptr) return 0;
+  CVanishingWindowsAllowed vanishing(m_display);
   std::function<Window(Window, int)> search = [&](Window parent, int depth) -> Window {
     Window root = 0;
     Window parentOfParent = 0;
@@ -86,12 +117,14 @@ std::uint64_t CXTestClient::WaitForWindow(const std::string& title, const std::f
 
 std::string CXTestClient::TitleOf(std::uint64_t window) {
   if (m_display == nullptr) return {};
+  CVanishingWindowsAllowed vanishing(m_display);
   std::string title = Utf8Name(m_display, window);
   return title.empty() ? PlainName(m_display, window) : title;
 }
 
 bool CXTestClient::PlaceOf(std::uint64_t window, int& x, int& y) {
   if (m_display == nullptr) return false;
+  CVanishingWindowsAllowed vanishing(m_display);
   Window child = 0;
   return XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child) != 0;
 }

@@ -1,5 +1,6 @@
 // A real desktop window under X: real pointer, key and window-manager events reach its procedure
 // through the same pump and translation as everything else.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,6 +104,51 @@ TEST_F(DesktopAppWindowTest, RealInputReachesTheWindowProcedure) {
 
   x.RequestClose(xWindow);
   ASSERT_TRUE(PumpUntil(WM_CLOSE, 0, 0));
+}
+
+// A window that is gone is no window to the test client, and the test goes on.
+TEST_F(DesktopAppWindowTest, TheTestClientOutlivesWindowsThatVanish) {
+  DestroyAppWindow(window);
+  window = nullptr;
+  Collect();
+  x.Sync();
+  EXPECT_EQ(x.TitleOf(xWindow), "");
+  int left = 0;
+  int top = 0;
+  EXPECT_FALSE(x.PlaceOf(xWindow, left, top));
+  EXPECT_EQ(x.FindWindow(kTitleUtf8), 0u);
+}
+
+// The render system makes an OpenGL 3.3 core context on the window; a popup has no frame.
+TEST_F(DesktopAppWindowTest, WindowsAreReadyForACoreContext) {
+  auto* native = static_cast<SDL_Window*>(GetNativeWindow(window));
+  const Uint32 flags = SDL_GetWindowFlags(native);
+  EXPECT_NE(flags & SDL_WINDOW_OPENGL, 0u);
+  EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+  SDL_GLContext context = SDL_GL_CreateContext(native);
+  ASSERT_NE(context, nullptr) << SDL_GetError();
+  int major = 0;
+  int minor = 0;
+  int profile = 0;
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+  EXPECT_GE(major * 10 + minor, 33);
+  EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_DeleteContext(context);
+
+  WindowHandle tiny = CreateAppWindow(Testing::RecordingClass(), "tiny", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+  ASSERT_NE(tiny, nullptr);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(GetNativeWindow(tiny)), &width, &height);
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
+  ASSERT_TRUE(SetAppWindowSize(tiny, 320, 200));
+  SDL_GetWindowSize(static_cast<SDL_Window*>(GetNativeWindow(tiny)), &width, &height);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+  DestroyAppWindow(tiny);
 }
 
 }  // namespace

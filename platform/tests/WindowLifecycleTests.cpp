@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Platform/Dialogs.h"
 #include "Platform/TestSupport.h"
@@ -162,6 +163,30 @@ TEST_F(WindowLifecycleTest, PeekTakesOnlyWhatItsFilterAsksFor) {
   DestroyAppWindow(second);
 }
 
+// A blocking get waits for what another thread posts to the window.
+TEST_F(WindowLifecycleTest, GetWaitsForAMessageFromAnotherThread) {
+  WindowHandle window = CreateAppWindow("Observed", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  std::thread poster([window] { PostWindowMessage(window, WM_USER, 42, 0); });
+  WindowMessage message;
+  EXPECT_EQ(GetWindowMessage(message, window, WM_USER, WM_USER), 1);
+  EXPECT_EQ(message.wParam, 42u);
+  poster.join();
+  DestroyAppWindow(window);
+}
+
+// The queue of a thread that ended lives on with its windows: posting there reaches no freed queue.
+TEST_F(WindowLifecycleTest, AWindowOutlivingItsThreadStillTakesPosts) {
+  WindowHandle orphan = nullptr;
+  std::thread([&orphan] {
+    orphan = CreateAppWindow("Observed", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  }).join();
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_TRUE(PostWindowMessage(orphan, WM_USER, 1, 2));
+  WindowMessage message;
+  EXPECT_FALSE(PeekWindowMessage(message, nullptr, 0, 0, PM_REMOVE));  // not this thread's
+  EXPECT_TRUE(DestroyAppWindow(orphan));
+}
+
 // Nothing could ever arrive: the get answers instead of waiting for ever.
 TEST_F(WindowLifecycleTest, GetWithoutWindowsOrMessagesDoesNotBlock) {
   WindowMessage message;
@@ -173,6 +198,22 @@ TEST_F(WindowLifecycleTest, DefaultProcedureClosesOnTheSystemCloseCommands) {
   SendWindowMessage(window, WM_SYSKEYDOWN, VK_F4, static_cast<MessageLParam>(1u | kKeyAltHeld));
   EXPECT_FALSE(IsAppWindow(window));
   EXPECT_THAT(g_creation.messages, ::testing::IsSupersetOf({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+}
+
+// Over the client area the class's cursor shows; the display count hides it below zero.
+TEST_F(WindowLifecycleTest, TheDefaultProcedureShowsTheClassCursor) {
+  const CursorHandle cross = GetStandardCursor(StandardCursor::Cross);
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(GetStandardCursor(StandardCursor::Cross), cross);
+  RegisterWindowClass({"Crossed", 0, DefaultWindowProcedure, cross});
+  WindowHandle window = CreateAppWindow("Crossed", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  SetMouseCursor(GetStandardCursor(StandardCursor::Arrow));
+  const auto self = reinterpret_cast<MessageWParam>(window);
+  EXPECT_EQ(SendWindowMessage(window, WM_SETCURSOR, self, MakeLParam(HTCLIENT, WM_MOUSEMOVE)), 1);
+  EXPECT_EQ(SetMouseCursor(nullptr), cross);
+  EXPECT_EQ(ShowMouseCursor(false), -1);
+  EXPECT_EQ(ShowMouseCursor(true), 0);
+  DestroyAppWindow(window);
 }
 
 TEST_F(WindowLifecycleTest, ClientAndScreenPointsDifferByTheWindowsPlace) {
@@ -311,11 +352,13 @@ TEST_F(WindowLifecycleTest, InjectedLinesAreCheckedAndTranslated) {
   EXPECT_FALSE(InjectInputLine("move 1", error));
   EXPECT_FALSE(InjectInputLine("move 1 y", error));
   EXPECT_TRUE(Testing::RunQueuedMessages().empty());
-  ASSERT_TRUE(InjectInputLine("text caf\xC3\xA9 au lait", error)) << error;
+  // Longer than one desktop text event, with a character across the first event's end.
+  const std::string text = std::string(30, 'x') + "\xC3\xA9 au lait";
+  ASSERT_TRUE(InjectInputLine(("text " + text).c_str(), error)) << error;
   const auto received = Testing::RunQueuedMessages();
   std::string typed;
   for (const ReceivedMessage& message : received) typed += static_cast<char>(message.wParam);
-  EXPECT_EQ(typed, "caf\xE9 au lait");
+  EXPECT_EQ(typed, std::string(30, 'x') + "\xE9 au lait");
   DestroyAppWindow(window);
 }
 

@@ -117,6 +117,11 @@ const TranslationCase kCases[] = {
     {"TextComesInTheCodePage",
      [](std::uint32_t w) { return std::vector{TextEvent(w, "\xC3\xA9\xE2\x82\xAC\xCE\xA9")}; },  // e-acute, euro, omega
      {{WM_CHAR, 0xE9, 1}, {WM_CHAR, 0x80, 1}, {WM_CHAR, '?', 1}}},
+    {"MalformedTextIsReplacedNotReadPast",
+     [](std::uint32_t w) {
+       return std::vector{TextEvent(w, "\xE2\x82" "a"), TextEvent(w, "\xC0\xAF\xFF"), TextEvent(w, "\xED\xA0\x80")};
+     },
+     {{WM_CHAR, '?', 1}, {WM_CHAR, 'a', 1}, {WM_CHAR, '?', 1}, {WM_CHAR, '?', 1}, {WM_CHAR, '?', 1}}},
     {"MotionSetsTheCursorThenMoves",
      [](std::uint32_t w) { return std::vector{MotionEvent(w, 10, 20)}; },
      {{WM_SETCURSOR, kItself, MakeLParam(HTCLIENT, WM_MOUSEMOVE)}, {WM_MOUSEMOVE, 0, MakeLParam(10, 20)}}},

@@ -72,7 +72,7 @@ WindowHandle CreateAppWindow(const char* className, const char* title, std::uint
   record.y = y;
   record.width = std::max(width, kSmallestSize);
   record.height = std::max(height, kSmallestSize);
-  record.queue = &Detail::ThreadQueue();
+  record.queue = Detail::SharedThreadQueue();
   if (!BackEnd().CreateWindow(record)) return nullptr;
   CreationInfo creation{creationParameter, parent, record.height, record.width, record.y, record.x, style,
                         record.title.c_str(), record.className.c_str()};

@@ -1,12 +1,9 @@
 // Sending, posting, taking, translating and dispatching messages.
-#include "InputCommands.h"
 #include "InputState.h"
 #include "MessageQueue.h"
 #include "Platform/Window.h"
 #include "Pump.h"
 #include "WindowRegistry.h"
-
-#include <SDL2/SDL_events.h>
 
 namespace Varnoth::Platform {
 
@@ -56,7 +53,8 @@ MessageResult DefaultWindowProcedure(WindowHandle window, std::uint32_t message,
 }
 
 bool PostWindowMessage(WindowHandle window, std::uint32_t message, MessageWParam wParam, MessageLParam lParam) {
-  Detail::CMessageQueue* queue = window == nullptr ? &ThreadQueue() : Registry().QueueOf(window);
+  const std::shared_ptr<Detail::CMessageQueue> queue =
+      window == nullptr ? Detail::SharedThreadQueue() : Registry().QueueOf(window);
   if (queue == nullptr) return false;
   queue->Post({window, message, wParam, lParam, GetTickMilliseconds()});
   return true;
@@ -105,10 +103,7 @@ MessageResult DispatchWindowMessage(const WindowMessage& message) {
 }
 
 bool InjectInputLine(const char* line, std::string& error) {
-  std::vector<SDL_Event> events;
-  if (!Detail::ParseInputCommand(line != nullptr ? line : "", events, error)) return false;
-  for (const SDL_Event& event : events) Detail::DeliverEvent(event);
-  return true;
+  return Detail::RunInputCommand(line != nullptr ? line : "", error);
 }
 
 }  // namespace Varnoth::Platform

@@ -19,6 +19,7 @@ void CMessageQueue::Post(const WindowMessage& message) {
   {
     std::lock_guard lock(m_mutex);
     m_entries.push_back({message, {}, false});
+    ++m_posts;
   }
   m_posted.notify_all();
 }
@@ -27,6 +28,7 @@ void CMessageQueue::PostKeyPress(const WindowMessage& message, const std::string
   {
     std::lock_guard lock(m_mutex);
     m_entries.push_back({message, characters, !characters.empty()});
+    ++m_posts;
   }
   m_posted.notify_all();
 }
@@ -35,6 +37,7 @@ void CMessageQueue::PostFirst(const WindowMessage& message) {
   {
     std::lock_guard lock(m_mutex);
     m_entries.push_front({message, {}, false});
+    ++m_posts;
   }
   m_posted.notify_all();
 }
@@ -86,7 +89,8 @@ void CMessageQueue::DropMessagesOf(WindowHandle window) {
 
 void CMessageQueue::Wait(int milliseconds) {
   std::unique_lock lock(m_mutex);
-  m_posted.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return !m_entries.empty(); });
+  const std::uint64_t postsBefore = m_posts;
+  m_posted.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return m_posts != postsBefore; });
 }
 
 std::string CMessageQueue::TextOfTakenPress(const WindowMessage& message) const {
@@ -94,9 +98,11 @@ std::string CMessageQueue::TextOfTakenPress(const WindowMessage& message) const 
   return SameMessage(message, m_lastTakenPress.message) ? m_lastTakenPress.text : std::string();
 }
 
-CMessageQueue& ThreadQueue() {
-  thread_local CMessageQueue queue;
+std::shared_ptr<CMessageQueue> SharedThreadQueue() {
+  thread_local const std::shared_ptr<CMessageQueue> queue = std::make_shared<CMessageQueue>();
   return queue;
 }
+
+CMessageQueue& ThreadQueue() { return *SharedThreadQueue(); }
 
 }  // namespace Varnoth::Platform::Detail

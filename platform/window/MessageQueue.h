@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -26,7 +27,7 @@ public:
   bool Take(WindowMessage& message, WindowHandle window, std::uint32_t first, std::uint32_t last, bool remove);
   bool IsEmpty() const;
   void DropMessagesOf(WindowHandle window);
-  // Waits until something is posted, or `milliseconds` pass.
+  // Waits until something new is posted, or `milliseconds` pass.
   void Wait(int milliseconds);
 
   // The characters of the key press taken last, when `message` is that press.
@@ -43,11 +44,13 @@ private:
   mutable std::mutex m_mutex;
   std::condition_variable m_posted;
   std::deque<Entry> m_entries;
+  std::uint64_t m_posts = 0;
   Entry m_lastTakenPress;
 };
 
 // The calling thread's queue.
 CMessageQueue& ThreadQueue();
+std::shared_ptr<CMessageQueue> SharedThreadQueue();
 
 bool IsKeyPressMessage(std::uint32_t message);
 

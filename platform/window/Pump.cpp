@@ -55,13 +55,6 @@ PumpState& State() {
   return state;
 }
 
-bool RunCommand(const std::string& command, std::string& error) {
-  std::vector<SDL_Event> events;
-  if (!ParseInputCommand(command, events, error)) return false;
-  for (const SDL_Event& event : events) DeliverEvent(event);
-  return true;
-}
-
 // The script speaks to the first window: it starts when there is one.
 void RunInputScript() {
   PumpState& state = State();
@@ -72,7 +65,7 @@ void RunInputScript() {
     if (path == nullptr || *path == '\0') return;
     state.script.Load(path, state.drains, GetTickMilliseconds());
   }
-  if (!state.script.IsFinished()) state.script.RunDue(state.drains, GetTickMilliseconds(), RunCommand);
+  if (!state.script.IsFinished()) state.script.RunDue(state.drains, GetTickMilliseconds(), RunInputCommand);
 }
 
 }  // namespace
@@ -80,6 +73,13 @@ void RunInputScript() {
 void DeliverEvent(const SDL_Event& event) {
   FeedInputDevices(event);
   TranslateEvent(event);
+}
+
+bool RunInputCommand(const std::string& command, std::string& error) {
+  std::vector<SDL_Event> events;
+  if (!ParseInputCommand(command, events, error)) return false;
+  for (const SDL_Event& event : events) DeliverEvent(event);
+  return true;
 }
 
 void Pump() {

@@ -2,12 +2,18 @@
 // The one pump behind every peek and get: the desktop's events in order, then the tool windows'
 // events, then the input script's due lines. Every event, whatever its source, reaches the input
 // devices first and then becomes window messages.
+#include <string>
+
 union SDL_Event;
 
 namespace Varnoth::Platform::Detail {
 
 // The way in for every event: real, scripted, or injected by a test (which sets its time stamp).
 void DeliverEvent(const SDL_Event& event);
+
+// Runs one input command (the input script's format, without its time) through DeliverEvent;
+// false with `error` set for a command that is not valid.
+bool RunInputCommand(const std::string& command, std::string& error);
 
 // One pump. Only the main thread pumps the desktop and the script; other threads just read their
 // queues.

@@ -75,12 +75,12 @@ WindowRecord* CWindowRegistry::First() {
 bool CWindowRegistry::HasWindowsOf(const CMessageQueue* queue) const {
   std::lock_guard lock(m_mutex);
   for (const auto& [key, window] : m_windows) {
-    if (window.queue == queue) return true;
+    if (window.queue.get() == queue) return true;
   }
   return false;
 }
 
-CMessageQueue* CWindowRegistry::QueueOf(WindowHandle window) const {
+std::shared_ptr<CMessageQueue> CWindowRegistry::QueueOf(WindowHandle window) const {
   std::lock_guard lock(m_mutex);
   auto entry = m_windows.find(KeyOf(window));
   return entry == m_windows.end() ? nullptr : entry->second.queue;

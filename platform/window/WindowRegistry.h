@@ -3,6 +3,7 @@
 // handle of a destroyed window finds nothing instead of another window.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,7 +35,9 @@ struct WindowRecord {
   bool destroying = false;  // between WM_DESTROY and its removal
   std::uint32_t nativeId = 0;  // the desktop's id of the window (SDL window id)
   void* native = nullptr;      // the desktop's window; null in the null back-end
-  CMessageQueue* queue = nullptr;  // of the thread that made it
+  // Of the thread that made it; shared, so that posts from other threads never reach a queue that
+  // went with its thread.
+  std::shared_ptr<CMessageQueue> queue;
 };
 
 class CWindowRegistry {
@@ -54,7 +57,7 @@ public:
   WindowRecord* First();
   bool HasWindowsOf(const CMessageQueue* queue) const;
   // The queue of the window's thread, or null for a stale handle.
-  CMessageQueue* QueueOf(WindowHandle window) const;
+  std::shared_ptr<CMessageQueue> QueueOf(WindowHandle window) const;
 
 private:
   mutable std::mutex m_mutex;

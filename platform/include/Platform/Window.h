@@ -17,16 +17,17 @@
 //   AT COMMAND ARGUMENTS
 // AT is a drain number ("12": after 12 drains since the first window was made) or milliseconds
 // since the first window's first pump ("250ms"); lines run in file order, each once its time has
-// come. Commands, all aimed at the
-// first window (positions in its client coordinates, may be negative):
-//   move X Y                          the mouse moves to X, Y
-//   button down|up left|middle|right [CLICKS]   a press or release; CLICKS 2 makes a double click
-//   wheel NOTCHES                     positive turns away from the user
-//   key down|up|repeat NAME           a key by its name ("A", "Return", "Left_Shift", "F10", "Keypad_Enter";
-//                                     '_' stands for a space); repeat is an auto-repeated press
-//   text TEXT                         typed characters, UTF-8, the rest of the line
-//   focus in|out                      the window gains or loses the keyboard focus
-//   close                             the user asks to close the window
+// come. Commands, all aimed at the first window (positions in its client coordinates, may be
+// negative):
+//   move X Y                  the mouse moves to X, Y
+//   button down|up left|middle|right [CLICKS]
+//                             a press or release where the mouse is; CLICKS 2 makes a double click
+//   wheel NOTCHES             positive turns away from the user
+//   key down|up|repeat NAME   a key by the desktop's name for it ("A", "Return", "Left_Shift", "F10",
+//                             "Keypad_Enter"; '_' stands for a space); repeat is an auto-repeated press
+//   text TEXT                 typed characters, UTF-8: the rest of the line
+//   focus in|out              the window gains or loses the keyboard focus
+//   close                     the user asks to close the window
 // A bad line is reported on stderr with the file and line number and skipped.
 #include <cstdint>
 #include <string>
@@ -174,6 +175,9 @@ WindowHandle GetFocusedAppWindow();
 // True while the key is held, by the platform's own count of the key messages it made.
 // VK_SHIFT, VK_CONTROL and VK_MENU answer for either side.
 bool IsKeyHeld(VirtualKey key);
+
+// ---- The program ----
+// Its file name is GetProgramPath (Dialogs.h).
 
 // ---- Time ----
 // Milliseconds of the monotonic clock, wrapping at 32 bits; stamps messages and input records.
