@@ -9,6 +9,9 @@
 
 namespace Varnoth::Kelm {
 
+// Set by Run when a failure ended the run, until the window layer's object is released.
+constexpr const char kRunFailedKey[] = "Kelm.bRunFailed";
+
 class IKelm : public ICommon {
 public:
   static constexpr Long iid = 4;

@@ -25,12 +25,16 @@ class CRecordingRenderSystem : public CObject<CBaseObject, Render::IRenderSystem
 public:
   explicit CRecordingRenderSystem(std::vector<std::string>& log) : m_log(log) {}
   const char* GetName() override { return "RecordingRenderSystem"; }
+  Long GetStatus() override { return 0; }
   void Present() override { m_log.push_back("render.Present"); }
   Long Clear(ULong flags, const Math::CPoint4f* colour, float depth, ULong stencil) override {
     m_log.push_back("render.Clear");
     clears.push_back({flags, *colour, depth, stencil});
     return 0;
   }
+  void ShowCursor(bool) override {}
+  bool IsCursorShown() override { return true; }
+  void SetCursorPosition(float, float) override {}
 
   std::vector<ClearCall> clears;
 

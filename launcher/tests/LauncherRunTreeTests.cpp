@@ -1,0 +1,157 @@
+// The real launcher started from a run tree of the test's own, with stand-ins for the libraries
+// that do not exist yet: its messages, exit codes, and whether the kernel was shut down (the
+// kernel unloads every plug-in when it shuts down, and the stand-ins report that).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "RunTree.h"
+
+namespace {
+
+using namespace LauncherTesting;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+// The input system is the real one of the engine folder.
+const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInGrobManager", "StandInRoot"};
+const char kUnexpectedBox[] = "Unexpected Error\nAn unexpected error was found. Please, reinstall the program\n";
+
+TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShuttingTheKernelDown) {
+  struct Case {
+    const char* status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"1", "Reason: The latest version of DirectX is not installed. Please visit "},
+      {"2", "Reason: Your graphics card drivers are not up to date. Please visit the web site of your graphics card "
+            "manufacturer to download the latest version.\n"},
+  };
+  for (const Case& c : cases) {
+    CRunTree tree(kAllStandIns);
+    LauncherRun run = tree.Start({{"STANDIN_RENDER_STATUS", c.status}, {"VARNOTH_VIDEO", "null"}});
+    EXPECT_EQ(run.exitCode, 1) << c.status;
+    EXPECT_THAT(run.errorOutput, HasSubstr(std::string("Error\nError: Lumena Vaviza can not launch.\n\n") + c.reason));
+    EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
+    EXPECT_THAT(run.log, IsEmpty()) << c.status;  // nothing started, nothing unloaded
+  }
+}
+
+TEST(LauncherRunTree, WithoutARenderSystemTheKernelIsShutDownAndTheExitCodeIsOne) {
+  CRunTree tree({"StandInRoot"});
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errorOutput, kUnexpectedBox);
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot"));
+}
+
+TEST(LauncherRunTree, ALoaderWithoutAKernelIsUnloadedOnceAndTheExitCodeIsOne) {
+  CRunTree tree(kAllStandIns);
+  tree.UseLoader(NULL_LOADER);
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errorOutput, kUnexpectedBox);
+  EXPECT_THAT(run.log, ElementsAre("load", "unload"));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display: in-memory windows, input from the input script.
+TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrEnds) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+  };
+  const Case cases[] = {
+      {{{"VARNOTH_EXIT_AFTER_FRAMES", "5"}}},
+      {{{"STANDIN_ROOT_QUIT_AT", "3"}}},
+      {{{"STANDIN_ROOT_END_AT", "3"}}},
+  };
+  for (const Case& c : cases) {
+    CRunTree tree(kAllStandIns);
+    std::map<std::string, std::string> environment = c.environment;
+    environment["VARNOTH_VIDEO"] = "null";
+    LauncherRun run = tree.Start(environment);
+    const std::string which = ::testing::PrintToString(c.environment);
+    EXPECT_EQ(run.exitCode, 0) << which << run.errorOutput;
+    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init GrobManager")) << which;
+    EXPECT_THAT(run.log, Contains("input system DITactor")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
+                ElementsAre("Shutdown GrobManager", StartsWith("Shutdown RenderSystem after")))
+        << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3)) << which;  // the kernel shut down
+  }
+}
+
+TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
+  CRunTree tree(kAllStandIns);
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
+  EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
+  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init GrobManager"));
+  EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3));  // the kernel shut down
+}
+
+TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
+  CRunTree tree(kAllStandIns);
+  tree.WriteFile("input.txt",
+                 "3 move 10 20\n"
+                 "3 button down left\n"
+                 "3 button up left\n"
+                 "3 wheel -1\n"
+                 "3 key down Return\n"
+                 "3 key up Return\n"
+                 "3 focus in\n"
+                 "4 close\n");
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()}});
+  EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+  EXPECT_THAT(LinesStartingWith(run.log, "MouseMsg"),
+              ::testing::IsSupersetOf({"MouseMsg 10 10 20 0 0", "MouseMsg 0 10 20 0 1", "MouseMsg 1 10 20 0 0"}));
+  EXPECT_THAT(LinesStartingWith(run.log, "MouseMsg 9"), ElementsAre(StartsWith("MouseMsg 9 ")));
+  EXPECT_THAT(LinesStartingWith(run.log, "MouseMsg 9")[0], ::testing::EndsWith(" -1 0"));
+  EXPECT_THAT(LinesStartingWith(run.log, "KeybdMsg"), ElementsAre("KeybdMsg 1 13 1", "KeybdMsg 0 13 1", "KeybdMsg 2 13 1"));
+  EXPECT_THAT(LinesStartingWith(run.log, "OnFocus"), ElementsAre("OnFocus true (Kelm.bWndActive 1)"));
+}
+
+// The bindings script as the root runs it: a key and the mouse's X axis mapped, a key bound.
+const char kInputBindings[] =
+    "CreateProperty(string, Tactor.MappedEvents.Space, Fire)\n"
+    "CreateProperty(string, Tactor.MappedEvents.MouseXAxis, Turn)\n"
+    "CreateProperty(string, Tactor.ActionBinds.F1, StandIn.Note)\n";
+
+// The input system reads its devices in the input process, each frame, from the same pump.
+TEST(LauncherRunTree, ScriptedInputReachesTheInputSystemsListenerAndRunsTheBinds) {
+  CRunTree tree(kAllStandIns);
+  tree.WriteFile("Dat/Scripts/Input.qxs", kInputBindings);
+  // Timed in milliseconds: a key is held while frames pass.
+  tree.WriteFile("input.txt",
+                 "20ms focus in\n"
+                 "40ms move 10 20\n"
+                 "60ms key down Space\n"
+                 "100ms move 30 20\n"
+                 "140ms key up Space\n"
+                 "160ms key down F1\n"
+                 "160ms key up F1\n"
+                 "200ms close\n");
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"},
+                                {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
+                                {"STANDIN_ROOT_LISTEN", "Fire,Turn"}});
+  EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> fire = LinesStartingWith(run.log, "input Fire");
+  ASSERT_FALSE(fire.empty()) << run.errorOutput;
+  EXPECT_THAT(fire.front(), StartsWith("input Fire 1 ")) << "StartPress";
+  EXPECT_THAT(fire.back(), StartsWith("input Fire 4 ")) << "EndPress, after Pressed in the frames between";
+  EXPECT_THAT(LinesStartingWith(run.log, "input Fire 2 "), ::testing::Not(IsEmpty()));
+  EXPECT_THAT(LinesStartingWith(run.log, "input Turn"), Contains("input Turn 0 20"));
+  EXPECT_THAT(LinesStartingWith(run.log, "note"), ElementsAre("note Note"));
+}
+
+}  // namespace

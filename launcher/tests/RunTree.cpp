@@ -1,0 +1,123 @@
+#include "RunTree.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace LauncherTesting {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Waits for the child; kills it when it outlives the bound, so that a hung run fails the test.
+int WaitFor(pid_t child, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+CRunTree::CRunTree(const std::vector<std::string>& standIns) {
+  static int serial = 0;
+  m_folder = fs::temp_directory_path() / ("mirevo-run-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+  fs::remove_all(m_folder);
+  fs::create_directories(m_folder / "Mirevo++");
+  fs::create_directories(m_folder / "Dat");
+  const fs::path run = RUN_DIR;
+  fs::create_symlink(run / "mirevo++", m_folder / "mirevo++");
+  fs::create_symlink(run / "VarnothEngine.so", m_folder / "VarnothEngine.so");
+  fs::create_directory_symlink(run / "VarnothEngine", m_folder / "VarnothEngine");
+  for (const std::string& standIn : standIns) {
+    fs::create_symlink(fs::path(STANDIN_DIR) / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
+  }
+}
+
+CRunTree::~CRunTree() {
+  std::error_code ignored;
+  fs::remove_all(m_folder, ignored);
+}
+
+void CRunTree::UseLoader(const fs::path& loader) {
+  fs::remove(m_folder / "mirevo++");
+  fs::remove(m_folder / "VarnothEngine.so");
+  fs::copy_file(fs::path(RUN_DIR) / "mirevo++", m_folder / "mirevo++");
+  fs::copy_file(loader, m_folder / "VarnothEngine.so");
+}
+
+void CRunTree::WriteFile(const std::string& relativePath, const std::string& text) {
+  const fs::path file = m_folder / relativePath;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+  return Finish(Launch(environment), timeoutSeconds);
+}
+
+int CRunTree::Launch(const std::map<std::string, std::string>& environment) {
+  const fs::path log = m_folder / "standin.log";
+  const fs::path errors = m_folder / "stderr.txt";
+  fs::remove(log);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(m_folder.c_str()) != 0) _exit(126);
+    setenv("STANDIN_LOG", log.c_str(), 1);
+    setenv("VARNOTH_NONINTERACTIVE", "1", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    FILE* errorFile = std::fopen(errors.c_str(), "w");
+    if (errorFile == nullptr) _exit(126);
+    dup2(fileno(errorFile), STDERR_FILENO);
+    execl("./mirevo++", "mirevo++", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+LauncherRun CRunTree::Finish(int processId, int timeoutSeconds) {
+  LauncherRun result;
+  result.exitCode = WaitFor(processId, timeoutSeconds);
+  result.errorOutput = ReadAll(m_folder / "stderr.txt");
+  result.log = Log();
+  return result;
+}
+
+std::vector<std::string> CRunTree::Log() const { return ReadLines(m_folder / "standin.log"); }
+
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : log) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+}  // namespace LauncherTesting

@@ -1,0 +1,46 @@
+#pragma once
+// The bases of grob containers: CBaseGrobContainer for classes that keep their children their own
+// way, CBaseGrobContainerVector for a plain ordered list.
+#include <vector>
+
+#include "Voxadel/BaseGrob.h"
+#include "Voxadel/IGrobContainer.h"
+
+namespace Varnoth::Voxadel {
+
+class CBaseGrobContainer : public CObject<CBaseGrob, IGrobContainer> {
+public:
+  const char* GetName() override { return "CBaseGrobContainer"; }
+
+protected:
+  ~CBaseGrobContainer() override = default;
+  // Makes this container the grob's parent, or clears its parent; the grob notifies "SetParent".
+  // A grob that is this container or holds it is refused: the tree would loop.
+  void SetSubGrobContainer(IGrob* grob, bool attach);
+  void CheckCanHold(IGrob* grob);
+};
+
+class CBaseGrobContainerVector : public CBaseGrobContainer {
+public:
+  static constexpr ULong implID = 737402;
+  static constexpr const char* category = "None";
+  static constexpr const char* className = "Voxadel::CBaseGrobContainerVector";
+
+  const char* GetName() override { return "CBaseGrobContainerVector"; }
+  ULong GetImplID() override { return implID; }
+
+  void AddSubGrob(IGrob* grob) override;
+  void RemoveSubGrob(IGrob* grob) override;
+  void ClearSubGrobs() override;
+  ULong GetNumSubGrobs() override;
+  IGrob* GetSubGrob(ULong index) override;
+
+protected:
+  ~CBaseGrobContainerVector() override = default;
+  void OnGrobDestroy() override;
+
+private:
+  std::vector<AutoPtr<IGrob>> m_children;
+};
+
+}  // namespace Varnoth::Voxadel

@@ -1,0 +1,16 @@
+// The library's side of the module contract: the classes that grob files and the system create by
+// class name. It publishes no reflection records.
+#include "Kernel.h"
+#include "ModuleContract.h"
+#include "Voxadel/BaseBehaviorProcessor.h"
+#include "Voxadel/BaseGrob.h"
+#include "Voxadel/BaseGrobContainer.h"
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
+  using namespace Varnoth::Voxadel;
+  Varnoth::Core::RegisterClass<CBaseGrob>(kernel);
+  Varnoth::Core::RegisterClass<CBaseGrobContainerVector>(kernel);
+  Varnoth::Core::RegisterClass<CBaseBehaviorProcessor>(kernel);
+}
