@@ -91,8 +91,8 @@ public:
 private:
   enum AddressClass : Byte { eLowPart = 0, eHighPart = 1, eOutside = 2, eUncommitted = 3 };
   inline AddressClass Classify(const void* block) const;
-  // The common paths of Alloc, Free and their platform-aligned forms, compiled into VarnothNew,
-  // VarnothDelete and operator new and delete.
+  // The whole paths of Alloc, Free and their platform-aligned forms. VarnothNew, VarnothDelete and
+  // operator new and delete serve the usual small requests without a call, and every other one here.
   [[gnu::always_inline]] inline void* AllocInline(ULong size);
   [[gnu::always_inline]] inline void* AllocPlatformAlignedInline(ULong size);
   [[gnu::always_inline]] inline void FreeInline(void* block, bool platformAligned);

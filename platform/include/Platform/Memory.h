@@ -67,6 +67,24 @@ public:
     LockThroughMutex(self);
   }
 
+  // The favoured thread's entry when it does not hold the lock already and no other thread wants
+  // it: a section that makes no call and cannot fail needs no owner nor count. False, with nothing
+  // changed, otherwise; the caller then takes the lock with Lock.
+  [[gnu::always_inline]] bool TryLockQuickly() {
+    std::uintptr_t self = ThisThread();
+    if (m_favoured.load(std::memory_order_relaxed) != self || m_owner.load(std::memory_order_relaxed) == self) {
+      return false;
+    }
+    m_favouredInside.store(true, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // as in Lock
+    if (m_othersWantIn.load(std::memory_order_acquire)) [[unlikely]] {
+      m_favouredInside.store(false, std::memory_order_release);
+      return false;
+    }
+    return true;
+  }
+  [[gnu::always_inline]] void UnlockQuickly() { m_favouredInside.store(false, std::memory_order_release); }
+
   [[gnu::always_inline]] void Unlock() {
     if (--m_depth != 0) return;
     m_owner.store(0, std::memory_order_relaxed);
@@ -106,6 +124,8 @@ extern CEngineHeapLock g_engineHeapLock;
 
 [[gnu::always_inline]] inline void LockEngineHeap() { g_engineHeapLock.Lock(); }
 [[gnu::always_inline]] inline void UnlockEngineHeap() { g_engineHeapLock.Unlock(); }
+[[gnu::always_inline]] inline bool TryLockEngineHeapQuickly() { return g_engineHeapLock.TryLockQuickly(); }
+[[gnu::always_inline]] inline void UnlockEngineHeapQuickly() { g_engineHeapLock.UnlockQuickly(); }
 
 class CEngineHeapGuard {
 public:

@@ -32,13 +32,14 @@ using Varnoth::Core::CMemoryManager;
 
 constexpr int kRepetitions = 9;
 
+struct Trace;
+
+// Each heap replays a trace through a loop of its own, which calls the heap's functions directly,
+// as a program does: no call through a pointer, and no wrapper that one heap pays and not another.
 struct Heap {
   const char* name;
-  void* (*allocate)(std::size_t);
-  void (*release)(void*);
+  void (*replay)(const Trace&, std::vector<void*>&);
 };
-
-void* EngineAllocate(std::size_t size) { return VarnothNew(static_cast<ULong>(size)); }
 
 // One step of a trace: a block of `size` bytes into `slot`, or, with size kRelease, the block of
 // `slot` released.
@@ -123,15 +124,26 @@ Trace FrameTrace(std::size_t frames, std::size_t perFrame, std::size_t lifetime)
   return trace;
 }
 
-void Replay(const Trace& trace, const Heap& heap, std::vector<void*>& slots) {
+template <class Allocate, class Release>
+void Replay(const Trace& trace, std::vector<void*>& slots) {
   for (const Step& step : trace.steps) {
     if (step.size == Step::kRelease) {
-      heap.release(slots[step.slot]);
+      Release{}(slots[step.slot]);
     } else {
-      slots[step.slot] = heap.allocate(step.size);
+      slots[step.slot] = Allocate{}(step.size);
     }
   }
 }
+
+using EngineAllocate = decltype([](std::uint32_t size) { return VarnothNew(size); });
+using EngineRelease = decltype([](void* block) { VarnothDelete(block); });
+using CAllocate = decltype([](std::uint32_t size) { return std::malloc(size); });
+using CRelease = decltype([](void* block) { std::free(block); });
+// mimalloc is found at run time.
+void* (*g_miMalloc)(std::size_t) = nullptr;
+void (*g_miFree)(void*) = nullptr;
+using MiAllocate = decltype([](std::uint32_t size) { return g_miMalloc(size); });
+using MiRelease = decltype([](void* block) { g_miFree(block); });
 
 // Processor time of the calling thread: time while other processes of a loaded machine run
 // instead does not count.
@@ -145,12 +157,12 @@ double ThreadNanoseconds() {
 // take turns, so that a change of the machine's load meets all of them alike.
 std::vector<double> NanosecondsPerStep(const Trace& trace, const std::vector<Heap>& heaps) {
   std::vector<std::vector<void*>> slots(heaps.size(), std::vector<void*>(trace.slots));
-  for (std::size_t heap = 0; heap < heaps.size(); ++heap) Replay(trace, heaps[heap], slots[heap]);
+  for (std::size_t heap = 0; heap < heaps.size(); ++heap) heaps[heap].replay(trace, slots[heap]);
   std::vector<double> best(heaps.size(), 1e30);
   for (int run = 0; run < kRepetitions; ++run) {
     for (std::size_t heap = 0; heap < heaps.size(); ++heap) {
       double start = ThreadNanoseconds();
-      Replay(trace, heaps[heap], slots[heap]);
+      heaps[heap].replay(trace, slots[heap]);
       double spent = ThreadNanoseconds() - start;
       best[heap] = std::min(best[heap], spent / static_cast<double>(trace.steps.size()));
     }
@@ -228,9 +240,9 @@ F Symbol(void* library, const char* name) {
 
 int main() {
   void* mimalloc = dlopen(MIMALLOC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  auto miMalloc = Symbol<void* (*)(std::size_t)>(mimalloc, "mi_malloc");
-  auto miFree = Symbol<void (*)(void*)>(mimalloc, "mi_free");
-  if (dlsym(RTLD_DEFAULT, "malloc") == reinterpret_cast<void*>(miMalloc)) {
+  g_miMalloc = Symbol<void* (*)(std::size_t)>(mimalloc, "mi_malloc");
+  g_miFree = Symbol<void (*)(void*)>(mimalloc, "mi_free");
+  if (dlsym(RTLD_DEFAULT, "malloc") == reinterpret_cast<void*>(g_miMalloc)) {
     std::fprintf(stderr, "mimalloc has replaced the C library's malloc\n");
     return 1;
   }
@@ -240,9 +252,9 @@ int main() {
   kernel.Init();  // the engine heap with live statistics on, as the kernel leaves it
 
   const std::vector<Heap> heaps = {
-      {"engine heap (VarnothNew/Delete)", EngineAllocate, VarnothDelete},
-      {"C heap (malloc/free)", std::malloc, std::free},
-      {"mimalloc (mi_malloc/mi_free)", miMalloc, miFree},
+      {"engine heap (VarnothNew/Delete)", Replay<EngineAllocate, EngineRelease>},
+      {"C heap (malloc/free)", Replay<CAllocate, CRelease>},
+      {"mimalloc (mi_malloc/mi_free)", Replay<MiAllocate, MiRelease>},
   };
   std::printf("Cycle counters time one call in %u\n\n", CMemoryManager::GetCycleSamplePeriod());
   // In a child, so that neither the region nor the C heap is left grown for the timings.

@@ -2,9 +2,13 @@
 // The fill bytes of small blocks, written inline. A call to memset costs more than the fill of
 // most blocks: the call, the registers it clobbers, and above all its branches on the size, which
 // the processor cannot foresee when sizes vary (each wrong guess costs more than the stores). Here
-// a block of 16 to 128 bytes takes eight 16-byte stores and a larger one eight groups of 64 bytes,
-// whatever its exact size: the last stores overlap the ones before where the block is shorter.
-// One branch on the size remains, taken the same way for most requests, which are small.
+// a block takes a fixed run of 16-byte stores for its size group, whatever its exact size, at
+// offsets read from its class's fill plan: where the block is shorter than the run, the last
+// offsets repeat the block's end and the stores overlap. Every store is one SSE2 instruction,
+// which every x86-64 processor has.
+#include <emmintrin.h>
+
+#include <array>
 #include <cstring>
 
 #include "VarnothTypes.h"
@@ -16,16 +20,59 @@ constexpr UInt64 BytePattern(Byte value) { return UInt64{value} * 0x010101010101
 
 namespace BlockFillDetail {
 
-using Vector16 = UInt64 __attribute__((vector_size(16)));
-using Vector64 = UInt64 __attribute__((vector_size(64)));
+constexpr ULong kSmallRun = 128;  // most requests are no larger
+constexpr ULong kLargestBlock = 512;
+constexpr ULong kHeadStores = kSmallRun / 16;
+constexpr ULong kTailPairs = (kLargestBlock - kSmallRun) / 32;
 
-// Unaligned stores, each one instruction where the vector fits a register.
-template <class T>
-[[gnu::always_inline]] inline void Store(Byte* at, const T& value) {
-  std::memcpy(at, &value, sizeof value);
+// Where the stores of one class size go: a 16-byte store at each head offset, covering up to
+// 128 bytes, and for larger blocks two 16-byte stores from each tail offset on.
+struct alignas(64) FillPlan {
+  Word head[kHeadStores];
+  Word tail[kTailPairs];
+};
+
+constexpr Word AtMost(ULong offset, ULong limit) { return static_cast<Word>(offset < limit ? offset : limit); }
+
+// The plans of the class sizes 16 to 512, indexed by size / 8; smaller blocks take no plan.
+constexpr std::array<FillPlan, kLargestBlock / 8 + 1> MakeFillPlans() {
+  std::array<FillPlan, kLargestBlock / 8 + 1> plans{};
+  for (ULong size = 16; size <= kLargestBlock; size += 8) {
+    FillPlan& plan = plans[size / 8];
+    for (ULong k = 0; k < kHeadStores; ++k) plan.head[k] = AtMost(16 * k, size - 16);
+    for (ULong k = 0; k < kTailPairs; ++k) plan.tail[k] = AtMost(kSmallRun + 32 * k, size < 32 ? 0 : size - 32);
+  }
+  return plans;
 }
 
-[[gnu::always_inline]] inline ULong AtMost(ULong offset, ULong limit) { return offset < limit ? offset : limit; }
+static constexpr std::array<FillPlan, kLargestBlock / 8 + 1> kFillPlans = MakeFillPlans();
+
+// True when the plans cover every byte of each block and no byte past it.
+constexpr bool PlansCoverBlocksExactly() {
+  for (ULong size = 16; size <= kLargestBlock; size += 8) {
+    bool covered[kLargestBlock + 16] = {};
+    auto store = [&](ULong at) {
+      for (ULong b = at; b < at + 16; ++b) covered[b] = true;
+    };
+    const FillPlan& plan = kFillPlans[size / 8];
+    for (Word at : plan.head) store(at);
+    if (size > kSmallRun) {
+      for (Word at : plan.tail) {
+        store(at);
+        store(at + 16u);
+      }
+    }
+    for (ULong b = 0; b < kLargestBlock + 16; ++b) {
+      if (covered[b] != (b < size)) return false;
+    }
+  }
+  return true;
+}
+static_assert(PlansCoverBlocksExactly());
+
+[[gnu::always_inline]] inline void Store16(Byte* at, __m128i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+}
 
 }  // namespace BlockFillDetail
 
@@ -35,23 +82,27 @@ template <class T>
   using namespace BlockFillDetail;
   if (size < 16) [[unlikely]] {
     if (size == 4) {
-      Store(block, static_cast<ULong>(pattern));
+      auto word = static_cast<ULong>(pattern);
+      std::memcpy(block, &word, sizeof word);
     } else {
-      Store(block, pattern);
+      std::memcpy(block, &pattern, sizeof pattern);
     }
     return;
   }
-  if (size <= 128) {
-    Vector16 wide = {pattern, pattern};
-    ULong last = size - 16;
+  __m128i wide = _mm_set1_epi64x(static_cast<long long>(pattern));
+  const FillPlan* plan = &kFillPlans[size / 8];
+  // Kept in a register: the compiler would otherwise work the plan's address out again for each
+  // store.
+  asm("" : "+r"(plan));
 #pragma GCC unroll 8
-    for (ULong offset = 0; offset < 128; offset += 16) Store(block + AtMost(offset, last), wide);
-    return;
+  for (ULong k = 0; k < kHeadStores; ++k) Store16(block + plan->head[k], wide);
+  if (size <= kSmallRun) return;
+#pragma GCC unroll 12
+  for (ULong k = 0; k < kTailPairs; ++k) {
+    Byte* at = block + plan->tail[k];
+    Store16(at, wide);
+    Store16(at + 16, wide);
   }
-  Vector64 wide = {pattern, pattern, pattern, pattern, pattern, pattern, pattern, pattern};
-  ULong last = size - 64;
-#pragma GCC unroll 8
-  for (ULong offset = 0; offset < 512; offset += 64) Store(block + AtMost(offset, last), wide);
 }
 
 }  // namespace Varnoth::Core

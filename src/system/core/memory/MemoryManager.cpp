@@ -385,25 +385,87 @@ void CMemoryManager::LogAddressSpace() {
 
 namespace {
 
-Varnoth::Core::CMemoryManager* g_memoryManager = nullptr;
+using Varnoth::Byte;
+using Varnoth::ULong;
+using Varnoth::Core::CMemoryData;
+using Varnoth::Core::CMemoryManager;
+using Varnoth::Core::CSmallObjectAllocator;
 
-[[gnu::noinline]] Varnoth::Core::CMemoryManager& FetchManager() {
+CMemoryManager* g_memoryManager = nullptr;
+
+[[gnu::noinline]] CMemoryManager& FetchManager() {
   g_memoryManager = Varnoth::Core::CKernel::GetInstance().GetMemoryManager();
   return *g_memoryManager;
 }
 
 // Filled by the first allocation; building the kernel and its manager allocates nothing.
-Varnoth::Core::CMemoryManager& Manager() {
+CMemoryManager& Manager() {
   if (g_memoryManager == nullptr) [[unlikely]] return FetchManager();
   return *g_memoryManager;
 }
 
+// The usual requests are served without a single call, so that they need no stack frame: a small
+// block, on the thread the lock favours, when no other thread wants the lock and the size class
+// needs nothing but a block taken or put back. Everything else goes the whole way, through the
+// manager's own Alloc and Free. `serving`: the region serves requests (initialised, no fatal error),
+// which also means that the small-object allocator owns the high part.
+[[gnu::always_inline]] inline void* TryAllocQuickly(bool serving, CSmallObjectAllocator& small, ULong size) {
+  if (size > CMemoryManager::kLargestSmallSize || !serving || !Varnoth::Platform::TryLockEngineHeapQuickly()) {
+    return nullptr;
+  }
+  void* block = small.TryAlloc(size);
+  Varnoth::Platform::UnlockEngineHeapQuickly();
+  return block;
+}
+
+[[gnu::always_inline]] inline bool TryFreeQuickly(bool serving, const CMemoryData& data, CSmallObjectAllocator& small,
+                                                  void* block) {
+  if (!serving || !data.InHighPart(block)) return false;
+  __builtin_prefetch(block, 1);  // the release writes the block
+  if (!Varnoth::Platform::TryLockEngineHeapQuickly()) return false;
+  bool freed = small.TryFree(static_cast<Byte*>(block));
+  Varnoth::Platform::UnlockEngineHeapQuickly();
+  return freed;
+}
+
+[[gnu::noinline]] void* AllocTheWholeWay(ULong size) { return Manager().Alloc(size); }
+[[gnu::noinline]] void FreeTheWholeWay(void* block) { Manager().Free(block); }
+[[gnu::noinline]] void* AllocPlatformAlignedTheWholeWay(ULong size) { return Manager().AllocPlatformAligned(size); }
+[[gnu::noinline]] void FreePlatformAlignedTheWholeWay(void* block) { Manager().FreePlatformAligned(block); }
+
 }  // namespace
 
-extern "C" void* VarnothNew(Varnoth::ULong size) { return Manager().AllocInline(size); }
+extern "C" void* VarnothNew(ULong size) {
+  if (CMemoryManager* manager = g_memoryManager) [[likely]] {
+    bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
+    if (void* block = TryAllocQuickly(serving, *manager->m_smallObjectAllocator, size)) [[likely]] return block;
+  }
+  return AllocTheWholeWay(size);
+}
 
-extern "C" void VarnothDelete(void* block) { Manager().FreeInline(block, false); }
+extern "C" void VarnothDelete(void* block) {
+  if (CMemoryManager* manager = g_memoryManager) [[likely]] {
+    bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
+    if (TryFreeQuickly(serving, *manager->m_memoryData, *manager->m_smallObjectAllocator, block)) [[likely]] return;
+  }
+  FreeTheWholeWay(block);
+}
 
-void* Varnoth::Core::PlatformAlignedNew(ULong size) { return Manager().AllocPlatformAlignedInline(size); }
+// Small blocks of more than 8 bytes are 16-byte aligned: their size class is a multiple of 16.
+void* Varnoth::Core::PlatformAlignedNew(ULong size) {
+  if (CMemoryManager* manager = g_memoryManager) [[likely]] {
+    bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
+    ULong classSize = size > 8 && size <= CMemoryManager::kLargestSmallSize ? (size + 15) & ~15u : size;
+    if (void* block = TryAllocQuickly(serving, *manager->m_smallObjectAllocator, classSize)) [[likely]] return block;
+  }
+  return AllocPlatformAlignedTheWholeWay(size);
+}
 
-void Varnoth::Core::PlatformAlignedDelete(void* block) { Manager().FreeInline(block, true); }
+// A small block is released the same way whatever its alignment.
+void Varnoth::Core::PlatformAlignedDelete(void* block) {
+  if (CMemoryManager* manager = g_memoryManager) [[likely]] {
+    bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
+    if (TryFreeQuickly(serving, *manager->m_memoryData, *manager->m_smallObjectAllocator, block)) [[likely]] return;
+  }
+  FreePlatformAlignedTheWholeWay(block);
+}

@@ -38,6 +38,14 @@ public:
     return Run(count.total, count.untilSample, operation);
   }
 
+  // Counts an operation that is not the one timed in its period, for a path that does no timing;
+  // false, with nothing counted, when it is the one.
+  [[gnu::always_inline]] static bool CountUntimed(CCycleCount& count) {
+    if (count.untilSample <= 1) return false;
+    --count.untilSample;
+    return true;
+  }
+
   static ULong SamplePeriod() { return s_samplePeriod; }
   // Counts already running finish their current period first.
   static void SetSamplePeriod(ULong period) { s_samplePeriod = period == 0 ? 1 : period; }

@@ -70,6 +70,8 @@ void CFixedSizeAllocator::InitPage(SmallPage& page, Byte* address) {
   page.firstFree = 0;
   page.freeCount = m_hot.blocksPerPage;
   page.blockSize = m_hot.size;
+  page.indexMultiplier = m_hot.indexMultiplier;
+  page.blocksPerPage = m_hot.blocksPerPage;
   page.owner = page.formerOwner = this;
   page.MarkAllFree();
 }

@@ -59,24 +59,18 @@ public:
   // Takes a block of one of this class's pages back; answers whether the page, now empty, goes
   // back to the pool. Anything but a live block of the page is fatal.
   [[gnu::always_inline]] bool Free(SmallPage& page, Byte* block) {
-    Hot& hot = m_hot;
-    ULong size = page.blockSize;
-    ULong offset = static_cast<ULong>(block - page.page);
-    ULong index = static_cast<ULong>((UInt64{offset} * hot.indexMultiplier) >> 32);
-    // Past the last block, or between two blocks, or a block already free: no live block.
-    if (index * size != offset || page.IsFree(index)) [[unlikely]] {
-      CMemoryManager::RaiseInvalidAddress(block);
-    }
-    FillBlock(block, size, BytePattern(kFreeFill));
-    WriteLink(block, static_cast<Long>(page.firstFree));
-    page.firstFree = index;
-    page.MarkFree(index);
-    ULong freeCount = page.freeCount + 1;
-    page.freeCount = freeCount;
-    if (freeCount == 1) PushWithFree(page);
-    hot.stats.Released(size);
-    --hot.liveBlocks;
-    return freeCount == hot.blocksPerPage && GivesEmptyPageBack(page);
+    ULong index = 0;
+    if (!IsLiveBlock(page, block, index)) [[unlikely]] CMemoryManager::RaiseInvalidAddress(block);
+    return Release(page, block, index) == page.blocksPerPage && GivesEmptyPageBack(page);
+  }
+
+  // Free without a call, for the heap's quick path: false, with nothing changed, when the block is
+  // no live block or its page would fall empty.
+  [[gnu::always_inline]] bool TryFree(SmallPage& page, Byte* block) {
+    ULong index = 0;
+    if (!IsLiveBlock(page, block, index) || page.freeCount + 1 == page.blocksPerPage) return false;
+    Release(page, block, index);
+    return true;
   }
 
   void EnableRealtimeStats(bool on) { m_hot.stats.Enable(on); }
@@ -105,6 +99,28 @@ public:
   [[gnu::always_inline]] static void WriteLink(Byte* at, Long link) { std::memcpy(at, &link, sizeof link); }
 
 private:
+  // Whether `block` is a block of the page that is handed out, and its index there.
+  [[gnu::always_inline]] static bool IsLiveBlock(const SmallPage& page, const Byte* block, ULong& index) {
+    ULong offset = static_cast<ULong>(block - page.page);
+    index = static_cast<ULong>((UInt64{offset} * page.indexMultiplier) >> 32);
+    // Past the last block, or between two blocks, or a block already free: no live block.
+    return index * page.blockSize == offset && !page.IsFree(index);
+  }
+  // Takes a live block back into its page; answers the page's free blocks.
+  [[gnu::always_inline]] ULong Release(SmallPage& page, Byte* block, ULong index) {
+    Hot& hot = m_hot;
+    ULong size = page.blockSize;
+    FillBlock(block, size, BytePattern(kFreeFill));
+    WriteLink(block, static_cast<Long>(page.firstFree));
+    page.firstFree = index;
+    page.MarkFree(index);
+    ULong freeCount = page.freeCount + 1;
+    page.freeCount = freeCount;
+    if (freeCount == 1) PushWithFree(page);
+    hot.stats.Released(size);
+    --hot.liveBlocks;
+    return freeCount;
+  }
   void InitPage(SmallPage& page, Byte* address);
   [[gnu::always_inline]] void PushWithFree(SmallPage& page) {
     SmallPage* first = m_hot.withFree;
@@ -174,6 +190,26 @@ public:
       m_bytesRequested += size;
       return sizeClass.Alloc(classSize);
     });
+  }
+
+  // Alloc without a call, for the heap's quick path: null, with nothing changed, when the class
+  // has no free block or this allocation is the one its sample period times.
+  [[gnu::always_inline]] Byte* TryAlloc(ULong size) {
+    ULong classSize = ClassSizeOf(size);
+    CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
+    if (!sizeClass.HasFreeBlock() || !CCycleCounter::CountUntimed(m_allocationCycles)) return nullptr;
+    m_bytesRequested += size;
+    return sizeClass.Alloc(classSize);
+  }
+
+  // Free without a call, for the heap's quick path: false, with nothing changed, when the block
+  // needs more than the usual release (see CFixedSizeAllocator::TryFree) or is the one timed.
+  [[gnu::always_inline]] bool TryFree(Byte* block) {
+    SmallPage& page = m_pageTable.Of(block);
+    CFixedSizeAllocator* owner = page.owner;
+    if (owner == nullptr || m_releaseCycles.untilSample <= 1 || !owner->TryFree(page, block)) return false;
+    CCycleCounter::CountUntimed(m_releaseCycles);
+    return true;
   }
 
   // A block of the high part.

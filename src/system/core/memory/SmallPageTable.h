@@ -21,19 +21,21 @@ struct alignas(64) SmallPage {
 
   Byte* page;
   CFixedSizeAllocator* owner;
-  // The class that laid the page out last. Its blocks were all free, and so filled, when it left
-  // that class: taken up by the same class again, only the links need writing.
-  CFixedSizeAllocator* formerOwner;
   // The class's pages with a free block, in a list.
   SmallPage* previousWithFree;
   SmallPage* nextWithFree;
   ULong firstFree;  // index of the first free block; each free block holds the next index
   ULong freeCount;
   ULong tableIndex;  // in its class's page table
-  // The class's block size, here so that a release learns it with the page's state.
+  // The class's figures, here so that a release checks the block with the page's state alone.
   ULong blockSize;
+  ULong indexMultiplier;  // see CFixedSizeAllocator
+  ULong blocksPerPage;
   // Bit k set: block k of the page is free. A second release of a block finds its bit set.
   UInt64 freeBits[kMaxBlocks / 64];
+  // The class that laid the page out last. Its blocks were all free, and so filled, when it left
+  // that class: taken up by the same class again, only the links need writing.
+  CFixedSizeAllocator* formerOwner;
 
   [[gnu::always_inline]] bool IsFree(ULong block) const {
     return (freeBits[block / 64] >> (block % 64) & 1) != 0;

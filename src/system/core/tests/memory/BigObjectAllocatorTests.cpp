@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "memory/MemoryTestSupport.h"
@@ -70,6 +71,22 @@ TEST_F(BigObjectAllocatorTest, AFreedBlockIsReusedWholeWithinItsBracketAndBinned
   EXPECT_EQ(CBigObjectAllocator::BinOf(4000), 2u);
   EXPECT_EQ(heap.GetDeferredCount(), 0u);
   EXPECT_EQ(heap.GetBinnedCount(), 0u);
+}
+
+// Unlike small blocks, big ones are handed out as they lie: fresh pages read zero, and a reused
+// block keeps what it held, but for the two list links it carried while free.
+TEST_F(BigObjectAllocatorTest, PayloadsAreNeverFilled) {
+  for (ULong size : {513u, 4000u, 65536u}) {
+    SCOPED_TRACE(size);
+    Block* block = Alloc(size);
+    Alloc(600);  // keeps the block away from the top
+    Byte* payload = block->Payload();
+    EXPECT_TRUE(std::all_of(payload, payload + size, [](Byte b) { return b == 0; }));
+    std::memset(payload, 0x5A, size);
+    Free(block);
+    ASSERT_EQ(Alloc(size), block);  // from the deferred list, whole
+    EXPECT_TRUE(std::all_of(payload + 2 * sizeof(Block*), payload + size, [](Byte b) { return b == 0x5A; }));
+  }
 }
 
 TEST_F(BigObjectAllocatorTest, NeighboursFreedOneAfterTheOtherMergeWhenTheDeferredListDrains) {

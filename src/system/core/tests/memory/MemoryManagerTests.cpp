@@ -228,6 +228,46 @@ TEST_F(MemoryManagerDeathTest, FreeingUncommittedRegionMemoryIsFatalAndTheCHeapT
       testing::ExitedWithCode(3), "the address is named\nafter: C heap");
 }
 
+// The exports serve the usual small release without a call; anything else must still reach the
+// checks of the whole path, untouched.
+TEST_F(MemoryManagerDeathTest, ASmallBlockReleasedTwiceOrFromInsideIsFatalThroughEitherExport) {
+  struct Case {
+    const char* what;
+    void* (*allocate)(ULong);
+    void (*release)(void*);
+    ULong offset;
+    bool twice;
+  };
+  const Case cases[] = {
+      {"VarnothDelete twice", VarnothNew, VarnothDelete, 0, true},
+      {"VarnothDelete inside", VarnothNew, VarnothDelete, 8, false},
+      {"the platform-aligned release twice", Core::PlatformAlignedNew, Core::PlatformAlignedDelete, 0, true},
+      {"the platform-aligned release inside", Core::PlatformAlignedNew, Core::PlatformAlignedDelete, 16, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          Kernel().Init();
+          auto* block = static_cast<Byte*>(c.allocate(40));
+          c.allocate(40);  // keeps the page from falling empty
+          Core::MemoryStatus before = Manager().GetMemoryStatus();
+          if (c.twice) c.release(block);
+          try {
+            c.release(block + c.offset);
+          } catch (const Core::CException& e) {
+            bool named = e.GetDescription() == "Trying to free invalid address " + HexAddress(block + c.offset);
+            std::fprintf(stderr, "%s\n", named ? "the address is named" : e.GetDescription());
+          }
+          ULong released = c.twice ? 1 : 0;
+          bool counted = Manager().GetMemoryStatus().uiAllocsCurrent == before.uiAllocsCurrent - released;
+          std::fprintf(stderr, "%s\n", counted ? "counted once" : "miscounted");
+          std::_Exit(3);
+        },
+        testing::ExitedWithCode(3), "the address is named\ncounted once")
+        << c.what;
+  }
+}
+
 TEST_F(MemoryManagerDeathTest, RunningOutOfTheRegionIsFatal) {
   EXPECT_EXIT(ExitWithRaisedError([] {
                 Kernel().SetReservedMemory(4 << 20);

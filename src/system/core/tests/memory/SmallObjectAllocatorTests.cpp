@@ -52,6 +52,49 @@ TEST_F(SmallObjectAllocatorTest, BlocksAreFilledWhenHandedOutAndWhenReleased) {
   EXPECT_EQ(Alloc(17), block);  // the freed block is the first handed out again
 }
 
+bool AllBytesAre(const Byte* from, const Byte* to, Byte value) {
+  return std::all_of(from, to, [value](Byte b) { return b == value; });
+}
+
+// Every class, every block of a whole page: the fill covers the block exactly, never a byte of
+// its neighbours, of the page's spare bytes or of its class tag.
+TEST_F(SmallObjectAllocatorTest, EveryClassFillsExactlyItsBlocksOnEachHandOutAndRelease) {
+  constexpr Byte kUsed = 0x11;
+  for (ULong classIndex = 0; classIndex < CSmallObjectAllocator::kClassCount; ++classIndex) {
+    const auto& sizeClass = heap->GetSizeClass(classIndex);
+    ULong size = sizeClass.GetSize();
+    ULong perPage = sizeClass.GetBlocksPerPage();
+    std::vector<Byte*> blocks;
+    for (ULong k = 0; k < perPage; ++k) {
+      Byte* block = Alloc(size);
+      ASSERT_TRUE(AllBytesAre(block, block + size, 0xBA)) << "size " << size << " block " << k;
+      std::memset(block, kUsed, size);
+      blocks.push_back(block);
+    }
+    Byte* page = CSmallObjectAllocator::PageOf(blocks.front());
+    ASSERT_EQ(blocks.back(), page + (perPage - 1) * size) << size;
+    for (ULong k = 1; k < perPage; k += 2) heap->Free(blocks[k]);
+    for (ULong k = 0; k < perPage; ++k) {
+      Byte* block = blocks[k];
+      bool released = k % 2 == 1;
+      EXPECT_TRUE(released ? AllBytesAre(block + 4, block + size, 0xB6) : AllBytesAre(block, block + size, kUsed))
+          << "size " << size << " block " << k;
+    }
+    EXPECT_TRUE(AllBytesAre(page + perPage * size, page + kPage - 1, 0xB6)) << size;
+    EXPECT_EQ(page[kPage - 1], classIndex);
+    for (ULong k = 1; k < perPage; k += 2) {
+      Byte* block = Alloc(size);
+      ASSERT_EQ(CSmallObjectAllocator::PageOf(block), page) << size;
+      EXPECT_TRUE(AllBytesAre(block, block + size, 0xBA)) << "size " << size;
+    }
+    for (ULong k = 0; k < perPage; k += 2) {
+      EXPECT_TRUE(AllBytesAre(blocks[k], blocks[k] + size, kUsed)) << "size " << size << " block " << k;
+    }
+    EXPECT_EQ(page[kPage - 1], classIndex);
+  }
+  EXPECT_EQ(CheckSmallHeap(*heap), "");
+}
+
 TEST_F(SmallObjectAllocatorTest, APageHoldsOneBlockFewerThanFitsAndTheNextOneOpensAPage) {
   const auto& fours = heap->GetSizeClass(0);
   std::vector<Byte*> blocks;

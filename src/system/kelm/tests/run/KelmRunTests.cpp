@@ -120,7 +120,15 @@ TEST_F(KelmRunTest, DataPacksOfTheWorkingDirectoryAreMountedBeforeTheScriptsRun)
   };
   Run();
   EXPECT_EQ(title, "Packed [VarnothEngine v0.25.711]");
-  EXPECT_TRUE(kernel.GetVirtualFileSystem()->ExistFile("Dat/Scripts/StartUp.qxs"));
+  Core::CVirtualFileSystem& files = *kernel.GetVirtualFileSystem();
+  EXPECT_TRUE(files.ExistFile("Dat/Scripts/StartUp.qxs"));
+  struct Mount {
+    ULong implID;
+    const char* root;
+  };
+  for (const Mount& m : {Mount{500, "./"}, Mount{501, "Data.qxp/"}, Mount{65583, "./"}}) {
+    EXPECT_NE(files.GetFileSystemMount(m.implID, m.root, "./"), nullptr) << m.implID << " " << m.root;
+  }
 }
 
 TEST_F(KelmRunTest, TheKeysItPublishesShowTheRunAndTheHandleIsClearedWithTheWindow) {
