@@ -24,9 +24,11 @@ using namespace LauncherTesting;
 using Varnoth::Platform::Testing::CXTestClient;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
-const std::vector<std::string> kAllStandIns = {"StandInInput", "StandInGrobManager", "StandInRoot"};
+// The render system and the input system are the real ones of the engine folder.
+const std::vector<std::string> kAllStandIns = {"StandInGrobManager", "StandInRoot"};
 
 // Waits, a few seconds at most, until the stand-ins logged `line`.
 bool WaitForLine(const CRunTree& tree, const std::string& line) {
@@ -108,8 +110,41 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
               ElementsAre("KeybdMsg 1 65 1", "KeybdMsg 0 97 1", "KeybdMsg 2 65 1", "KeybdMsg 1 18 1",
                           "KeybdMsg 1 70 1", "KeybdMsg 2 70 1", "KeybdMsg 2 18 1"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-              ElementsAre("Shutdown GrobManager", "Shutdown Tactor"));
+              ElementsAre("Shutdown GrobManager"));
   EXPECT_EQ(x.FindWindow(kTitle), 0u);
+}
+
+// Real key presses and pointer moves reach the input system's listener through its devices, fed by
+// the same pump; a bound key runs its line.
+TEST_F(LauncherDesktop, RealInputReachesTheInputSystemsListenerAndABoundKeyRunsItsLine) {
+  CRunTree tree(kAllStandIns);
+  tree.WriteFile("Dat/Scripts/Input.qxs",
+                 "CreateProperty(string, Tactor.MappedEvents.Space, Fire)\n"
+                 "CreateProperty(string, Tactor.MappedEvents.MouseXAxis, Turn)\n"
+                 "CreateProperty(string, Tactor.ActionBinds.F1, StandIn.Note)\n");
+  const int launcher = tree.Launch({{"STANDIN_ROOT_LISTEN", "Fire,Turn"}});
+  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
+  const std::uint64_t window = x.WaitForWindow(kTitle);
+  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
+  x.Focus(window);
+  ASSERT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));
+  x.MovePointer(window, 40, 30);
+  ASSERT_TRUE(WaitForLine(tree, "MouseMsg 10 40 30 0 0"));
+  x.MovePointer(window, 50, 30);
+  EXPECT_TRUE(WaitForLine(tree, "input Turn 0 10"));
+  ASSERT_TRUE(x.PressKey("space"));
+  EXPECT_TRUE(WaitForLine(tree, "KeybdMsg 1 32 1"));
+  ASSERT_TRUE(x.ReleaseKey("space"));
+  ASSERT_TRUE(x.TapKey("F1"));
+  EXPECT_TRUE(WaitForLine(tree, "note Note"));
+  x.RequestClose(window);
+  const LauncherRun run = tree.Finish(launcher);
+  EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> fire = LinesStartingWith(run.log, "input Fire");
+  ASSERT_FALSE(fire.empty());
+  // StartPress, or Released when the press and the release came within one frame.
+  EXPECT_THAT(fire.front(), ::testing::AnyOf(StartsWith("input Fire 1 "), StartsWith("input Fire 5 ")));
+  EXPECT_THAT(fire.back(), ::testing::AnyOf(StartsWith("input Fire 4 "), StartsWith("input Fire 5 ")));
 }
 
 TEST_F(LauncherDesktop, TheRunEndsWithExitCodeZeroWhenTheRootQuitsOrEnds) {
@@ -120,7 +155,7 @@ TEST_F(LauncherDesktop, TheRunEndsWithExitCodeZeroWhenTheRootQuitsOrEnds) {
     EXPECT_EQ(run.exitCode, 0) << setting << run.errorOutput;
     EXPECT_THAT(run.log, Contains("frames run; title Demo")) << setting;
     EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager", "Shutdown Tactor"))
+                ElementsAre("Shutdown GrobManager"))
         << setting;
   }
 }

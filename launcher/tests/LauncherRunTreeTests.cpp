@@ -12,12 +12,14 @@
 namespace {
 
 using namespace LauncherTesting;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-const std::vector<std::string> kAllStandIns = {"StandInInput", "StandInGrobManager", "StandInRoot"};
+// The render system and the input system are the real ones of the engine folder.
+const std::vector<std::string> kAllStandIns = {"StandInGrobManager", "StandInRoot"};
 const char kUnexpectedBox[] = "Unexpected Error\nAn unexpected error was found. Please, reinstall the program\n";
 
 TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShuttingTheKernelDown) {
@@ -46,11 +48,11 @@ TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShutting
 }
 
 TEST(LauncherRunTree, WithoutARenderSystemTheKernelIsShutDownAndTheExitCodeIsOne) {
-  CRunTree tree({"StandInInput", "StandInRoot"}, {"RenderSystem.so"});
+  CRunTree tree({"StandInRoot"}, {"RenderSystem.so"});
   LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errorOutput, kUnexpectedBox);
-  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::UnorderedElementsAre("unloaded StandInRoot", "unloaded StandInInput"));
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot"));
 }
 
 TEST(LauncherRunTree, ALoaderWithoutAKernelIsUnloadedOnceAndTheExitCodeIsOne) {
@@ -84,11 +86,12 @@ TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrE
     LauncherRun run = tree.Start(environment);
     const std::string which = ::testing::PrintToString(c.environment);
     EXPECT_EQ(run.exitCode, 0) << which << run.errorOutput;
-    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init Tactor", "Init GrobManager")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init GrobManager")) << which;
+    EXPECT_THAT(run.log, Contains("input system DITactor")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "root started"), ElementsAre("root started; cursor set")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), ElementsAre("Shutdown GrobManager", "Shutdown Tactor")) << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3)) << which;  // the kernel shut down
+    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), ElementsAre("Shutdown GrobManager")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(2)) << which;  // the kernel shut down
   }
 }
 
@@ -98,9 +101,9 @@ TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
   EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
-  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init Tactor", "Init GrobManager"));
+  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init GrobManager"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
-  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3));  // the kernel shut down
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(2));  // the kernel shut down
 }
 
 TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
@@ -124,6 +127,40 @@ TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {
   EXPECT_THAT(LinesStartingWith(run.log, "MouseMsg 9")[0], ::testing::EndsWith(" -1 0"));
   EXPECT_THAT(LinesStartingWith(run.log, "KeybdMsg"), ElementsAre("KeybdMsg 1 13 1", "KeybdMsg 0 13 1", "KeybdMsg 2 13 1"));
   EXPECT_THAT(LinesStartingWith(run.log, "OnFocus"), ElementsAre("OnFocus true (Kelm.bWndActive 1)"));
+}
+
+// The bindings script as the root runs it: a key and the mouse's X axis mapped, a key bound.
+const char kInputBindings[] =
+    "CreateProperty(string, Tactor.MappedEvents.Space, Fire)\n"
+    "CreateProperty(string, Tactor.MappedEvents.MouseXAxis, Turn)\n"
+    "CreateProperty(string, Tactor.ActionBinds.F1, StandIn.Note)\n";
+
+// The input system reads its devices in the input process, each frame, from the same pump.
+TEST(LauncherRunTree, ScriptedInputReachesTheInputSystemsListenerAndRunsTheBinds) {
+  CRunTree tree(kAllStandIns);
+  tree.WriteFile("Dat/Scripts/Input.qxs", kInputBindings);
+  // Timed in drains, not milliseconds: the script starts with the window, and the subsystems'
+  // start-up may take longer than the whole script. A key is held while frames pass.
+  tree.WriteFile("input.txt",
+                 "2 focus in\n"
+                 "4 move 10 20\n"
+                 "6 key down Space\n"
+                 "10 move 30 20\n"
+                 "14 key up Space\n"
+                 "16 key down F1\n"
+                 "16 key up F1\n"
+                 "20 close\n");
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"},
+                                {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
+                                {"STANDIN_ROOT_LISTEN", "Fire,Turn"}});
+  EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> fire = LinesStartingWith(run.log, "input Fire");
+  ASSERT_FALSE(fire.empty()) << run.errorOutput << ::testing::PrintToString(run.log);
+  EXPECT_THAT(fire.front(), StartsWith("input Fire 1 ")) << "StartPress";
+  EXPECT_THAT(fire.back(), StartsWith("input Fire 4 ")) << "EndPress, after Pressed in the frames between";
+  EXPECT_THAT(LinesStartingWith(run.log, "input Fire 2 "), ::testing::Not(IsEmpty()));
+  EXPECT_THAT(LinesStartingWith(run.log, "input Turn"), Contains("input Turn 0 20"));
+  EXPECT_THAT(LinesStartingWith(run.log, "note"), ElementsAre("note Note"));
 }
 
 }  // namespace

@@ -186,6 +186,7 @@ bool CXTestClient::TapKey(const char* keySymbol, bool withAlt) {
 
 void CXTestClient::Focus(std::uint64_t window) {
   if (m_display == nullptr) return;
+  CVanishingWindowsAllowed vanishing(m_display);
   XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
   XFlush(m_display);
 }
@@ -198,6 +199,7 @@ void CXTestClient::Unfocus() {
 
 void CXTestClient::RequestClose(std::uint64_t window) {
   if (m_display == nullptr) return;
+  CVanishingWindowsAllowed vanishing(m_display);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

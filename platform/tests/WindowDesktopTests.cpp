@@ -117,6 +117,9 @@ TEST_F(DesktopAppWindowTest, TheTestClientOutlivesWindowsThatVanish) {
   int top = 0;
   EXPECT_FALSE(x.PlaceOf(xWindow, left, top));
   EXPECT_EQ(x.FindWindow(kTitleUtf8), 0u);
+  x.Focus(xWindow);
+  x.RequestClose(xWindow);
+  x.Sync();
 }
 
 // The render system makes an OpenGL 3.3 core context on the window; a popup has no frame.

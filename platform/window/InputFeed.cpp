@@ -1,8 +1,10 @@
 #include "InputFeed.h"
 
+#include "../input/InputDeviceRegistry.h"
+
 namespace Varnoth::Platform::Detail {
 
-// No input devices are built into this platform yet.
-void FeedInputDevices(const SDL_Event&) {}
+// The keyboards and mice take what concerns them while they are acquired.
+void FeedInputDevices(const SDL_Event& event) { DeliverInputEvent(event); }
 
 }  // namespace Varnoth::Platform::Detail

@@ -1,6 +1,7 @@
 // Stands in for the application's root process (class 184754): adds the frame processes with the
-// frame colour and sets the mouse cursor as the root process does, reports
-// the window layer's mouse, keyboard and focus notifications, and ends the run when the
+// frame colour and the input process (StandInInputUser.h), sets the mouse cursor as the root
+// process does, reports the window layer's mouse, keyboard and focus notifications and the input
+// system's events, and ends the run when the
 // test says: STANDIN_ROOT_QUIT_AT=N calls IKelm::Quit in frame N, STANDIN_ROOT_END_AT=N ends every
 // other process and then itself in frame N, so that no process is left. STANDIN_ROOT_DRAW=1 draws
 // two bars every frame with the effect "Dat/Shaders/SimpleBar.fx": a half-transparent red one at
@@ -25,6 +26,7 @@
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
+#include "StandInInputUser.h"
 #include "StandInLog.h"
 
 namespace {
@@ -52,13 +54,16 @@ public:
   }
 };
 
-// What the window layer runs on focus changes.
+// What the window layer runs on focus changes; the command that was there before (the input
+// system's) hears it next.
 class CFocusLog : public CObject<CBaseObject, ICommand> {
 public:
   const char* GetName() override { return "FocusLog"; }
   void Exec(const char* line) override {
     StandIn::Log("%s (Kelm.bWndActive %d)", line, Config().GetPropertyBool("Kelm.bWndActive") ? 1 : 0);
+    if (previous != nullptr) previous->Exec(line);
   }
+  ICommand* previous = nullptr;
 };
 
 template <class T, class... Arguments>
@@ -149,6 +154,8 @@ public:
     for (const char* slot : {"MouseMsg", "KeybdMsg"}) {
       notifier->AddListener(slot, m_notifications, Core::INotifier::eDefaultPriority);
     }
+    m_inputProcess = m_input.Start(*m_kelm);
+    m_focus->previous = static_cast<ICommand*>(Config().GetProperty("Kelm.OnFocus").GetInterface(ICommand::iid));
     Config().SetPropertyObject("Kelm.OnFocus", static_cast<ICommand*>(m_focus));
     m_render = static_cast<Render::IRenderSystem*>(Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
     AutoPtr<Kelm::IResource> cursor = LoadResource("Dat/Textures/Cursor.tga", 700);
@@ -162,7 +169,8 @@ public:
     StandIn::Log("window %dx%d", width, height);
   }
 
-  ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
+  ExecAction Exec(const Kelm::CKelmExecutionContext& context) override {
+    m_input.Pop(context.uiTimeMs);
     ++m_frames;
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
     if (m_frames == 1) {
@@ -173,7 +181,7 @@ public:
     if (m_frames == StandIn::Setting("STANDIN_ROOT_QUIT_AT", 0)) m_kelm->Quit();
     if (m_frames == StandIn::Setting("STANDIN_ROOT_END_AT", 0)) {
       const Long own = m_kelm->GetProcessID(this);
-      for (Long id = 1; id <= std::max(own, m_swap); ++id) {
+      for (Long id = 1; id <= std::max({own, m_swap, m_inputProcess}); ++id) {
         if (id != own) m_kelm->KillProcess(id);
       }
       return eEndProcess;
@@ -184,7 +192,8 @@ public:
   void Shutdown(const Kelm::CKelmExecutionContext&) override {
     StandIn::Log("root shut down");
     m_bars = nullptr;
-    Config().SetPropertyObject("Kelm.OnFocus", nullptr);
+    m_input.Stop();
+    Config().SetPropertyObject("Kelm.OnFocus", m_focus->previous);
   }
 
 private:
@@ -192,6 +201,8 @@ private:
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
   AutoPtr<CBars> m_bars;
   Long m_swap = 0;
+  Long m_inputProcess = 0;
+  StandIn::CInputUser m_input;
   long m_frames = 0;
   AutoPtr<CNotificationLog> m_notifications = Make<CNotificationLog>();
   AutoPtr<CFocusLog> m_focus = Make<CFocusLog>();

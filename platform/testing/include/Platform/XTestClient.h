@@ -25,7 +25,7 @@ public:
   std::uint64_t WaitForWindow(const std::string& title, const std::function<void()>& between = {},
                               int attempts = 500);
   // A window that is gone by the time it is asked about counts as no window: no title, no place,
-  // never the match; the test program goes on.
+  // never the match, focusing or closing it does nothing; the test program goes on.
   // The window's title (its UTF-8 name, else its plain name).
   std::string TitleOf(std::uint64_t window);
   // Where the window's top-left corner is on the screen.

@@ -144,6 +144,8 @@ void KelmRunTest::SetUp() {
   for (auto ids = kernel.GetObjectsInCategory("RenderSystem"); !ids->End(); ids->Next())
     renderSystems.push_back(ids->GetCurrentImplID());
   for (ULong id : renderSystems) kernel.UnRegisterObject(id);
+  // The engine folder holds the input library; these runs start the test's own input system.
+  kernel.UnRegisterObject(15000);
 }
 
 void KelmRunTest::TearDown() {
