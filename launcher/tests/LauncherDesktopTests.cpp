@@ -22,8 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
 const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
-const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInGrobManager",
-                                               "StandInRoot"};
+const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInRoot"};
 
 // Waits, a few seconds at most, until the stand-ins logged `line`.
 bool WaitForLine(const CRunTree& tree, const std::string& line) {
@@ -94,7 +93,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
               ElementsAre("KeybdMsg 1 65 1", "KeybdMsg 0 97 1", "KeybdMsg 2 65 1", "KeybdMsg 1 18 1",
                           "KeybdMsg 1 70 1", "KeybdMsg 2 70 1", "KeybdMsg 2 18 1"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-              ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")));
+              ElementsAre("Shutdown Tactor", StartsWith("Shutdown RenderSystem after")));
   EXPECT_EQ(x.FindWindow(kTitle), 0u);
 }
 
@@ -106,7 +105,7 @@ TEST_F(LauncherDesktop, TheRunEndsWithExitCodeZeroWhenTheRootQuitsOrEnds) {
     EXPECT_EQ(run.exitCode, 0) << setting << run.errorOutput;
     EXPECT_THAT(run.log, Contains("frames run; title Demo")) << setting;
     EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
+                ElementsAre("Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
         << setting;
   }
 }

@@ -16,8 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInGrobManager",
-                                               "StandInRoot"};
+const std::vector<std::string> kAllStandIns = {"StandInRenderSystem", "StandInInput", "StandInRoot"};
 const char kUnexpectedBox[] = "Unexpected Error\nAn unexpected error was found. Please, reinstall the program\n";
 
 TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShuttingTheKernelDown) {
@@ -78,25 +77,27 @@ TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrE
     LauncherRun run = tree.Start(environment);
     const std::string which = ::testing::PrintToString(c.environment);
     EXPECT_EQ(run.exitCode, 0) << which << run.errorOutput;
-    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor", "Init GrobManager"))
-        << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor")) << which;
+    EXPECT_THAT(run.log, ::testing::Contains("grob manager published")) << which;  // the real one, from Voxadel.so
     EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager", "Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
+                ElementsAre("Shutdown Tactor", StartsWith("Shutdown RenderSystem after")))
         << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(4)) << which;  // the kernel shut down
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3)) << which;  // the kernel shut down
   }
 }
 
 TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
   CRunTree tree(kAllStandIns);
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
+  // The grob manager refuses to start when its key is taken already.
+  tree.WriteFile("Dat/Scripts/StartUp.qxs", "CreateProperty(string, Kelm.grobManager, taken)\n");
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
+  EXPECT_THAT(run.errorOutput, HasSubstr("\"Kelm.grobManager\" is published already"));  // the exception notice
   EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
-  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor", "Init GrobManager"));
+  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init RenderSystem", "Init Tactor"));
   EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
-  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(4));  // the kernel shut down
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(3));  // the kernel shut down
 }
 
 TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {

@@ -75,6 +75,7 @@ public:
       notifier->AddListener(slot, m_notifications, Core::INotifier::eDefaultPriority);
     }
     Config().SetPropertyObject("Kelm.OnFocus", static_cast<ICommand*>(m_focus));
+    StandIn::Log("grob manager %s", Config().ExistProperty("Kelm.grobManager") ? "published" : "missing");
     StandIn::Log("root started");
   }
 
