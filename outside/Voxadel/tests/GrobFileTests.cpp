@@ -28,6 +28,7 @@ const char kPanel[] = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
   <Use component="BaseGrob.GrobComponent.qxx"/>
   <Object n="soEventProcessor" class="Fixture::CPanelBehaviour"/>
   <P n="p3Position" t="p3" v="10 20 0"/>
+  <Event n="geOpened" component="BaseGrob.GrobComponent.qxx"/>
   <Sub>
     <Grob name="Title">
       <Use component="BaseGrob.GrobComponent.qxx"/>
@@ -73,6 +74,7 @@ protected:
     EXPECT_EQ(row->GetInstanceName(), "item0");
     EXPECT_EQ(Value<Long>(row, "iIndex"), 3);
     EXPECT_EQ(Value<Math::CPoint3f>(panel, "p3Position"), (Math::CPoint3f{10, 20, 0}));
+    EXPECT_TRUE(panel->ExistEvent("geOpened", nullptr));
 
     // The hosted behaviour took the values set under it, and each behaviour had one Init,
     // children before the panel.

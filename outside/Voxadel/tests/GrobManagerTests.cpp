@@ -35,3 +35,19 @@ TEST_F(GrobFileTest, TheManagerIsPublishedWhileItRunsAndHoldsItsGrobsUntilShutdo
   EXPECT_FALSE(config.ExistProperty("Kelm.grobManager"));
   EXPECT_EQ(GetGrobByInstanceID(id), nullptr);  // the root let go of it
 }
+
+TEST_F(GrobFileTest, AnAdoptedGrobWithoutAParentGoesUnderTheRootAndIsInitialised) {
+  AutoPtr<IGrob> orphan = MakeGrob();
+  orphan->AddProperty("soEventProcessor", "", "Fixture::CPanelBehaviour", 256, eObjectKindClass, 4);
+  AutoPtr<IGrob> held = MakeContainer();
+  AutoPtr<IGrob> child = MakeGrob();
+  ContainerOf(held)->AddSubGrob(child);
+
+  manager->AdoptGrob(orphan);
+  manager->AdoptGrob(child);
+  EXPECT_EQ(orphan->GetParent(), manager->GetRootGrobContainer());
+  EXPECT_TRUE(orphan->IsInitialised());
+  EXPECT_EQ(child->GetParent(), ContainerOf(held));  // a grob with a place keeps it
+  EXPECT_TRUE(child->IsInitialised());
+  EXPECT_THAT(ErrorOf([&] { manager->AdoptGrob(nullptr); }), ::testing::HasSubstr("no grob"));
+}
