@@ -271,3 +271,26 @@ TEST_F(GrobFileLoading, FilesBeyondTheLimitsAreRefusedNamingTheFile) {
   Write("Dat/Big.Grob.qxx", "<Grob>\n<P n=\"a\" t=\"s\" v=\"" + std::string(64 * 1024, 'x') + "\"/></Grob>");
   EXPECT_EQ(Value<std::string>(Load("Dat/Big.Grob.qxx"), "a").size(), 64u * 1024);
 }
+
+TEST_F(GrobFileLoading, GrobsAreInitialisedChildrenFirstAlsoUnderATemplate) {
+  Write("Dat/Grobs/Templates/Box.GrobTemplate.qxx", R"(<Grob class="Voxadel::CBaseGrobContainerVector">
+      <Use component="BaseGrob.GrobComponent.qxx"/>
+      <Object n="soEventProcessor" class="Fixture::COrderBehaviour"/>
+      <Sub><Grob name="fromTemplate"><Object n="soEventProcessor" class="Fixture::COrderBehaviour"/></Grob></Sub>
+    </Grob>)");
+  Write("Dat/Order.Grob.qxx", R"(<Grob class="Voxadel::CBaseGrobContainerVector" name="top">
+      <Object n="soEventProcessor" class="Fixture::COrderBehaviour"/>
+      <Sub>
+        <Grob template="Box.GrobTemplate.qxx" name="box">
+          <Sub><Grob name="added"><Object n="soEventProcessor" class="Fixture::COrderBehaviour"/></Grob></Sub>
+        </Grob>
+        <Grob name="last"><Object n="soEventProcessor" class="Fixture::COrderBehaviour"/></Grob>
+      </Sub>
+    </Grob>)");
+  MountFolders();
+  AutoPtr<IGrob> top = Load("Dat/Order.Grob.qxx");
+  IFixtureBehaviour* order = BehaviourOf(top);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->Calls(), (Calls{"fromTemplate", "added", "box", "last", "top"}));
+  order->ClearCalls();
+}
