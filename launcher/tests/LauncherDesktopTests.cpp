@@ -27,8 +27,8 @@ using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
 const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
-// The render system and the input system are the real ones of the engine folder.
-const std::vector<std::string> kAllStandIns = {"StandInGrobManager", "StandInRoot"};
+// The render system, the input system and the grob manager are the real ones of the engine folder.
+const std::vector<std::string> kAllStandIns = {"StandInRoot"};
 
 // Waits, a few seconds at most, until the stand-ins logged `line`.
 bool WaitForLine(const CRunTree& tree, const std::string& line) {
@@ -109,8 +109,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
   EXPECT_THAT(LinesStartingWith(run.log, "KeybdMsg"),
               ElementsAre("KeybdMsg 1 65 1", "KeybdMsg 0 97 1", "KeybdMsg 2 65 1", "KeybdMsg 1 18 1",
                           "KeybdMsg 1 70 1", "KeybdMsg 2 70 1", "KeybdMsg 2 18 1"));
-  EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-              ElementsAre("Shutdown GrobManager"));
+  EXPECT_THAT(run.log, Contains("root shut down"));
   EXPECT_EQ(x.FindWindow(kTitle), 0u);
 }
 
@@ -154,9 +153,7 @@ TEST_F(LauncherDesktop, TheRunEndsWithExitCodeZeroWhenTheRootQuitsOrEnds) {
     const LauncherRun run = tree.Finish(launcher);
     EXPECT_EQ(run.exitCode, 0) << setting << run.errorOutput;
     EXPECT_THAT(run.log, Contains("frames run; title Demo")) << setting;
-    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"),
-                ElementsAre("Shutdown GrobManager"))
-        << setting;
+    EXPECT_THAT(run.log, Contains("root shut down")) << setting;
   }
 }
 

@@ -22,7 +22,7 @@ void ExpectNear(const std::vector<int>& seen, const std::vector<int>& expected, 
 }  // namespace
 
 TEST(LauncherFrames, AFrameShowsTheFrameColourTheBarsAndTheCursorWhereTheMouseWent) {
-  CRunTree tree({"StandInGrobManager", "StandInRoot"});
+  CRunTree tree({"StandInRoot"});
   tree.WriteBarEffect();
   tree.WriteFile("input.txt", "2 move 300 200\n");
   const std::string shot = (tree.Folder() / "frame.png").string();

@@ -18,8 +18,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-// The render system and the input system are the real ones of the engine folder.
-const std::vector<std::string> kAllStandIns = {"StandInGrobManager", "StandInRoot"};
+// The render system, the input system and the grob manager are the real ones of the engine folder.
+const std::vector<std::string> kAllStandIns = {"StandInRoot"};
 const char kUnexpectedBox[] = "Unexpected Error\nAn unexpected error was found. Please, reinstall the program\n";
 
 TEST(LauncherRunTree, UnusableGraphicsShowTheirTextAndExitWithOneWithoutShuttingTheKernelDown) {
@@ -86,24 +86,24 @@ TEST(LauncherRunTree, ARunEndsWithExitCodeZeroWhenTheWindowClosesTheRootQuitsOrE
     LauncherRun run = tree.Start(environment);
     const std::string which = ::testing::PrintToString(c.environment);
     EXPECT_EQ(run.exitCode, 0) << which << run.errorOutput;
-    EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init GrobManager")) << which;
+    EXPECT_THAT(run.log, Contains("grob manager published")) << which;  // the real one, from Voxadel.so
     EXPECT_THAT(run.log, Contains("input system DITactor")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "root started"), ElementsAre("root started; cursor set")) << which;
     EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), ElementsAre("Shutdown GrobManager")) << which;
-    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(2)) << which;  // the kernel shut down
+    EXPECT_THAT(run.log, Contains("root shut down")) << which;
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot")) << which;  // the kernel shut down
   }
 }
 
 TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
   CRunTree tree(kAllStandIns);
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}, {"STANDIN_FAIL_INIT", "GrobManager"}});
+  // The grob manager refuses to start when its key is taken already.
+  tree.WriteFile("Dat/Scripts/StartUp.qxs", "CreateProperty(string, Kelm.grobManager, taken)\n");
+  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.errorOutput, HasSubstr("The stand-in was told to fail"));  // the exception notice
+  EXPECT_THAT(run.errorOutput, HasSubstr("\"Kelm.grobManager\" is published already"));  // the exception notice
   EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
-  EXPECT_THAT(LinesStartingWith(run.log, "Init"), ElementsAre("Init GrobManager"));
-  EXPECT_THAT(LinesStartingWith(run.log, "Shutdown"), IsEmpty());  // started subsystems are left as they are
-  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ::testing::SizeIs(2));  // the kernel shut down
+  EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot"));  // the kernel shut down
 }
 
 TEST(LauncherRunTree, ScriptedInputReachesTheListenersDecoded) {

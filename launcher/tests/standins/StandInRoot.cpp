@@ -161,6 +161,7 @@ public:
     AutoPtr<Kelm::IResource> cursor = LoadResource("Dat/Textures/Cursor.tga", 700);
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
+    StandIn::Log("grob manager %s", Config().ExistProperty("Kelm.grobManager") ? "published" : "missing");
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
     int width = 0;

@@ -24,6 +24,8 @@ public:
 
   const Event* Find(const char* name) const;
   const Event* Find(ULong id) const;
+  // In the order added.
+  const std::vector<Event>& Events() const { return m_events; }
   const Event& Add(ULong id, const char* name, const char* parameterComponent, ULong slot);
 
   // False when the same attachment exists already.

@@ -1,10 +1,11 @@
 // The library's side of the module contract: the classes that grob files and the system create by
-// class name. It publishes no reflection records.
+// class name or id (the grob manager, 737427, is the window layer's subsystem). It publishes no reflection records.
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "Voxadel/BaseBehaviorProcessor.h"
 #include "Voxadel/BaseGrob.h"
 #include "Voxadel/BaseGrobContainer.h"
+#include "Voxadel/GrobManager.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
@@ -13,4 +14,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CBaseGrob>(kernel);
   Varnoth::Core::RegisterClass<CBaseGrobContainerVector>(kernel);
   Varnoth::Core::RegisterClass<CBaseBehaviorProcessor>(kernel);
+  Varnoth::Core::RegisterClass<CGrobManager>(kernel);
 }

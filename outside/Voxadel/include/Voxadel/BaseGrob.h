@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "Notifier.h"
+#include "SerializationManager.h"
 #include "Voxadel/IGrob.h"
+#include "Voxadel/IGrobDataBrowser.h"
 
 namespace Varnoth::Voxadel {
 
@@ -23,7 +25,11 @@ protected:
   ~IGrobInternals() = default;
 };
 
-class CBaseGrob : public CObject<Core::CBaseNotifier, IGrob, IGrobInternals> {
+// Saved through the serialization manager (the notifier base makes it serializable): the notifier's
+// version ("notifier_version") and data, its properties in order (name, description, type, mode,
+// limits, value; an object property's text, so that the hosted object is made again and then
+// takes the values of the properties it adds), then its events.
+class CBaseGrob : public CObject<Core::CBaseNotifier, IGrob, IGrobInternals, IGrobDataBrowser> {
 public:
   static constexpr ULong implID = 737401;
   static constexpr const char* category = "None";
@@ -135,6 +141,14 @@ public:
   ICommon* GetConnectedObject(const char* name) override;
   void SetConnectedObject(ULong handle, ICommon* object) override;
   void SetConnectedObject(const char* name, ICommon* object) override;
+
+  // ISerializable
+  unsigned char GetVersion() override { return 1; }
+  void Serialize(Core::CSerializationManager& manager, void* userData) override;
+  void Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) override;
+
+  // IGrobDataBrowser
+  AutoPtr<IGrobFolder> GetFolder(const char* name) override;
 
   // IGrobInternals
   void SetParentContainer(IGrobContainer* parent) override;

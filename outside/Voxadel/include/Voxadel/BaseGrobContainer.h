@@ -35,6 +35,12 @@ public:
   ULong GetNumSubGrobs() override;
   IGrob* GetSubGrob(ULong index) override;
 
+  // Saves the grob's own data under the grob's version ("parent_version"), then the children as
+  // objects ("SubGrobs"). Each child read is added and handed to the grob manager's AdoptGrob.
+  unsigned char GetVersion() override { return 1; }
+  void Serialize(Core::CSerializationManager& manager, void* userData) override;
+  void Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) override;
+
 protected:
   ~CBaseGrobContainerVector() override = default;
   void OnGrobDestroy() override;

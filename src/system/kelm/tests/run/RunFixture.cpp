@@ -162,6 +162,7 @@ void KelmRunTest::TearDown() {
 void KelmRunTest::RegisterSubSystems(bool withOptional) {
   kernel.RegisterObject(CTestRenderSystem::implID, "RenderSystem", Create<CTestRenderSystem>, "Test::CRenderSystem");
   kernel.RegisterObject(880002, "Tactor", Create<CTestInput>, "Test::CInput");
+  kernel.UnRegisterObject(737427);  // the engine directory's real grob manager: the test's own stands in
   kernel.RegisterObject(737427, "None", Create<CTestGrobManager>, "Test::CGrobManager");
   if (withOptional) kernel.RegisterObject(444214, "None", Create<CTestOptional>, "Test::COptional");
 }
