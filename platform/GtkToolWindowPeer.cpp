@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "GtkStyleSheet.h"
-#include "Platform/CodePage.h"
+#include "window/TextConversion.h"
 
 namespace Varnoth::Platform {
 
@@ -28,53 +28,6 @@ struct CGtkToolWindowPeer::Widget {
 };
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string Utf8FromUnicode(const std::u32string& text) {
-  std::string utf8;
-  for (char32_t c : text) AppendUtf8(utf8, c);
-  return utf8;
-}
-
-std::string Utf8FromCodePage(const std::string& text) {
-  std::string utf8;
-  for (unsigned char byte : text) AppendUtf8(utf8, CodePageToUnicode(byte));
-  return utf8;
-}
-
-// Characters the code page lacks become "?", as typed into the engine's 8-bit text.
-std::string CodePageFromUtf8(const char* text, int length) {
-  std::string result;
-  const char* end = text + length;
-  for (const char* next = text; next < end; next = g_utf8_next_char(next)) {
-    gunichar c = g_utf8_get_char_validated(next, end - next);
-    unsigned char byte = '?';
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-      result += '?';
-      break;
-    }
-    if (!UnicodeToCodePage(c, byte)) byte = '?';
-    result += static_cast<char>(byte);
-  }
-  return result;
-}
 
 std::optional<ToolKey> ReportedKey(guint keyval) {
   switch (keyval) {
@@ -218,7 +171,7 @@ struct CGtkToolWindowPeer::Signals {
     g_signal_stop_emission_by_name(buffer, "insert-text");
     std::size_t offset = OffsetOf(location);
     std::optional<TextChange> change;
-    CatchForGtk([&] { change = Model(widget).UserEdit(widget->id, offset, offset, CodePageFromUtf8(text, length)); });
+    CatchForGtk([&] { change = Model(widget).UserEdit(widget->id, offset, offset, Detail::FromUtf8(std::string(text, static_cast<std::size_t>(length)))); });
     *location = IterAt(buffer, offset + (change ? change->inserted : 0));  // GTK goes on after the new text
   }
 
@@ -327,7 +280,7 @@ CGtkToolWindowPeer::CGtkToolWindowPeer(CToolWindow::Impl& model) : m_model(model
   m_name = "varnoth-tool-" + std::to_string(++windows);
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(m_window);
-  gtk_window_set_title(window, Utf8FromCodePage(m_model.title).c_str());
+  gtk_window_set_title(window, Detail::ToUtf8(m_model.title).c_str());
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
   gtk_window_set_default_size(window, std::max(1, m_model.frame.width), std::max(1, m_model.frame.height));
   gtk_window_move(window, m_model.frame.x, m_model.frame.y);
@@ -410,7 +363,7 @@ void CGtkToolWindowPeer::AddTabStrip(Widget& widget, const ToolControl& control)
   widget.outer = gtk_notebook_new();
   for (const std::string& label : control.tabLabels) {
     gtk_notebook_append_page(GTK_NOTEBOOK(widget.outer), gtk_box_new(GTK_ORIENTATION_VERTICAL, 0),
-                             gtk_label_new(Utf8FromCodePage(label).c_str()));
+                             gtk_label_new(Detail::ToUtf8(label).c_str()));
   }
   g_signal_connect_after(widget.outer, "switch-page", G_CALLBACK(Signals::OnSwitchPage), &widget);
 }
@@ -443,7 +396,7 @@ void CGtkToolWindowPeer::AddTextView(Widget& widget, const ToolControl& control)
 }
 
 void CGtkToolWindowPeer::AddButton(Widget& widget, const ToolControl& control) {
-  widget.outer = gtk_button_new_with_label(Utf8FromCodePage(control.buttonLabel).c_str());
+  widget.outer = gtk_button_new_with_label(Detail::ToUtf8(control.buttonLabel).c_str());
   g_signal_connect(widget.outer, "clicked", G_CALLBACK(Signals::OnClicked), &widget);
 }
 
@@ -522,7 +475,7 @@ void CGtkToolWindowPeer::TextChanged(ToolControlId view, const TextChange& chang
     gtk_text_buffer_delete(widget.buffer, &start, &end);
   }
   for (const DisplayPiece& piece : m_model.Text(view).GetDisplayPieces(change.start, change.start + change.inserted)) {
-    std::string utf8 = Utf8FromUnicode(piece.text);
+    std::string utf8 = Detail::Utf8FromUnicode(piece.text);
     gtk_text_buffer_insert_with_tags(widget.buffer, &start, utf8.c_str(), static_cast<gint>(utf8.size()),
                                      StyleTag(widget.buffer, piece), nullptr);
   }

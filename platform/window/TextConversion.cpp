@@ -12,9 +12,13 @@ void AppendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    // Windows-1252 reaches no further than the Basic Multilingual Plane.
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
@@ -64,6 +68,12 @@ bool DecodeUtf8(const std::string& text, std::size_t& index, char32_t& decoded) 
 std::string ToUtf8(const std::string& codePageText) {
   std::string utf8;
   for (unsigned char byte : codePageText) AppendUtf8(utf8, CodePageToUnicode(byte));
+  return utf8;
+}
+
+std::string Utf8FromUnicode(const std::u32string& text) {
+  std::string utf8;
+  for (char32_t c : text) AppendUtf8(utf8, c);
   return utf8;
 }
 
