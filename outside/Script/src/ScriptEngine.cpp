@@ -16,13 +16,40 @@ CScriptEngine::~CScriptEngine() {
   m_classSides.clear();
 }
 
-const std::vector<std::string>* CScriptEngine::Compile(const char*, const char*) {
-  m_compileErrors = {"1:1: this engine evaluates no text yet"};
+CScriptEngine::CScriptEngine()
+    : m_evaluator([this](const std::string& name, ScriptValue& value) { return ResolveName(name, value); }) {}
+
+bool CScriptEngine::ResolveName(const std::string& name, ScriptValue& value) {
+  auto global = m_globals.find(name);
+  if (global != m_globals.end()) {
+    value = ScriptValue::Of(global->second.Get());
+    return true;
+  }
+  if (IScriptObject* side = FindClassSide(name)) {
+    value = ScriptValue::Of(side);
+    return true;
+  }
+  return false;
+}
+
+const std::vector<std::string>* CScriptEngine::Compile(const char*, const char* code) {
+  m_compileErrors.clear();
+  try {
+    ParseSends(code != nullptr ? code : "");
+  } catch (const CSendError& error) {
+    m_compileErrors.push_back(error.what());
+  }
   return &m_compileErrors;
 }
 
-bool CScriptEngine::Execute(const char*, void*, std::string& error) {
-  error = "1:1: this engine evaluates no text yet";
+bool CScriptEngine::Execute(const char* code, void*, std::string& error) {
+  error.clear();
+  try {
+    m_evaluator.Run(ParseSends(code != nullptr ? code : ""));
+    return true;
+  } catch (const CSendError& failure) {
+    error = failure.what();
+  }
   return false;
 }
 

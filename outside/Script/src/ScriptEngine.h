@@ -8,6 +8,7 @@
 #include "ArgumentCells.h"
 #include "IScript.h"
 #include "ScriptImage.h"
+#include "SendEvaluator.h"
 #include "Script/ScriptObject.h"
 
 namespace Varnoth::Script {
@@ -18,7 +19,7 @@ public:
   static constexpr const char* category = "None";
   static constexpr const char* className = "Varnoth::Script::CScriptEngine";
 
-  CScriptEngine() = default;
+  CScriptEngine();
   ~CScriptEngine() override;
   const char* GetName() override { return "ScriptEngine"; }
   ULong GetImplID() override { return implID; }
@@ -55,6 +56,8 @@ private:
     ScriptValue result;                    // the last call's result, which the caller may still read
   };
 
+  // Globals, then the script classes' class sides.
+  bool ResolveName(const std::string& name, ScriptValue& value);
   Registration* FindRegistration(const ULong* computerID, ULong stubID);
   // Writes the result cell after the arguments; texts and objects stay in `holder`.
   static void WriteResult(void* buffer, std::size_t arguments, const ScriptValue& holder);
@@ -69,6 +72,7 @@ private:
   ScriptValue m_orphanResult;    // a result whose instance went away during its own call
   CPushTracker m_pushes;
   std::vector<std::string> m_compileErrors;
+  CSendEvaluator m_evaluator;
 };
 
 }  // namespace Varnoth::Script
