@@ -21,7 +21,51 @@ private:
   int& m_alive;
 };
 
+// A scheduled process run by a script: the context goes in as an opaque pointer, the step's answer
+// comes back as an int, and the script object is let go at shutdown, not at destruction.
+class CProcessProxy : public CTestProxy {
+public:
+  explicit CProcessProxy(IScript* engine) : CTestProxy(engine, 9200) {}
+  ~CProcessProxy() override { ForgetEngine(); }
+  void Init(void* context) { Step(4, context); }
+  Long Exec(void* context) {
+    Step(5, context);
+    return Pop<int32_t>(Core::eTagInt32);
+  }
+  void Shutdown(void* context, IScript* engine) {
+    Step(6, context);
+    ULong computerID = GetComputerID();
+    engine->UnregisterProxy(&computerID, GetStubID());
+  }
+
+private:
+  void Step(ULong method, void* context) {
+    Start();
+    Push(Core::eTagPointer, reinterpret_cast<std::intptr_t>(context));
+    last = Invoke(method, 100);
+  }
+};
+
 }  // namespace
+
+TEST_F(ScriptTest, AProcessRunByAScriptIsLetGoAtShutdown) {
+  ASSERT_TRUE(LoadRecorder());
+  int before = record->liveInstances;
+  int context = 0;
+  {
+    CProcessProxy process(engine);
+    ASSERT_TRUE(process.registered);
+    process.Init(&context);
+    EXPECT_EQ(process.Exec(&context), 1);
+    process.Shutdown(&context, engine);
+    EXPECT_EQ(record->liveInstances, before);
+    EXPECT_EQ(record->sends, (std::vector<std::string>{"Recorder init: pointer", "Recorder exec: pointer",
+                                                        "Recorder shutdown: pointer"}));
+    EXPECT_EQ(process.Exec(&context), 0) << "an unregistered process reads nothing";
+    EXPECT_EQ(process.last, Core::eInvokeUnknownIds);
+  }
+  EXPECT_EQ(record->liveInstances, before);
+}
 
 TEST_F(ScriptTest, RegistrationBindsEachProxyToAnInstanceOfItsOwn) {
   ASSERT_TRUE(LoadRecorder());

@@ -28,6 +28,11 @@ inline const char* recorderStubs =
     "<Method iid=\"1\" n=\"10\" selector=\"proxy\"/>"
     "<Method iid=\"1\" n=\"11\" selector=\"keep:\"/>"
     "<Method iid=\"1\" n=\"12\" selector=\"kept\"/>"
+    "</Stub>"
+    "<Stub classId=\"9200\" class=\"Recorder\">"
+    "<Method iid=\"100\" n=\"4\" selector=\"init:\"/>"
+    "<Method iid=\"100\" n=\"5\" selector=\"exec:\"/>"
+    "<Method iid=\"100\" n=\"6\" selector=\"shutdown:\"/>"
     "</Stub></Stubs>";
 
 class ScriptTest : public KernelWithFolder {
