@@ -5,6 +5,7 @@
 
 #include "ErrorHandler.h"
 #include "Kernel.h"
+#include "ReflectedObjects.h"
 
 namespace Varnoth::Script {
 
@@ -29,7 +30,8 @@ bool CScriptEngine::ResolveName(const std::string& name, ScriptValue& value) {
     value = ScriptValue::Of(side);
     return true;
   }
-  return false;
+  value = ReflectedClassValue(name);
+  return !value.IsNil();
 }
 
 const std::vector<std::string>* CScriptEngine::Compile(const char*, const char* code) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ErrorHandler.h"
+#include "ReflectedObjects.h"
 
 namespace Varnoth::Script {
 
@@ -52,6 +53,12 @@ ScriptValue CSendEvaluator::Send(const SendNode& node) {
   ScriptValue receiver = Evaluate(*node.receiver);
   ScriptArguments arguments;
   for (const auto& argument : node.arguments) arguments.push_back(Evaluate(*argument));
+  ScriptValue reflectedResult;
+  try {
+    if (SendToReflected(receiver, node.name, arguments, reflectedResult)) return reflectedResult;
+  } catch (const Core::CException& failure) {
+    throw CSendError(node.at, failure.GetDescription());
+  }
   ICommon* object = receiver.Is<ScriptValue::Object>() ? receiver.As<ScriptValue::Object>().Get() : nullptr;
   auto* scriptObject = object != nullptr ? static_cast<IScriptObject*>(object->GetInterface(IScriptObject::iid)) : nullptr;
   if (scriptObject == nullptr) throw CSendError(node.at, DescribeValue(receiver) + " does not understand #" + node.name);

@@ -1,5 +1,7 @@
 // Message sends typed as text: what they reach, what stays between runs, and the errors of texts that
 // must run nothing.
+#include <random>
+
 #include "ScriptTestSupport.h"
 
 using namespace Varnoth;
@@ -139,5 +141,58 @@ TEST_F(ScriptEvaluatorTest, LinesThatMustFailMakeNoCall) {
     SCOPED_TRACE(line.substr(0, 40));
     EXPECT_NE(Run(line), "");
     EXPECT_TRUE(record->sends.empty());
+  }
+}
+
+// Reflected classes of the engine's libraries, through their real records and Core's call frame.
+TEST_F(ScriptEvaluatorTest, ReflectedClassesAreCalledThroughTheirRecords) {
+  std::mt19937 random(std::random_device{}());
+  std::string present = "present" + std::to_string(random() % 100000) + ".txt";
+  WriteData(present, "x");
+  Long a = static_cast<Long>(random() % 1000), b = static_cast<Long>(random() % 1000);
+  int c = static_cast<int>(random() % 256);
+  struct Row {
+    std::string text;
+    std::string echoed;  // what the recorder was handed last
+  };
+  const Row rows[] = {
+      {"Recorder echo: (CKernel getInstance getVirtualFileSystem existFile: '" + present + "')", "true"},
+      {"files := CKernel getInstance getVirtualFileSystem.\nRecorder echo: (files existFile:'absent-" + present + "')", "false"},
+      {"env := CPMExecEnv new: " + std::to_string(a) + " with: " + std::to_string(b) + " with: " + std::to_string(c) +
+           ". Recorder echo: env priority", std::to_string(b)},
+      {"Recorder echo: ((LogicEvent new) = (LogicEvent new))", "true"},
+      {"Recorder echo: (CPMExecEnv new: env) priority", std::to_string(b)},
+      {"manager := CSerializationManager new. copy := CSerializationManager new: manager. Recorder echo: copy", "object"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    record->sends.clear();
+    EXPECT_EQ(Run(row.text), "");
+    ASSERT_FALSE(record->sends.empty());
+    EXPECT_EQ(record->sends.back(), "RecorderClass echo: " + row.echoed);
+  }
+  // The 64-bit time: two reads increase.
+  record->sends.clear();
+  EXPECT_EQ(Run("timer := CHighPrecisionTimer new. Recorder echo: timer getTime. Recorder echo: timer getTime"), "");
+  ASSERT_EQ(record->sends.size(), 2u);
+  long long first = std::stoll(record->sends[0].substr(record->sends[0].rfind(' ') + 1));
+  long long second = std::stoll(record->sends[1].substr(record->sends[1].rfind(' ') + 1));
+  EXPECT_GT(second, first);
+}
+
+TEST_F(ScriptEvaluatorTest, AReflectedCallThatCannotBeMadeIsAnErrorNamingIt) {
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"CPMExecEnv new: 1 with: 2", "1:12: CPMExecEnv has no constructor taking 2 arguments"},
+      {"CKernel getInstance fly", "1:21: CKernel does not understand #fly"},
+      {"CPMExecEnv new: 'a' with: 2 with: 3", "1:12: An integer argument of CPMExecEnv new:with:with: is expected"},
+      {"CKernel getInstance exec: 'Error boom'", "1:21: boom"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(Run(row.text), row.error);
   }
 }
