@@ -55,7 +55,20 @@ bool CScriptEngine::Execute(const char* code, void*, std::string& error) {
   return false;
 }
 
-void CScriptEngine::ShowClassBrowser() { Raise("The script engine has no class browser yet"); }
+void CScriptEngine::ShowClassBrowser() {
+  std::string text = "Script classes\n";
+  for (const ScriptClass& scriptClass : m_image.classes) {
+    text += "  " + scriptClass.name + "\n";
+    if (IScriptObject* side = FindClassSide(scriptClass.name))
+      for (const std::string& selector : side->Selectors()) text += "    class " + selector + "\n";
+    for (const std::string& selector : InstanceSelectors(scriptClass)) text += "    " + selector + "\n";
+  }
+  text += DescribeReflectedRecords();
+  text += "Globals\n";
+  for (const auto& global : m_globals) text += "  " + global.first + "\n";
+  if (!m_browser) m_browser = std::make_unique<CClassBrowser>();
+  m_browser->Show(text);
+}
 
 const std::vector<Core::ScriptLoadError>* CScriptEngine::LoadImage(const char* image, const char* stubsFolder,
                                                                     const char* stubsFile, Long options) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "ArgumentCells.h"
+#include "ClassBrowser.h"
 #include "IScript.h"
 #include "ScriptImage.h"
 #include "SendEvaluator.h"
@@ -43,6 +46,8 @@ public:
   void PopValue(void** cursor, Long tag, void* result) override;
   void PushValue(void** cursor, Long tag, std::intptr_t value) override;
 
+  // The browser's window once ShowClassBrowser has made it; null before.
+  CClassBrowser* GetClassBrowser() { return m_browser.get(); }
   // The class side made by Start for a script class; null when there is none.
   IScriptObject* FindClassSide(const std::string& name);
 
@@ -73,6 +78,7 @@ private:
   CPushTracker m_pushes;
   std::vector<std::string> m_compileErrors;
   CSendEvaluator m_evaluator;
+  std::unique_ptr<CClassBrowser> m_browser;
 };
 
 }  // namespace Varnoth::Script

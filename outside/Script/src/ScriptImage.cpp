@@ -136,12 +136,8 @@ void ReadClasses(const TiXmlElement* root, ScriptImage& image, CLoadReport& repo
   }
 }
 
-// The selectors the instances of a class answer, asked of one made for the purpose.
 std::set<std::string> SelectorsOf(const ScriptClass& scriptClass) {
-  if (scriptClass.instances.empty()) return {};
-  AutoPtr<IScriptObject> object = Core::CKernel::GetInstance().CreateObject(scriptClass.instances.c_str());
-  if (object.Get() == nullptr) return {};
-  std::vector<std::string> selectors = object->Selectors();
+  std::vector<std::string> selectors = InstanceSelectors(scriptClass);
   return {selectors.begin(), selectors.end()};
 }
 
@@ -185,6 +181,12 @@ void ReadStubs(const TiXmlElement* root, ScriptImage& image, CLoadReport& report
 }
 
 }  // namespace
+
+std::vector<std::string> InstanceSelectors(const ScriptClass& scriptClass) {
+  if (scriptClass.instances.empty()) return {};
+  AutoPtr<IScriptObject> object = Core::CKernel::GetInstance().CreateObject(scriptClass.instances.c_str());
+  return object.Get() != nullptr ? object->Selectors() : std::vector<std::string>{};
+}
 
 ScriptImage LoadScriptImage(const std::string& imagePath, const std::string& stubsPath, Long options,
                             LoadErrors& errors) {

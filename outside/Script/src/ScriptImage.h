@@ -44,6 +44,9 @@ using LoadErrors = std::vector<Core::ScriptLoadError>;
 ScriptImage LoadScriptImage(const std::string& imagePath, const std::string& stubsPath, Long options,
                             LoadErrors& errors);
 
+// The selectors the instances of a class answer, asked of one made for the purpose.
+std::vector<std::string> InstanceSelectors(const ScriptClass& scriptClass);
+
 // The stubs file's path: the folder (with or without a final separator) and the file.
 std::string JoinStubsPath(const std::string& folder, const std::string& file);
 
