@@ -1,10 +1,11 @@
-// The real launcher started from a run tree of the test's own, with the real render system and
-// stand-ins for the libraries that do not exist yet: its messages, exit codes, and whether the
+// The real launcher started from a run tree of the test's own, with the real engine libraries and a
+// stand-in root process: its messages, exit codes, and whether the
 // kernel was shut down (the kernel unloads every plug-in when it shuts down, and the stand-ins
 // report that).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "RunTree.h"
@@ -99,7 +100,12 @@ TEST(LauncherRunTree, AFailureTheRunHandledItselfStillEndsTheProgramWithOne) {
   CRunTree tree(kAllStandIns);
   // The grob manager refuses to start when its key is taken already.
   tree.WriteFile("Dat/Scripts/StartUp.qxs", "CreateProperty(string, Kelm.grobManager, taken)\n");
-  LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
+  // The subsystems started before the failing one are left as they are, never shut down: what they
+  // hold is not freed, so a leak-checking build must not count it against this run.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string leaksUnchecked = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
+  LauncherRun run = tree.Start(
+      {{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}, {"ASAN_OPTIONS", leaksUnchecked}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.errorOutput, HasSubstr("\"Kelm.grobManager\" is published already"));  // the exception notice
   EXPECT_THAT(run.errorOutput, ::testing::Not(HasSubstr("Unexpected Error")));
