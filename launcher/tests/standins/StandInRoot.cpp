@@ -6,6 +6,9 @@
 // other process and then itself in frame N, so that no process is left. STANDIN_ROOT_DRAW=1 draws
 // two bars every frame with the effect "Dat/Shaders/SimpleBar.fx": a half-transparent red one at
 // pixels 100 to 139 each way, an opaque 0xFF336699 one right of it at 150 to 189.
+// STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
+// every frame: "Physics" holding "Collide" and "Solve", then "Render". STANDIN_ROOT_CPU=1 adds the
+// CPU display (class 4000).
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -23,6 +26,7 @@
 #include "ModuleContract.h"
 #include "Notifier.h"
 #include "Platform/Window.h"
+#include "Profiler.h"
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
@@ -161,6 +165,11 @@ public:
     AutoPtr<Kelm::IResource> cursor = LoadResource("Dat/Textures/Cursor.tga", 700);
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
+    if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 1) ShowProfilerStats();
+    if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
+      m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
+                         CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
+    }
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
     int width = 0;
@@ -173,6 +182,7 @@ public:
     m_input.Pop(context.uiTimeMs);
     ++m_frames;
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
+    if (m_profile) OpenProfileSections();
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
@@ -197,6 +207,27 @@ public:
   }
 
 private:
+  void ShowProfilerStats() {
+    m_profile = true;
+    const char* key = "Kelm.Profiler.bShowProfilerStats";
+    if (Config().ExistProperty(key)) Config().SetPropertyBool(key, true);
+    else Config().AddPropertyBool(key, true);
+  }
+
+  // Names are told apart by address: literals only.
+  static void OpenProfileSections() {
+    Core::CProfileManager& profiler = *Core::CKernel::GetInstance().GetProfileManager();
+    profiler.StartProfile("Physics");
+    profiler.StartProfile("Collide");
+    profiler.StopProfile();
+    profiler.StartProfile("Solve");
+    profiler.StopProfile();
+    profiler.StopProfile();
+    profiler.StartProfile("Render");
+    profiler.StopProfile();
+  }
+
+  bool m_profile = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
   AutoPtr<CBars> m_bars;
