@@ -136,3 +136,21 @@ TEST_F(DiagnosticsRun, KeysMoveTheSelectedRowAndEnterIt) {
   EXPECT_GT(Scan(CScreenshot(Shot()), kHierarchyTitle, IsWhite).right, rootTitle + 5);
 }
 
+
+// Frames of at least 20 ms: 150 of them pass the display's first second and its first sample.
+TEST_F(DiagnosticsRun, TheCPUDisplayWritesALinePerProcessUpFromTheBottom) {
+  LauncherRun run = Run("2 focus in\n", 150, {{"STANDIN_ROOT_CPU", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  CScreenshot frame(Shot());
+  ASSERT_EQ(frame.Width(), 1024);
+  // Line i lies at 1 − i / 35 of the height, in yellow whitening with the use: red and green full.
+  auto isLine = [](const std::vector<int>& p) { return p[0] > 200 && p[1] > 200; };
+  for (int i = 1; i <= 6; ++i) {
+    const int top = static_cast<int>(768.0 * (1.0 - i / 35.0));
+    int lit = 0;
+    for (int y = top; y < top + 18; ++y)
+      for (int x = 0; x < 400; ++x) lit += isLine(frame.At(x, y)) ? 1 : 0;
+    EXPECT_GT(lit, 100) << "line " << i;
+  }
+}
+

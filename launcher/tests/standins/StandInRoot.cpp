@@ -8,8 +8,11 @@
 // pixels 100 to 139 each way, an opaque 0xFF336699 one right of it at 150 to 189.
 // STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
 // every frame: "Physics" holding "Collide" and "Solve", then "Render". STANDIN_ROOT_CPU=1 adds the
-// CPU display (class 4000).
+// CPU display (class 4000) and makes every frame last at least 20 ms, so that the display's
+// once-a-second samples come within a known number of frames.
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -167,6 +170,7 @@ public:
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
     if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 1) ShowProfilerStats();
     if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
+      m_slowFrames = true;
       m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
                          CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
     }
@@ -183,6 +187,7 @@ public:
     ++m_frames;
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
     if (m_profile) OpenProfileSections();
+    if (m_slowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
@@ -228,6 +233,7 @@ private:
   }
 
   bool m_profile = false;
+  bool m_slowFrames = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
   AutoPtr<CBars> m_bars;
