@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "Platform/DesktopTestSupport.h"
 #include "RunTree.h"
 
 namespace {
@@ -154,3 +156,45 @@ TEST_F(DiagnosticsRun, TheCPUDisplayWritesALinePerProcessUpFromTheBottom) {
   }
 }
 
+std::string TreeFile(const CRunTree& tree, const char* path) {
+  std::ifstream in(tree.Folder() / path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The bar effect is written only when the data folder lacks it as the display writes it, so that a
+// read-only data folder that holds it is enough.
+TEST_F(DiagnosticsRun, TheBarEffectIsWrittenOnlyWhenMissingOrDifferent) {
+  const char* effect = "Dat/Shaders/SimpleBar.fx";
+  tree.WriteBarEffect();
+  const std::string expected = TreeFile(tree, effect);
+  const auto written = std::filesystem::last_write_time(tree.Folder() / effect);
+  ASSERT_EQ(Run("2 focus in\n", 5).exitCode, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(tree.Folder() / effect), written) << "left as it was";
+
+  tree.WriteFile(effect, "technique Old { pass p0 { Lighting = false; } }");
+  ASSERT_EQ(Run("2 focus in\n", 5).exitCode, 0);
+  EXPECT_EQ(TreeFile(tree, effect), expected);
+}
+
+// The same overlay on a desktop (a virtual X server): the window's own GL context, not EGL.
+TEST(LauncherDesktopDiagnostics, TheStatisticsShowTheirTitlesInTheWindowsFrames) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    if (Varnoth::Platform::Testing::DesktopIsRequired()) FAIL() << "No display";
+    GTEST_SKIP() << "No display";
+  }
+  CRunTree tree({"StandInGrobManager", "StandInRoot"});
+  tree.WriteFile("Dat/Shaders/Text.fx", RunTreeFile("Dat/Shaders/Text.fx"));
+  const std::filesystem::path shot = tree.Folder() / "frame.png";
+  LauncherRun run = tree.Start({{"VARNOTH_SCREENSHOT", "12:" + shot.string()},
+                                {"VARNOTH_EXIT_AFTER_FRAMES", "40"},
+                                {"STANDIN_ROOT_PROFILE", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  CScreenshot frame(shot);
+  ASSERT_EQ(frame.Width(), 1024);
+  for (int title : {kProcessTitle, kSummaryTitle, kHierarchyTitle, kLinearTitle})
+    EXPECT_GT(Scan(frame, title, IsWhite).count, 40) << "title at " << title;
+  EXPECT_GT(Scan(frame, kFirstChildRow, IsSelection).count, 30);
+}
