@@ -84,12 +84,15 @@ bool WriteBarEffect() {
   const char* path = CShowProfilerStats::kBarEffect;
   const char* text = CShowProfilerStats::kBarEffectText;
   if (ReadWholeFile(path) == text) return true;
+  Core::CVirtualFileSystem* files = Kernel().GetVirtualFileSystem();
   try {
-    AutoPtr<FileSystem::IFile> file = Kernel().GetVirtualFileSystem()->CreateFile(
-        path, FileSystem::eFileWrite | FileSystem::eFileTruncate, kFolderFileSystem, "./", "./");
+    AutoPtr<FileSystem::IFile> file =
+        files != nullptr ? files->CreateFile(path, FileSystem::eFileWrite | FileSystem::eFileTruncate, kFolderFileSystem, "./", "./")
+                         : AutoPtr<FileSystem::IFile>();
     auto length = static_cast<ULong>(std::strlen(text));
     if (file != nullptr && file->Write(text, length) == length && file->Close()) return true;
   } catch (const Core::CException&) {
+    // A folder that cannot be written: reported below, and the overlay goes on without bars.
   }
   if (ILogger* logger = Kernel().GetLogger())
     logger->Log(ILogger::eMsgError, "ShowProfilerStats", "%s cannot be written: the statistics are shown without bars", path);
