@@ -47,7 +47,7 @@ protected:
                                                    {"VARNOTH_SCREENSHOT", std::to_string(frame) + ":" + Shot().string()},
                                                    {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(frame + 12)},
                                                    {"STANDIN_ROOT_PROFILE", "1"}};
-    environment.insert(more.begin(), more.end());
+    for (const auto& [name, value] : more) environment.insert_or_assign(name, value);
     LauncherRun run = tree.Start(environment);
     return run;
   }
@@ -176,6 +176,19 @@ TEST_F(DiagnosticsRun, TheBarEffectIsWrittenOnlyWhenMissingOrDifferent) {
   tree.WriteFile(effect, "technique Old { pass p0 { Lighting = false; } }");
   ASSERT_EQ(Run("2 focus in\n", 5).exitCode, 0);
   EXPECT_EQ(TreeFile(tree, effect), expected);
+}
+
+// More rows than bars: the rows beyond them keep their texts, and the panel its bar.
+TEST_F(DiagnosticsRun, MoreRowsThanBarsKeepTheirTextsAndThePanel) {
+  LauncherRun run = Run("2 focus in\n", 8, {{"STANDIN_ROOT_PROFILE", "2"}});
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  CScreenshot frame(Shot());
+  ASSERT_EQ(frame.Width(), 1024);
+  EXPECT_GT(Scan(frame, kHierarchyTitle, IsWhite).count, 40);
+  // The panel behind the tables reaches below the last of the 150 rows of the hierarchy.
+  const std::vector<int> panel = frame.At(8, 700);
+  EXPECT_NEAR(panel[0], 94, 3);
+  EXPECT_NEAR(panel[2], 222, 3);
 }
 
 // The same overlay on a desktop (a virtual X server): the window's own GL context, not EGL.

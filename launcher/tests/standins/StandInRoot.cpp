@@ -7,7 +7,8 @@
 // two bars every frame with the effect "Dat/Shaders/SimpleBar.fx": a half-transparent red one at
 // pixels 100 to 139 each way, an opaque 0xFF336699 one right of it at 150 to 189.
 // STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
-// every frame: "Physics" holding "Collide" and "Solve", then "Render". STANDIN_ROOT_CPU=1 adds the
+// every frame: "Physics" holding "Collide" and "Solve", then "Render"; STANDIN_ROOT_PROFILE=2 opens
+// 150 sections side by side instead, more rows than the overlay has bars. STANDIN_ROOT_CPU=1 adds the
 // CPU display (class 4000) and makes every frame last at least 20 ms, so that the display's
 // once-a-second samples come within a known number of frames.
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "ICommand.h"
@@ -168,7 +170,7 @@ public:
     AutoPtr<Kelm::IResource> cursor = LoadResource("Dat/Textures/Cursor.tga", 700);
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
-    if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 1) ShowProfilerStats();
+    if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) >= 1) ShowProfilerStats();
     if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
       m_slowFrames = true;
       m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
@@ -186,7 +188,7 @@ public:
     m_input.Pop(context.uiTimeMs);
     ++m_frames;
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
-    if (m_profile) OpenProfileSections();
+    if (m_profile) OpenProfileSections(StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 2);
     if (m_slowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
@@ -220,8 +222,21 @@ private:
   }
 
   // Names are told apart by address: literals only.
-  static void OpenProfileSections() {
+  static void OpenProfileSections(bool many) {
     Core::CProfileManager& profiler = *Core::CKernel::GetInstance().GetProfileManager();
+    if (many) {
+      // Kept for the whole run: the profiler tells sections apart by the names' addresses.
+      static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 150; ++i) made.push_back("Section" + std::to_string(i));
+        return made;
+      }();
+      for (const std::string& name : names) {
+        profiler.StartProfile(name.c_str());
+        profiler.StopProfile();
+      }
+      return;
+    }
     profiler.StartProfile("Physics");
     profiler.StartProfile("Collide");
     profiler.StopProfile();
