@@ -21,6 +21,7 @@ packages=(
   libmimalloc-dev
   libtinyxml-dev
   fontconfig
+  libfreetype-dev
   libfontconfig-dev
   fonts-dejavu-core
   libgtk-3-dev

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ConfigSystem.h"
@@ -147,6 +148,7 @@ Long CRenderSystem::Clear(ULong flags, const Math::CPoint4f* colour, float depth
 
 void CRenderSystem::Present() {
   RequireInit("Present");
+  for (IRenderSystemClient* overlay : m_overlays) DrawClient(overlay, nullptr, 0);
   m_cursor->Draw(*m_binder, *m_rasterizer, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
   RaiseGLError("drawing the frame");
   ++m_presented;
@@ -215,6 +217,12 @@ void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, int
     if (sub != nullptr) DrawClient(sub, camera, depth + 1);
   }
 }
+
+void CRenderSystem::AddOverlay(IRenderSystemClient* client) {
+  if (std::find(m_overlays.begin(), m_overlays.end(), client) == m_overlays.end()) m_overlays.push_back(client);
+}
+
+void CRenderSystem::RemoveOverlay(IRenderSystemClient* client) { std::erase(m_overlays, client); }
 
 void CRenderSystem::ShowCursor(bool show) {
   m_cursorShown = show;

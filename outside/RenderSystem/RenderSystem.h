@@ -3,6 +3,7 @@
 // of the settings' size, and the drawing of clients with the passes of their materials.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Kelm/IKelmSubSystem.h"
 #include "Notifier.h"
@@ -46,6 +47,10 @@ public:
                           bool writeOnly, bool softwareProcessing) override;
   void CreateMultiRenderBuffer(AutoPtr<IMultiRenderBuffer>& out) override;
 
+  // Clients drawn at the end of every frame, before the cursor, until removed (not held).
+  void AddOverlay(IRenderSystemClient* client);
+  void RemoveOverlay(IRenderSystemClient* client);
+
   // The frame as drawn so far, top row first.
   CFrameImage ReadFrame();
   bool IsOnScreen() const;
@@ -75,6 +80,7 @@ private:
   Long m_presented = 0;
   ULong m_resetSlot = 0;
   bool m_cursorShown = true;  // kept before Init too
+  std::vector<IRenderSystemClient*> m_overlays;
 };
 
 }  // namespace Varnoth::Render

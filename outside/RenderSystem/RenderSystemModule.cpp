@@ -1,7 +1,9 @@
-// The render system and its resource systems, created by category and class id.
+// The render system, its resource systems and the screen text, created by category and class id.
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "RenderSystem.h"
+#include "fonts/FontSystem.h"
+#include "fonts/ScreenText.h"
 #include "materials/MaterialSystem.h"
 #include "textures/TextureSystem.h"
 
@@ -12,4 +14,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CRenderSystem>(kernel);
   Varnoth::Core::RegisterClass<CTextureSystem>(kernel);
   Varnoth::Core::RegisterClass<CMaterialSystem>(kernel);
+  Varnoth::Core::RegisterClass<CFontSystem>(kernel);
+  Varnoth::Core::RegisterClass<CScreenText>(kernel);
 }

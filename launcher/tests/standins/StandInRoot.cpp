@@ -6,10 +6,18 @@
 // other process and then itself in frame N, so that no process is left. STANDIN_ROOT_DRAW=1 draws
 // two bars every frame with the effect "Dat/Shaders/SimpleBar.fx": a half-transparent red one at
 // pixels 100 to 139 each way, an opaque 0xFF336699 one right of it at 150 to 189.
+// STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
+// every frame: "Physics" holding "Collide" and "Solve", then "Render"; STANDIN_ROOT_PROFILE=2 opens
+// 150 sections side by side instead, more rows than the overlay has bars. STANDIN_ROOT_CPU=1 adds the
+// CPU display (class 4000) and makes every frame last at least 20 ms, so that the display's
+// once-a-second samples come within a known number of frames.
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ConfigSystem.h"
 #include "ICommand.h"
@@ -23,6 +31,7 @@
 #include "ModuleContract.h"
 #include "Notifier.h"
 #include "Platform/Window.h"
+#include "Profiler.h"
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
@@ -162,6 +171,12 @@ public:
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
     StandIn::Log("grob manager %s", Config().ExistProperty("Kelm.grobManager") ? "published" : "missing");
+    if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) >= 1) ShowProfilerStats();
+    if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
+      m_slowFrames = true;
+      m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
+                         CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
+    }
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
     int width = 0;
@@ -174,6 +189,8 @@ public:
     m_input.Pop(context.uiTimeMs);
     ++m_frames;
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
+    if (m_profile) OpenProfileSections(StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 2);
+    if (m_slowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
@@ -198,6 +215,41 @@ public:
   }
 
 private:
+  void ShowProfilerStats() {
+    m_profile = true;
+    const char* key = "Kelm.Profiler.bShowProfilerStats";
+    if (Config().ExistProperty(key)) Config().SetPropertyBool(key, true);
+    else Config().AddPropertyBool(key, true);
+  }
+
+  // Names are told apart by address: literals only.
+  static void OpenProfileSections(bool many) {
+    Core::CProfileManager& profiler = *Core::CKernel::GetInstance().GetProfileManager();
+    if (many) {
+      // Kept for the whole run: the profiler tells sections apart by the names' addresses.
+      static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 150; ++i) made.push_back("Section" + std::to_string(i));
+        return made;
+      }();
+      for (const std::string& name : names) {
+        profiler.StartProfile(name.c_str());
+        profiler.StopProfile();
+      }
+      return;
+    }
+    profiler.StartProfile("Physics");
+    profiler.StartProfile("Collide");
+    profiler.StopProfile();
+    profiler.StartProfile("Solve");
+    profiler.StopProfile();
+    profiler.StopProfile();
+    profiler.StartProfile("Render");
+    profiler.StopProfile();
+  }
+
+  bool m_profile = false;
+  bool m_slowFrames = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
   AutoPtr<CBars> m_bars;

@@ -50,6 +50,10 @@ void CMaterialInstance::SetParameterText(const char* name, const char* text) {
   m_textures[parameter.name] = texture;
 }
 
+void CMaterialInstance::SetParameterTexture(const char* name, CTexture* texture) {
+  m_textures[FindParameter(name, true).name] = AutoPtr<Kelm::IResource>(texture);
+}
+
 double CMaterialInstance::NumberOf(const std::string& parameter) const {
   if (auto set = m_numbers.find(parameter); set != m_numbers.end()) return set->second;
   const CEffectParameter* declared = m_shared->GetEffect().FindParameter(parameter);

@@ -40,6 +40,9 @@ public:
   void SetParameterValue(const char* name, ULong value) override;
   void SetParameterText(const char* name, const char* text) override;
 
+  // A texture parameter set to a texture made in memory.
+  void SetParameterTexture(const char* name, CTexture* texture);
+
   // CParameterLookup: the value set on this instance, else the effect's default, else 0.
   double NumberOf(const std::string& parameter) const override;
   CTexture* TextureOf(const std::string& parameter) const override;

@@ -24,6 +24,9 @@ unsigned UploadTexture(const CImageBGRA& image) {
 
 CTexture::CTexture(const char* name, Kelm::CBaseResourceSystem* owner) : CBaseResource(name, owner) {}
 
+CTexture::CTexture(const char* name, CImageBGRA image)
+    : CBaseResource(name, nullptr), m_image(std::move(image)), m_size(static_cast<ULong>(m_image.bgra.size())) {}
+
 CTexture::~CTexture() { DeleteGLTexture(); }
 
 ULong CTexture::GetResourceType() { return CTextureSystem::implID; }
@@ -47,8 +50,9 @@ void CTexture::DoUnload() {
 
 unsigned CTexture::GetGLTexture() {
   // The database may have unloaded it while its users held it: it comes back from its file.
-  if (!IsLoaded()) Load();
-  if (!IsLoaded()) Raise(Format("Texture %s cannot be loaded again to be drawn", GetResourceName()));
+  bool fromFile = GetOwner() != nullptr;
+  if (fromFile && !IsLoaded()) Load();
+  if (fromFile && !IsLoaded()) Raise(Format("Texture %s cannot be loaded again to be drawn", GetResourceName()));
   if (m_glTexture != 0 && m_context != CurrentContextGeneration()) m_glTexture = 0;  // went with its context
   if (m_glTexture == 0) {
     m_glTexture = UploadTexture(m_image);

@@ -9,6 +9,8 @@ namespace Varnoth::Render {
 class CTexture : public Kelm::CBaseResource {
 public:
   CTexture(const char* name, Kelm::CBaseResourceSystem* owner);
+  // A texture of pixels made in memory (a font's glyphs): no system, never unloaded.
+  CTexture(const char* name, CImageBGRA image);
   const char* GetName() override { return "Texture"; }
 
   ULong GetResourceType() override;
