@@ -36,6 +36,20 @@ public:
     return executeError.empty();
   }
   void ShowClassBrowser() override { ++browsers; }
+  // The console uses none of the engine's image, global and proxy operations.
+  const std::vector<Core::ScriptLoadError>* LoadImage(const char*, const char*, const char*, Long) override {
+    return nullptr;
+  }
+  void Start() override {}
+  bool ExistsGlobal(const char*) override { return false; }
+  bool AddGlobal(const char*, ICommon*) override { return false; }
+  bool SetGlobal(const char*, ICommon*) override { return false; }
+  bool RemoveGlobal(const char*) override { return false; }
+  bool RegisterProxy(ULong, ULong*, ULong*, Core::IScriptProxy*) override { return false; }
+  void UnregisterProxy(ULong*, ULong) override {}
+  Long Invoke(ULong, ULong, void*, ULong, ULong*) override { return Core::eInvokeUnknownIds; }
+  void PopValue(void**, Long, void*) override {}
+  void PushValue(void**, Long, std::intptr_t) override {}
   Long References() const { return GetRefCount(); }
 
   std::vector<std::string> errors;

@@ -1,0 +1,198 @@
+// Message sends typed as text: what they reach, what stays between runs, and the errors of texts that
+// must run nothing.
+#include <random>
+
+#include "ScriptTestSupport.h"
+
+using namespace Varnoth;
+
+namespace {
+
+class ScriptEvaluatorTest : public ScriptTest {
+protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    ASSERT_TRUE(LoadRecorder());
+    engine->Start();
+    record->sends.clear();
+  }
+  // "" when the text ran, else the error.
+  std::string Run(const std::string& text) {
+    std::string error;
+    bool ran = engine->Execute(text.c_str(), nullptr, error);
+    EXPECT_EQ(ran, error.empty()) << text;
+    return error;
+  }
+};
+
+}  // namespace
+
+TEST_F(ScriptEvaluatorTest, SendsReachTheScriptClassesWithTheirArguments) {
+  struct Row {
+    std::string text;
+    std::vector<std::string> sends;
+  };
+  const Row rows[] = {
+      {"(Recorder current).", {"RecorderClass current"}},
+      {"Recorder current", {"RecorderClass current"}},
+      {"  Recorder\n\tcurrent  current .", {"RecorderClass current", "RecorderClass current"}},
+      {"Recorder echo: 42.", {"RecorderClass echo: 42"}},
+      {"Recorder echo: -3.5e2", {"RecorderClass echo: -350.000000"}},
+      {"Recorder echo: 'it''s'.", {"RecorderClass echo: 'it's'"}},
+      {"Recorder echo: #eModeBinary.", {"RecorderClass echo: 'eModeBinary'"}},
+      {"Recorder echo: true. Recorder echo: false. Recorder echo: nil", {"RecorderClass echo: true", "RecorderClass echo: false", "RecorderClass echo: nil"}},
+      {"Recorder at: 1 put: (Recorder echo: Recorder + 2)", {"RecorderClass + 2", "RecorderClass echo: 2", "RecorderClass at:put: 1 2"}},
+      {"(((Recorder current) current) echo: (Recorder + 5))", {"RecorderClass current", "RecorderClass current", "RecorderClass + 5", "RecorderClass echo: 5"}},
+      {"\"a comment\" Recorder current.", {"RecorderClass current"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    record->sends.clear();
+    EXPECT_EQ(Run(row.text), "");
+    EXPECT_EQ(record->sends, row.sends);
+  }
+}
+
+TEST_F(ScriptEvaluatorTest, AssignedNamesStayForLaterRunsAndGlobalsAreNames) {
+  EXPECT_EQ(Run("app := Recorder current."), "");
+  EXPECT_EQ(Run("app echo: 7. other := app."), "");
+  EXPECT_EQ(Run("other current"), "");
+  EXPECT_EQ(record->sends, (std::vector<std::string>{"RecorderClass current", "RecorderClass echo: 7", "RecorderClass current"}));
+  ICommon* side = nullptr;
+  {
+    // The class side itself, published as a global.
+    CTestProxy probe(engine, 9100);
+    probe.Start();
+    EXPECT_EQ(probe.Invoke(10, 1), Core::eInvokeRan);  // "proxy": any object will do as a global
+    side = probe.Pop<ICommon*>(1);
+    EXPECT_TRUE(engine->AddGlobal("theProxy", side));
+    EXPECT_EQ(Run("theProxy foo"), "1:10: a TestProxy does not understand #foo");
+    EXPECT_TRUE(engine->RemoveGlobal("theProxy"));
+  }
+}
+
+TEST_F(ScriptEvaluatorTest, RunErrorsSayWhereAndWhat) {
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"Nobody current", "1:1: unknown name 'Nobody'"},
+      {"Recorder current.\n  Recorder fly", "2:12: a RecorderClass does not understand #fly"},
+      {"Recorder echo: 1 with: 2", "1:10: a RecorderClass does not understand #echo:with:"},
+      {"Recorder fail", "1:10: boom from the class side"},
+      {"nil foo", "1:5: nil does not understand #foo"},
+      {"3 + 4", "1:3: 3 does not understand #+"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(Run(row.text), row.error);
+  }
+}
+
+TEST_F(ScriptEvaluatorTest, CompileReportsTheFirstProblemWithItsPosition) {
+  struct Row {
+    std::string text;
+    std::string error;  // "" when it compiles
+  };
+  const Row rows[] = {
+      {"(Recorder current", "1:18: expected ')'"},
+      {"Recorder echo: 'abc", "1:16: unterminated text"},
+      {"x := .", "1:6: expected an expression"},
+      {"Recorder current.\n  Recorder )", "2:12: expected '.' after a statement"},
+      {"Recorder current Recorder", ""},
+      {"Recorder $", "1:10: unexpected character '$'"},
+      {"Recorder echo:", "1:15: expected an expression before the end"},
+      {"Unknown names compile.", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const std::vector<std::string>* errors = engine->Compile("test", row.text.c_str());
+    if (row.error.empty()) {
+      EXPECT_TRUE(errors->empty());
+    } else {
+      ASSERT_EQ(errors->size(), 1u);
+      EXPECT_EQ(errors->front(), row.error);
+    }
+  }
+  EXPECT_TRUE(record->sends.empty()) << "compiling runs nothing";
+}
+
+TEST_F(ScriptEvaluatorTest, LinesThatMustFailMakeNoCall) {
+  const std::string deep = std::string(10000, '(') + "Recorder current" + std::string(10000, ')');
+  std::string longChain = "Recorder";
+  for (int i = 0; i < 20000; ++i) longChain += " current";
+  const std::string lines[] = {
+      "CKernel exec: 'Log'",
+      "CKernel getInstance existFile: 'a'",
+      "CKernel getInstance existFile: 3",
+      "CVirtualFileSystem new",
+      "nil foo",
+      deep,
+      longChain,
+      std::string(50000, '-') + "1",
+      "Recorder echo: ",
+      "'",
+      "#",
+      "\"",
+      std::string("Recorder echo: \0 1", 18),
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 40));
+    EXPECT_NE(Run(line), "");
+    EXPECT_TRUE(record->sends.empty());
+  }
+}
+
+// Reflected classes of the engine's libraries, through their real records and Core's call frame.
+TEST_F(ScriptEvaluatorTest, ReflectedClassesAreCalledThroughTheirRecords) {
+  std::mt19937 random(std::random_device{}());
+  std::string present = "present" + std::to_string(random() % 100000) + ".txt";
+  WriteData(present, "x");
+  Long a = static_cast<Long>(random() % 1000), b = static_cast<Long>(random() % 1000);
+  int c = static_cast<int>(random() % 256);
+  struct Row {
+    std::string text;
+    std::string echoed;  // what the recorder was handed last
+  };
+  const Row rows[] = {
+      {"Recorder echo: (CKernel getInstance getVirtualFileSystem existFile: '" + present + "')", "true"},
+      {"files := CKernel getInstance getVirtualFileSystem.\nRecorder echo: (files existFile:'absent-" + present + "')", "false"},
+      {"env := CPMExecEnv new: " + std::to_string(a) + " with: " + std::to_string(b) + " with: " + std::to_string(c) +
+           ". Recorder echo: env priority", std::to_string(b)},
+      {"Recorder echo: ((LogicEvent new) = (LogicEvent new))", "true"},
+      {"Recorder echo: (CPMExecEnv new: env) priority", std::to_string(b)},
+      {"manager := CSerializationManager new. copy := CSerializationManager new: manager. Recorder echo: copy", "object"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    record->sends.clear();
+    EXPECT_EQ(Run(row.text), "");
+    ASSERT_FALSE(record->sends.empty());
+    EXPECT_EQ(record->sends.back(), "RecorderClass echo: " + row.echoed);
+  }
+  // The 64-bit time: two reads increase.
+  record->sends.clear();
+  EXPECT_EQ(Run("timer := CHighPrecisionTimer new. Recorder echo: timer getTime. Recorder echo: timer getTime"), "");
+  ASSERT_EQ(record->sends.size(), 2u);
+  long long first = std::stoll(record->sends[0].substr(record->sends[0].rfind(' ') + 1));
+  long long second = std::stoll(record->sends[1].substr(record->sends[1].rfind(' ') + 1));
+  EXPECT_GT(second, first);
+}
+
+TEST_F(ScriptEvaluatorTest, AReflectedCallThatCannotBeMadeIsAnErrorNamingIt) {
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"CPMExecEnv new: 1 with: 2", "1:12: CPMExecEnv has no constructor taking 2 arguments"},
+      {"CKernel getInstance fly", "1:21: CKernel does not understand #fly"},
+      {"CPMExecEnv new: 'a' with: 2 with: 3", "1:12: An integer argument of CPMExecEnv new:with:with: is expected"},
+      {"CKernel getInstance exec: 'Error boom'", "1:21: boom"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(Run(row.text), row.error);
+  }
+}
