@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "ErrorHandler.h"
+
 namespace Varnoth::Voxadel {
 
 namespace {
@@ -9,29 +11,36 @@ namespace {
 struct Registry {
   ULong lastID = 0;
   std::unordered_map<ULong, IGrob*> grobs;
+  ~Registry() { gone = true; }
+  // Set once the registry is destroyed with the library: a grob released later (during the
+  // process's exit) finds nothing to leave.
+  static inline bool gone = false;
 };
 
-// Never destroyed: a grob released during the process's exit may still leave it.
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;
-  return *registry;
+Registry* TheRegistry() {
+  static Registry registry;
+  return Registry::gone ? nullptr : &registry;
 }
 
 }  // namespace
 
 IGrob* GetGrobByInstanceID(ULong instanceID) {
-  auto& grobs = TheRegistry().grobs;
-  auto found = grobs.find(instanceID);
-  return found != grobs.end() ? found->second : nullptr;
+  Registry* registry = TheRegistry();
+  if (registry == nullptr) return nullptr;
+  auto found = registry->grobs.find(instanceID);
+  return found != registry->grobs.end() ? found->second : nullptr;
 }
 
 ULong GrobRegistry::Register(IGrob* grob) {
-  Registry& registry = TheRegistry();
-  ULong id = ++registry.lastID;
-  registry.grobs[id] = grob;
+  Registry* registry = TheRegistry();
+  if (registry == nullptr) Raise("GrobRegistry: a grob was made after its library shut down");
+  ULong id = ++registry->lastID;
+  registry->grobs[id] = grob;
   return id;
 }
 
-void GrobRegistry::Unregister(ULong instanceID) { TheRegistry().grobs.erase(instanceID); }
+void GrobRegistry::Unregister(ULong instanceID) {
+  if (Registry* registry = TheRegistry()) registry->grobs.erase(instanceID);
+}
 
 }  // namespace Varnoth::Voxadel
