@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "Platform/CodePage.h"
+
 namespace Varnoth::Platform::Testing {
 
 namespace {
@@ -75,7 +77,70 @@ GtkWidget* FindNotebook(GtkWidget* widget) {
   return found;
 }
 
+// The visible text view under a point of `window` (its own coordinates), or null.
+GtkWidget* TextViewAt(GtkWidget* window, GtkWidget* widget, int x, int y) {
+  if (!gtk_widget_get_mapped(widget)) return nullptr;
+  if (GTK_IS_TEXT_VIEW(widget)) {
+    int left = 0, top = 0;
+    gtk_widget_translate_coordinates(widget, window, 0, 0, &left, &top);
+    const bool inside = x >= left && y >= top && x < left + gtk_widget_get_allocated_width(widget) &&
+                        y < top + gtk_widget_get_allocated_height(widget);
+    return inside ? widget : nullptr;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  GtkWidget* found = nullptr;
+  for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
+    found = TextViewAt(window, GTK_WIDGET(child->data), x, y);
+  }
+  g_list_free(children);
+  return found;
+}
+
+GtkTextBuffer* BufferShownAt(const char* title, int x, int y) {
+  GtkWidget* window = ShownWindow(title);
+  GtkWidget* view = TextViewAt(window, window, x, y);
+  if (view == nullptr) {
+    throw std::invalid_argument("Window <" + std::string(title) + "> shows no text at " + std::to_string(x) + "," +
+                                std::to_string(y));
+  }
+  return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+}
+
+// The buffer's text, from UTF-8 back to the system's code page ('?' where it has no byte).
+std::string TextOf(GtkTextBuffer* buffer) {
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+  std::string text;
+  for (const gchar* c = utf8; *c != '\0'; c = g_utf8_next_char(c)) {
+    unsigned char byte = '?';
+    UnicodeToCodePage(g_utf8_get_char(c), byte);
+    text += static_cast<char>(byte);
+  }
+  g_free(utf8);
+  return text;
+}
+
 }  // namespace
+
+std::string TextShownAt(const char* title, int x, int y) { return TextOf(BufferShownAt(title, x, y)); }
+
+CShownTextRecorder::CShownTextRecorder(const char* title, int x, int y) {
+  GtkTextBuffer* buffer = BufferShownAt(title, x, y);
+  g_object_ref(buffer);
+  m_buffer = buffer;
+  m_handler = g_signal_connect_after(buffer, "insert-text", G_CALLBACK(OnInserted), this);
+}
+
+CShownTextRecorder::~CShownTextRecorder() {
+  g_signal_handler_disconnect(m_buffer, m_handler);
+  g_object_unref(m_buffer);
+}
+
+void CShownTextRecorder::OnInserted(void* buffer, void*, char*, int, void* recorder) {
+  static_cast<CShownTextRecorder*>(recorder)->m_texts.push_back(TextOf(GTK_TEXT_BUFFER(buffer)));
+}
 
 bool DesktopIsRequired() {
   const char* ci = std::getenv("CI");

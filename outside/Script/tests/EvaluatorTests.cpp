@@ -1,8 +1,11 @@
 // Message sends typed as text: what they reach, what stays between runs, and the errors of texts that
 // must run nothing.
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "ScriptTestSupport.h"
+#include "SerializationManager.h"
 
 using namespace Varnoth;
 
@@ -195,4 +198,38 @@ TEST_F(ScriptEvaluatorTest, AReflectedCallThatCannotBeMadeIsAnErrorNamingIt) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(Run(row.text), row.error);
   }
+}
+
+// A symbol where a reflected method takes an enumeration is that enumeration's value: the mode given
+// to the serialization manager decides the format of the file it writes.
+TEST_F(ScriptEvaluatorTest, ASymbolPassedForAnEnumerationIsItsValue) {
+  vfs->MountFileSystem(65583, Data().c_str(), "./");
+  struct Row {
+    std::string symbol;
+    Core::CSerializationManager::SerializeMode written;
+  };
+  const Row rows[] = {{"#eModeBinary", Core::CSerializationManager::eModeBinary},
+                      {"#eModeXML", Core::CSerializationManager::eModeXML},
+                      {"  #eModeBinary", Core::CSerializationManager::eModeBinary}};
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.symbol);
+    const std::string name = "mode" + std::to_string(++number) + ".sav";
+    EXPECT_EQ(Run("file := CKernel getInstance getVirtualFileSystem createFile: '" + name + "' with: 34 with: 65583 with: '" +
+                  Data() + "' with: './'.\n"
+                  "manager := CSerializationManager new.\n"
+                  "manager serializeBegin: file with:" + row.symbol + " with: #eCheckTypes.\n"
+                  "manager serializeEnd. file := nil. manager := nil"),
+              "");
+    std::ifstream file(Data() + "/" + name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.rfind("<?xml", 0) == 0, row.written == Core::CSerializationManager::eModeXML) << bytes;
+    Core::CSerializationManager reader;
+    reader.UnserializeBegin(vfs->OpenFile(name.c_str(), 9).Get());
+    EXPECT_EQ(reader.GetMode(), row.written);
+    reader.UnserializeEnd();
+  }
+  EXPECT_EQ(Run("CSerializationManager new serializeBegin: nil with: #eModeNone with: #eCheckTypes"),
+            "1:27: #eModeNone is no value of SerializeMode");
 }

@@ -162,6 +162,20 @@ TEST_F(FacadeTest, EveryMethodReachesItsSelectorWithItsArgumentsAndItsResultCome
   }
 }
 
+// Every call starts again at the start of the facade's buffer: more calls in a row than the buffer
+// has cells each reach the script with their own argument only.
+TEST_F(FacadeTest, CallsInARowEachStartAtTheStartOfTheBuffer) {
+  AutoPtr<ILumiResourceInfo> info = Make<ILumiResourceInfo>(597107);
+  std::vector<std::string> expected;
+  for (Long width = 0; width < 2 * 25; ++width) {
+    EXPECT_EQ(ErrorOf([&] { info->SetWidth(width); }), "<no error>") << width;
+    expected.push_back("Facade width: " + std::to_string(width));
+  }
+  EXPECT_EQ(info->GetWidth(), 12);
+  expected.push_back("Facade width");
+  EXPECT_EQ(record->sends, expected);
+}
+
 TEST_F(FacadeTest, TheActionManagerKeepsTheActionItIsGivenAndAnswersBothInterfaces) {
   AutoPtr<ICommon> object = kernel.CreateObject(757020);
   auto* manager = static_cast<IActionManager*>(object->GetInterface(IActionManager::iid));
@@ -216,6 +230,27 @@ TEST_F(FacadeTest, AFacadeMadeWithoutAnEngineFailsWithTheMissingPropertyError) {
     EXPECT_EQ(ErrorOf([&] { kernel.CreateObject(classID); }), "Error in GetProperty(\"Script.script\").\n  Can't GetProperty script. It doesn't exist");
   }
   kernel.GetConfigSystem()->AddPropertyObject("Script.script", engine.Get());
+}
+
+// The plug-in's five classes as its table lists them, each found by its registered name as well as
+// by its class id.
+TEST_F(FacadeTest, ThePluginRegistersTheFiveFacadesUnderTheirNames) {
+  struct Row {
+    ULong classID;
+    const char* name;
+  };
+  const Row rows[] = {{757020, "Mirevo::CSTActionManager"},
+                      {597107, "Mirevo::CLumiResourceInfo"},
+                      {896973, "Mirevo::CLumiResource"},
+                      {62348, "Mirevo::CLumiResourcesManager"},
+                      {259980, "Mirevo::CLumiPosedGarmentCollection"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(kernel.IsRegistered(row.classID));
+    AutoPtr<ICommon> object = kernel.CreateObject(row.name);
+    ASSERT_NE(object.Get(), nullptr);
+    EXPECT_EQ(object->GetImplID(), row.classID);
+  }
 }
 
 TEST(RootPlugin, ExportsItsBuildNumberAndConfiguration) {

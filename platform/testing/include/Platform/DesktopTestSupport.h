@@ -59,6 +59,30 @@ void ResizeOnDisplay(const char* title, int width, int height);
 // coordinates.
 ToolRect TabLabelPlace(const char* title, int index);
 
+// The text that the desktop shows in the visible text view at a point (client coordinates) of the
+// window titled `title`, in the system's code page. Throws std::invalid_argument when there is none.
+std::string TextShownAt(const char* title, int x, int y);
+
+// Every text that the visible text view at a point of the window titled `title` shows while the
+// recorder lives, in order: one entry each time new text has gone in, so a text replaced twice in one
+// call shows both of its texts, even though only the last one is ever drawn.
+class CShownTextRecorder {
+public:
+  CShownTextRecorder(const char* title, int x, int y);
+  ~CShownTextRecorder();
+  CShownTextRecorder(const CShownTextRecorder&) = delete;
+  CShownTextRecorder& operator=(const CShownTextRecorder&) = delete;
+  const std::vector<std::string>& Texts() const { return m_texts; }
+  void Clear() { m_texts.clear(); }
+
+private:
+  static void OnInserted(void* buffer, void* position, char* text, int length, void* recorder);
+
+  void* m_buffer = nullptr;
+  unsigned long m_handler = 0;
+  std::vector<std::string> m_texts;
+};
+
 // The screen's pixels in an area, as they were when taken.
 class CScreenshot {
 public:
