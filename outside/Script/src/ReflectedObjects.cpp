@@ -81,6 +81,7 @@ void* InterfaceArgument(const std::string& typeName, const ScriptValue& value, c
     ICommon* found = value.As<ScriptValue::Object>()->GetInterface(static_cast<Long>(record.iid));
     if (found != nullptr) return found;
   }
+  if (value.interfaceType == typeName) return value.As<ScriptValue::Object>().Get();
   Raise(("An object of " + typeName + " is expected by " + method).c_str());
 }
 
@@ -98,6 +99,14 @@ void Store(ArgumentSlot& slot, T value) {
 
 void Convert(const TypeInfo& type, const ScriptValue& value, ArgumentSlot& slot, const std::string& method) {
   switch (type.kind) {
+    case TypeInfo::kVoid:
+      // An untyped pointer (a caller's user data) is passed through: nil or an opaque address.
+      if (type.qualifier != TypeInfo::kPointer && type.qualifier != TypeInfo::kConstPointer) break;
+      if (!value.IsNil() && !value.Is<ScriptValue::Pointer>())
+        Raise(("An untyped pointer argument of " + method + " is nil or an address").c_str());
+      slot.pointer = value.IsNil() ? nullptr : value.As<ScriptValue::Pointer>().address;
+      slot.address = &slot.pointer;
+      return;
     case TypeInfo::kULong: Store<ULong>(slot, static_cast<ULong>(IntegerArgument(value, method))); return;
     case TypeInfo::kLong: Store<Long>(slot, static_cast<Long>(IntegerArgument(value, method))); return;
     case TypeInfo::kUShort: Store<Word>(slot, static_cast<Word>(IntegerArgument(value, method))); return;
@@ -187,7 +196,10 @@ ScriptValue ReadValue(const TypeInfo& type, void* value, const std::string& meth
         return text != nullptr ? ScriptValue::Text(text) : ScriptValue();
       }
       break;
-    case TypeInfo::kAutoPtr: return ScriptValue::Of(*static_cast<ICommon**>(value));
+    case TypeInfo::kAutoPtr: {
+      ICommon* held = *static_cast<ICommon**>(value);
+      return type.elementType.Get() != nullptr ? ScriptValue::Of(held, type.elementType->name) : ScriptValue::Of(held);
+    }
     case TypeInfo::kNamed:
       if (IsInt64Name(type.name) && !byAddress) return ScriptValue::Int(*static_cast<Int64*>(value));
       if (FindEnum(type.name) != nullptr && !byAddress) return ScriptValue::Int(*static_cast<Long*>(value));

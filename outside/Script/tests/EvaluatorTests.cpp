@@ -5,6 +5,8 @@
 #include <random>
 
 #include "ScriptTestSupport.h"
+#include "IFile.h"
+#include "Reflection.h"
 #include "SerializationManager.h"
 
 using namespace Varnoth;
@@ -232,4 +234,41 @@ TEST_F(ScriptEvaluatorTest, ASymbolPassedForAnEnumerationIsItsValue) {
   }
   EXPECT_EQ(Run("CSerializationManager new serializeBegin: nil with: #eModeNone with: #eCheckTypes"),
             "1:27: #eModeNone is no value of SerializeMode");
+}
+
+// A file returned by the file system goes back in where a parameter names its type (no record
+// describes files), and a caller's user data is passed as nil.
+TEST_F(ScriptEvaluatorTest, AFileAndNilUserDataReachTheSerializationManager) {
+  vfs->MountFileSystem(65583, Data().c_str(), "./");
+  std::mt19937 random(std::random_device{}());
+  const Long written = static_cast<Long>(random() % 100000) - 50000;
+  EXPECT_EQ(Run("file := CKernel getInstance getVirtualFileSystem createFile: 'values.sav' with: 34 with: 65583 with: '" +
+                Data() + "' with: './'.\n"
+                "manager := CSerializationManager new.\n"
+                "manager serializeBegin: file with: #eModeXML with: #eCheckTypes.\n"
+                "manager serializeInt32: " + std::to_string(written) + " with: 'value' with: nil.\n"
+                "manager serializeEnd. file := nil. manager := nil"),
+            "");
+  Core::CSerializationManager reader;
+  reader.UnserializeBegin(vfs->OpenFile("values.sav", 9).Get());
+  Long read = 0;
+  reader.Unserialize(read, "value");
+  reader.UnserializeEnd();
+  EXPECT_EQ(read, written);
+
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"CSerializationManager new serializeBegin: Recorder current with: #eModeXML with: #eCheckTypes",
+       "An object of " + RuntimeTypeName(typeid(FileSystem::IFile)) + " is expected by CSerializationManager serializeBegin"},
+      {"CSerializationManager new serializeInt32: 1 with: 'value' with: 3",
+       "An untyped pointer argument of CSerializationManager serializeInt32 is nil or an address"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string error = Run(row.text);
+    EXPECT_NE(error.find(row.error), std::string::npos) << error;
+  }
 }

@@ -34,6 +34,9 @@ struct ScriptValue {
   };
   using Object = AutoPtr<ICommon>;
   std::variant<std::monostate, std::int64_t, double, std::string, bool, Pointer, Object> value;
+  // For an interface a reflected call returned: the name of its type, so that the interface can be
+  // passed back where a parameter names that type, described by a record or not.
+  std::string interfaceType;
 
   ScriptValue() = default;
   static ScriptValue Int(std::int64_t v) { ScriptValue s; s.value = v; return s; }
@@ -42,6 +45,7 @@ struct ScriptValue {
   static ScriptValue Bool(bool v) { ScriptValue s; s.value = v; return s; }
   static ScriptValue Opaque(void* v) { ScriptValue s; s.value = Pointer{v}; return s; }
   static ScriptValue Of(ICommon* v) { ScriptValue s; s.value = Object(v); return s; }
+  static ScriptValue Of(ICommon* v, std::string type) { ScriptValue s = Of(v); s.interfaceType = std::move(type); return s; }
 
   bool IsNil() const { return std::holds_alternative<std::monostate>(value); }
   template <class T>
