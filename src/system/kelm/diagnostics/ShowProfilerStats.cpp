@@ -312,17 +312,22 @@ void CShowProfilerStats::DrawSummary(CLayout& layout) {
   layout.y += 3 * layout.h;
 }
 
-void CShowProfilerStats::DrawHierarchy(CLayout& layout) {
-  Core::CProfileManager& profiler = Profiler();
-  Core::CProfileIterator& tree = *m_tree;
-  Text(std::string("HIERARCHICAL STATS [") + (tree.GetCurrentParentName() != nullptr ? tree.GetCurrentParentName() : "") + "]",
-       layout.A, layout.y, kTitle);
+// The column titles under a section's title; the last column is the share of the parent or frame.
+void CShowProfilerStats::DrawSectionHeader(CLayout& layout, const char* shareTitle) {
   layout.y += 2 * layout.h;
   Text("Name", layout.A, layout.y, kHeader);
   Text("Ms/Frame (Avg)", layout.B, layout.y, kHeader);
   Text("Calls/Frm (Avg)", layout.C, layout.y, kHeader);
   Text("Ms/Call (Avg)", layout.D, layout.y, kHeader);
-  Text("%Parent (Avg)", layout.E, layout.y, kHeader);
+  Text(shareTitle, layout.E, layout.y, kHeader);
+}
+
+void CShowProfilerStats::DrawHierarchy(CLayout& layout) {
+  Core::CProfileManager& profiler = Profiler();
+  Core::CProfileIterator& tree = *m_tree;
+  Text(std::string("HIERARCHICAL STATS [") + (tree.GetCurrentParentName() != nullptr ? tree.GetCurrentParentName() : "") + "]",
+       layout.A, layout.y, kTitle);
+  DrawSectionHeader(layout, "%Parent (Avg)");
   double frameTicks = static_cast<double>(profiler.GetFrameTicks());
   double totalTicks = static_cast<double>(profiler.GetTotalTicks());
   double frames = profiler.GetFrameCountSinceReset();
@@ -351,12 +356,7 @@ void CShowProfilerStats::DrawHierarchy(CLayout& layout) {
 void CShowProfilerStats::DrawLinear(CLayout& layout) {
   Core::CProfileManager& profiler = Profiler();
   Text("LINEAR STATS", layout.A, layout.y, kTitle);
-  layout.y += 2 * layout.h;
-  Text("Name", layout.A, layout.y, kHeader);
-  Text("Ms/Frame (Avg)", layout.B, layout.y, kHeader);
-  Text("Calls/Frm (Avg)", layout.C, layout.y, kHeader);
-  Text("Ms/Call (Avg)", layout.D, layout.y, kHeader);
-  Text("%Frame (Avg)", layout.E, layout.y, kHeader);
+  DrawSectionHeader(layout, "%Frame (Avg)");
   double frameTicks = static_cast<double>(profiler.GetFrameTicks());
   double totalTicks = static_cast<double>(profiler.GetTotalTicks());
   double frames = profiler.GetFrameCountSinceReset();

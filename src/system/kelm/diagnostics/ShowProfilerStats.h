@@ -65,6 +65,7 @@ private:
   void MakeBars();
   void DrawProcesses(CLayout& layout);
   void DrawSummary(CLayout& layout);
+  void DrawSectionHeader(CLayout& layout, const char* shareTitle);
   void DrawHierarchy(CLayout& layout);
   void DrawLinear(CLayout& layout);
   void Text(const std::string& text, Long x, Long y, float alpha, bool selected = false);
