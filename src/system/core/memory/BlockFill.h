@@ -2,10 +2,13 @@
 // The fill bytes of small blocks, written inline. A call to memset costs more than the fill of
 // most blocks: the call, the registers it clobbers, and above all its branches on the size, which
 // the processor cannot foresee when sizes vary (each wrong guess costs more than the stores). Here
-// a block takes a fixed run of 16-byte stores for its size group, whatever its exact size, at
-// offsets read from its class's fill plan: where the block is shorter than the run, the last
-// offsets repeat the block's end and the stores overlap. Every store is one SSE2 instruction,
-// which every x86-64 processor has.
+// a block takes a fixed run of stores for its size group, whatever its exact size, at offsets read
+// from its class's fill plan: where the block is shorter than the run, the last offsets repeat the
+// block's end and the stores overlap. The first 128 bytes take 16-byte SSE2 stores, which every
+// x86-64 processor has; the rest of a larger block takes 64-byte runs, one store each where the
+// code is built for AVX-512, two with AVX2, four otherwise (see FillRun). A released block is
+// mostly out of the cache, and each store waits in the processor's store queue until its line
+// arrives: the fewer the stores, the sooner the queue takes more.
 #include <emmintrin.h>
 
 #include <array>
@@ -23,13 +26,14 @@ namespace BlockFillDetail {
 constexpr ULong kSmallRun = 128;  // most requests are no larger
 constexpr ULong kLargestBlock = 512;
 constexpr ULong kHeadStores = kSmallRun / 16;
-constexpr ULong kTailPairs = (kLargestBlock - kSmallRun) / 32;
+constexpr ULong kRunBytes = 64;
+constexpr ULong kTailRuns = (kLargestBlock - kSmallRun) / kRunBytes;
 
 // Where the stores of one class size go: a 16-byte store at each head offset, covering up to
-// 128 bytes, and for larger blocks two 16-byte stores from each tail offset on.
-struct alignas(64) FillPlan {
+// 128 bytes, and for larger blocks a 64-byte run from each tail offset on.
+struct alignas(32) FillPlan {
   Word head[kHeadStores];
-  Word tail[kTailPairs];
+  Word tail[kTailRuns];
 };
 
 constexpr Word AtMost(ULong offset, ULong limit) { return static_cast<Word>(offset < limit ? offset : limit); }
@@ -40,7 +44,9 @@ constexpr std::array<FillPlan, kLargestBlock / 8 + 1> MakeFillPlans() {
   for (ULong size = 16; size <= kLargestBlock; size += 8) {
     FillPlan& plan = plans[size / 8];
     for (ULong k = 0; k < kHeadStores; ++k) plan.head[k] = AtMost(16 * k, size - 16);
-    for (ULong k = 0; k < kTailPairs; ++k) plan.tail[k] = AtMost(kSmallRun + 32 * k, size < 32 ? 0 : size - 32);
+    for (ULong k = 0; k < kTailRuns; ++k) {
+      plan.tail[k] = AtMost(kSmallRun + kRunBytes * k, size <= kSmallRun ? 0 : size - kRunBytes);
+    }
   }
   return plans;
 }
@@ -58,8 +64,7 @@ constexpr bool PlansCoverBlocksExactly() {
     for (Word at : plan.head) store(at);
     if (size > kSmallRun) {
       for (Word at : plan.tail) {
-        store(at);
-        store(at + 16u);
+        for (ULong part = 0; part < kRunBytes; part += 16) store(at + part);
       }
     }
     for (ULong b = 0; b < kLargestBlock + 16; ++b) {
@@ -73,6 +78,12 @@ static_assert(PlansCoverBlocksExactly());
 [[gnu::always_inline]] inline void Store16(Byte* at, __m128i value) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
+
+// 64 bytes of one pattern. A vector of the compiler's own, not of one instruction set: code built
+// for AVX-512 stores it at once, for AVX2 in two halves, for SSE2 in four quarters.
+typedef UInt64 Run64 __attribute__((vector_size(kRunBytes)));
+
+[[gnu::always_inline]] inline void FillRun(Byte* at, const Run64& value) { __builtin_memcpy(at, &value, sizeof value); }
 
 }  // namespace BlockFillDetail
 
@@ -97,12 +108,9 @@ static_assert(PlansCoverBlocksExactly());
 #pragma GCC unroll 8
   for (ULong k = 0; k < kHeadStores; ++k) Store16(block + plan->head[k], wide);
   if (size <= kSmallRun) return;
-#pragma GCC unroll 12
-  for (ULong k = 0; k < kTailPairs; ++k) {
-    Byte* at = block + plan->tail[k];
-    Store16(at, wide);
-    Store16(at + 16, wide);
-  }
+  Run64 run = Run64{} + pattern;
+#pragma GCC unroll 6
+  for (ULong k = 0; k < kTailRuns; ++k) FillRun(block + plan->tail[k], run);
 }
 
 }  // namespace Varnoth::Core

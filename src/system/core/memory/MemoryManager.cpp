@@ -435,7 +435,11 @@ CMemoryManager& Manager() {
 
 }  // namespace
 
-extern "C" void* VarnothNew(ULong size) {
+// The quick paths are built for AVX-512, for AVX2 and for any x86-64, and the loader picks the
+// build the processor can run: a wide build fills a block with fewer stores (BlockFill.h).
+#define ENGINE_HEAP_QUICK_PATH __attribute__((target_clones("avx512f", "avx2", "default")))
+
+extern "C" ENGINE_HEAP_QUICK_PATH void* VarnothNew(ULong size) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
     if (void* block = TryAllocQuickly(serving, *manager->m_smallObjectAllocator, size)) [[likely]] return block;
@@ -443,7 +447,7 @@ extern "C" void* VarnothNew(ULong size) {
   return AllocTheWholeWay(size);
 }
 
-extern "C" void VarnothDelete(void* block) {
+extern "C" ENGINE_HEAP_QUICK_PATH void VarnothDelete(void* block) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
     if (TryFreeQuickly(serving, *manager->m_memoryData, *manager->m_smallObjectAllocator, block)) [[likely]] return;
@@ -452,7 +456,7 @@ extern "C" void VarnothDelete(void* block) {
 }
 
 // Small blocks of more than 8 bytes are 16-byte aligned: their size class is a multiple of 16.
-void* Varnoth::Core::PlatformAlignedNew(ULong size) {
+ENGINE_HEAP_QUICK_PATH void* Varnoth::Core::PlatformAlignedNew(ULong size) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
     ULong classSize = size > 8 && size <= CMemoryManager::kLargestSmallSize ? (size + 15) & ~15u : size;
@@ -462,7 +466,7 @@ void* Varnoth::Core::PlatformAlignedNew(ULong size) {
 }
 
 // A small block is released the same way whatever its alignment.
-void Varnoth::Core::PlatformAlignedDelete(void* block) {
+ENGINE_HEAP_QUICK_PATH void Varnoth::Core::PlatformAlignedDelete(void* block) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
     if (TryFreeQuickly(serving, *manager->m_memoryData, *manager->m_smallObjectAllocator, block)) [[likely]] return;

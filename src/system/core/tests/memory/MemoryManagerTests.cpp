@@ -63,6 +63,40 @@ void RequestsAreRoutedBySizeAndAddress() {
 
 TEST_F(MemoryManagerTest, RequestsAreRoutedBySizeAndAddress) { EXPECT_IN_FRESH_PROCESS(RequestsAreRoutedBySizeAndAddress); }
 
+bool AllBytesAre(const Byte* from, const Byte* to, Byte value) {
+  return std::all_of(from, to, [value](Byte b) { return b == value; });
+}
+
+// The exports fill the blocks of every class exactly, never a byte of their neighbours: on their
+// quick path, built for the processor's widest stores, and on the whole way, which every call takes
+// while each one is timed.
+void TheExportsFillEveryClassExactly() {
+  Manager().Init(0);
+  constexpr Byte kNeighbour = 0x11;
+  for (ULong period : {ULong{1} << 30, ULong{1}}) {
+    CMemoryManager::SetCycleSamplePeriod(period);
+    for (int step = 0; step < 256; ++step) VarnothDelete(VarnothNew(1));  // the running periods end
+    for (ULong classIndex = 0; classIndex < Core::CSmallObjectAllocator::kClassCount; ++classIndex) {
+      ULong size = classIndex == 0 ? 4 : 8 * classIndex;
+      Byte* blocks[3];
+      for (Byte*& block : blocks) block = static_cast<Byte*>(VarnothNew(size));
+      std::sort(std::begin(blocks), std::end(blocks));
+      ASSERT_TRUE(blocks[1] == blocks[0] + size && blocks[2] == blocks[1] + size) << size;
+      std::memset(blocks[0], kNeighbour, size);
+      std::memset(blocks[2], kNeighbour, size);
+      VarnothDelete(blocks[1]);
+      EXPECT_TRUE(AllBytesAre(blocks[1] + 4, blocks[1] + size, 0xB6)) << size << " period " << period;
+      ASSERT_EQ(VarnothNew(size), blocks[1]) << size;
+      EXPECT_TRUE(AllBytesAre(blocks[1], blocks[1] + size, 0xBA)) << size << " period " << period;
+      EXPECT_TRUE(AllBytesAre(blocks[0], blocks[0] + size, kNeighbour)) << size << " period " << period;
+      EXPECT_TRUE(AllBytesAre(blocks[2], blocks[2] + size, kNeighbour)) << size << " period " << period;
+      for (Byte* block : blocks) VarnothDelete(block);
+    }
+  }
+}
+
+TEST_F(MemoryManagerTest, TheExportsFillEveryClassExactly) { EXPECT_IN_FRESH_PROCESS(TheExportsFillEveryClassExactly); }
+
 void TheRegionIsReservedOnceWithTheSizeAsked() {
   Manager().Init(0);
   EXPECT_EQ(Region().GetReservedSize(), 134217728u);
