@@ -7,6 +7,7 @@
 #include "Kernel.h"
 #include "ProfileIterator.h"
 #include "Timer.h"
+#include "profiler/FrameCounts.h"
 #include "profiler/ProfileNode.h"
 #include "profiler/RunningTotal.h"
 
@@ -208,25 +209,12 @@ void CProfileManager::EndFrameTotals() {
 // ---- linear records ----
 
 void CProfileManager::LinearNodesStartFrame() {
-  for (Profiler::NodeData& record : m_linearRecords) {
-    record.frameCalls = 0;
-    record.frameTicks = 0;
-    if (m_resetFrame) {
-      record.totalCalls = 0;
-      record.runningTotalTicks = 0;
-    }
-  }
+  for (Profiler::NodeData& record : m_linearRecords) FrameCounts::StartFrame(record, m_resetFrame);
 }
 
 void CProfileManager::LinearNodesEndFrame() {
   const RunningTotal runningTotal(m_frameCounter, m_valuableFrames);
-  for (Profiler::NodeData& record : m_linearRecords) {
-    record.runningTotalTicks = runningTotal.Update(record.runningTotalTicks, record.frameTicks);
-    record.lastFrameCalls = record.frameCalls;
-    record.lastTotalCalls = record.totalCalls;
-    record.lastFrameTicks = record.frameTicks;
-    record.lastTotalTicks = record.runningTotalTicks;
-  }
+  for (Profiler::NodeData& record : m_linearRecords) FrameCounts::EndFrame(record, runningTotal);
 }
 
 // Each record keeps only its own time: what its sections' children took is taken off.

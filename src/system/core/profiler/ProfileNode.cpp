@@ -1,9 +1,11 @@
 #include "profiler/ProfileNode.h"
 
+#include "profiler/FrameCounts.h"
+
 namespace Varnoth::Core {
 
 CProfileNode::CProfileNode(const char* name, CProfileNode* parent, Profiler::NodeData& record)
-    : name(name), record(record), parent(parent) {}
+    : Profiler::NodeData{name}, record(record), parent(parent) {}
 
 // Siblings are deleted in a loop, so a long list of them does not deepen the stack.
 CProfileNode::~CProfileNode() {
@@ -29,11 +31,8 @@ void CProfileNode::AddChild(CProfileNode* child) {
 }
 
 void CProfileNode::Reset(bool resetFrame) {
-  frameCalls = 0;
-  frameTicks = 0;
+  FrameCounts::StartFrame(*this, resetFrame);
   if (resetFrame) {
-    totalCalls = 0;
-    runningTotalTicks = 0;
     startTime = 0;
     recursionDepth = 0;
   }
@@ -41,11 +40,7 @@ void CProfileNode::Reset(bool resetFrame) {
 }
 
 void CProfileNode::EndFrame(const RunningTotal& runningTotal) {
-  runningTotalTicks = runningTotal.Update(runningTotalTicks, frameTicks);
-  lastFrameCalls = frameCalls;
-  lastTotalCalls = totalCalls;
-  lastFrameTicks = frameTicks;
-  lastTotalTicks = runningTotalTicks;
+  FrameCounts::EndFrame(*this, runningTotal);
   for (CProfileNode* child = firstChild; child != nullptr; child = child->nextSibling) child->EndFrame(runningTotal);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // One call path of the profiler: a section under the chain of sections that were open when it
-// started. Children form a doubly linked list, the newest first.
+// started. It keeps the same counts as a name's record. Children form a doubly linked list, the
+// newest first.
 #include "Profiler.h"
 #include "profiler/RunningTotal.h"
 
 namespace Varnoth::Core {
 
-class CProfileNode {
+class CProfileNode : public Profiler::NodeData {
 public:
   CProfileNode(const char* name, CProfileNode* parent, Profiler::NodeData& record);
   // Deletes the whole subtree below.
@@ -23,15 +24,6 @@ public:
   // Updates the running totals here and below and keeps the frame's values as the last ones.
   void EndFrame(const RunningTotal& runningTotal);
 
-  const char* name;
-  ULong frameCalls = 0;
-  ULong totalCalls = 0;
-  UInt64 frameTicks = 0;
-  UInt64 runningTotalTicks = 0;
-  ULong lastFrameCalls = 0;
-  ULong lastTotalCalls = 0;
-  UInt64 lastFrameTicks = 0;
-  UInt64 lastTotalTicks = 0;
   Profiler::NodeData& record;
   UInt64 startTime = 0;
   ULong recursionDepth = 0;
