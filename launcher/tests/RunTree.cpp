@@ -1,5 +1,7 @@
 #include "RunTree.h"
 
+#include "Kelm/SimpleBarEffect.h"
+
 #include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -93,16 +95,7 @@ void CRunTree::WriteFile(const std::string& relativePath, const std::string& tex
   std::ofstream(file, std::ios::binary) << text;
 }
 
-void CRunTree::WriteBarEffect() {
-  WriteFile("Dat/Shaders/SimpleBar.fx",
-            "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
-            "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
-            "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
-            "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
-            "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
-            "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
-            "\t\tAlphaOp[1]   = Disable;\n\t}\n}");
-}
+void CRunTree::WriteBarEffect() { WriteFile(Varnoth::Kelm::kSimpleBarEffectPath, Varnoth::Kelm::kSimpleBarEffectText); }
 
 LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environment, int timeoutSeconds) {
   return Finish(Launch(environment), timeoutSeconds);

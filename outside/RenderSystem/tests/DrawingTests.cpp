@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Notifier.h"
+#include "Kelm/SimpleBarEffect.h"
 #include "RenderTestSupport.h"
 
 using namespace RenderTesting;
@@ -18,14 +19,7 @@ const Math::CPoint4f kRed{1, 0, 0, 1};
 const Math::CPoint4f kGreen{0, 1, 0, 1};
 
 // The effect the statistics display writes, character for character.
-const char kSimpleBar[] =
-    "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
-    "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
-    "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
-    "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
-    "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
-    "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
-    "\t\tAlphaOp[1]   = Disable;\n\t}\n}";
+constexpr const char* kSimpleBar = Varnoth::Kelm::kSimpleBarEffectText;
 
 std::string PassEffect(const std::string& states) {
   return "technique T\n{\n  pass p0\n  {\n" + states + "\n  }\n}\n";

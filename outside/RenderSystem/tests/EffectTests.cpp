@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Kelm/SimpleBarEffect.h"
 #include "RenderTestSupport.h"
 #include "effects/EffectParser.h"
 #include "effects/PassState.h"
@@ -17,14 +18,7 @@ using namespace Varnoth::Render;
 namespace {
 
 // The effect the statistics display writes, character for character.
-const char kSimpleBar[] =
-    "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
-    "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
-    "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
-    "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
-    "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
-    "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
-    "\t\tAlphaOp[1]   = Disable;\n\t}\n}";
+constexpr const char* kSimpleBar = Varnoth::Kelm::kSimpleBarEffectText;
 
 std::string ErrorOfEffect(const std::string& text) {
   return ErrorOf([&] {

@@ -8,6 +8,7 @@
 #include "FileSystem.h"
 #include "Kelm/IKelm.h"
 #include "Kelm/IResourceManager.h"
+#include "Kelm/SimpleBarEffect.h"
 #include "Kernel.h"
 #include "Logger.h"
 #include "ProfileIterator.h"
@@ -17,15 +18,6 @@
 #include "diagnostics/StatsText.h"
 
 namespace Varnoth::Kelm {
-
-const char* const CShowProfilerStats::kBarEffectText =
-    "technique SinglePass\n{\n\tpass p0\n\t{\n\t\t// Vertex Color\n\t\tColorVertex = true;\n"
-    "\t\tDiffuseMaterialSource = Color1;\n\t\tLighting = false;\n\t\tAlphaBlendEnable = true;\n"
-    "\t\tSrcBlend = SrcAlpha;\n\t\tDestBlend = InvSrcAlpha;\n\t\tAlphaFunc = Greater;\n\t\tAlphaRef = 0;\n"
-    "\t\tAlphaTestEnable = true;\n\t\tFillMode = Solid;\n\t\tZEnable\t     = false;\n\t\tZWriteEnable = false;\n"
-    "\t\tCullMode = None;\n\t\tColorOp[0]   = SelectArg1;\n\t\tColorArg1[0] = Diffuse;\n\t\tAlphaOp[0]   = SelectArg1;\n"
-    "\t\tAlphaArg1[0] = Diffuse;\n\t\t// Disable all subsequent stages\n\t\tColorOp[1]   = Disable;\n"
-    "\t\tAlphaOp[1]   = Disable;\n\t}\n}";
 
 namespace {
 
@@ -81,8 +73,8 @@ std::string ReadWholeFile(const char* path) {
 
 // Written only when missing or different, so that a read-only data folder holding it is enough.
 bool WriteBarEffect() {
-  const char* path = CShowProfilerStats::kBarEffect;
-  const char* text = CShowProfilerStats::kBarEffectText;
+  const char* path = kSimpleBarEffectPath;
+  const char* text = kSimpleBarEffectText;
   if (ReadWholeFile(path) == text) return true;
   Core::CVirtualFileSystem* files = Kernel().GetVirtualFileSystem();
   try {
@@ -147,7 +139,7 @@ void CShowProfilerStats::Init(const CKelmExecutionContext&) {
 void CShowProfilerStats::MakeBars() {
   if (!m_barEffectWritten || m_renderSystem == nullptr || m_resources == nullptr) return;
   AutoPtr<IResource> loaded;
-  m_resources->LoadResource(loaded, kBarEffect, kMaterialSystem);
+  m_resources->LoadResource(loaded, kSimpleBarEffectPath, kMaterialSystem);
   AutoPtr<Render::IMaterialResource> material(loaded);
   if (material == nullptr) return;
   auto* bars = new CGraphicBarManager(*m_renderSystem, material);

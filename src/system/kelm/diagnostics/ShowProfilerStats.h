@@ -27,9 +27,6 @@ class IResourceManager;
 class CShowProfilerStats : public CBaseKelmProcess {
 public:
   static constexpr ULong implID = 388794;
-  static constexpr const char* kBarEffect = "Dat/Shaders/SimpleBar.fx";
-  // The bar effect, as the display writes it.
-  static const char* const kBarEffectText;
 
   // Writes the bar effect when the data folder lacks it.
   CShowProfilerStats();
