@@ -41,6 +41,15 @@ public:
     Parse();
   }
 
+  // The same split over a file's text already read whole.
+  struct FileText {
+    std::string bytes;
+  };
+  explicit CSimpleParser(FileText file, const char* separators = nullptr)
+      : m_line(std::move(file.bytes)), m_separators(separators != nullptr ? separators : "\n\r"), m_quoting(false) {
+    Parse();
+  }
+
   // Reads one token into `token`; the number of characters consumed, 0 when no token is left.
   std::size_t NextToken(const char* text, std::string& token) const {
     std::size_t count = 0;

@@ -119,6 +119,9 @@ public:
   bool ExistFile(const char* path);
   bool ExistFile(const char* path, FileSystem::IFileSystem*& fileSystem);
   AutoPtr<FileSystem::IFile> OpenFile(const char* path, ULong mode);
+  // Every byte of a file, or "Can't open %s, file not found" when no mount can open it (a file
+  // listed earlier may be gone since) and "Can't read %s" when it ends before its size.
+  std::string ReadWholeFile(const char* path);
   AutoPtr<FileSystem::IFile> CreateFile(const char* path, ULong mode, ULong implID, const char* source,
                                         const char* mountPoint);
   AutoPtr<FileSystem::IFileDirectory> FindDirectory(const char* path);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "ErrorHandler.h"
 #include "IFile.h"
 #include "Kernel.h"
 #include "Script/ScriptObject.h"
@@ -73,9 +74,13 @@ bool ParseFile(const std::string& path, TiXmlDocument& document, CLoadReport& re
     report.Error(ScriptLoadError::eMissingFile, 0, 0, "file not found");
     return false;
   }
-  AutoPtr<FileSystem::IFile> file = vfs->OpenFile(path.c_str(), FileSystem::eFileRead);
-  std::string text(file->GetSize(), '\0');
-  text.resize(file->Read(text.data(), static_cast<ULong>(text.size())));
+  std::string text;
+  try {
+    text = vfs->ReadWholeFile(path.c_str());
+  } catch (const Core::CException& error) {
+    report.Error(ScriptLoadError::eMissingFile, 0, 0, error.GetDescription());
+    return false;
+  }
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   if (document.Error()) {
     report.Error(ScriptLoadError::eMalformedXml, document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());

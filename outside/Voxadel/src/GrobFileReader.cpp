@@ -64,17 +64,11 @@ std::string Lowered(std::string path) {
 std::string ReadWholeFile(const std::string& path, const std::string& where) {
   Core::CVirtualFileSystem* files = Core::CKernel::GetInstance().GetVirtualFileSystem();
   if (files == nullptr || !files->ExistFile(path.c_str())) Raise((where + path + ": file not found").c_str());
-  AutoPtr<FileSystem::IFile> file = files->OpenFile(path.c_str(), FileSystem::eFileRead);
-  if (file == nullptr) Raise((where + path + ": the file can't be opened").c_str());
-  std::string text(file->GetSize(), '\0');
-  std::size_t read = 0;
-  while (read < text.size()) {
-    ULong count = file->Read(text.data() + read, static_cast<ULong>(text.size() - read));
-    if (count == 0) break;
-    read += count;
+  try {
+    return files->ReadWholeFile(path.c_str());
+  } catch (const Core::CException& error) {
+    Raise((where + error.GetDescription()).c_str());
   }
-  text.resize(read);
-  return text;
 }
 
 // Every attribute of the document within the length limit, and no element with more children

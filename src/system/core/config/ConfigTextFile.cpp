@@ -114,11 +114,7 @@ void LogLine(const char* text) {
 }  // namespace
 
 void CConfigSystem::LoadFromFile(const char* fileName) {
-  AutoPtr<FileSystem::IFile> file = CKernel::GetInstance().GetVirtualFileSystem()->OpenFile(fileName, FileSystem::eFileRead);
-  if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", fileName));
-  ULong size = file->GetSize();
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  text.resize(file->Read(text.data(), size));
+  std::string text = CKernel::GetInstance().GetVirtualFileSystem()->ReadWholeFile(fileName);
   m_loadDepth = 0;
   LoadPropertiesOfDomain(text.c_str(), "", nullptr);
 }

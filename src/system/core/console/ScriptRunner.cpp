@@ -12,14 +12,15 @@ namespace Varnoth::Core {
 
 namespace {
 
-// The script, or null when it cannot be opened.
-AutoPtr<FileSystem::IFile> OpenScript(const char* file) {
+// The script's text; false when it cannot be read.
+bool ReadScript(const char* file, std::string& text) {
   CVirtualFileSystem* files = CKernel::GetInstance().GetVirtualFileSystem();
-  if (files == nullptr) return AutoPtr<FileSystem::IFile>();
+  if (files == nullptr) return false;
   try {
-    return files->OpenFile(file, FileSystem::eFileRead);
+    text = files->ReadWholeFile(file);
+    return true;
   } catch (const CException&) {
-    return AutoPtr<FileSystem::IFile>();
+    return false;
   }
 }
 
@@ -30,9 +31,9 @@ void CControlCenter::ExecScript(const char* file) {
   if (m_scriptNesting >= kMaxScriptNesting) {
     Raise(Format("Can't ExecScript(\"%s\"). Script nesting too deep", file));
   }
-  AutoPtr<FileSystem::IFile> script = OpenScript(file);
-  if (script.Get() == nullptr) Raise(Format("Can't ExecScript(\"%s\"). File not found", file));
-  CSimpleParser lines(script.Get());
+  std::string text;
+  if (!ReadScript(file, text)) Raise(Format("Can't ExecScript(\"%s\"). File not found", file));
+  CSimpleParser lines(CSimpleParser::FileText{std::move(text)});
 
   CValueScope<Long> nesting(m_scriptNesting, m_scriptNesting + 1, m_scriptNesting);
   Log(eMsgNormal, "", "Executing script <%s> ...", file);

@@ -169,6 +169,19 @@ AutoPtr<IFile> CVirtualFileSystem::OpenFile(const char* path, ULong mode) {
   return OpenThrough(mount, treePath, mode);
 }
 
+std::string CVirtualFileSystem::ReadWholeFile(const char* path) {
+  AutoPtr<IFile> file = OpenFile(path, eFileRead | eFileBinary);
+  if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", path));
+  std::string bytes(file->GetSize(), '\0');
+  std::size_t total = 0;
+  while (total < bytes.size()) {
+    ULong read = file->Read(bytes.data() + total, static_cast<ULong>(bytes.size() - total));
+    if (read == 0) Raise(Format("Can't read %s", path));
+    total += read;
+  }
+  return bytes;
+}
+
 AutoPtr<IFile> CVirtualFileSystem::CreateFile(const char* path, ULong mode, ULong implID, const char* source,
                                               const char* mountPoint) {
   if ((mode & eFileRead) != 0) mode = (mode & ~eFileRead) | eFileWrite;

@@ -36,15 +36,8 @@ int MailTimeoutMs() {
 std::vector<Byte> ReadWholeFile(const std::string& path) {
   CVirtualFileSystem* files = CKernel::GetInstance().GetVirtualFileSystem();
   if (files == nullptr) Raise(Format("No file system to read the attachment %s", path.c_str()));
-  AutoPtr<FileSystem::IFile> file = files->OpenFile(path.c_str(), kOpenForReading);
-  std::vector<Byte> contents(file->GetSize());
-  ULong total = 0;
-  while (total < contents.size()) {
-    ULong read = file->Read(contents.data() + total, static_cast<ULong>(contents.size()) - total);
-    if (read == 0) Raise(Format("Could not read the whole attachment %s", path.c_str()));
-    total += read;
-  }
-  return contents;
+  std::string bytes = files->ReadWholeFile(path.c_str());
+  return std::vector<Byte>(bytes.begin(), bytes.end());
 }
 
 // The attachment's part of the body: its head and its contents in base64 lines.

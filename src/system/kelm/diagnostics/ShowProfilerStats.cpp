@@ -64,11 +64,11 @@ std::string Print(const char* format, auto... values) { return Format(format, va
 std::string ReadWholeFile(const char* path) {
   Core::CVirtualFileSystem* files = Kernel().GetVirtualFileSystem();
   if (files == nullptr || !files->ExistFile(path)) return {};
-  AutoPtr<FileSystem::IFile> file = files->OpenFile(path, FileSystem::eFileRead | FileSystem::eFileBinary);
-  if (file == nullptr) return {};
-  std::string bytes(file->GetSize(), '\0');
-  bytes.resize(file->Read(bytes.data(), static_cast<ULong>(bytes.size())));
-  return bytes;
+  try {
+    return files->ReadWholeFile(path);
+  } catch (const Core::CException&) {
+    return {};  // unreadable counts as different: it is written anew
+  }
 }
 
 // Written only when missing or different, so that a read-only data folder holding it is enough.
