@@ -86,4 +86,8 @@ void CheckText(const std::string& file, const std::string& text) {
   CNestingScan(file, text).Run();
 }
 
+void RefuseNestedFile(const std::string& where, const std::string& path) {
+  Raise((where + path + ": files nest deeper than " + std::to_string(kMaxNesting) + " levels").c_str());
+}
+
 }  // namespace Varnoth::Voxadel::GrobFileLimits

@@ -2,17 +2,13 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-
 #include "ErrorHandler.h"
+#include "GrobFileElements.h"
 #include "GrobFileLimits.h"
+#include "GrobFileSurvey.h"
 #include "GrobPropertyAccess.h"
 #include "GrobValues.h"
-#include "IFile.h"
 #include "Kernel.h"
-#include "VirtualFileSystem.h"
 #include "Voxadel/GrobRegistry.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
@@ -25,14 +21,6 @@ using namespace GrobFileLimits;
 
 constexpr const char kDefaultClass[] = "Voxadel::CBaseGrob";
 
-[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
-  Raise((file + ":" + std::to_string(line) + ": " + what).c_str());
-}
-
-[[noreturn]] void Fail(const std::string& file, const TiXmlElement& element, const std::string& what) {
-  Fail(file, element.Row(), what);
-}
-
 // Runs an operation on a grob; an error it raises is told again with the element's place.
 template <class Operation>
 void AtElement(const std::string& file, const TiXmlElement& element, Operation operation) {
@@ -42,54 +30,6 @@ void AtElement(const std::string& file, const TiXmlElement& element, Operation o
     Fail(file, element, failure.GetDescription());
   }
 }
-
-std::string Attribute(const TiXmlElement& element, const char* name, const char* fallback = nullptr) {
-  const char* value = element.Attribute(name);
-  return value != nullptr ? value : (fallback != nullptr ? fallback : "");
-}
-
-std::string Required(const TiXmlElement& element, const char* name, const std::string& file) {
-  const char* value = element.Attribute(name);
-  if (value == nullptr || *value == '\0') {
-    Fail(file, element, std::string("<") + element.Value() + "> needs the attribute \"" + name + "\"");
-  }
-  return value;
-}
-
-std::string Lowered(std::string path) {
-  for (char& c : path) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return path;
-}
-
-std::string ReadWholeFile(const std::string& path, const std::string& where) {
-  Core::CVirtualFileSystem* files = Core::CKernel::GetInstance().GetVirtualFileSystem();
-  if (files == nullptr || !files->ExistFile(path.c_str())) Raise((where + path + ": file not found").c_str());
-  try {
-    return files->ReadWholeFile(path.c_str());
-  } catch (const Core::CException& error) {
-    Raise((where + error.GetDescription()).c_str());
-  }
-}
-
-// Every attribute of the document within the length limit, and no element with more children
-// than a grob may have; the line of the first offence is named.
-void CheckElement(const std::string& file, const TiXmlElement& element) {
-  for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
-    if (std::strlen(a->Name()) > kMaxTextLength || std::strlen(a->Value()) > kMaxTextLength) {
-      Fail(file, element, "a name or value is longer than " + std::to_string(kMaxTextLength) + " bytes");
-    }
-  }
-  ULong children = 0;
-  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    if (++children > std::max(kMaxChildren, kMaxProperties)) {
-      Fail(file, element, "more than " + std::to_string(kMaxChildren) + " children or properties in one element");
-    }
-    CheckElement(file, *child);
-  }
-}
-
-bool Is(const TiXmlElement& element, const char* name) { return std::strcmp(element.Value(), name) == 0; }
 
 IGrob* GrobOf(ICommon* object) {
   return object != nullptr ? static_cast<IGrob*>(object->GetInterface(IGrob::iid)) : nullptr;
@@ -111,52 +51,31 @@ IGrob* ChildNamed(IGrob& grob, const std::string& name) {
 
 }  // namespace
 
-CGrobFileReader::CGrobFileReader(IGrobManager& manager) : m_manager(manager) {}
+CGrobFileReader::CGrobFileReader(IGrobManager& manager)
+    : m_manager(manager), m_files(manager.GetTemplateFolder(), manager.GetComponentFolder()) {}
 CGrobFileReader::~CGrobFileReader() = default;
 
-AutoPtr<IGrob> CGrobFileReader::BuildInstance(const std::string& path) { return BuildFile(path, 0, nullptr); }
+AutoPtr<IGrob> CGrobFileReader::BuildInstance(const std::string& path) { return BuildFirst(m_files.Instance(path)); }
 
-AutoPtr<IGrob> CGrobFileReader::BuildTemplate(const std::string& name) {
-  return BuildFile(InFolder(name, m_manager.GetTemplateFolder()), 0, nullptr);
+AutoPtr<IGrob> CGrobFileReader::BuildTemplate(const std::string& name) { return BuildFirst(m_files.Template(name)); }
+
+AutoPtr<IGrob> CGrobFileReader::BuildFirst(const GrobFileReference& first) {
+  SurveyGrobFiles(m_files, first);
+  return BuildFile(first, 0);
 }
 
-std::string CGrobFileReader::InFolder(const std::string& name, const char* folder) {
-  if (name.find_first_of("/\\") != std::string::npos) return name;
-  return std::string(folder) + name;
+const TiXmlElement& CGrobFileReader::Root(const GrobFileReference& reference, ULong depth) {
+  if (depth > kMaxNesting) RefuseNestedFile(reference.origin.Where(), reference.path);
+  return m_files.Root(reference);
 }
 
-const TiXmlElement& CGrobFileReader::Root(const std::string& path, const char* kind, ULong depth,
-                                          const Origin* from) {
-  const std::string where = from != nullptr ? from->file + ":" + std::to_string(from->line) + ": " : "";
-  if (depth > kMaxNesting) {
-    Raise((where + path + ": files include each other deeper than " + std::to_string(kMaxNesting) + " levels").c_str());
-  }
-  std::unique_ptr<TiXmlDocument>& document = m_documents[Lowered(path)];
-  if (document == nullptr) {
-    const std::string text = ReadWholeFile(path, where);
-    CheckText(path, text);
-    auto parsed = std::make_unique<TiXmlDocument>(path.c_str());
-    parsed->Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (parsed->Error()) Fail(path, parsed->ErrorRow(), std::string("malformed XML: ") + parsed->ErrorDesc());
-    if (parsed->RootElement() == nullptr) Fail(path, 1, "the file holds no element");
-    CheckElement(path, *parsed->RootElement());
-    document = std::move(parsed);
-  }
-  const TiXmlElement& root = *document->RootElement();
-  if (!Is(root, kind)) Fail(path, root, std::string("the file holds <") + root.Value() + ">, not <" + kind + ">");
-  return root;
-}
-
-AutoPtr<IGrob> CGrobFileReader::BuildFile(const std::string& path, ULong depth, const Origin* from) {
-  return BuildGrob(Root(path, "Grob", depth, from), path, depth);
+AutoPtr<IGrob> CGrobFileReader::BuildFile(const GrobFileReference& reference, ULong depth) {
+  return BuildGrob(Root(reference, depth), reference.path, depth);
 }
 
 AutoPtr<IGrob> CGrobFileReader::CreateGrob(const TiXmlElement& element, const std::string& file, ULong depth) {
-  const char* templateName = element.Attribute("template");
-  if (templateName != nullptr) {
-    const Origin here{file, element.Row()};
-    const std::string path = InFolder(templateName, m_manager.GetTemplateFolder());
-    return BuildGrob(Root(path, "Grob", depth + 1, &here), path, depth + 1);
+  if (const std::optional<GrobFileReference> base = m_files.ReferenceOf(element, file)) {
+    return BuildFile(*base, depth + 1);
   }
   const std::string className = Attribute(element, "class", kDefaultClass);
   AutoPtr<IGrob> grob;
@@ -209,9 +128,8 @@ void CGrobFileReader::ApplyContent(IGrob& grob, const TiXmlElement& element, con
 }
 
 void CGrobFileReader::ApplyComponent(IGrob& grob, const TiXmlElement& use, const std::string& file, ULong depth) {
-  const Origin here{file, use.Row()};
-  const std::string path = InFolder(Required(use, "component", file), m_manager.GetComponentFolder());
-  ApplyContent(grob, Root(path, "GrobComponent", depth, &here), path, depth, true);
+  const GrobFileReference component = *m_files.ReferenceOf(use, file);
+  ApplyContent(grob, Root(component, depth), component.path, depth, true);
 }
 
 void CGrobFileReader::ApplyProperty(IGrob& grob, const TiXmlElement& element, const std::string& prefix,
@@ -296,8 +214,7 @@ void CGrobFileReader::ApplySubGrobs(IGrob& grob, const TiXmlElement& element, co
     if (Is(*child, "Grob")) {
       sub = BuildGrob(*child, file, depth + 1);
     } else if (Is(*child, "Include")) {
-      const Origin here{file, child->Row()};
-      sub = BuildFile(Required(*child, "file", file), depth + 1, &here);
+      sub = BuildFile(*m_files.ReferenceOf(*child, file), depth + 1);
       if (const char* name = child->Attribute("name")) AtElement(file, *child, [&] { sub->SetInstanceName(name); });
     } else {
       Fail(file, *child, std::string("<") + child->Value() + "> has no place in <Sub>");

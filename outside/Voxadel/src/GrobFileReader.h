@@ -3,15 +3,11 @@
 // library). One reader serves one load: Build gives the new grob, placed nowhere yet; once the
 // caller has put it under its parent, Finish makes the attachments and links (whose targets may
 // name the parent, siblings or the root) and initialises every grob built, children first.
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "GrobFileSet.h"
 #include "Voxadel/IGrob.h"
-
-class TiXmlElement;
-class TiXmlDocument;
 
 namespace Varnoth::Voxadel {
 
@@ -30,11 +26,6 @@ public:
   void Finish();
 
 private:
-  // Where an element comes from, for the errors.
-  struct Origin {
-    std::string file;
-    int line;
-  };
   // An attachment or a link, made once the whole tree stands.
   struct Deferred {
     AutoPtr<IGrob> grob;
@@ -43,11 +34,13 @@ private:
   };
   struct Built {
     AutoPtr<IGrob> grob;
-    Origin origin;
+    GrobFileOrigin origin;
   };
 
-  const TiXmlElement& Root(const std::string& path, const char* kind, ULong depth, const Origin* from);
-  AutoPtr<IGrob> BuildFile(const std::string& path, ULong depth, const Origin* from);
+  // The first file of the load, once the files it uses have been surveyed.
+  AutoPtr<IGrob> BuildFirst(const GrobFileReference& first);
+  const TiXmlElement& Root(const GrobFileReference& reference, ULong depth);
+  AutoPtr<IGrob> BuildFile(const GrobFileReference& reference, ULong depth);
   AutoPtr<IGrob> BuildGrob(const TiXmlElement& element, const std::string& file, ULong depth);
   AutoPtr<IGrob> CreateGrob(const TiXmlElement& element, const std::string& file, ULong depth);
   void ApplyContent(IGrob& grob, const TiXmlElement& element, const std::string& file, ULong depth, bool component);
@@ -58,10 +51,9 @@ private:
   void ApplySubGrobs(IGrob& grob, const TiXmlElement& element, const std::string& file, ULong depth);
   void MakeDeferred(const Deferred& deferred);
   IGrob* ResolveTarget(IGrob& from, const std::string& path, const std::string& file, const TiXmlElement& element);
-  std::string InFolder(const std::string& name, const char* folder);
 
   IGrobManager& m_manager;
-  std::map<std::string, std::unique_ptr<TiXmlDocument>> m_documents;  // by lower-case path
+  CGrobFileSet m_files;
   std::vector<Deferred> m_deferred;
   std::vector<Built> m_built;  // children before their parents
 };

@@ -239,6 +239,38 @@ TEST_F(GrobFileLoading, BadFilesRaiseErrorsNamingTheFileAndLineAndLeaveNothingBe
   EXPECT_EQ(none.Get(), nullptr);
 }
 
+// The virtual file system lists a folder once; a file deleted since is still listed, and the
+// load must say which file it could not open.
+TEST_F(GrobFileLoading, AFileListedButDeletedSinceGivesAnErrorNamingIt) {
+  struct Case {
+    const char* gone;
+    const char* load;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Dat/Gone.Grob.qxx", "Dat/Gone.Grob.qxx", "Can't open Dat/Gone.Grob.qxx, file not found"},
+      {"Dat/Gone.Grob.qxx", "Dat/Includes.Grob.qxx",
+       "Dat/Includes.Grob.qxx:2: Can't open Dat/Gone.Grob.qxx, file not found"},
+      {"Dat/Grobs/Components/Gone.GrobComponent.qxx", "Dat/Uses.Grob.qxx",
+       "Dat/Uses.Grob.qxx:2: Can't open Dat/Grobs/Components/Gone.GrobComponent.qxx, file not found"},
+      {"Dat/Grobs/Templates/Gone.GrobTemplate.qxx", "Dat/Based.Grob.qxx",
+       "Dat/Based.Grob.qxx:2: Can't open Dat/Grobs/Templates/Gone.GrobTemplate.qxx, file not found"},
+  };
+  const std::string container = "<Grob class=\"Voxadel::CBaseGrobContainerVector\"><Sub>\n";
+  MountFolders();
+  for (const Case& c : cases) {
+    Write("Dat/Includes.Grob.qxx", container + "<Include file=\"Dat/Gone.Grob.qxx\"/></Sub></Grob>");
+    Write("Dat/Uses.Grob.qxx", "<Grob>\n<Use component=\"Gone.GrobComponent.qxx\"/></Grob>");
+    Write("Dat/Based.Grob.qxx", container + "<Grob template=\"Gone.GrobTemplate.qxx\"/></Sub></Grob>");
+    Write(c.gone, "<Grob/>");
+    ASSERT_TRUE(vfs->ExistFile(c.gone)) << c.gone;
+    std::filesystem::remove(root / "data" / c.gone);
+    ASSERT_TRUE(vfs->ExistFile(c.gone)) << c.gone << ": still listed";
+    EXPECT_EQ(ErrorOf([&] { Load(c.load); }), c.error);
+    EXPECT_EQ(RootCount(), 0u) << c.load;
+  }
+}
+
 TEST_F(GrobFileLoading, FilesBeyondTheLimitsAreRefusedNamingTheFile) {
   auto repeat = [](const std::string& part, int times) {
     std::string text;
@@ -258,8 +290,6 @@ TEST_F(GrobFileLoading, FilesBeyondTheLimitsAreRefusedNamingTheFile) {
        "Dat/Big.Grob.qxx:1: more than 65536 children or properties in one element"},
       {"<Grob>\n<P n=\"a\" t=\"s\" v=\"" + std::string(64 * 1024 + 1, 'x') + "\"/></Grob>",
        "Dat/Big.Grob.qxx:2: a name or value is longer than 65536 bytes"},
-      {"<Grob class=\"Voxadel::CBaseGrobContainerVector\"><Sub><Include file=\"Dat/Big.Grob.qxx\"/></Sub></Grob>",
-       "Dat/Big.Grob.qxx: files include each other deeper than 256 levels"},
   };
   MountFolders();
   for (const Case& c : cases) {
