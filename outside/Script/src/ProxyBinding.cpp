@@ -20,6 +20,19 @@ CProxyBinding::CProxyBinding(ULong classID, IScriptProxy* proxy) {
   m_cursor = m_buffer;
 }
 
+Long CProxyBinding::PopInteger() {
+  void* cell = m_cursor;
+  std::intptr_t whatever = 0;
+  m_engine->PopValue(&m_cursor, Core::eTagInt, &whatever);
+  // The same cell read as a plain integer: a text gives none, so only a text makes the two differ
+  // (however the engine widens an integer into the larger room).
+  std::int32_t integer = 0;
+  m_engine->PopValue(&cell, Core::eTagInt32, &integer);
+  if (whatever != integer && whatever != static_cast<std::uint32_t>(integer))
+    Raise(Format("Script method %u of interface %u answered a text where an integer is expected", m_method, m_interfaceID));
+  return integer;
+}
+
 CProxyBinding::~CProxyBinding() {
   m_engine->UnregisterProxy(&m_computerID, m_stubID);
   VarnothDelete(m_buffer);

@@ -1,5 +1,6 @@
 #include "SendParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -7,9 +8,6 @@
 namespace Varnoth::Script {
 
 namespace {
-
-// Parentheses and chained sends both deepen the tree that evaluation walks.
-constexpr int maxNesting = 500;
 
 struct Token {
   enum Kind { eEnd, eIdentifier, eKeyword, eBinary, eAssign, eInteger, eFloat, eText, eSymbol, eOpen, eClose, ePeriod } kind;
@@ -57,13 +55,32 @@ private:
   }
 
   Token Next() {
+    Token token = Scan();
+    m_operandEnded = EndsAnOperand(token.kind);
+    return token;
+  }
+
+  static bool EndsAnOperand(Token::Kind kind) {
+    switch (kind) {
+      case Token::eIdentifier:
+      case Token::eInteger:
+      case Token::eFloat:
+      case Token::eText:
+      case Token::eSymbol:
+      case Token::eClose: return true;
+      default: return false;
+    }
+  }
+  // A minus right before digits is a sign wherever no operand ends right before it.
+  bool MinusBeforeDigits() const { return Peek() == '-' && std::isdigit(static_cast<unsigned char>(Peek(1))); }
+
+  Token Scan() {
     SkipSpaceAndComments();
     Token token{Token::eEnd, "", m_position};
     if (m_at >= m_text.size()) return token;
     char c = Peek();
     if (IsIdentifierStart(c)) return Word(token);
-    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && std::isdigit(static_cast<unsigned char>(Peek(1))) && NumberMayStart()))
-      return Number(token);
+    if (std::isdigit(static_cast<unsigned char>(c)) || (MinusBeforeDigits() && !m_operandEnded)) return Number(token);
     if (c == '\'') return Text(token);
     if (c == '#') return Symbol(token);
     if (c == ':' && Peek(1) == '=') {
@@ -82,12 +99,10 @@ private:
     if (!IsBinaryChar(c)) throw CSendError(token.at, std::string("unexpected character '") + c + "'");
     token.kind = Token::eBinary;
     token.text = c;
-    while (IsBinaryChar(Peek())) token.text += Take();
+    // An operator ends before a signed number: "3+-2" adds -2.
+    while (IsBinaryChar(Peek()) && !MinusBeforeDigits()) token.text += Take();
     return token;
   }
-
-  // A minus sign starts a negative number only where no operand ends right before it.
-  bool NumberMayStart() const { return m_lastWasOperator; }
 
   Token Word(Token token) {
     while (IsIdentifierChar(Peek())) token.text += Take();
@@ -96,7 +111,6 @@ private:
       token.text += Take();
       token.kind = Token::eKeyword;
     }
-    m_lastWasOperator = token.kind == Token::eKeyword;
     return token;
   }
 
@@ -115,7 +129,6 @@ private:
       while (std::isdigit(static_cast<unsigned char>(Peek()))) token.text += Take();
       token.kind = Token::eFloat;
     }
-    m_lastWasOperator = false;
     return token;
   }
 
@@ -131,7 +144,6 @@ private:
       token.text += c;
     }
     token.kind = Token::eText;
-    m_lastWasOperator = false;
     return token;
   }
 
@@ -142,14 +154,13 @@ private:
       while (IsBinaryChar(Peek())) token.text += Take();
     if (token.text.empty()) throw CSendError(token.at, "a symbol needs a name");
     token.kind = Token::eSymbol;
-    m_lastWasOperator = false;
     return token;
   }
 
   const std::string& m_text;
   std::size_t m_at = 0;
   SourcePosition m_position;
-  bool m_lastWasOperator = true;
+  bool m_operandEnded = false;
 };
 
 class CParser {
@@ -175,79 +186,87 @@ private:
     Advance();
   }
 
-  void Deepen(int depth, int links) const {
-    if (depth + links > maxNesting) throw CSendError(Current().at, "expression nested too deeply");
+  // Refuses a level that would take the expression beyond the limit, at the level's own position.
+  static void Limit(int depth, SourcePosition at) {
+    if (depth > maxExpressionDepth) throw CSendError(at, "expression nested too deeply");
+  }
+  // A send or an assignment is one level above the deepest of its parts.
+  static std::unique_ptr<SendNode> Measured(std::unique_ptr<SendNode> node) {
+    int deepest = node->receiver->depth;
+    for (const auto& argument : node->arguments) deepest = std::max(deepest, argument->depth);
+    node->depth = deepest + 1;
+    Limit(node->depth, node->at);
+    return node;
   }
 
-  std::unique_ptr<SendNode> Expression(int depth) {
-    Deepen(depth, 0);
+  // `around` counts the parentheses and assignments around the text being parsed: the recursion
+  // goes only through them, and each, with at least one level inside, must fit.
+  std::unique_ptr<SendNode> Expression(int around) {
     if (Current().kind == Token::eIdentifier && m_tokens[m_position + 1].kind == Token::eAssign) {
       auto node = std::make_unique<SendNode>();
       node->kind = SendNode::eAssign;
       node->at = Current().at;
+      Limit(around + 2, node->at);
       node->name = Advance().text;
       Advance();
-      node->receiver = Expression(depth + 1);
-      return node;
+      node->receiver = Expression(around + 1);
+      return Measured(std::move(node));
     }
-    return KeywordSend(depth);
+    return KeywordSend(around);
   }
 
-  std::unique_ptr<SendNode> KeywordSend(int depth) {
-    std::unique_ptr<SendNode> receiver = BinarySend(depth);
+  std::unique_ptr<SendNode> KeywordSend(int around) {
+    std::unique_ptr<SendNode> receiver = BinarySend(around);
     if (Current().kind != Token::eKeyword) return receiver;
     auto node = std::make_unique<SendNode>();
     node->kind = SendNode::eSend;
     node->at = Current().at;
-    Deepen(depth, 1);
     while (Current().kind == Token::eKeyword) {
       node->name += Advance().text;
-      node->arguments.push_back(BinarySend(depth));
+      node->arguments.push_back(BinarySend(around));
     }
     node->receiver = std::move(receiver);
-    return node;
+    return Measured(std::move(node));
   }
 
-  std::unique_ptr<SendNode> BinarySend(int depth) {
-    std::unique_ptr<SendNode> left = UnarySend(depth);
-    int links = 0;
+  std::unique_ptr<SendNode> BinarySend(int around) {
+    std::unique_ptr<SendNode> left = UnarySend(around);
     while (Current().kind == Token::eBinary) {
-      Deepen(depth, ++links);
       auto node = std::make_unique<SendNode>();
       node->kind = SendNode::eSend;
       node->at = Current().at;
       node->name = Advance().text;
       node->receiver = std::move(left);
-      node->arguments.push_back(UnarySend(depth));
-      left = std::move(node);
+      node->arguments.push_back(UnarySend(around));
+      left = Measured(std::move(node));
     }
     return left;
   }
 
-  std::unique_ptr<SendNode> UnarySend(int depth) {
-    std::unique_ptr<SendNode> receiver = Primary(depth);
-    int links = 0;
+  std::unique_ptr<SendNode> UnarySend(int around) {
+    std::unique_ptr<SendNode> receiver = Primary(around);
     while (Current().kind == Token::eIdentifier) {
-      Deepen(depth, ++links);
       auto node = std::make_unique<SendNode>();
       node->kind = SendNode::eSend;
       node->at = Current().at;
       node->name = Advance().text;
       node->receiver = std::move(receiver);
-      receiver = std::move(node);
+      receiver = Measured(std::move(node));
     }
     return receiver;
   }
 
-  std::unique_ptr<SendNode> Primary(int depth) {
+  std::unique_ptr<SendNode> Primary(int around) {
     const Token& token = Current();
     auto node = std::make_unique<SendNode>();
     node->at = token.at;
     switch (token.kind) {
       case Token::eOpen: {
+        Limit(around + 2, token.at);
         Advance();
-        node = Expression(depth + 1);
+        node = Expression(around + 1);
         Expect(Token::eClose, "expected ')'");
+        Limit(++node->depth, token.at);
         return node;
       }
       case Token::eIdentifier:

@@ -23,9 +23,15 @@ public:
   SourcePosition at;
 };
 
+// Each send, assignment and pair of parentheses is one level of an expression, whatever deepens it:
+// nesting, chains of sends or both. Parsing refuses a deeper one, so that neither parsing,
+// evaluation nor destruction of a tree (all recursive) can exhaust the stack.
+constexpr int maxExpressionDepth = 500;
+
 struct SendNode {
   enum Kind { eLiteral, eSymbol, eName, eAssign, eSend } kind = eLiteral;
   SourcePosition at;
+  int depth = 1;          // the levels of the text it was parsed from
   ScriptValue literal;    // eLiteral
   std::string name;       // eSymbol, eName, eAssign (the variable), eSend (the selector)
   std::unique_ptr<SendNode> receiver;  // eSend; the value of eAssign
@@ -34,8 +40,8 @@ struct SendNode {
 
 using SendProgram = std::vector<std::unique_ptr<SendNode>>;
 
-// Parses the whole text; raises CSendError at the first problem. Nesting deeper than a fixed limit
-// is an error, so that no text can exhaust the stack.
+// Parses the whole text; raises CSendError at the first problem, "expression nested too deeply"
+// where an expression goes beyond maxExpressionDepth.
 SendProgram ParseSends(const std::string& text);
 
 }  // namespace Varnoth::Script

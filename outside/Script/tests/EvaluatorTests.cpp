@@ -1,11 +1,13 @@
 // Message sends typed as text: what they reach, what stays between runs, and the errors of texts that
 // must run nothing.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "ScriptTestSupport.h"
 #include "IFile.h"
+#include "SendParser.h"
 #include "Reflection.h"
 #include "SerializationManager.h"
 
@@ -73,6 +75,40 @@ TEST_F(ScriptEvaluatorTest, AssignedNamesStayForLaterRunsAndGlobalsAreNames) {
     EXPECT_TRUE(engine->AddGlobal("theProxy", side));
     EXPECT_EQ(Run("theProxy foo"), "1:10: a TestProxy does not understand #foo");
     EXPECT_TRUE(engine->RemoveGlobal("theProxy"));
+  }
+}
+
+// A minus right before digits is the number's sign wherever no operand ends right before it, and
+// a binary minus after an operand.
+TEST_F(ScriptEvaluatorTest, AMinusIsASignWhereNoOperandEndsBeforeIt) {
+  struct Row {
+    std::string text;
+    std::vector<std::string> sends;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"x := -5. Recorder echo: x", {"RecorderClass echo: -5"}, ""},
+      {"x:=-5. Recorder echo: x", {"RecorderClass echo: -5"}, ""},
+      {"y := (-5). Recorder echo: y", {"RecorderClass echo: -5"}, ""},
+      {"Recorder echo: (-5)", {"RecorderClass echo: -5"}, ""},
+      {"Recorder echo:-3", {"RecorderClass echo: -3"}, ""},
+      {"Recorder echo: 1.\n-4", {"RecorderClass echo: 1"}, ""},
+      {"-2.5e-1. Recorder echo: -2.5e-1", {"RecorderClass echo: -0.250000"}, ""},
+      {"Recorder - -2", {"RecorderClass - -2"}, ""},
+      {"Recorder--2", {"RecorderClass - -2"}, ""},
+      {"Recorder+-2", {"RecorderClass + -2"}, ""},
+      {"Recorder -2", {"RecorderClass - 2"}, ""},
+      {"Recorder-2", {"RecorderClass - 2"}, ""},
+      {"(Recorder current)-2", {"RecorderClass current", "RecorderClass - 2"}, ""},
+      {"3 - -2", {}, "1:3: 3 does not understand #-"},
+      {"Recorder echo: 2-1", {}, "1:17: 2 does not understand #-"},
+      {"Recorder echo: - 5", {}, "1:16: expected an expression"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    record->sends.clear();
+    EXPECT_EQ(Run(row.text), row.error);
+    EXPECT_EQ(record->sends, row.sends);
   }
 }
 
@@ -147,6 +183,73 @@ TEST_F(ScriptEvaluatorTest, LinesThatMustFailMakeNoCall) {
     EXPECT_NE(Run(line), "");
     EXPECT_TRUE(record->sends.empty());
   }
+}
+
+namespace {
+
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+}  // namespace
+
+// Each send, assignment and pair of parentheses is one level of an expression, and one limit holds
+// for them all: an expression at the limit compiles, one level more is refused where it goes over.
+TEST_F(ScriptEvaluatorTest, OneDepthLimitHoldsForEveryWayAnExpressionDeepens) {
+  const int limit = Script::maxExpressionDepth;
+  struct Kind {
+    const char* what;
+    std::function<std::string(int depth)> text;
+    std::function<std::size_t(const std::string& tooDeep)> column;  // where the error is
+  };
+  const Kind kinds[] = {
+      {"parentheses", [](int n) { return std::string(n - 1, '(') + "Recorder" + std::string(n - 1, ')'); },
+       [](const std::string& t) { return t.rfind('(') + 1; }},
+      {"a chain of unary sends", [](int n) { return "Recorder" + Repeat(" current", n - 1); },
+       [](const std::string& t) { return t.rfind("current") + 1; }},
+      {"a chain of binary sends", [](int n) { return "Recorder" + Repeat(" + 1", n - 1); },
+       [](const std::string& t) { return t.rfind('+') + 1; }},
+      {"keyword sends in each other's arguments",
+       [](int n) {
+         std::string inner = n % 2 == 1 ? "Recorder" : "Recorder current";
+         int levels = (n - (n % 2 == 1 ? 1 : 2)) / 2;
+         return Repeat("Recorder echo: (", levels) + inner + std::string(levels, ')');
+       },
+       [](const std::string& t) { return t.find("echo:") + 1; }},
+      {"assignments", [](int n) { return Repeat("v := ", n - 1) + "Recorder"; },
+       [](const std::string& t) { return t.rfind("v :=") + 1; }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    EXPECT_TRUE(engine->Compile("deep", kind.text(limit).c_str())->empty());
+    const std::string tooDeep = kind.text(limit + 1);
+    const std::vector<std::string>* errors = engine->Compile("deep", tooDeep.c_str());
+    ASSERT_EQ(errors->size(), 1u);
+    EXPECT_EQ(errors->front(), "1:" + std::to_string(kind.column(tooDeep)) + ": expression nested too deeply");
+  }
+  // Evaluation goes as deep as the limit.
+  EXPECT_EQ(Run(kinds[1].text(limit)), "");
+  EXPECT_EQ(record->sends.size(), static_cast<std::size_t>(limit - 1));
+}
+
+// 175 parentheses in each other, each holding a chain of 88 unary sends: every nesting and every
+// chain is short, the whole is 15,400 levels deep. Refused where it reaches the limit, and taking
+// apart what was parsed before does not exhaust the stack.
+TEST_F(ScriptEvaluatorTest, NestingAndChainsTogetherStopAtTheSameLimit) {
+  std::string text = "Recorder";
+  for (int i = 0; i < 175; ++i) text = "(" + text + Repeat(" a", 88) + ")";
+  ASSERT_GT(text.size(), 30000u);
+  const std::string error = Run(text);
+  const std::string suffix = ": expression nested too deeply";
+  ASSERT_EQ(error.rfind("1:", 0), 0u) << error;
+  ASSERT_GT(error.size(), suffix.size());
+  EXPECT_EQ(error.substr(error.size() - suffix.size()), suffix);
+  std::size_t column = std::stoul(error.substr(2));
+  ASSERT_LE(column, text.size());
+  EXPECT_EQ(text.substr(column - 2, 2), " a") << "the error is at a unary send";
+  EXPECT_TRUE(record->sends.empty());
 }
 
 // Reflected classes of the engine's libraries, through their real records and Core's call frame.

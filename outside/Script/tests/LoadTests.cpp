@@ -87,6 +87,26 @@ TEST_F(ScriptTest, EachLoadProblemIsReportedWhereItIs) {
   }
 }
 
+// The virtual file system keeps listing a file it has seen; one deleted since cannot be read, and
+// the load says so.
+TEST_F(ScriptTest, AFileListedButDeletedBeforeTheLoadIsALoadError) {
+  for (const char* gone : {"Test.image.xml", "Stubs/Stubs.xml"}) {
+    SCOPED_TRACE(gone);
+    WriteData("Test.image.xml", goodImage);
+    WriteData("Stubs/Stubs.xml", goodStubs);
+    ASSERT_TRUE(vfs->ExistFile("Test.image.xml"));
+    ASSERT_TRUE(vfs->ExistFile("Stubs/Stubs.xml"));
+    ASSERT_TRUE(std::filesystem::remove(Data() + "/" + gone));
+    ASSERT_TRUE(vfs->ExistFile(gone)) << "still listed";
+    AutoPtr<IScript> fresh = kernel.CreateObject(2000);
+    const auto* errors = fresh->LoadImage("Test.image.xml", "Stubs", "Stubs.xml", Core::scriptLoadStrict);
+    ASSERT_EQ(errors->size(), 1u);
+    EXPECT_EQ(errors->front().code, ScriptLoadError::eMissingFile);
+    EXPECT_EQ(errors->front().file, gone);
+    EXPECT_NE(errors->front().text.find("Can't open"), std::string::npos) << errors->front().text;
+  }
+}
+
 TEST_F(ScriptTest, StartMakesEachClassSideOnceAndTheEngineReleasesThem) {
   ASSERT_TRUE(LoadRecorder());
   int before = record->liveClassSides;

@@ -8,7 +8,7 @@ namespace Tag = Varnoth::Core;
 
 Long CLumiResourceInfo::GetInt(ULong method) {
   m_binding.Call(method, ILumiResourceInfo::iid);
-  return m_binding.Pop<Long>(Tag::eTagInt);
+  return m_binding.PopInteger();
 }
 
 Long CLumiResourceInfo::SetInt(ULong method, Long value) { return m_binding.Call(method, ILumiResourceInfo::iid, {{Tag::eTagInt, value}}); }

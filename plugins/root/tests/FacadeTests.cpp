@@ -176,6 +176,35 @@ TEST_F(FacadeTest, CallsInARowEachStartAtTheStartOfTheBuffer) {
   EXPECT_EQ(record->sends, expected);
 }
 
+// The integer getters reach script methods that answer a text or integers out of the usual range. A
+// text's address must not be written into an integer's room (the sanitizer build sees any overflow).
+TEST_F(FacadeTest, AnIntegerGetterNarrowsWhatTheScriptAnswersAndRefusesAText) {
+  std::ofstream(Data() + "/TextStubs.xml")
+      << "<Stubs>" + Stub(597107, 869843, {{4, "fileName"}, {6, "negative"}, {8, "large"}, {10, "description"}, {12, "type"}}) +
+             "</Stubs>";
+  ASSERT_TRUE(engine->LoadImage("Facades.image.xml", "", "TextStubs.xml", Core::scriptLoadStrict)->empty());
+  AutoPtr<ILumiResourceInfo> info = Make<ILumiResourceInfo>(597107);
+  struct Row {
+    const char* what;
+    std::function<Long()> call;
+    Long value;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"a text", [&] { return info->GetType(); }, 0, "Script method 4 of interface 869843 answered a text where an integer is expected"},
+      {"below zero", [&] { return info->GetWidth(); }, -7, "<no error>"},
+      {"beyond 32 bits", [&] { return info->GetHeight(); }, 9, "<no error>"},
+      {"another text", [&] { return info->GetFlags(); }, 0, "Script method 10 of interface 869843 answered a text where an integer is expected"},
+      {"an integer", [&] { return info->GetIndex(); }, 11, "<no error>"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Long value = 0;
+    EXPECT_EQ(ErrorOf([&] { value = row.call(); }), row.error);
+    EXPECT_EQ(value, row.value);
+  }
+}
+
 TEST_F(FacadeTest, TheActionManagerKeepsTheActionItIsGivenAndAnswersBothInterfaces) {
   AutoPtr<ICommon> object = kernel.CreateObject(757020);
   auto* manager = static_cast<IActionManager*>(object->GetInterface(IActionManager::iid));

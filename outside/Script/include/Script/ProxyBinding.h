@@ -4,6 +4,7 @@
 // its cursor. One call: Begin, Push each argument, Invoke, then Pop the result.
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "IScript.h"
 
@@ -38,14 +39,23 @@ public:
   void Begin() { m_cursor = m_buffer; }
   void Push(Long tag, std::intptr_t value) { m_engine->PushValue(&m_cursor, tag, value); }
   Long Invoke(ULong method, ULong interfaceID) {
+    m_method = method;
+    m_interfaceID = interfaceID;
     return m_engine->Invoke(method, interfaceID, m_buffer, m_stubID, &m_computerID);
   }
+  // A text, a bool or an object result. Integers go through PopInteger: the tag they are popped
+  // with writes a text's address when the script answered one.
   template <class T>
   T Pop(Long tag) {
+    static_assert(std::is_pointer_v<T> || std::is_same_v<T, bool>, "integers are popped with PopInteger");
     T value{};
     m_engine->PopValue(&m_cursor, tag, &value);
     return value;
   }
+  // The integer result of the last Invoke, popped with the "whatever came back" tag into room for
+  // an address and narrowed. Raises "Script method %u of interface %u answered a text where an
+  // integer is expected" when the script answered a text.
+  Long PopInteger();
 
   ULong GetStubID() const { return m_stubID; }
   ULong GetComputerID() const { return m_computerID; }
@@ -54,6 +64,8 @@ private:
   IScript* m_engine = nullptr;
   ULong m_computerID = 0;
   ULong m_stubID = 0;
+  ULong m_method = 0;       // of the last Invoke, for PopInteger's error
+  ULong m_interfaceID = 0;
   void* m_buffer = nullptr;
   void* m_cursor = nullptr;
 };

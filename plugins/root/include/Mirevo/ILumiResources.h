@@ -1,6 +1,7 @@
 #pragma once
 // Resources and garment collections that the script image describes. Methods without a result
-// answer the script call's own result (0 when it ran).
+// answer the script call's own result (0 when it ran). An integer getter whose script method answers
+// a text raises "Script method %u of interface %u answered a text where an integer is expected".
 #include "BaseObject.h"
 
 namespace Varnoth::Voxadel {
