@@ -27,6 +27,7 @@ void ShowErrorBox(const char* caption, const char* text) {
 }  // namespace
 
 int main() {
-  const Mirevo::LauncherServices services{EnterProgramFolder, LoadVarnothKernel, UnloadVarnothKernel, ShowErrorBox, ExitNow};
+  const Mirevo::LauncherServices services{EnterProgramFolder, LoadVarnothKernel, UnloadVarnothKernel, ShowErrorBox,
+                                          ExitNow};
   return Mirevo::RunLauncher(services);
 }

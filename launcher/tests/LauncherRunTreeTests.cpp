@@ -73,9 +73,10 @@ TEST(LauncherRunTree, StartedFromAnotherFolderItRunsAsFromItsOwn) {
       {SOURCE_DIR, tree.Folder() / "mirevo++"},
       {desktop, "./mirevo++"},
   };
+  const std::map<std::string, std::string> environment = {
+      {"VARNOTH_EXIT_AFTER_FRAMES", "5"}, {"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}};
   for (const Case& c : cases) {
-    LauncherRun run = tree.StartFrom(c.workingFolder, c.program,
-                                     {{"VARNOTH_EXIT_AFTER_FRAMES", "5"}, {"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}});
+    LauncherRun run = tree.StartFrom(c.workingFolder, c.program, environment);
     const std::string where = c.workingFolder.string();
     EXPECT_EQ(run.exitCode, 0) << where << "\n" << run.errorOutput;
     EXPECT_THAT(LinesStartingWith(run.log, "root started"), ElementsAre("root started; cursor set")) << where;

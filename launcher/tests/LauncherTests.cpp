@@ -228,8 +228,8 @@ TEST_F(LauncherTest, AProgramFolderThatCannotBeEnteredLoadsNothingAndExitsWithOn
 // The process ends at the box: the kernel is neither shut down nor unloaded.
 TEST_F(LauncherTest, UnusableGraphicsEndTheProcessAtTheBoxWithOne) {
   const std::string start =
-      "enter program folder\nload\nSetReservedMemory 536870912\nInit\nRegisterDirectory VarnothEngine\nRegisterDirectory Mirevo\\+\\+\n"
-      "CreateObjectByCategory RenderSystem\nGetStatus\n";
+      "enter program folder\nload\nSetReservedMemory 536870912\nInit\nRegisterDirectory VarnothEngine\n"
+      "RegisterDirectory Mirevo\\+\\+\nCreateObjectByCategory RenderSystem\nGetStatus\n";
   g_status = 1;
   EXPECT_EXIT(Mirevo::RunLauncher(kServices), ::testing::ExitedWithCode(1),
               "^" + start +

@@ -1,8 +1,8 @@
 // Runs the engine's built-in self-tests: every class that the engine's libraries register in the
 // category "RegressionTest". It works in the run tree, the folder above its own, from wherever it was
 // started: it loads the libraries of VarnothEngine/ and mounts the run tree's folder on "./", where
-// the tests find their files under Dat/. It prints
-// one line per test, "<module> | <name> | <title> | <result>", and exits with 1 when any failed.
+// the tests find their files under Dat/. It prints one line per test, "<module> | <name> | <title> |
+// <result>", and exits with 1 when any failed.
 #include <cstdio>
 #include <exception>
 
