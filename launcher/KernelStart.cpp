@@ -1,6 +1,7 @@
 // Starts the kernel and loads the engine's libraries, then prints the engine version. Where a
 // display is present it shows the console, so that command lines can be typed, and runs until the
-// console's window is closed; then it shuts the kernel down.
+// console's window is closed; then it shuts the kernel down. It works in its own folder, the run
+// tree, from wherever it was started.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "Platform/ToolWindows.h"
+#include "VarnothEngine/RunTree.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ void RunConsole(CToolWindow& window) {
 
 int main() {
   using Varnoth::Core::CKernel;
+  if (!Varnoth::EnterRunTree(".")) {
+    std::fprintf(stderr, "Can't enter the folder of %s\n", Varnoth::Platform::GetProgramPath());
+    return 1;
+  }
   CKernel& kernel = CKernel::GetInstance();
   try {
     kernel.Init();

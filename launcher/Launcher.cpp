@@ -138,6 +138,8 @@ bool StartAndRun(const LauncherServices& services, IKernel& kernel) {
 
 int RunLauncher(const LauncherServices& services) {
   try {
+    // The engine folder and the data's relative paths ("Dat/...", "Dumps/") start there.
+    if (!services.enterProgramFolder()) throw std::logic_error("Can't enter the program's folder");
     UnloadGuard unload(services);
     IKernel* kernel = services.loadKernel();
     if (kernel == nullptr) throw std::logic_error("Can't load Varnoth Kernel");

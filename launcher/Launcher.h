@@ -1,5 +1,5 @@
 #pragma once
-// The launcher's whole work: bring the engine up through the kernel loader, check that the render
+// The launcher's whole work: enter the program's folder, bring the engine up through the kernel loader, check that the render
 // system can run, run the window layer with the application's root process, take the engine down.
 namespace Varnoth::Core {
 class IKernel;
@@ -9,6 +9,9 @@ namespace Mirevo {
 
 // What the launcher uses from outside the engine; tests give their own.
 struct LauncherServices {
+  // Makes the program's own folder the working folder, where the engine and the data lie; false
+  // when it cannot.
+  bool (*enterProgramFolder)();
   Varnoth::Core::IKernel* (*loadKernel)();
   int (*unloadKernel)();
   void (*showErrorBox)(const char* caption, const char* text);

@@ -1,4 +1,5 @@
-// mirevo++: the program users start, from the folder that holds VarnothEngine/ and Mirevo++/.
+// mirevo++: the program users start. It lies in the folder that holds VarnothEngine/ and Mirevo++/
+// and works there, from wherever it was started.
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,8 +7,11 @@
 #include "Launcher.h"
 #include "Platform/Window.h"
 #include "VarnothEngine/KernelLoader.h"
+#include "VarnothEngine/RunTree.h"
 
 namespace {
+
+bool EnterProgramFolder() { return Varnoth::EnterRunTree("."); }
 
 // No owner window: the launcher has none.
 void ShowErrorBox(const char* caption, const char* text) {
@@ -23,6 +27,7 @@ void ShowErrorBox(const char* caption, const char* text) {
 }  // namespace
 
 int main() {
-  const Mirevo::LauncherServices services{LoadVarnothKernel, UnloadVarnothKernel, ShowErrorBox, ExitNow};
+  const Mirevo::LauncherServices services{EnterProgramFolder, LoadVarnothKernel, UnloadVarnothKernel, ShowErrorBox,
+                                          ExitNow};
   return Mirevo::RunLauncher(services);
 }

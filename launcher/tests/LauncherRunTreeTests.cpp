@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "RunTree.h"
@@ -54,6 +55,34 @@ TEST(LauncherRunTree, WithoutARenderSystemTheKernelIsShutDownAndTheExitCodeIsOne
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.errorOutput, kUnexpectedBox);
   EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot"));
+}
+
+// Wherever it is started from, and through a link too, the launcher finds the engine beside its
+// own file and works in its run tree: the stand-in root of its Mirevo++/, the cursor of its Dat/.
+TEST(LauncherRunTree, StartedFromAnotherFolderItRunsAsFromItsOwn) {
+  CRunTree tree(kAllStandIns);
+  const std::filesystem::path desktop = tree.Folder() / "Desktop";
+  std::filesystem::create_directories(desktop);
+  std::filesystem::create_symlink(tree.Folder() / "mirevo++", desktop / "mirevo++");
+  struct Case {
+    std::filesystem::path workingFolder;
+    std::filesystem::path program;
+  };
+  const Case cases[] = {
+      {"/", tree.Folder() / "mirevo++"},
+      {SOURCE_DIR, tree.Folder() / "mirevo++"},
+      {desktop, "./mirevo++"},
+  };
+  const std::map<std::string, std::string> environment = {
+      {"VARNOTH_EXIT_AFTER_FRAMES", "5"}, {"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}};
+  for (const Case& c : cases) {
+    LauncherRun run = tree.StartFrom(c.workingFolder, c.program, environment);
+    const std::string where = c.workingFolder.string();
+    EXPECT_EQ(run.exitCode, 0) << where << "\n" << run.errorOutput;
+    EXPECT_THAT(LinesStartingWith(run.log, "root started"), ElementsAre("root started; cursor set")) << where;
+    EXPECT_THAT(LinesStartingWith(run.log, "frames run"), ElementsAre("frames run; title Demo")) << where;
+    EXPECT_THAT(LinesStartingWith(run.log, "unloaded"), ElementsAre("unloaded StandInRoot")) << where;
+  }
 }
 
 TEST(LauncherRunTree, ALoaderWithoutAKernelIsUnloadedOnceAndTheExitCodeIsOne) {

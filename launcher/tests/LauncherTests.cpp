@@ -135,7 +135,12 @@ public:
 
 CFakeKernel g_kernel;
 bool g_loaderFails = false;
+bool g_folderRefused = false;
 
+bool EnterFolder() {
+  Note("enter program folder");
+  return !g_folderRefused;
+}
 Core::IKernel* Load() {
   Note("load");
   return g_loaderFails ? nullptr : &g_kernel;
@@ -150,7 +155,7 @@ void Box(const char* caption, const char* text) { Note(std::string("box ") + cap
   _exit(code);
 }
 
-const Mirevo::LauncherServices kServices{Load, Unload, Box, Exit};
+const Mirevo::LauncherServices kServices{EnterFolder, Load, Unload, Box, Exit};
 
 class LauncherTest : public ::testing::Test {
 protected:
@@ -159,10 +164,11 @@ protected:
     g_failure = Failure::kNone;
     g_status = 0;
     g_loaderFails = false;
+    g_folderRefused = false;
   }
 };
 
-const std::vector<std::string> kStart = {"load", "SetReservedMemory 536870912", "Init",
+const std::vector<std::string> kStart = {"enter program folder", "load", "SetReservedMemory 536870912", "Init",
                                          "RegisterDirectory VarnothEngine", "RegisterDirectory Mirevo++",
                                          "CreateObjectByCategory RenderSystem"};
 
@@ -186,7 +192,7 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {Failure::kInit, {"load", "SetReservedMemory 536870912", "Init", kUnexpected, "unload"}},
+      {Failure::kInit, {"enter program folder", "load", "SetReservedMemory 536870912", "Init", kUnexpected, "unload"}},
       {Failure::kCategory, StartThen({"Shutdown", kUnexpected, "unload"})},
       {Failure::kNoInterface9, StartThen({"render system released", "Shutdown", kUnexpected, "unload"})},
       {Failure::kCreateKelmEngine,
@@ -209,14 +215,21 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
 TEST_F(LauncherTest, AMissingKernelIsUnloadedOnceAndExitsWithOne) {
   g_loaderFails = true;
   EXPECT_EQ(Mirevo::RunLauncher(kServices), 1);
-  EXPECT_THAT(g_calls, ElementsAre("load", "unload", kUnexpected));
+  EXPECT_THAT(g_calls, ElementsAre("enter program folder", "load", "unload", kUnexpected));
+}
+
+// Nothing is loaded from a folder that is not the program's.
+TEST_F(LauncherTest, AProgramFolderThatCannotBeEnteredLoadsNothingAndExitsWithOne) {
+  g_folderRefused = true;
+  EXPECT_EQ(Mirevo::RunLauncher(kServices), 1);
+  EXPECT_THAT(g_calls, ElementsAre("enter program folder", kUnexpected));
 }
 
 // The process ends at the box: the kernel is neither shut down nor unloaded.
 TEST_F(LauncherTest, UnusableGraphicsEndTheProcessAtTheBoxWithOne) {
   const std::string start =
-      "load\nSetReservedMemory 536870912\nInit\nRegisterDirectory VarnothEngine\nRegisterDirectory Mirevo\\+\\+\n"
-      "CreateObjectByCategory RenderSystem\nGetStatus\n";
+      "enter program folder\nload\nSetReservedMemory 536870912\nInit\nRegisterDirectory VarnothEngine\n"
+      "RegisterDirectory Mirevo\\+\\+\nCreateObjectByCategory RenderSystem\nGetStatus\n";
   g_status = 1;
   EXPECT_EXIT(Mirevo::RunLauncher(kServices), ::testing::ExitedWithCode(1),
               "^" + start +

@@ -57,7 +57,7 @@ CRunTree::CRunTree(const std::vector<std::string>& standIns, const std::vector<s
   fs::create_directories(m_folder / "Mirevo++");
   fs::create_directories(m_folder / "Dat");
   const fs::path run = RUN_DIR;
-  fs::create_symlink(run / "mirevo++", m_folder / "mirevo++");
+  fs::copy_file(run / "mirevo++", m_folder / "mirevo++");
   fs::create_symlink(run / "VarnothEngine.so", m_folder / "VarnothEngine.so");
   if (withoutEngine.empty()) {
     fs::create_directory_symlink(run / "VarnothEngine", m_folder / "VarnothEngine");
@@ -83,9 +83,7 @@ CRunTree::~CRunTree() {
 }
 
 void CRunTree::UseLoader(const fs::path& loader) {
-  fs::remove(m_folder / "mirevo++");
   fs::remove(m_folder / "VarnothEngine.so");
-  fs::copy_file(fs::path(RUN_DIR) / "mirevo++", m_folder / "mirevo++");
   fs::copy_file(loader, m_folder / "VarnothEngine.so");
 }
 
@@ -101,20 +99,30 @@ LauncherRun CRunTree::Start(const std::map<std::string, std::string>& environmen
   return Finish(Launch(environment), timeoutSeconds);
 }
 
+LauncherRun CRunTree::StartFrom(const fs::path& workingFolder, const fs::path& program,
+                                const std::map<std::string, std::string>& environment) {
+  return Finish(LaunchFrom(workingFolder, program, environment));
+}
+
 int CRunTree::Launch(const std::map<std::string, std::string>& environment) {
+  return LaunchFrom(m_folder, "./mirevo++", environment);
+}
+
+int CRunTree::LaunchFrom(const fs::path& workingFolder, const fs::path& program,
+                         const std::map<std::string, std::string>& environment) {
   const fs::path log = m_folder / "standin.log";
   const fs::path errors = m_folder / "stderr.txt";
   fs::remove(log);
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(m_folder.c_str()) != 0) _exit(126);
+    if (chdir(workingFolder.c_str()) != 0) _exit(126);
     setenv("STANDIN_LOG", log.c_str(), 1);
     setenv("VARNOTH_NONINTERACTIVE", "1", 1);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     FILE* errorFile = std::fopen(errors.c_str(), "w");
     if (errorFile == nullptr) _exit(126);
     dup2(fileno(errorFile), STDERR_FILENO);
-    execl("./mirevo++", "mirevo++", static_cast<char*>(nullptr));
+    execl(program.c_str(), "mirevo++", static_cast<char*>(nullptr));
     _exit(127);
   }
   return child;

@@ -1,5 +1,6 @@
 #pragma once
-// A run tree of the test's own in a temporary folder: the built launcher and engine, the stand-ins
+// A run tree of the test's own in a temporary folder: a copy of the built launcher (which works in the
+// folder of its own file, links resolved), the built engine, the stand-ins
 // the test chooses in Mirevo++/, and data files. The launcher is started there as a user starts it,
 // with the test's environment, and its exit code, error output and the stand-ins' log are kept.
 #include <filesystem>
@@ -24,22 +25,29 @@ public:
   CRunTree(const CRunTree&) = delete;
   CRunTree& operator=(const CRunTree&) = delete;
 
-  // Replaces the launcher by a copy of it and the kernel loader by the module at `loader`.
+  // Replaces the kernel loader by the module at `loader`.
   void UseLoader(const std::filesystem::path& loader);
   void WriteFile(const std::string& relativePath, const std::string& text);
   // "Dat/Shaders/SimpleBar.fx" as the statistics display writes it, for the stand-in root's bars.
   void WriteBarEffect();
   const std::filesystem::path& Folder() const { return m_folder; }
 
-  // Starts the launcher and waits for it; `environment` is added to this process's own.
+  // Starts the launcher as "./mirevo++" in the run tree and waits for it; `environment` is added to
+  // this process's own.
   LauncherRun Start(const std::map<std::string, std::string>& environment, int timeoutSeconds = 60);
-  // The same in two steps, for a test that works with the running program in between.
+  // The same with `program` started in `workingFolder`, as a desktop or a terminal elsewhere does.
+  LauncherRun StartFrom(const std::filesystem::path& workingFolder, const std::filesystem::path& program,
+                        const std::map<std::string, std::string>& environment);
+  // Start in two steps, for a test that works with the running program in between.
   int Launch(const std::map<std::string, std::string>& environment);
   LauncherRun Finish(int processId, int timeoutSeconds = 60);
   // What the stand-ins logged so far.
   std::vector<std::string> Log() const;
 
 private:
+  int LaunchFrom(const std::filesystem::path& workingFolder, const std::filesystem::path& program,
+                 const std::map<std::string, std::string>& environment);
+
   std::filesystem::path m_folder;
 };
 

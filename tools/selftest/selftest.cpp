@@ -1,7 +1,8 @@
 // Runs the engine's built-in self-tests: every class that the engine's libraries register in the
-// category "RegressionTest". Start it from the run tree: it loads the libraries of VarnothEngine/
-// and mounts the run tree's folder on "./", where the tests find their files under Dat/. It prints
-// one line per test, "<module> | <name> | <title> | <result>", and exits with 1 when any failed.
+// category "RegressionTest". It works in the run tree, the folder above its own, from wherever it was
+// started: it loads the libraries of VarnothEngine/ and mounts the run tree's folder on "./", where
+// the tests find their files under Dat/. It prints one line per test, "<module> | <name> | <title> |
+// <result>", and exits with 1 when any failed.
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "RegressionTest.h"
+#include "VarnothEngine/RunTree.h"
 #include "VirtualFileSystem.h"
 
 namespace {
@@ -78,6 +80,11 @@ int RunAll(CKernel& kernel) {
 }  // namespace
 
 int main() {
+  // Its folder is the run tree's Tools/.
+  if (!EnterRunTree("..")) {
+    std::fprintf(stderr, "Can't enter the run tree above %s\n", Platform::GetProgramPath());
+    return 1;
+  }
   CKernel& kernel = CKernel::GetInstance();
   int failed = 0;
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // The kernel loader beside the launcher: finds the engine's kernel in "VarnothEngine/Core.so" of the
-// working directory and hands out its IKernel, and lets it go again.
+// working directory, the run tree that the launcher enters before it loads the kernel (RunTree.h),
+// and hands out its IKernel, and lets it go again.
 namespace Varnoth::Core {
 class IKernel;
 }

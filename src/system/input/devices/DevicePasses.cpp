@@ -1,5 +1,6 @@
 #include "devices/DevicePasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,12 +32,31 @@ EventState PressState(std::uint32_t data) { return (data & kKeyDown) != 0 ? eSta
 
 void RunBind(PassContext& context, Long physicEvent) { RunActionBind(context.mappings.KeyName(physicEvent)); }
 
-// A record's time on the events' clock, in 32 bits; negative ones came before the clock's origin.
-ULong RecordTime(const PassContext& context, const InputRecord& record) {
-  return record.timeStamp - context.tickOffset - context.sysIniTimeMs;
+// A time of this update on the events' clock, from the origin on; the frame's time at the latest,
+// so that the frame's listeners get what the update read.
+ULong FrameStamp(const PassContext& context, Long sinceOrigin) {
+  return static_cast<ULong>(std::max<Long>(0, std::min(sinceOrigin, static_cast<Long>(context.frameTimeMs))));
 }
 
-ULong NowTime(PassContext& context) { return context.clock.NativeTime() - context.sysIniTimeMs; }
+// The time of a device state read now.
+ULong NowTime(PassContext& context) {
+  return FrameStamp(context, static_cast<Long>(context.clock.NativeTime() - context.sysIniTimeMs));
+}
+
+// How far a record's time can come out early: the device tick and the native clock count whole
+// milliseconds from different instants, and were read one after the other for the offset.
+constexpr Long kClockReadError = 1;
+
+// A record's time on the events' clock, or false for a record from before the clock's origin. The
+// offset can place a record a millisecond early, or late by as long as the two reads were apart:
+// one placed after the frame's time counts as at that time, one placed just before the origin as at
+// the origin, so that no record of the first frame is lost.
+bool RecordTime(const PassContext& context, const InputRecord& record, ULong& time) {
+  const auto sinceOrigin = static_cast<Long>(record.timeStamp - context.tickOffset - context.sysIniTimeMs);
+  if (sinceOrigin < -kClockReadError) return false;
+  time = FrameStamp(context, sinceOrigin);
+  return true;
+}
 
 bool IsMouseButton(Long physicEvent) { return physicEvent >= eMouseButton0 && physicEvent <= eMouseButton7; }
 
@@ -67,8 +87,8 @@ Long KeyboardPass(const CTactorDevices& devices, PassContext& context) {
   for (std::uint32_t n = 0; n < count; ++n) {
     const InputRecord& record = records[n];
     Long physicEvent = context.mappings.PhysicEventOfCode(kKeyboardCodes + static_cast<Long>(record.offset));
-    ULong time = RecordTime(context, record);
-    if (static_cast<Long>(time) < 0) continue;
+    ULong time = 0;
+    if (!RecordTime(context, record, time)) continue;
     queued += Queue(context, physicEvent, eTypeDigital, PressState(record.data), 0, time);
     if ((record.data & kKeyDown) != 0) RunBind(context, physicEvent);
   }
@@ -97,8 +117,8 @@ Long MousePass(const CTactorDevices& devices, PassContext& context) {
     Long physicEvent = context.mappings.PhysicEventOfCode(kMouseCodes + static_cast<Long>(record.offset));
     Long logicId = 0;
     if (context.mappings.FindLogicEvent(physicEvent, logicId)) {
-      ULong time = RecordTime(context, record);
-      if (static_cast<Long>(time) < 0) continue;
+      ULong time = 0;
+      if (!RecordTime(context, record, time)) continue;
       if (IsMouseButton(physicEvent)) {
         queued += Queue(context, physicEvent, eTypeDigital, PressState(record.data), 0, time);
       } else if (physicEvent >= eMouseX && physicEvent <= eMouseZ && record.data != 0) {
@@ -131,7 +151,7 @@ Long ControllerPass(const CTactorDevices& devices, PassContext& context) {
     ULong now = context.clock.NativeTime();
     float elapsed = static_cast<float>(now - context.lastControllerRead) * 0.001f;
     context.lastControllerRead = now;
-    ULong time = now - context.sysIniTimeMs;
+    ULong time = FrameStamp(context, static_cast<Long>(now - context.sysIniTimeMs));
     const Long axes[kJoyAxes] = {state.x, state.y, state.z, state.rx, state.ry, state.rz, state.sliders[0], state.sliders[1]};
     for (Long n = 0; n < static_cast<Long>(kJoyAxes); ++n) {
       Long value = Truncate(static_cast<float>(axes[n] / 50) * elapsed);

@@ -14,6 +14,7 @@ struct PassContext {
   IInputClock& clock;
   ULong tickOffset;      // device tick minus native time
   ULong sysIniTimeMs;    // the origin of event times on the native clock
+  ULong frameTimeMs;     // the frame's time, at which its listeners pop: no record is stamped later
   ULong& lastControllerRead;
 };
 

@@ -82,10 +82,10 @@ void CDITactor::Reacquire() {
   m_queues.ClearFrame();
 }
 
-void CDITactor::Update(ULong, ULong sysIniTimeMs) {
+void CDITactor::Update(ULong timeMs, ULong sysIniTimeMs) {
   m_queues.ClearFrame();
   if (!m_active) return;
-  PassContext context{m_mappings, m_queues, m_clock, m_tickOffset, sysIniTimeMs, m_lastControllerRead};
+  PassContext context{m_mappings, m_queues, m_clock, m_tickOffset, sysIniTimeMs, timeMs, m_lastControllerRead};
   Long queued = KeyboardPass(m_devices, context);
   queued += MousePass(m_devices, context);
   queued += ControllerPass(m_devices, context);

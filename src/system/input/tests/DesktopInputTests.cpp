@@ -62,7 +62,7 @@ protected:
       Pump();
       ULong now = Core::CTimer::GetNativeTime() - sysIniTimeMs;
       tactor->Update(now, sysIniTimeMs);
-      for (const LogicEvent& event : PopAll(kListener, now + 2)) events.push_back(event);
+      for (const LogicEvent& event : PopAll(kListener, now)) events.push_back(event);
       usleep(10000);
     }
   }

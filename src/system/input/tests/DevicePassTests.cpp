@@ -1,4 +1,6 @@
 // The passes over the devices: records and states become events, with their times and binds.
+#include <set>
+
 #include "TactorFixture.h"
 
 namespace TactorTesting {
@@ -33,6 +35,67 @@ TEST_F(PassTest, RecordsFromBeforeTheClocksOriginAreSkippedWithTheirBinds) {
   EXPECT_EQ(console->lines.size(), 1u);
 }
 
+// The offset comes from two clock reads, which a millisecond turning between them puts off by one
+// either way. Input made at the very start of the first frame reaches the listener in that frame,
+// stamped with its time, and its binds run.
+TEST_F(PassTest, InputOfTheFirstFrameIsDeliveredInItWhicheverWayTheOffsetWasReadOff) {
+  struct Case {
+    const char* skew;
+    ULong tickRead;
+    ULong nativeRead;
+  };
+  const Case cases[] = {
+      {"native turned between the reads: records placed a millisecond late", 1000, 1001},
+      {"the tick turned first: records placed a millisecond early", 1001, 1000},
+  };
+  for (const Case& c : cases) {
+    clock.tick = c.tickRead;
+    clock.native = c.nativeRead;
+    SetString("Tactor.ActionBinds.Space", "Test.iShots = 1");  // the input system's shutdown removes it
+    Start({{"Space", "Fire"}, {"MouseLBtn", "Grab"}});
+    std::vector<Long> ids = Listen(kListener, {"Fire", "Grab"});
+    clock.tick = clock.native = 5000;  // the clocks agree from here on
+    Inject::InjectKey("Space", true, 5000);
+    Inject::InjectMouseButton(1, true, 5000);  // the left button
+    tactor->Update(0, /*sysIniTimeMs=*/5000);
+    std::vector<LogicEvent> events = PopAll(kListener, 0);
+    ASSERT_EQ(events.size(), 2u) << c.skew;
+    for (std::size_t n = 0; n < 2; ++n) {
+      EXPECT_EQ(events[n].eventID, ids[n]) << c.skew;
+      EXPECT_EQ(events[n].state, eStateStartPress) << c.skew;
+      EXPECT_EQ(events[n].timeStamp, 0u) << c.skew;
+    }
+    EXPECT_EQ(console->lines.size(), 1u) << c.skew;
+    tactor->Shutdown();
+    tactor = nullptr;
+    console->lines.clear();
+  }
+}
+
+// The frame's time is taken before the update runs: states the update reads later are stamped with
+// the frame's time, so that the frame's listeners get them.
+TEST_F(PassTest, StatesReadAfterTheFramesTimeWasTakenAreStampedWithIt) {
+  Platform::ControllerLayout pad{"Pad", 2, 0, 2};
+  controllers.Attach(pad);
+  Platform::ControllerReading pressed;
+  pressed.buttons[0] = 1;
+  controllers.Set(0, pressed);
+  Start({{"JoysBtn0", "Fire"}, {"C", "Third"}});
+  std::vector<Long> ids = Listen(kListener, {"Fire", "Third"});
+  for (ULong n = 0; n < 64; ++n) Inject::InjectKey("A", n % 2 == 0, 1002 + n);
+  Inject::InjectKey("C", true, 1090);  // lost in the overflow: the keyboard's state has it
+  clock.native = clock.tick = 1103;
+  tactor->Update(1100, 0);
+  std::vector<LogicEvent> events = PopAll(kListener, 1100);
+  ASSERT_EQ(events.size(), 2u);
+  std::set<Long> delivered;
+  for (const LogicEvent& event : events) {
+    delivered.insert(event.eventID);
+    EXPECT_EQ(event.timeStamp, 1100u);
+  }
+  EXPECT_EQ(delivered, std::set<Long>(ids.begin(), ids.end()));
+}
+
 TEST_F(PassTest, RecordTimesMoveFromTheDeviceTickToTheNativeClock) {
   clock.tick = 500000;  // the device tick runs apart from native time
   Start({{"Space", "Fire"}});
@@ -40,7 +103,7 @@ TEST_F(PassTest, RecordTimesMoveFromTheDeviceTickToTheNativeClock) {
   Inject::InjectKey("Space", true, 500000 + 30);
   Inject::InjectKey("Space", false, 500000 + 70);
   clock.native += 100;
-  tactor->Update(0, 200);
+  tactor->Update(1100 - 200, 200);
   std::vector<LogicEvent> events = PopAll(kListener, 1000);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].timeStamp, 1000u + 70 - 200);

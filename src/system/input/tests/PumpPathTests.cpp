@@ -38,8 +38,7 @@ protected:
     }
     ULong now = Core::CTimer::GetNativeTime() - sysIniTimeMs;
     tactor->Update(now, sysIniTimeMs);
-    // The device tick and the native clock are read apart: a record may land a millisecond ahead.
-    return PopAll(kListener, now + 2);
+    return PopAll(kListener, now);
   }
 
   Platform::WindowHandle window = nullptr;

@@ -18,7 +18,8 @@ public:
   virtual void Init() = 0;
   virtual void Reacquire() = 0;
   virtual void SetActive(bool active) = 0;
-  // timeMs is not read: events are stamped with native time minus sysIniTimeMs.
+  // Events are stamped with native time minus sysIniTimeMs, never later than timeMs, the frame's
+  // time at which its listeners pop.
   virtual void Update(ULong timeMs, ULong sysIniTimeMs) = 0;
   virtual void Shutdown() = 0;
   virtual void AddListener(ListenerKey listenerKey) = 0;
