@@ -234,7 +234,9 @@ TEST(ProcessorInfoTest, MeasuringTheFrequencyPinsTheThreadButKeepsItsSchedulingC
   }
   measuring.join();
   EXPECT_THAT(otherPolicies, ::testing::IsEmpty());
-  if (Testing::CurrentThreadScheduling().processors.size() > 1) EXPECT_TRUE(pinned);
+  if (Testing::CurrentThreadScheduling().processors.size() > 1) {
+    EXPECT_TRUE(pinned);
+  }
 }
 
 TEST(SystemInfoTest, TheSystemNameComesFromOsReleaseAndTheKernel) {
