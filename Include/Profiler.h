@@ -95,7 +95,7 @@ private:
   CProfileNode* FindOrAddChild(CProfileNode* parent, const char* name);
   static void OpenNode(CProfileNode& node, UInt64 now);
   static void CloseNode(CProfileNode& node, UInt64 now);
-  void RootCorrection();
+  void RootCorrection(UInt64 frameSoFar);
   void LinearNodesStartFrame();
   void LinearNodesEndFrame();
   void LinearNodesNormalization(CProfileNode* node);

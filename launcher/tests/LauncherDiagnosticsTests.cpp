@@ -1,6 +1,7 @@
 // The on-screen diagnostics in the real program, drawn off-screen (VARNOTH_RENDER=egl): the
 // profiler's statistics over a root that opens nested profile sections, their selection moved by
-// keys, and the CPU display's lines.
+// keys, and the CPU display's lines. The profiler and the CPU display run on the stand-in root's
+// frame clock (STANDIN_ROOT_FRAME_MS), so that their figures never follow the machine's speed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ protected:
     tree.WriteFile("Dat/Scripts/Input.qxs", kStatisticsKeys);
   }
   // Runs until a little after the screenshot at `frame`; `input` is the input script. A drain that
-  // finds input runs no frame: the run ends some drains after the frame is taken.
+  // finds input runs no frame: the run ends some drains after the frame is taken. Frames of the
+  // root last 20 ms on the frame clock, and nothing inside them takes time.
   LauncherRun Run(const std::string& input, int frame, std::map<std::string, std::string> more = {}) {
     tree.WriteFile("input.txt", input);
     std::filesystem::remove(Shot());
@@ -46,7 +48,8 @@ protected:
                                                    {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
                                                    {"VARNOTH_SCREENSHOT", std::to_string(frame) + ":" + Shot().string()},
                                                    {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(frame + 12)},
-                                                   {"STANDIN_ROOT_PROFILE", "1"}};
+                                                   {"STANDIN_ROOT_PROFILE", "1"},
+                                                   {"STANDIN_ROOT_FRAME_MS", "20"}};
     for (const auto& [name, value] : more) environment.insert_or_assign(name, value);
     LauncherRun run = tree.Start(environment);
     return run;
@@ -96,7 +99,7 @@ TEST_F(DiagnosticsRun, TheStatisticsShowTheirTablesTitlesAndGreenToRedBars) {
     EXPECT_EQ(Scan(frame, row, IsWhite).count, 0) << "row at " << row;
   // "PROCESS MANAGER STATS" is wider than "LINEAR STATS".
   EXPECT_GT(Scan(frame, kProcessTitle, IsWhite).right, Scan(frame, kLinearTitle, IsWhite).right + 50);
-  // The linear table's first row is the whole frame: its bar runs from green into red.
+  // The linear table's first row is the root, the whole frame: its full bar runs from green into red.
   const std::vector<int> start = frame.At(488, kFirstLinearRow + 8), end = frame.At(578, kFirstLinearRow + 8);
   EXPECT_GT(start[1], start[0] + 40) << "green at the start";
   EXPECT_GT(end[0], end[1] + 40) << "red at the end";
@@ -139,9 +142,10 @@ TEST_F(DiagnosticsRun, KeysMoveTheSelectedRowAndEnterIt) {
 }
 
 
-// Frames of at least 20 ms: 150 of them pass the display's first second and its first sample.
+// Frames of 250 ms: the display's first second has passed by the fourth frame of the root and its
+// first sample by the eighth.
 TEST_F(DiagnosticsRun, TheCPUDisplayWritesALinePerProcessUpFromTheBottom) {
-  LauncherRun run = Run("2 focus in\n", 150, {{"STANDIN_ROOT_CPU", "1"}});
+  LauncherRun run = Run("2 focus in\n", 16, {{"STANDIN_ROOT_CPU", "1"}, {"STANDIN_ROOT_FRAME_MS", "250"}});
   ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
   CScreenshot frame(Shot());
   ASSERT_EQ(frame.Width(), 1024);

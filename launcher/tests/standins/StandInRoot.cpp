@@ -9,11 +9,10 @@
 // STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
 // every frame: "Physics" holding "Collide" and "Solve", then "Render"; STANDIN_ROOT_PROFILE=2 opens
 // 150 sections side by side instead, more rows than the overlay has bars. STANDIN_ROOT_CPU=1 adds the
-// CPU display (class 4000) and makes every frame last at least 20 ms, so that the display's
-// once-a-second samples come within a known number of frames.
-#include <chrono>
+// CPU display (class 4000). STANDIN_ROOT_FRAME_MS=N puts the profiler and the CPU display on a clock
+// of N ms per frame of the root (StandInFrameClock.h), so that what they show never depends on
+// the machine's speed.
 #include <cstring>
-#include <thread>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -35,6 +34,7 @@
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
+#include "StandInFrameClock.h"
 #include "StandInInputUser.h"
 #include "StandInLog.h"
 
@@ -171,11 +171,12 @@ public:
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
     StandIn::Log("grob manager %s", Config().ExistProperty("Kelm.grobManager") ? "published" : "missing");
+    StandIn::FrameClock::Start();
     if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) >= 1) ShowProfilerStats();
     if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
-      m_slowFrames = true;
-      m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
-                         CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
+      AutoPtr<Kelm::IKelmProcess> display(Core::CKernel::GetInstance().CreateObject(ULong{4000}));
+      if (StandIn::FrameClock::IsOn()) display = Make<StandIn::CFrameClockProcess>(display);
+      m_kelm->AddProcess(display, CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
     }
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
@@ -188,9 +189,9 @@ public:
   ExecAction Exec(const Kelm::CKelmExecutionContext& context) override {
     m_input.Pop(context.uiTimeMs);
     ++m_frames;
+    StandIn::FrameClock::Advance();
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
     if (m_profile) OpenProfileSections(StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 2);
-    if (m_slowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (m_frames == 1) {
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
@@ -212,6 +213,7 @@ public:
     m_bars = nullptr;
     m_input.Stop();
     Config().SetPropertyObject("Kelm.OnFocus", m_focus->previous);
+    StandIn::FrameClock::Stop();
   }
 
 private:
@@ -249,7 +251,6 @@ private:
   }
 
   bool m_profile = false;
-  bool m_slowFrames = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process
   AutoPtr<CBars> m_bars;

@@ -164,8 +164,9 @@ void CProfileManager::StartFrame() {
 
 void CProfileManager::EndFrame() {
   if (!m_active) return;
-  CloseNode(*m_root, m_clock.ReadTicks());
-  RootCorrection();
+  const UInt64 rootClosed = m_clock.ReadTicks();
+  CloseNode(*m_root, rootClosed);
+  RootCorrection(rootClosed - m_frameStartTicks);
   const RunningTotal runningTotal(m_frameCounter, m_valuableFrames);
   m_root->EndFrame(runningTotal);
   LinearNodesEndFrame();
@@ -177,10 +178,12 @@ void CProfileManager::EndFrame() {
   EndFrameTotals();
 }
 
-// The root covers at least as much as the whole previous frame took.
-void CProfileManager::RootCorrection() {
-  if (m_frameTicks <= m_root->frameTicks) return;
-  const UInt64 missing = m_frameTicks - m_root->frameTicks;
+// The root covers its whole frame, even when its opening did not count (a frame started twice).
+// Measured against this frame, not the one before: after a long frame the root of a short one
+// would otherwise take more than its frame.
+void CProfileManager::RootCorrection(UInt64 frameSoFar) {
+  if (frameSoFar <= m_root->frameTicks) return;
+  const UInt64 missing = frameSoFar - m_root->frameTicks;
   m_root->frameTicks += missing;
   m_root->record.frameTicks += missing;
 }

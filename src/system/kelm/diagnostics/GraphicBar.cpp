@@ -26,4 +26,11 @@ ULong PackBarColour(const CBarColour& colour) {
   return byte(colour.a) << 24 | byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b);
 }
 
+// Held before the conversion: a figure out of reach (or not a number) must not overflow it.
+ULong PercentBarValue(double percent, Long scale) {
+  const double width = 100.0 * std::max<Long>(scale, 0);
+  const double value = (percent + 0.5) * scale;
+  return value > 0.0 ? static_cast<ULong>(std::min(value, width)) : 0u;
+}
+
 }  // namespace Varnoth::Kelm

@@ -27,4 +27,8 @@ public:
 // 0xAARRGGBB, each component × 255 truncated.
 ULong PackBarColour(const CBarColour& colour);
 
+// The value of a bar that shows a percentage across 100 × `scale` pixels: (percent + 0.5) × scale,
+// truncated, and held between 0 and the width, beyond which a bar fills no further.
+ULong PercentBarValue(double percent, Long scale);
+
 }  // namespace Varnoth::Kelm

@@ -251,10 +251,8 @@ void CShowProfilerStats::Text(const std::string& text, Long x, Long y, float alp
 // The panel bar keeps the last slot: rows beyond what the bars can show keep their texts only.
 void CShowProfilerStats::ValueBar(Long x, Long y, double percent, const CLayout& layout) {
   if (m_bars == nullptr || m_bars->GetBarCount() + 1 >= CGraphicBarManager::kMaxBars) return;
-  double scaled = (percent + 0.5) * layout.k;
   m_bars->AddBar(static_cast<ULong>(x), static_cast<ULong>(y), static_cast<ULong>(100 * layout.k),
-                 static_cast<ULong>(layout.h + 4), kGreen, kRed, scaled > 0.0 ? static_cast<ULong>(scaled) : 0u, true,
-                 kBarBackground);
+                 static_cast<ULong>(layout.h + 4), kGreen, kRed, PercentBarValue(percent, layout.k), true, kBarBackground);
 }
 
 void CShowProfilerStats::DrawProcesses(CLayout& layout) {

@@ -202,16 +202,32 @@ TEST_F(ProfilerTest, SectionsOutsideAFrameAreNotCounted) {
   EXPECT_EQ(Tree(), "Root 1/0");
 }
 
-TEST_F(ProfilerTest, ARootShorterThanThePreviousFrameIsRaisedToIt) {
-  profiler->StartFrame();
-  TestClock::Advance(100);
+// The overlay shows the root's share of the frame: it is the whole frame, never more.
+TEST_F(ProfilerTest, TheRootTakesItsWholeFrameAndNoMore) {
+  // A long frame, as the first ones after start-up are, then short ones.
+  for (UInt64 length : {1000u, 40u, 40u}) {
+    profiler->StartFrame();
+    TestClock::Advance(length);
+    profiler->EndFrame();
+    EXPECT_EQ(profiler->GetFrameTicks(), length);
+    EXPECT_EQ(Tree(), "Root 1/" + std::to_string(length));
+  }
+  Core::CProfileIterator* iterator = profiler->GetIterator();
+  EXPECT_EQ(iterator->GetCurrentParentTotalTicks(), profiler->GetTotalTicks());
+  profiler->ReleaseIterator(iterator);
+}
+
+TEST_F(ProfilerTest, ARootWhoseFrameWasStartedTwiceStillCoversItsFrame) {
+  profiler->StartFrame();  // the first frame resets, which would close everything
   profiler->EndFrame();
   profiler->StartFrame();
+  TestClock::Advance(100);
+  profiler->StartFrame();  // the root is still open from the first start and does not close
   TestClock::Advance(40);
   profiler->EndFrame();
 
   EXPECT_EQ(profiler->GetFrameTicks(), 40u);
-  EXPECT_EQ(Tree(), "Root 1/100");
+  EXPECT_EQ(Tree(), "Root 1/40");
 }
 
 TEST_F(ProfilerTest, TheProfilersOwnCostIsMeasuredPerFrame) {

@@ -2,6 +2,7 @@
 // within the overlay's limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "diagnostics/GraphicBar.h"
@@ -48,6 +49,21 @@ TEST(GraphicBarTest, ColoursPackAsAlphaRedGreenBlueTruncated) {
   EXPECT_EQ(PackBarColour({0, 1, 0, 0.5f}), 0x7F00FF00u);
   EXPECT_EQ(PackBarColour({0.4157f, 0.6392f, 1.0f, 0.5f}), 0x7F6AA2FFu);
   EXPECT_EQ(PackBarColour({1, 1, 0, 0.7f}), 0xB2FFFF00u);
+}
+
+TEST(GraphicBarTest, APercentageBecomesABarValueWithinTheBarsWidth) {
+  struct Case {
+    double percent;
+    Long scale;
+    ULong value;
+  };
+  const Case cases[] = {
+      {50.0, 1, 50},  {99.6, 1, 100}, {100.0, 2, 200},  // (percent + 0.5) × scale, truncated
+      {250.0, 1, 100},                                 // more than full fills no further
+      {1e30, 1, 100},                                  // a figure out of reach of the conversion
+      {-5.0, 1, 0},   {std::nan(""), 1, 0},  {50.0, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentBarValue(c.percent, c.scale), c.value) << c.percent << " × " << c.scale;
 }
 
 TEST(StatsTextTest, TextsStayWithin127CharactersMarkedWhereCut) {
