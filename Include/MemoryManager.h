@@ -64,6 +64,9 @@ public:
   void UnregisterFunctions();
   void EnableRealtimeStats(bool on);
   MemoryStatus GetMemoryStatus();
+  // The largest request that Alloc and operator new serve now without the fatal error of a heap
+  // that cannot hold it; while the C heap serves, the largest size the heap takes at all.
+  ULong GetLargestAllocatable();
   // Logs the heap's figures through the kernel's logger.
   void Dump(VerboseDump verbose);
   // "MemoryManager.Dump [MaxInfo|MinInfo]"

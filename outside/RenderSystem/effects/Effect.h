@@ -1,6 +1,7 @@
 #pragma once
 // An effect file as read: its parameters and its techniques of passes of state assignments.
 // The format is described in EffectFiles.md beside this library.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct CEffectParameter {
 
 struct CStateAssignment {
   std::string state;
-  int index = -1;  // the n of "State[n]"; -1 without brackets
+  std::optional<int> index;  // the n of "State[n]"; none without brackets
   CEffectValue value;
   int line = 0;
 };

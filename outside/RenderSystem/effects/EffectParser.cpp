@@ -1,6 +1,7 @@
 #include "effects/EffectParser.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <strings.h>
 
@@ -155,6 +156,15 @@ private:
     return value;
   }
 
+  // A whole number in decimal: a fraction, an exponent or a size past int would not say which stage.
+  int ParseStageNumber(const Token& token) {
+    int value = 0;
+    const char* end = token.text.data() + token.text.size();
+    auto [stop, error] = std::from_chars(token.text.data(), end, value);
+    if (error != std::errc() || stop != end) m_tokens.FailAt(token.line, "\"" + token.text + "\" is not a stage number");
+    return value;
+  }
+
   CEffectValue ReadValue() {
     CEffectValue value;
     Token next = m_tokens.Peek();
@@ -248,7 +258,7 @@ private:
     assignment.state = m_tokens.ExpectWord("a state name");
     if (m_tokens.TakeSymbol('[')) {
       if (m_tokens.Peek().kind != TokenKind::eNumber) m_tokens.Fail("expected a stage number");
-      assignment.index = static_cast<int>(ParseNumber(m_tokens.Take()));
+      assignment.index = ParseStageNumber(m_tokens.Take());
       m_tokens.Expect(']', "after the stage number");
     }
     m_tokens.Expect('=', "after the state name");

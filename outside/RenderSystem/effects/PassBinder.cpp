@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "device/ContextGeneration.h"
@@ -39,6 +40,12 @@ double Resolve(const CNumberSource& source, const CParameterLookup* values) {
   return values != nullptr ? values->NumberOf(source.parameter) : 0.0;
 }
 
+// A number from the file or a float parameter may lie outside a dword: it is clamped into one.
+std::uint32_t PackedColour(double value) {
+  if (!(value > 0.0)) return 0;
+  return value >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
+}
+
 }  // namespace
 
 CPassBinder::CPassBinder() : m_context(CurrentContextGeneration()) {
@@ -58,10 +65,10 @@ void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values,
   const CProgram& program = m_programs.Get(state);
   glUseProgram(program.id);
   glUniform2f(program.target, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-  auto factor = static_cast<std::uint32_t>(static_cast<std::uint64_t>(Resolve(state.textureFactor, values)));
+  std::uint32_t factor = PackedColour(Resolve(state.textureFactor, values));
   glUniform4f(program.textureFactor, ((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f, (factor & 0xFF) / 255.0f,
               (factor >> 24) / 255.0f);
-  glUniform1f(program.alphaReference, static_cast<float>(Resolve(state.alphaReference, values)));
+  glUniform1f(program.alphaReference, static_cast<float>(std::clamp(Resolve(state.alphaReference, values), 0.0, 255.0)));
   for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
 }
 

@@ -125,13 +125,13 @@ public:
   }
 
   CStageState& Stage(CPassState& state) const {
-    int index = m_assignment.index < 0 ? 0 : m_assignment.index;
-    if (index >= kStageCount) Fail(Format("%s[%d]: stages run from 0 to %d", m_assignment.state.c_str(), index, kStageCount - 1));
+    int index = m_assignment.index.value_or(0);
+    if (index < 0 || index >= kStageCount) Fail(Format("%s[%d]: stages run from 0 to %d", m_assignment.state.c_str(), index, kStageCount - 1));
     return state.stages[index];
   }
 
   void RequireNoIndex() const {
-    if (m_assignment.index >= 0) Fail(m_assignment.state + " takes no stage number");
+    if (m_assignment.index.has_value()) Fail(m_assignment.state + " takes no stage number");
   }
 
 private:

@@ -6,7 +6,8 @@
 
 namespace Varnoth::Render {
 
-// False with `why` filled when the file cannot be written.
+// Written beside `path` and put in its place once complete (ReplacingFile.h); false with `why`
+// filled, and an earlier file at `path` untouched, when it cannot be written.
 bool WritePng(const std::string& path, const CFrameImage& image, std::string& why);
 
 }  // namespace Varnoth::Render

@@ -215,6 +215,33 @@ TEST_F(DrawingTest, PassStatesTable) {
   }
 }
 
+TEST_F(DrawingTest, AColourFactorOutsideADwordIsClampedIntoIt) {
+  struct Case {
+    const char* parameters;
+    const char* factor;
+    Rgb inside;
+  };
+  const Case cases[] = {
+      {"", "1e30", {255, 255, 255}},
+      {"", "-5", {0, 0, 0}},
+      {"float f = 5e9;", "<f>", {255, 255, 255}},
+      {"int i = -1;", "<i>", {0, 0, 0}},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    std::string file = "Factor" + std::to_string(index++) + ".fx";
+    auto material = Effect(file.c_str(), c.parameters + PassEffect(std::string("CullMode = None; TextureFactor = ") + c.factor +
+                                                                   "; ColorOp[0] = SelectArg1; ColorArg1[0] = TFactor;"));
+    ClearTo(kRed);
+    auto client = Client();
+    client->SetMaterial(material);
+    client->AddColourQuad(9.5f, 9.5f, 19.5f, 19.5f, 0xFF00FF00);
+    render->RenderClient(client, nullptr, 1);
+    EXPECT_EQ(At(Frame(), 15, 15), c.inside);
+  }
+}
+
 TEST_F(DrawingTest, AShiftedFullScreenQuadCoversEveryPixel) {
   WriteFile("Dat/Shaders/GUISolid.fx", "");
   CopyData("Dat/Shaders/GUISolid.fx");

@@ -103,6 +103,32 @@ TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOfEffect(c.text).rfind(c.error, 0), 0u) << c.text << "\n -> " << ErrorOfEffect(c.text);
 }
 
+TEST(EffectTest, AStageNumberIsAWholeZeroOrOneElseAnErrorNamingFileAndLine) {
+  struct Case {
+    const char* state;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"ColorOp[-1] = Disable;", "ColorOp[-1]: stages run from 0 to 1"},
+      {"Texture[-1] = <t>;", "Texture[-1]: stages run from 0 to 1"},
+      {"AlphaArg1[2] = Diffuse;", "AlphaArg1[2]: stages run from 0 to 1"},
+      {"ColorOp[1e30] = Disable;", "\"1e30\" is not a stage number"},
+      {"ColorOp[-1e30] = Disable;", "\"-1e30\" is not a stage number"},
+      {"ColorOp[0.5] = Disable;", "\"0.5\" is not a stage number"},
+      {"ColorOp[1.0] = Disable;", "\"1.0\" is not a stage number"},
+      {"ColorOp[1f] = Disable;", "\"1f\" is not a stage number"},
+      {"ColorOp[0x1] = Disable;", "\"0x1\" is not a stage number"},
+      {"ColorOp[4294967296] = Disable;", "\"4294967296\" is not a stage number"},
+      {"ColorOp[-2147483649] = Disable;", "\"-2147483649\" is not a stage number"},
+      {"ColorOp[] = Disable;", "expected a stage number, found \"]\""},
+      {"ZEnable[-1] = true;", "ZEnable takes no stage number"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("texture t;\ntechnique T { pass p {\n ") + c.state + " } }";
+    EXPECT_EQ(ErrorOfEffect(text), std::string("Dat/Shaders/Bad.fx(3): ") + c.error) << c.state;
+  }
+}
+
 TEST(EffectTest, StateNamesAndWordsIgnoreCaseAndEqualStatesShareAKey) {
   CEffect lower = ParseEffect("technique T { pass p { alphablendenable = TRUE; srcblend = srcalpha; colorop[0] = selectarg1; } }", "a.fx");
   CEffect upper = ParseEffect("technique T { pass p { AlphaBlendEnable = true; SrcBlend = SrcAlpha; ColorOp[0] = SelectArg1; } }", "b.fx");

@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include <png.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -209,6 +211,44 @@ std::string MakeTga(int width, int height, const std::vector<std::uint8_t>& bgra
     i += run;
   }
   return out;
+}
+
+}  // namespace RenderTesting
+
+namespace {
+
+void AppendToFile(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+}  // namespace
+
+namespace RenderTesting {
+
+std::string MakePng(const PngFormat& format, const std::function<const std::uint8_t*(std::uint32_t)>& row) {
+  std::string file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &file, &AppendToFile, nullptr);
+  png_set_IHDR(png, info, format.width, format.height, format.bitDepth, format.colourType,
+               format.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> entries;
+  for (std::size_t i = 0; i + 2 < format.palette.size(); i += 3)
+    entries.push_back({format.palette[i], format.palette[i + 1], format.palette[i + 2]});
+  if (!entries.empty()) png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+  if (!format.transparency.empty())
+    png_set_tRNS(png, info, format.transparency.data(), static_cast<int>(format.transparency.size()), nullptr);
+  png_write_info(png, info);
+  int passes = format.interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass)
+    for (std::uint32_t y = 0; y < format.height; ++y) png_write_row(png, row(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
 }
 
 }  // namespace RenderTesting

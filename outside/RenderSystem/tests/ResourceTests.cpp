@@ -2,9 +2,11 @@
 // software cursor drawn from a texture over the finished frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "VirtualFileSystem.h"
 #include "frame/PngFile.h"
 #include "textures/Texture.h"
 #include "textures/TgaReader.h"
@@ -60,6 +62,30 @@ TEST_F(ResourceTest, ASecondLoadOfATextureNameGivesTheSameTextureWithItsSize) {
   EXPECT_EQ(Load("Dat/Textures/Missing.tga", 700), nullptr);
   WriteFile("Dat/Textures/Broken.tga", "not an image at all");
   EXPECT_NE(ErrorOf([&] { Load("Dat/Textures/Broken.tga", 700); }).find("Texture Dat/Textures/Broken.tga:"), std::string::npos);
+}
+
+TEST_F(ResourceTest, AFileListedButGoneFromTheDiskIsTheLoadersErrorNamingIt) {
+  auto material = LoadMaterial("Dat/Shaders/GUITexture.fx");
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"Dat/Textures/Gone.tga", MakeTga(1, 1, {1, 2, 3, 4}, {}), [&] { Load("Dat/Textures/Gone.tga", 700); }},
+      {"Dat/Textures/GoneToo.tga", MakeTga(1, 1, {1, 2, 3, 4}, {}),
+       [&] { material->GetParameters()->SetParameterText("bitmap", "Dat/Textures/GoneToo.tga"); }},
+      {"Dat/Shaders/Gone.fx", "technique T { pass p { } }", [&] { LoadMaterial("Dat/Shaders/Gone.fx"); }},
+  };
+  Core::CVirtualFileSystem* files = kernel.GetVirtualFileSystem();
+  for (const Case& c : cases) {
+    WriteFile(c.file, c.bytes);
+    ASSERT_TRUE(files->ExistFile(c.file)) << c.file;
+    std::filesystem::remove(FolderPath(c.file));
+    ASSERT_TRUE(files->ExistFile(c.file)) << c.file << " is still listed";
+    std::string error = ErrorOf(c.load);
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
+  }
 }
 
 TEST_F(ResourceTest, UsersOfOneMaterialDrawWithTheirOwnColours) {

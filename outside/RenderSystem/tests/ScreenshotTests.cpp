@@ -3,9 +3,17 @@
 
 #include <png.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "RenderTestSupport.h"
+#include "frame/PngFile.h"
 #include "frame/ScreenshotRequest.h"
 
 using namespace RenderTesting;
@@ -25,6 +33,57 @@ CFrameImage ReadPng(const std::string& path) {
   frame.height = static_cast<int>(image.height);
   return frame;
 }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// While it lives, a write past `bytes` of any file fails as on a full disk (EFBIG, its signal ignored).
+class CFileSizeLimit {
+public:
+  explicit CFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_before);
+    rlimit limited = m_before;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    m_signal = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~CFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_before);
+    signal(SIGXFSZ, m_signal);
+  }
+
+private:
+  rlimit m_before{};
+  sighandler_t m_signal;
+};
+
+// While it lives, new files take this umask.
+class CUmask {
+public:
+  explicit CUmask(mode_t mask) : m_before(umask(mask)) {}
+  ~CUmask() { umask(m_before); }
+
+private:
+  mode_t m_before;
+};
 
 }  // namespace
 
@@ -79,4 +138,55 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsAnError) {
   setenv("VARNOTH_SCREENSHOT", "1:/nonexistent-folder/shot.png", 1);
   StartRenderSystem();
   EXPECT_NE(ErrorOf([&] { render->Present(); }).find("The screenshot cannot be saved: /nonexistent-folder/shot.png"), std::string::npos);
+}
+
+TEST_F(ScreenshotTest, AFailingWriteIsAnErrorThatLeavesTheEarlierFile) {
+  WriteFile("shot.png", "the earlier screenshot");
+  std::string path = FolderPath("shot.png");
+  setenv("VARNOTH_SCREENSHOT", ("1:" + path).c_str(), 1);
+  StartRenderSystem();
+  ClearTo({1, 0, 0, 1});
+  std::string error;
+  {
+    CFileSizeLimit full(64);
+    error = ErrorOf([&] { render->Present(); });
+  }
+  EXPECT_EQ(error.rfind("The screenshot cannot be saved: " + path + ": ", 0), 0u) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(path), "the earlier screenshot");
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"shot.png"});
+}
+
+TEST(ScreenshotFileTest, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+  char pattern[] = "/tmp/ScreenshotFiles.XXXXXX";
+  std::string folder = mkdtemp(pattern);
+  CFrameImage frame{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  struct Case {
+    const char* name;
+    int earlierMode;  // -1: no earlier file
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"replaced.png", 0604, 077, 0604},
+      {"private.png", 0600, 0, 0600},
+      {"new.png", -1, 022, 0644},
+      {"group.png", -1, 027, 0640},
+  };
+  for (const Case& c : cases) {
+    std::string path = folder + "/" + c.name;
+    if (c.earlierMode >= 0) {
+      std::ofstream(path) << "earlier";
+      chmod(path.c_str(), static_cast<mode_t>(c.earlierMode));
+    }
+    std::string why;
+    {
+      CUmask mask(c.umask);
+      ASSERT_TRUE(Varnoth::Render::WritePng(path, frame, why)) << why;
+    }
+    EXPECT_EQ(ModeOf(path), c.mode) << c.name;
+    EXPECT_EQ(ReadFile(path).substr(1, 3), "PNG") << c.name;
+  }
+  EXPECT_EQ(FilesIn(folder).size(), std::size(cases));  // no temporary file left beside them
+  std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,8 @@
 #include "textures/TgaReader.h"
 
-#include <cstring>
+#include <utility>
+
+#include "textures/ImageSize.h"
 
 namespace Varnoth::Render {
 namespace {
@@ -68,6 +70,10 @@ private:
   std::size_t m_mapStart;
 };
 
+std::size_t MapBytes(const TgaHeader& header) {
+  return header.mapType == 1 ? static_cast<std::size_t>(header.mapLength) * ((header.mapEntryBits + 7) / 8) : 0;
+}
+
 bool Fail(std::string& why, const char* reason) {
   why = reason;
   return false;
@@ -83,17 +89,50 @@ bool CheckHeader(const TgaHeader& header, std::size_t size, std::string& why) {
   } else if (kind == 3 ? header.pixelBits != 8 : (header.pixelBits != 24 && header.pixelBits != 32)) {
     return Fail(why, "TGA pixels of 8 (grey), 24 or 32 bits only");
   }
-  std::size_t mapBytes = header.mapType == 1 ? static_cast<std::size_t>(header.mapLength) * ((header.mapEntryBits + 7) / 8) : 0;
-  if (18 + header.idLength + mapBytes > size) return Fail(why, "a TGA image cut short in its header");
+  if (18 + header.idLength + MapBytes(header) > size) return Fail(why, "a TGA image cut short in its header");
   return true;
 }
 
-// Reads width * height stored pixels from `at`, raw or run-length encoded, in stored order.
+// Where each stored pixel goes: stored bottom row first unless the descriptor says top first,
+// right to left when bit 4 is set.
+class CStoredOrder {
+public:
+  explicit CStoredOrder(const TgaHeader& header)
+      : m_width(static_cast<std::size_t>(header.width)), m_height(static_cast<std::size_t>(header.height)),
+        m_topFirst((header.descriptor & 0x20) != 0), m_rightFirst((header.descriptor & 0x10) != 0) {}
+
+  std::size_t Count() const { return m_width * m_height; }
+  // The index in the image, top row first, of the pixel stored as number `stored`.
+  std::size_t Destination(std::size_t stored) const {
+    std::size_t row = stored / m_width;
+    std::size_t column = stored % m_width;
+    std::size_t y = m_topFirst ? row : m_height - 1 - row;
+    std::size_t x = m_rightFirst ? m_width - 1 - column : column;
+    return y * m_width + x;
+  }
+
+private:
+  std::size_t m_width;
+  std::size_t m_height;
+  bool m_topFirst;
+  bool m_rightFirst;
+};
+
+// The fewest bytes that can hold the pixels: each one stored, or a packet of 128 pixels at most
+// that holds one at least.
+bool DataCanHoldPixels(const TgaHeader& header, std::size_t count, std::size_t available) {
+  std::size_t size = header.pixelBits / 8;
+  bool rle = (header.imageType & 8) != 0;
+  std::size_t least = rle ? (count + 127) / 128 * (1 + size) : count * size;
+  return least <= available;
+}
+
+// Decodes the stored pixels from `at`, raw or run-length encoded, each to its place in `out`.
 bool ReadPixels(const TgaHeader& header, const CPixelDecoder& decoder, const std::string& bytes, std::size_t at,
-                std::vector<std::uint8_t>& stored, std::string& why) {
+                std::uint8_t* out, std::string& why) {
   unsigned size = decoder.StoredBytes();
-  std::size_t count = static_cast<std::size_t>(header.width) * header.height;
-  stored.resize(count * 4);
+  CStoredOrder order(header);
+  std::size_t count = order.Count();
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   bool rle = (header.imageType & 8) != 0;
   std::size_t done = 0;
@@ -114,7 +153,7 @@ bool ReadPixels(const TgaHeader& header, const CPixelDecoder& decoder, const std
     for (std::size_t i = 0; i < run; ++i) {
       const std::uint8_t* source = data + at + (repeat ? 0 : i * size);
       if (!decoder.IndexInMap(source)) return Fail(why, "a TGA pixel names an entry outside the colour map");
-      decoder.Decode(source, &stored[(done + i) * 4]);
+      decoder.Decode(source, out + order.Destination(done + i) * 4);
     }
     at += needed;
     done += run;
@@ -128,25 +167,17 @@ bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why) {
   if (bytes.size() < 18) return Fail(why, "a TGA image cut short in its header");
   TgaHeader header = ReadHeader(bytes);
   if (!CheckHeader(header, bytes.size(), why)) return false;
+  if (!CheckImageSize(header.width, header.height, why)) return false;
   std::size_t mapStart = 18 + header.idLength;
-  std::size_t mapBytes = header.mapType == 1 ? static_cast<std::size_t>(header.mapLength) * ((header.mapEntryBits + 7) / 8) : 0;
+  std::size_t pixelStart = mapStart + MapBytes(header);
+  std::size_t count = static_cast<std::size_t>(header.width) * header.height;
+  if (!DataCanHoldPixels(header, count, bytes.size() - pixelStart)) return Fail(why, "a TGA image cut short in its pixels");
   CPixelDecoder decoder(header, bytes, mapStart);
-  std::vector<std::uint8_t> stored;
-  if (!ReadPixels(header, decoder, bytes, mapStart + mapBytes, stored, why)) return false;
-  // Stored bottom row first unless the descriptor says top first; right to left when bit 4 is set.
-  bool topFirst = (header.descriptor & 0x20) != 0;
-  bool rightFirst = (header.descriptor & 0x10) != 0;
+  std::vector<std::uint8_t> pixels(count * 4);
+  if (!ReadPixels(header, decoder, bytes, pixelStart, pixels.data(), why)) return false;
   image.width = header.width;
   image.height = header.height;
-  image.bgra.resize(stored.size());
-  for (int y = 0; y < header.height; ++y) {
-    int sourceRow = topFirst ? y : header.height - 1 - y;
-    for (int x = 0; x < header.width; ++x) {
-      int sourceColumn = rightFirst ? header.width - 1 - x : x;
-      std::memcpy(&image.bgra[(static_cast<std::size_t>(y) * header.width + x) * 4],
-                  &stored[(static_cast<std::size_t>(sourceRow) * header.width + sourceColumn) * 4], 4);
-    }
-  }
+  image.bgra = std::move(pixels);
   return true;
 }
 

@@ -7,7 +7,8 @@
 
 namespace Varnoth::Render {
 
-// False with `why` filled when the bytes are no TGA image this reader takes or are cut short.
+// False with `why` filled when the bytes are no TGA image this reader takes, are cut short or claim
+// a size CheckImageSize refuses; nothing is allocated for pixels the bytes cannot hold.
 bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why);
 
 }  // namespace Varnoth::Render

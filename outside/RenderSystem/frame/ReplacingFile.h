@@ -1,0 +1,37 @@
+#pragma once
+// A file of the disk written beside its target and put in its place only once it is complete, so
+// that a failed write, a full disk or a crash leaves the earlier file as it was. The new file keeps
+// the permissions of the file it replaces; a file new to its folder gets the usual mode under the
+// umask.
+#include <cstdio>
+#include <string>
+
+namespace Varnoth::Render {
+
+class CReplacingFile {
+public:
+  explicit CReplacingFile(std::string target);
+  // Drops the temporary file unless it took the target's place.
+  ~CReplacingFile();
+  CReplacingFile(const CReplacingFile&) = delete;
+  CReplacingFile& operator=(const CReplacingFile&) = delete;
+
+  // Null when the temporary file cannot be made; Error() tells why.
+  std::FILE* Stream() const { return m_stream; }
+  const std::string& Error() const { return m_error; }
+  // Flushes, syncs and closes the temporary file, then renames it onto the target; false with
+  // Error() filled when any step fails, and the target untouched.
+  bool Commit();
+
+private:
+  void Drop();
+  // Keeps the error naming the target, the step and the system's reason, and drops the temporary.
+  bool Fail(const char* step, int error);
+
+  std::string m_target;
+  std::string m_temporary;
+  std::FILE* m_stream = nullptr;
+  std::string m_error;
+};
+
+}  // namespace Varnoth::Render
