@@ -42,21 +42,23 @@ void CBigObjectAllocator::Init(Byte part, CMemoryData& data) {
   MakeBlock(m_top, kTop, committed - kHeader);
 }
 
-Byte* CBigObjectAllocator::Alloc(ULong size, CMemoryData& data) {
+// The helpers are inline: a function of a shared library that is not may be replaced by another
+// module's and is called through the symbol table, never inlined.
+inline Byte* CBigObjectAllocator::AllocCounted(ULong size, ULong requested, CMemoryData& data) {
   return CCycleCounter::Run(m_allocationCycles, [&] {
     // Refused before rounding, which would wrap for sizes near 4 GB.
-    if (size > data.GetReservedSize()) data.RaiseExhausted(size);
+    if (size > data.GetReservedSize()) data.RaiseExhausted(requested);
     ULong blockSize = BlockSizeFor(size);
     Block* block = TakeDeferred(blockSize, data);
     if (block == nullptr) block = TakeFromBins(blockSize);
     if (block == nullptr) block = TakeFromTop(blockSize, data);
-    CountAllocation(block, size);
+    CountAllocation(block, requested);
     return block->Payload();
   });
 }
 
-// The helpers are inline: a function of a shared library that is not may be replaced by another
-// module's and is called through the symbol table, never inlined.
+Byte* CBigObjectAllocator::Alloc(ULong size, CMemoryData& data) { return AllocCounted(size, size, data); }
+
 inline Block* CBigObjectAllocator::TakeDeferred(ULong size, CMemoryData& data) {
   while (m_deferred != nullptr) {
     Block* block = PopDeferred();
@@ -128,7 +130,8 @@ void CBigObjectAllocator::GrowTop(ULong prevSize, ULong shortfall, CMemoryData& 
 
 Byte* CBigObjectAllocator::AllocAligned(ULong size, CMemoryData& data) {
   if (size > data.GetReservedSize()) data.RaiseExhausted(size);
-  Byte* payload = Alloc(size + kHeader, data);
+  // The room for the shift is the heap's, not the caller's: the request is counted as asked.
+  Byte* payload = AllocCounted(size + kHeader, size, data);
   if (reinterpret_cast<std::uintptr_t>(payload) % kPlatformAlignment == 0) return payload;
   std::memset(payload, 0, kHeader);
   return payload + kHeader;

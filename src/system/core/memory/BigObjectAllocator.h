@@ -94,6 +94,8 @@ public:
   float GetFragmentation() const { return m_fragmentation; }
 
 private:
+  // A block for `size` bytes, counted in the statistics as a request of `requested` bytes.
+  Byte* AllocCounted(ULong size, ULong requested, CMemoryData& data);
   Block* TakeDeferred(ULong size, CMemoryData& data);
   Block* TakeFromBins(ULong size);
   Block* TakeFromTop(ULong size, CMemoryData& data);

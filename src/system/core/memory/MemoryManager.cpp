@@ -146,15 +146,13 @@ void* CMemoryManager::Alloc(ULong size) { return AllocInline(size); }
 void* CMemoryManager::AllocPlatformAligned(ULong size) { return AllocPlatformAlignedInline(size); }
 
 inline void* CMemoryManager::AllocPlatformAlignedInline(ULong size) {
-  constexpr ULong kAlignment = CBigObjectAllocator::kPlatformAlignment;
-  if (size > 8 && size <= kLargestSmallSize) return AllocInline((size + kAlignment - 1) & ~(kAlignment - 1));
-  if (size > kLargestSmallSize && m_initialised && !m_bFatalError) {
+  if (m_initialised && !m_bFatalError) [[likely]] {
     Platform::CEngineHeapGuard guard;
+    if (size <= kLargestSmallSize) return m_smallObjectAllocator->AllocAligned(size, *m_memoryData);
     return m_bigObjectAllocator->AllocAligned(size, *m_memoryData);
   }
-  // Up to 8 bytes no type needs more than the size class gives; the C heap's blocks are aligned
-  // as the platform promises.
-  return AllocInline(size);
+  // The C heap's blocks are aligned as the platform promises.
+  return CHeapAlloc(size);
 }
 
 void* CMemoryManager::CHeapAlloc(ULong size) {
@@ -409,11 +407,14 @@ CMemoryManager& Manager() {
 // needs nothing but a block taken or put back. Everything else goes the whole way, through the
 // manager's own Alloc and Free. `serving`: the region serves requests (initialised, no fatal error),
 // which also means that the small-object allocator owns the high part.
+// `ClassSizeOf`: the size class that serves a request (CSmallObjectAllocator's ClassSizeOf or
+// AlignedClassSizeOf), worked out once the request is known to be small.
+template <ULong (*ClassSizeOf)(ULong)>
 [[gnu::always_inline]] inline void* TryAllocQuickly(bool serving, CSmallObjectAllocator& small, ULong size) {
   if (size > CMemoryManager::kLargestSmallSize || !serving || !Varnoth::Platform::TryLockEngineHeapQuickly()) {
     return nullptr;
   }
-  void* block = small.TryAlloc(size);
+  void* block = small.TryAlloc(ClassSizeOf(size), size);
   Varnoth::Platform::UnlockEngineHeapQuickly();
   return block;
 }
@@ -442,7 +443,10 @@ CMemoryManager& Manager() {
 extern "C" ENGINE_HEAP_QUICK_PATH void* VarnothNew(ULong size) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
-    if (void* block = TryAllocQuickly(serving, *manager->m_smallObjectAllocator, size)) [[likely]] return block;
+    auto* small = manager->m_smallObjectAllocator;
+    if (void* block = TryAllocQuickly<CSmallObjectAllocator::ClassSizeOf>(serving, *small, size)) [[likely]] {
+      return block;
+    }
   }
   return AllocTheWholeWay(size);
 }
@@ -459,8 +463,10 @@ extern "C" ENGINE_HEAP_QUICK_PATH void VarnothDelete(void* block) {
 ENGINE_HEAP_QUICK_PATH void* Varnoth::Core::PlatformAlignedNew(ULong size) {
   if (CMemoryManager* manager = g_memoryManager) [[likely]] {
     bool serving = manager->m_initialised && !CMemoryManager::m_bFatalError;
-    ULong classSize = size > 8 && size <= CMemoryManager::kLargestSmallSize ? (size + 15) & ~15u : size;
-    if (void* block = TryAllocQuickly(serving, *manager->m_smallObjectAllocator, classSize)) [[likely]] return block;
+    auto* small = manager->m_smallObjectAllocator;
+    if (void* block = TryAllocQuickly<CSmallObjectAllocator::AlignedClassSizeOf>(serving, *small, size)) [[likely]] {
+      return block;
+    }
   }
   return AllocPlatformAlignedTheWholeWay(size);
 }

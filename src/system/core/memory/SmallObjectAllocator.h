@@ -183,19 +183,18 @@ public:
   void Init(Byte part, CMemoryData& data);
 
   [[gnu::always_inline]] Byte* Alloc(ULong size, CMemoryData& data) {
-    return CCycleCounter::Run(m_allocationCycles, [this, size, &data]() __attribute__((always_inline)) {
-      ULong classSize = ClassSizeOf(size);
-      CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
-      if (!sizeClass.HasFreeBlock()) [[unlikely]] AddPage(sizeClass, data);
-      m_bytesRequested += size;
-      return sizeClass.Alloc(classSize);
-    });
+    return AllocOfClass(ClassSizeOf(size), size, data);
   }
 
-  // Alloc without a call, for the heap's quick path: null, with nothing changed, when the class
+  // A block 16-byte aligned when it holds more than 8 bytes (AlignedClassSizeOf), for operator new.
+  [[gnu::always_inline]] Byte* AllocAligned(ULong size, CMemoryData& data) {
+    return AllocOfClass(AlignedClassSizeOf(size), size, data);
+  }
+
+  // Alloc or AllocAligned without a call, for the heap's quick path: `classSize` is ClassSizeOf or
+  // AlignedClassSizeOf of the request of `size` bytes. Null, with nothing changed, when the class
   // has no free block or this allocation is the one its sample period times.
-  [[gnu::always_inline]] Byte* TryAlloc(ULong size) {
-    ULong classSize = ClassSizeOf(size);
+  [[gnu::always_inline]] Byte* TryAlloc(ULong classSize, ULong size) {
     CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
     if (!sizeClass.HasFreeBlock() || !CCycleCounter::CountUntimed(m_allocationCycles)) return nullptr;
     m_bytesRequested += size;
@@ -230,10 +229,24 @@ public:
   const CFixedSizeAllocator& GetSizeClass(ULong index) const { return m_classes[index]; }
   // The block size that serves a request, and its class: the size in eights (4 bytes: class 0).
   [[gnu::always_inline]] static ULong ClassSizeOf(ULong size) { return size <= 4 ? 4 : (size + 7) & ~7u; }
+  // The same for a block that may hold any type: past 8 bytes a multiple of 16, whose blocks are
+  // 16-byte aligned; up to 8 bytes no type needs more than its own class gives.
+  [[gnu::always_inline]] static ULong AlignedClassSizeOf(ULong size) {
+    return size <= 8 ? ClassSizeOf(size) : (size + 15) & ~15u;
+  }
   [[gnu::always_inline]] static ULong ClassOf(ULong size) { return ClassSizeOf(size) >> 3; }
   static Byte* PageOf(const void* block);
 
 private:
+  // A block of the class of `classSize`, for a request of `size` bytes.
+  [[gnu::always_inline]] Byte* AllocOfClass(ULong classSize, ULong size, CMemoryData& data) {
+    return CCycleCounter::Run(m_allocationCycles, [this, classSize, size, &data]() __attribute__((always_inline)) {
+      CFixedSizeAllocator& sizeClass = m_classes[classSize >> 3];
+      if (!sizeClass.HasFreeBlock()) [[unlikely]] AddPage(sizeClass, data);
+      m_bytesRequested += size;
+      return sizeClass.Alloc(classSize);
+    });
+  }
   Byte* PoolPage(Long index) const { return m_poolBase + static_cast<Int64>(index) * kSmallPageSize; }
   // Commits a chunk of `systemPages` at the bottom of the high part, with its page records; a
   // refusal is fatal with `outOfMemory`.

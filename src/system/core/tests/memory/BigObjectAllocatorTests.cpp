@@ -159,10 +159,14 @@ TEST_F(BigObjectAllocatorTest, AlignedRequestsGetSixteenByteAlignedPayloadsWhere
   for (ULong before : {0u, 528u}) {
     SCOPED_TRACE(before);
     Block* spacer = before != 0 ? Alloc(before) : nullptr;
+    ULong requested = heap.GetBytesRequested(), inUse = heap.GetCurrentBytes();
     Byte* address = heap.AllocAligned(600, region.data);
     EXPECT_EQ(AddressOf(address) % 16, 0u);
     Block* block = spacer != nullptr ? spacer->After() : CBigObjectAllocator::FirstBlock(region.data);
     EXPECT_EQ(block->Size(), 608u);  // the request and room for the shift
+    // Requested as the caller asked; in use as the block is, with its header.
+    EXPECT_EQ(heap.GetBytesRequested() - requested, 600u);
+    EXPECT_EQ(heap.GetCurrentBytes() - inUse, 608u + kHeader);
     EXPECT_GE(block->Payload() + block->Size(), address + 600);
     std::memset(address, 0x5C, 600);
     ULong live = heap.GetLiveBlocks();

@@ -97,6 +97,120 @@ void TheExportsFillEveryClassExactly() {
 
 TEST_F(MemoryManagerTest, TheExportsFillEveryClassExactly) { EXPECT_IN_FRESH_PROCESS(TheExportsFillEveryClassExactly); }
 
+// The size the heap records for a live block: a small block's class size, named by its page's
+// tag, or a big block's payload size, from its header. An aligned big block may be handed out
+// 8 bytes into its payload, behind a word whose in-use bit is clear.
+ULong RecordedSize(Byte* block) {
+  if (Region().InHighPart(block)) {
+    Byte classIndex = CSmallObjectAllocator::PageOf(block)[CSmallObjectAllocator::kSmallPageSize - 1];
+    return classIndex == 0 ? 4 : 8 * classIndex;
+  }
+  using Block = CBigObjectAllocator::Block;
+  Block* header = Block::OfPayload(block);
+  return (header->InUse() ? header : Block::OfPayload(block - 8))->Size();
+}
+
+struct Export {
+  const char* name;
+  void* (*allocate)(ULong);
+  void (*release)(void*);
+};
+
+// Which request a check is about, written only when it fails: a trace would allocate, and leave
+// freed blocks that a later request could be handed whole.
+struct Served {
+  const Export& form;
+  ULong request;
+  ULong period;
+};
+
+std::ostream& operator<<(std::ostream& out, const Served& served) {
+  return out << served.form.name << " of " << served.request << " bytes, sample period " << served.period;
+}
+
+// A top block with no more than 520 bytes to spare for a request is handed out whole. One of
+// 240 KB taken and given back leaves a top block of at least that size, below the 256 KB from
+// which it gives pages back: room to cut every block of a big case from it.
+void LeaveALargeTopBlock() { VarnothDelete(VarnothNew(240 << 10)); }
+
+// Three blocks of one request through one export: each records the size it is served with and
+// counts it in use (a big one with its 8-byte header); a small block is filled whole when handed
+// out and from its fifth byte when taken back, a big one never, and neither fill reaches a byte
+// of the blocks beside it. Big blocks stay live, so that no later request can take one of them.
+void CheckServedBlocks(const Served& served, ULong recorded) {
+  constexpr Byte kNeighbour = 0x11, kOwn = 0x22;
+  bool small = served.request <= CMemoryManager::kLargestSmallSize;
+  if (!small) LeaveALargeTopBlock();
+  Core::MemoryStatus before = Manager().GetMemoryStatus();
+  Byte* blocks[3];
+  for (Byte*& block : blocks) block = static_cast<Byte*>(served.form.allocate(served.request));
+  Core::MemoryStatus inUse = Manager().GetMemoryStatus();
+  EXPECT_EQ(inUse.uiMemoryUsedCurrent - before.uiMemoryUsedCurrent, 3 * (small ? recorded : recorded + 8)) << served;
+  EXPECT_EQ(inUse.uiAllocsCurrent - before.uiAllocsCurrent, 3u) << served;
+  std::sort(std::begin(blocks), std::end(blocks));
+  for (Byte* block : blocks) EXPECT_EQ(RecordedSize(block), recorded) << served;
+  // A small block's fill covers its whole class size; the caller owns the bytes it asked for.
+  ULong span = small ? recorded : served.request;
+  if (small) {
+    ASSERT_TRUE(blocks[1] == blocks[0] + span && blocks[2] == blocks[1] + span) << served;
+    EXPECT_TRUE(AllBytesAre(blocks[1], blocks[1] + span, 0xBA)) << served;
+  }
+  std::memset(blocks[0], kNeighbour, span);
+  std::memset(blocks[1], kOwn, span);
+  std::memset(blocks[2], kNeighbour, span);
+  served.form.release(blocks[1]);
+  if (small) {
+    EXPECT_TRUE(AllBytesAre(blocks[1] + 4, blocks[1] + span, 0xB6)) << served;
+  }
+  ASSERT_EQ(served.form.allocate(served.request), blocks[1]) << served;
+  // A free big block keeps its links in its payload's first 16 bytes.
+  EXPECT_TRUE(small ? AllBytesAre(blocks[1], blocks[1] + span, 0xBA)
+                    : AllBytesAre(blocks[1] + 16, blocks[1] + span, kOwn))
+      << served;
+  EXPECT_TRUE(AllBytesAre(blocks[0], blocks[0] + span, kNeighbour)) << served;
+  EXPECT_TRUE(AllBytesAre(blocks[2], blocks[2] + span, kNeighbour)) << served;
+  EXPECT_EQ(Manager().GetMemoryStatus().uiMemoryUsedCurrent, inUse.uiMemoryUsedCurrent) << served;
+  if (small) {
+    for (Byte* block : blocks) served.form.release(block);  // the class's next blocks lie side by side again
+  }
+}
+
+// Requests of every kind, odd ones beside the bounds of the fill's stores (16-byte stores up to
+// 128 bytes, 64-byte runs beyond) and of the size classes: the size each export serves them with.
+// Operator new's form gives a block of more than 8 bytes 16-byte alignment: a small one from a
+// class of a multiple of 16, a big one 8 bytes more for the shift.
+void EachRequestIsServedWithTheSizeItsHeapRecordsAndFillsExactlyItsBlock() {
+  Manager().Init(0);
+  struct Case {
+    ULong request;
+    ULong plain;
+    ULong aligned;
+  };
+  const Case cases[] = {
+      {0, 4, 4},          {1, 4, 4},          {5, 8, 8},          {9, 16, 16},        {17, 24, 32},
+      {24, 24, 32},       {127, 128, 128},    {129, 136, 144},    {135, 136, 144},    {137, 144, 144},
+      {191, 192, 192},    {193, 200, 208},    {255, 256, 256},    {257, 264, 272},    {383, 384, 384},
+      {385, 392, 400},    {449, 456, 464},    {505, 512, 512},    {511, 512, 512},    {512, 512, 512},
+      {513, 520, 528},    {520, 520, 528},    {521, 528, 536},    {583, 584, 592},    {600, 600, 608},
+      {1000, 1000, 1008}, {1023, 1024, 1032}, {4095, 4096, 4104}, {4096, 4096, 4104}, {65537, 65544, 65552},
+  };
+  const Export exports[] = {{"VarnothNew", VarnothNew, VarnothDelete},
+                            {"operator new's form", Core::PlatformAlignedNew, Core::PlatformAlignedDelete}};
+  // Both paths: the quick one, and the whole way, which every call takes while each one is timed.
+  for (ULong period : {ULong{1} << 30, ULong{1}}) {
+    CMemoryManager::SetCycleSamplePeriod(period);
+    for (int step = 0; step < 256; ++step) VarnothDelete(VarnothNew(1));  // the running periods end
+    for (const Export& form : exports) {
+      bool aligned = form.allocate != VarnothNew;
+      for (const Case& c : cases) CheckServedBlocks(Served{form, c.request, period}, aligned ? c.aligned : c.plain);
+    }
+  }
+}
+
+TEST_F(MemoryManagerTest, EachRequestIsServedWithTheSizeItsHeapRecordsAndFillsExactlyItsBlock) {
+  EXPECT_IN_FRESH_PROCESS(EachRequestIsServedWithTheSizeItsHeapRecordsAndFillsExactlyItsBlock);
+}
+
 void TheRegionIsReservedOnceWithTheSizeAsked() {
   Manager().Init(0);
   EXPECT_EQ(Region().GetReservedSize(), 134217728u);

@@ -152,6 +152,28 @@ TEST_F(SmallObjectAllocatorTest, StatisticsCountClassSizesAndTheWasteOfEachPageT
   EXPECT_EQ(statistics.releaseCount, 1u);
 }
 
+// Operator new's blocks: past 8 bytes from a class of a multiple of 16, so 16-byte aligned, and
+// counted as requested with the bytes the caller asked for, in use with their class size.
+TEST_F(SmallObjectAllocatorTest, AlignedRequestsTakeAClassOfSixteensAndAreCountedAsAsked) {
+  struct Case {
+    ULong request;
+    ULong classSize;
+  };
+  const Case cases[] = {{0, 4}, {5, 8}, {8, 8}, {9, 16}, {17, 32}, {24, 32}, {100, 112}, {497, 512}, {512, 512}};
+  ULong requested = 0, inUse = 0;
+  for (const Case& c : cases) {
+    Byte* block = heap->AllocAligned(c.request, region.data);
+    EXPECT_EQ(ClassSizeOf(block), c.classSize) << c.request;
+    EXPECT_EQ(AddressOf(block) % (c.request > 8 ? 16 : c.classSize), 0u) << c.request;
+    requested += c.request;
+    inUse += c.classSize;
+  }
+  CSmallObjectAllocator::Statistics statistics = heap->GetStatistics();
+  EXPECT_EQ(statistics.bytesRequested, requested);
+  EXPECT_EQ(statistics.bytesInUse, inUse);
+  EXPECT_EQ(CheckSmallHeap(*heap), "");
+}
+
 // A page whose block 0 is handed out and whose other blocks are free, as a new page is.
 std::vector<Byte> NewPageWithFirstBlockTaken(ULong size, ULong classIndex) {
   std::vector<Byte> page(kPage, 0xB6);
