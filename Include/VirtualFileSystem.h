@@ -120,7 +120,8 @@ public:
   bool ExistFile(const char* path, FileSystem::IFileSystem*& fileSystem);
   AutoPtr<FileSystem::IFile> OpenFile(const char* path, ULong mode);
   // Every byte of a file, or "Can't open %s, file not found" when no mount can open it (a file
-  // listed earlier may be gone since) and "Can't read %s" when it ends before its size.
+  // listed earlier may be gone since), "Can't read %s" when it ends before its size, and an error
+  // before anything is allocated for a file larger than the engine heap can still hand out.
   std::string ReadWholeFile(const char* path);
   AutoPtr<FileSystem::IFile> CreateFile(const char* path, ULong mode, ULong implID, const char* source,
                                         const char* mountPoint);

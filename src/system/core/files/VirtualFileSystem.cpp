@@ -6,6 +6,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "Logger.h"
+#include "MemoryManager.h"
 #include "SimpleParser.h"
 
 namespace Varnoth::Core {
@@ -172,7 +173,13 @@ AutoPtr<IFile> CVirtualFileSystem::OpenFile(const char* path, ULong mode) {
 std::string CVirtualFileSystem::ReadWholeFile(const char* path) {
   AutoPtr<IFile> file = OpenFile(path, eFileRead | eFileBinary);
   if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", path));
-  std::string bytes(file->GetSize(), '\0');
+  const ULong size = file->GetSize();
+  // A file larger than the heap can hold is refused here, not by the heap's fatal error.
+  CMemoryManager* heap = CKernel::GetInstance().GetMemoryManager();
+  if (heap != nullptr && size > heap->GetLargestAllocatable()) {
+    Raise(Format("Can't read %s, %u bytes do not fit in the memory left", path, size));
+  }
+  std::string bytes(size, '\0');
   std::size_t total = 0;
   while (total < bytes.size()) {
     ULong read = file->Read(bytes.data() + total, static_cast<ULong>(bytes.size() - total));
