@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseObject.h"
 #include "ICommand.h"
@@ -61,7 +62,8 @@ public:
     int classBrowser = 0;
   };
 
-  // Scripts that run scripts stop at this depth.
+  // Scripts that run scripts stop at this depth; a running script is never started again inside
+  // itself, so that the work of a script is bounded as well as its depth.
   static constexpr Long kMaxScriptNesting = 32;
 
   CControlCenter();
@@ -156,7 +158,7 @@ private:
   Long m_indentationDepth = 0;
   int m_currentTab = 0;
   std::unique_ptr<CCommandHistory> m_history;
-  Long m_scriptNesting = 0;
+  std::vector<std::string> m_runningScripts;  // the files of the running scripts, outermost first
 };
 
 }  // namespace Varnoth::Core

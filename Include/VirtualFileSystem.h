@@ -119,6 +119,9 @@ public:
   bool ExistFile(const char* path);
   bool ExistFile(const char* path, FileSystem::IFileSystem*& fileSystem);
   AutoPtr<FileSystem::IFile> OpenFile(const char* path, ULong mode);
+  // The path under which the tree keeps a file, the same however `path` spells it (letter case,
+  // either separator, linked directories); empty when no mount has the file.
+  std::string GetFilePath(const char* path);
   // Every byte of a file, or "Can't open %s, file not found" when no mount can open it (a file
   // listed earlier may be gone since), "Can't read %s" when it ends before its size, and an error
   // before anything is allocated for a file larger than the engine heap can still hand out.

@@ -2,7 +2,10 @@
 
 # A machine fault becomes an exception thrown from the faulting instruction (the crash filter), so
 # every instruction that can fault must be able to throw: the whole project is built this way.
-add_compile_options(-fnon-call-exceptions)
+# A null read that faults goes on running: the optimiser may not drop a null test because a
+# dereference came first, or the unwinding would fault again on the same pointer (an AutoPtr's
+# release) and end the process.
+add_compile_options(-fnon-call-exceptions -fno-delete-null-pointer-checks)
 
 # varnoth_module(<Name> DIR <engine|product|path> SOURCES ... [LINKS ...])
 # Builds <Name>.so (no lib prefix, SONAME = file name) into the run tree.

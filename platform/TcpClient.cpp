@@ -115,6 +115,18 @@ int CTcpClient::Receive(void* buffer, std::size_t size, std::size_t& received) {
   return 0;
 }
 
+int CTcpClient::Receive(void* buffer, std::size_t size, std::size_t& received, int waitMs) {
+  received = 0;
+  pollfd watched{m_handle, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&watched, 1, waitMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return errno;
+  if (ready == 0) return EAGAIN;
+  return Receive(buffer, size, received);
+}
+
 void CTcpClient::Close() {
   if (m_handle >= 0) close(m_handle);
   m_handle = -1;

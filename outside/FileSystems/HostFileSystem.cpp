@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ErrorHandler.h"
+#include "FileReplacement.h"
 #include "ListedDirectory.h"
 
 namespace Varnoth::FileSystems {
@@ -118,8 +119,11 @@ public:
   ~CHostFile() override {
     if (m_fd < 0) return;
     // Never closed: whatever was written is abandoned.
-    close(m_fd);
-    DropTemporary();
+    if (m_target.empty()) {
+      close(m_fd);
+    } else {
+      FinishReplacement(m_fd, false, m_temporary, m_target);
+    }
   }
   const char* GetName() override { return "HostFile"; }
 
@@ -143,11 +147,14 @@ public:
   // Writes go straight to the system, so completing the file is syncing, closing and renaming it.
   bool Close() override {
     if (m_fd < 0) return !m_failed;
-    bool whole = !m_failed && (fsync(m_fd) == 0 || errno == EINVAL);
-    whole = close(m_fd) == 0 && whole;
+    bool whole;
+    if (m_target.empty()) {
+      whole = !m_failed && (fsync(m_fd) == 0 || errno == EINVAL);
+      whole = close(m_fd) == 0 && whole;
+    } else {
+      whole = FinishReplacement(m_fd, !m_failed, m_temporary, m_target);
+    }
     m_fd = -1;
-    if (whole && !m_target.empty()) whole = rename(m_temporary.c_str(), m_target.c_str()) == 0;
-    if (!whole) DropTemporary();
     m_failed = !whole;
     return whole;
   }
@@ -163,10 +170,6 @@ private:
       done += static_cast<ULong>(moved);
     }
     return done;
-  }
-
-  void DropTemporary() {
-    if (!m_temporary.empty()) unlink(m_temporary.c_str());
   }
 
   int m_fd;
@@ -189,17 +192,16 @@ AutoPtr<IFile> OpenForReading(const std::string& path, const char* systemPath) {
 }
 
 AutoPtr<IFile> OpenForAppending(const std::string& path, const char* systemPath) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // A new file gets the usual mode under the user's umask.
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   return fd < 0 ? AutoPtr<IFile>() : Adopt(new CHostFile(fd, DescribeFile(systemPath)));
 }
 
 // Writing without appending replaces the whole file once the writer is done.
 AutoPtr<IFile> OpenForReplacing(const std::string& path, const char* systemPath) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
+  std::string temporary;
+  int fd = CreateReplacement(path, temporary);
   if (fd < 0) return AutoPtr<IFile>();
-  struct stat info {};
-  fchmod(fd, stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
   return Adopt(new CHostFile(fd, DescribeFile(systemPath), path, temporary));
 }
 

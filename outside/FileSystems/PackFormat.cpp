@@ -8,6 +8,12 @@
 #include <iterator>
 #include <utility>
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "FileReplacement.h"
+
 namespace Varnoth::FileSystems {
 
 namespace {
@@ -45,6 +51,26 @@ std::string Printable(const std::string& name) {
 }
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+// Every byte onto the handle; false on a short write (a full disk).
+bool WriteAll(int handle, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(handle, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// A whole file of the disk; false when it cannot be read to its end.
+bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
 
 void PutU32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -191,8 +217,11 @@ bool WritePack(const char* folder, const char* packPath, std::string& error) {
   PutU32(index, static_cast<std::uint32_t>(names.size()));
   std::string data;
   for (const std::string& name : names) {
-    std::ifstream in(fs::path(folder) / name, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!ReadFile(fs::path(folder) / name, bytes)) {
+      error = "cannot read " + (fs::path(folder) / name).string();
+      return false;
+    }
     if (dataStart + data.size() + bytes.size() > UINT32_MAX) {
       error = "a pack holds at most 4 GiB";
       return false;
@@ -203,9 +232,11 @@ bool WritePack(const char* folder, const char* packPath, std::string& error) {
     PutU32(index, static_cast<std::uint32_t>(bytes.size()));
     data += bytes;
   }
-  std::ofstream out(packPath, std::ios::binary | std::ios::trunc);
-  out << index << data;
-  if (!out.flush()) {
+  // The earlier pack stays until the new one is whole on the disk.
+  std::string temporary;
+  int handle = CreateReplacement(packPath, temporary);
+  bool written = handle >= 0 && WriteAll(handle, index) && WriteAll(handle, data);
+  if (handle < 0 || !FinishReplacement(handle, written, temporary, packPath)) {
     error = "cannot write " + std::string(packPath);
     return false;
   }

@@ -31,7 +31,8 @@ bool ReadPackIndex(const char* packPath, std::vector<PackEntry>& entries, std::s
 bool ReadPackEntry(const char* packPath, const PackEntry& entry, std::vector<char>& bytes);
 
 // Writes every file under `folder` (sub-folders included, in name order) into a new pack; nothing
-// is written when the files' names could not all stand in one.
+// is written when the files' names could not all stand in one or a file cannot be read, and a pack
+// already there is replaced only by a whole one (FileReplacement.h).
 bool WritePack(const char* folder, const char* packPath, std::string& error);
 
 // True when a name may stand in a pack.

@@ -29,6 +29,8 @@ public:
   int Send(const void* data, std::size_t size);
   // Receives what has arrived, at most `size` bytes; `received` is 0 when the peer has closed.
   int Receive(void* buffer, std::size_t size, std::size_t& received);
+  // The same, waiting at most `waitMs` (0: not at all) for the first byte; EAGAIN when none came.
+  int Receive(void* buffer, std::size_t size, std::size_t& received, int waitMs);
   void Close();
   bool IsOpen() const { return m_handle >= 0; }
 

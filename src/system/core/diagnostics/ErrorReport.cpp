@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "Logger.h"
 #include "SmtpClient.h"
+#include "diagnostics/KeptReport.h"
 
 namespace Varnoth::Core {
 
@@ -40,13 +41,19 @@ void Mail(const CException& exception, const char* userText) {
   client.SendMail();
 }
 
-void LogFailure(const CException& failure) {
+// `keptIn` is where the report was kept, empty when it could not be.
+void LogFailure(const CException& failure, const std::string& keptIn) {
   ILogger* logger = CKernel::GetInstance().GetLogger();
   if (logger == nullptr) return;
   logger->CreateSection("Error in SendMail", ILogger::eMsgError);
   logger->Log(ILogger::eMsgError, "", "%s", "");
   logger->Log(ILogger::eMsgError, "", "%s", failure.GetDescription());
   logger->Log(ILogger::eMsgError, "", "%s", failure.GetStackTrace());
+  if (keptIn.empty()) {
+    logger->Log(ILogger::eMsgError, "", "%s", "The report could not be kept in Dumps/ either");
+  } else {
+    logger->Log(ILogger::eMsgError, "", "The report was kept in %s", keptIn.c_str());
+  }
   logger->EndSection(ILogger::eMsgError);
 }
 
@@ -72,7 +79,8 @@ bool SendErrorReport(const CException& exception, const char* userText) {
     Mail(exception, userText);
     return true;
   } catch (const CException& failure) {
-    LogFailure(failure);
+    // The user's words are not lost with the mail.
+    LogFailure(failure, KeepErrorReport(exception, userText));
     return false;
   }
 }

@@ -29,8 +29,9 @@ Word MailServerPort();
 // trace, each under a heading.
 std::string BuildReportText(const char* userText, const CException& exception);
 
-// Mails the report. False when it could not be sent; the failure is then logged in the section
-// "Error in SendMail".
+// Mails the report. False when it could not be sent; the report is then kept beside the dumps
+// (diagnostics/KeptReport.h) and the failure logged in the section "Error in SendMail", with the
+// file that keeps the report.
 bool SendErrorReport(const CException& exception, const char* userText);
 
 }  // namespace Varnoth::Core

@@ -170,6 +170,17 @@ AutoPtr<IFile> CVirtualFileSystem::OpenFile(const char* path, ULong mode) {
   return OpenThrough(mount, treePath, mode);
 }
 
+std::string CVirtualFileSystem::GetFilePath(const char* path) {
+  MountReference mount;
+  std::string treePath;
+  if (!ExistFile(path, mount, treePath)) return std::string();
+  std::string directoryPath, finalName;
+  CVirtualFileDirectory* directory = FindDirectory(treePath.c_str(), directoryPath, finalName, false, true);
+  if (directory == nullptr) return treePath;
+  auto entry = directory->m_files.find(finalName);
+  return entry != directory->m_files.end() ? entry->second.description.path : treePath;
+}
+
 std::string CVirtualFileSystem::ReadWholeFile(const char* path) {
   AutoPtr<IFile> file = OpenFile(path, eFileRead | eFileBinary);
   if (file.Get() == nullptr) Raise(Format("Can't open %s, file not found", path));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ErrorHandler.h"
+#include "Timer.h"
 
 namespace Varnoth::Core {
 
@@ -35,6 +36,7 @@ void CSmtpConnection::Open(const char* host, Word port, int timeoutMs) {
   if (int error = Platform::ResolveHost(host, address)) Raise(Format("gethostbyname(%s): %d", host, error));
   if (m_socket.Open() != 0) Raise("Invalid socket returned by socket()");
   m_received.clear();
+  m_timeoutMs = timeoutMs;
   if (int error = m_socket.Connect(address, port, timeoutMs)) FailConnection(Format("connect(): %d", error));
   ReadReply("connect", kReadyCode);
 }
@@ -49,6 +51,7 @@ void CSmtpConnection::Send(const std::string& bytes) {
 }
 
 std::string CSmtpConnection::ReadReply(const char* step, Long expected) {
+  ULong started = CTimer::GetNativeTime();
   std::string reply;
   std::string line;
   do {
@@ -56,7 +59,7 @@ std::string CSmtpConnection::ReadReply(const char* step, Long expected) {
       if (reply.size() + m_received.size() > kReplyLimit) {
         FailConnection(Format("SMTP error after %s: a reply longer than %zu bytes", step, kReplyLimit));
       }
-      ReceiveMore(step);
+      ReceiveMore(step, started);
     }
     reply += line;
   } while (IsContinuation(line));
@@ -64,6 +67,11 @@ std::string CSmtpConnection::ReadReply(const char* step, Long expected) {
     Raise(Format("SMTP error after %s: %s", step, WithoutLineEnd(reply).c_str()));
   }
   return reply;
+}
+
+int CSmtpConnection::TimeLeft(ULong replyStarted) const {
+  ULong waited = CTimer::GetNativeTime() - replyStarted;  // the millisecond clock may wrap between
+  return waited < static_cast<ULong>(m_timeoutMs) ? m_timeoutMs - static_cast<int>(waited) : 0;
 }
 
 bool CSmtpConnection::TakeLine(std::string& line) {
@@ -74,10 +82,12 @@ bool CSmtpConnection::TakeLine(std::string& line) {
   return true;
 }
 
-void CSmtpConnection::ReceiveMore(const char* step) {
+void CSmtpConnection::ReceiveMore(const char* step, ULong replyStarted) {
   char buffer[kReplyLimit];
   std::size_t received = 0;
-  if (int error = m_socket.Receive(buffer, sizeof buffer, received)) FailConnection(Format("recv(): %d", error));
+  if (int error = m_socket.Receive(buffer, sizeof buffer, received, TimeLeft(replyStarted))) {
+    FailConnection(Format("recv(): %d", error));
+  }
   if (received == 0) FailConnection(Format("Connection closed by server after %s", step));
   m_received.append(buffer, received);
 }

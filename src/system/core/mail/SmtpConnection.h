@@ -1,6 +1,6 @@
 #pragma once
 // One SMTP connection: commands out, replies in, each reply read to its final line and its code
-// checked. A failure of the connection itself (an error, a time-out, a server that hangs up)
+// checked. The time-out bounds each reply whole, however slowly its bytes come. A failure of the connection itself (an error, a time-out, a server that hangs up)
 // closes it, since the dialogue is then out of step; a refused step leaves it open and in step.
 #include <cstddef>
 #include <string>
@@ -35,10 +35,14 @@ private:
 
   // Moves the next whole line of the received bytes into `line`; false when none has arrived.
   bool TakeLine(std::string& line);
-  void ReceiveMore(const char* step);
+  // Waits for more bytes of the reply that began at `replyStarted` (the engine's milliseconds)
+  // while its time-out lasts.
+  void ReceiveMore(const char* step, ULong replyStarted);
+  int TimeLeft(ULong replyStarted) const;
   [[noreturn]] void FailConnection(const char* message);
 
   Platform::CTcpClient m_socket;
+  int m_timeoutMs = 0;
   std::string m_received;  // bytes received and not yet taken
 };
 

@@ -96,17 +96,63 @@ TEST_F(ScriptTest, AMissingScriptIsAFailureOfTheLineThatAskedForIt) {
   EXPECT_EQ(error, "Can't ExecScript(\"Dat/Nowhere.qxs\"). File not found");
 }
 
-TEST_F(ScriptTest, AScriptThatRunsItselfStopsAtTheNestingLimit) {
-  Script("Dat/Self.qxs", "ExecScript(Dat/Self.qxs)\nScript.iValue = 1\n");
+TEST_F(ScriptTest, AChainOfScriptsStopsAtTheNestingLimit) {
+  const int scripts = Core::CControlCenter::kMaxScriptNesting + 8;
+  for (int i = 0; i < scripts; ++i) {
+    Script("Dat/Chain" + std::to_string(i) + ".qxs",
+           "ExecScript(Dat/Chain" + std::to_string(i + 1) + ".qxs)\nScript.iValue = 1\n");
+  }
   MountData(kDataFolder);
-  Lines replies = Run("ExecScript(Dat/Self.qxs)");
-  EXPECT_EQ(Count(replies, "Executing script <Dat/Self.qxs> ..."), Core::CControlCenter::kMaxScriptNesting);
-  EXPECT_EQ(Count(replies, "Error found in line 1"), 1);
-  EXPECT_EQ(Count(replies, "Error description: Can't ExecScript(\"Dat/Self.qxs\"). Script nesting too deep"), 1);
+  Lines replies = Run("ExecScript(Dat/Chain0.qxs)");
+  long started = std::count_if(replies.begin(), replies.end(),
+                               [](const std::string& line) { return line.rfind("Executing script <", 0) == 0; });
+  EXPECT_EQ(started, Core::CControlCenter::kMaxScriptNesting);
+  EXPECT_EQ(Count(replies, "Error description: Can't ExecScript(\"Dat/Chain32.qxs\"). Script nesting too deep"), 1);
   // Every level went on after its first line, and the console works on.
   EXPECT_EQ(config->GetPropertyInt32("Script.iValue"), 1);
   EXPECT_EQ(Run("Script.iValue = 2"), Lines{});
   EXPECT_EQ(config->GetPropertyInt32("Script.iValue"), 2);
+}
+
+// A script that runs itself twice would run 2^32 times under the depth limit alone: a running
+// script is not started again inside itself, whichever way its path is spelled.
+TEST_F(ScriptTest, ARunningScriptIsNotStartedAgainInsideItselfHoweverItsPathIsSpelled) {
+  // Counts its runs; past a few it ends everything, so that a script run without bound stops.
+  class CCountingCommand : public CObject<CBaseObject, ICommand> {
+  public:
+    const char* GetName() override { return "CountingCommand"; }
+    void Exec(const char*) override {
+      if (++runs <= 64) return;
+      CException runaway("the script runs without bound", false, nullptr, __FILE__, __LINE__);
+      runaway.SetCriticalFlag(true);
+      throw runaway;
+    }
+    int runs = 0;
+  } counter;
+  config->AddProperty("Script.Count", static_cast<ICommon*>(static_cast<ICommand*>(&counter)), CProperty::eNone);
+  Script("Dat/Scripts/Self.qxs", "Script.Count\nExecScript(Dat/Scripts/Self.qxs)\nExecScript(DAT\\scripts\\SELF.QXS)\n"
+                                 "ExecScript(Alias/self.qxs)\nExecScript(Dat/Scripts/Other.qxs)\n");
+  Script("Dat/Scripts/Other.qxs", "ExecScript(dat/Scripts/Self.qxs)\nScript.iValue = 7\n");
+  MountData(kDataFolder);
+  EXPECT_EQ(Run("FileSystem.LinkDirectory(Alias, Dat/Scripts)"), Lines{});
+
+  Lines replies = Run("ExecScript(Dat/Scripts/Self.qxs)");
+  EXPECT_EQ(counter.runs, 1);
+  for (const char* spelling : {"Dat/Scripts/Self.qxs", "DAT\\scripts\\SELF.QXS", "Alias/self.qxs", "dat/Scripts/Self.qxs"}) {
+    EXPECT_EQ(Count(replies, std::string("Error description: Can't ExecScript(\"") + spelling + "\"). Script already running"), 1)
+        << spelling;
+  }
+  EXPECT_EQ(config->GetPropertyInt32("Script.iValue"), 7);  // the other script ran on after its refusal
+
+  // Once it has ended it runs again, and so does a script whose run failed critically.
+  Run("ExecScript(Dat/Scripts/Self.qxs)");
+  EXPECT_EQ(counter.runs, 2);
+  counter.runs = 64;
+  ICommand* command = console;
+  EXPECT_THROW(command->Exec("ExecScript Dat/Scripts/Self.qxs"), CException);
+  counter.runs = 0;
+  Run("ExecScript(Dat/Scripts/Self.qxs)");
+  EXPECT_EQ(counter.runs, 1);
 }
 
 TEST_F(ScriptTest, ExecLineInsideAScriptSwitchesTheEchoBackOn) {

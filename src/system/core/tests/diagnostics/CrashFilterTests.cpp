@@ -19,6 +19,7 @@
 #include "ErrorHandler.h"
 #include "Platform/MachineFaults.h"
 #include "Platform/MiniDump.h"
+#include "Platform/Modules.h"
 #include "diagnostics/CrashFilter.h"
 #include "support/RecordingLogger.h"
 
@@ -144,6 +145,31 @@ TEST_F(CrashFilterDeathTest, FaultsBecomeCriticalExceptionsWithATraceAndADumpEac
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(Dumps().size(), 4u);
+}
+
+// An optimised library reads through an empty AutoPtr: the read is the critical exception, the
+// unwinding releases the same AutoPtr without faulting again, and the program goes on.
+TEST_F(CrashFilterDeathTest, ANullReadThroughAnAutoPtrInALibraryIsACriticalExceptionAndTheProgramGoesOn) {
+  EXPECT_EXIT(
+      {
+        EnterFolder();
+        std::string error;
+        void* library = Platform::LoadModule(FIXTURE_DIR "/NullRead/NullRead.so", error);
+        auto read = library != nullptr ? reinterpret_cast<int (*)()>(Platform::FindExport(library, "ReadThroughEmptyAutoPtr"))
+                                       : nullptr;
+        if (read == nullptr) std::_Exit(100);
+        for (int round = 0; round < 2; ++round) {
+          CException fault = CatchFault(read);
+          Check(fault.GetCriticalFlag(), "critical");
+          Check(std::string(fault.GetDescription()).rfind("Exception Access Violation at 0x", 0) == 0,
+                std::string("description: ") + fault.GetDescription());
+          Check(FirstLine(fault.GetStackTrace()).find("NullRead!ReadThroughEmptyAutoPtr!NullReadPlugin.cpp") != std::string::npos,
+                "trace starts in the library: " + FirstLine(fault.GetStackTrace()));
+        }
+        std::_Exit(g_failures);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Dumps().size(), 2u);
 }
 
 // raise() is declared not to throw: called through a plain pointer it may.

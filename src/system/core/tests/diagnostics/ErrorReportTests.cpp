@@ -90,12 +90,17 @@ private:
 
 class ErrorReportTest : public KernelWithFolder {
 protected:
+  // The data folder is the current one, as the run tree is the program's: dumps and kept reports
+  // go there.
   void SetUp() override {
     KernelWithFolder::SetUp();
     MountData(kDataFolder);
     Platform::SetDialogProvider(&dialogs);
+    previousFolder = fs::current_path();
+    fs::current_path(Data());
   }
   void TearDown() override {
+    fs::current_path(previousFolder);
     Platform::SetDialogProvider(nullptr);
     KernelWithFolder::TearDown();
   }
@@ -127,7 +132,17 @@ protected:
     return false;
   }
 
+  // The file named by the log's "The report was kept in ..." line, or empty.
+  std::string KeptReport() const {
+    const std::string prefix = "The report was kept in ";
+    for (const std::string& line : logger.lines) {
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return "";
+  }
+
   ReportDialogs dialogs;
+  fs::path previousFolder;
 };
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -212,17 +227,22 @@ TEST_F(ErrorReportTest, TheReportDialogsCloseBoxSendsNothing) {
   EXPECT_FALSE(LoggedSendFailure());
 }
 
-// A report that does not go out is logged and the user is told; it never counts as sent.
-TEST_F(ErrorReportTest, AReportThatCannotBeSentIsLoggedAndTheUserIsTold) {
+// A report that does not go out is logged and the user is told; it never counts as sent. What the
+// user wrote is kept beside the dump, each failed report in a file of its own, named in the log.
+TEST_F(ErrorReportTest, AReportThatCannotBeSentIsLoggedKeptAndTheUserIsTold) {
   struct Case {
     const char* what;
     std::map<std::string, std::string> replies;  // of the scripted server; none: no setting for the recipient
     const char* error;
+    const char* keptIn;
   } cases[] = {
-      {"no recipient set", {}, "ReportMail"},
-      {"the server refuses the mail", {{"end", "554 5.7.1 Message refused\r\n"}}, "SMTP error after end of data: 554"},
-      {"the sender is refused", {{"MAIL", "550 5.1.0 Sender rejected\r\n"}}, "SMTP error after MAIL FROM: <crashreport@varnoth.invalid>: 550"},
+      {"no recipient set", {}, "ReportMail", "Dumps/16.Dec.2026 05.42.39 report.txt"},
+      {"the server refuses the mail", {{"end", "554 5.7.1 Message refused\r\n"}}, "SMTP error after end of data: 554",
+       "Dumps/16.Dec.2026 05.42.39 report (2).txt"},
+      {"the sender is refused", {{"MAIL", "550 5.1.0 Sender rejected\r\n"}},
+       "SMTP error after MAIL FROM: <crashreport@varnoth.invalid>: 550", "Dumps/16.Dec.2026 05.42.39 report (3).txt"},
   };
+  int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     logger.lines.clear();
@@ -234,6 +254,7 @@ TEST_F(ErrorReportTest, AReportThatCannotBeSentIsLoggedAndTheUserIsTold) {
     }
     ScriptedSmtpServer server(c.replies);
     if (!c.replies.empty()) SetMailSettings("127.0.0.1", server.Port());
+    dialogs.userText = "I clicked X, round " + std::to_string(round);
 
     CErrorHandler::ShowExceptionInfo(Crash());
 
@@ -243,7 +264,23 @@ TEST_F(ErrorReportTest, AReportThatCannotBeSentIsLoggedAndTheUserIsTold) {
     for (const std::string& line : logger.lines) named |= line.find(c.error) != std::string::npos;
     EXPECT_TRUE(named) << c.error;
     EXPECT_FALSE(Logged("sent mail"));
+
+    EXPECT_EQ(KeptReport(), c.keptIn);
+    std::string kept = FileContents(root / "data" / c.keptIn);
+    EXPECT_THAT(kept, HasSubstr("----Dump----\n\nDumps/16.Dec.2026 05.42.39.dmp\n"));
+    EXPECT_THAT(kept, HasSubstr("----User description----\n\nI clicked X, round " + std::to_string(round) + "\n"));
+    EXPECT_THAT(kept, HasSubstr("----Error Description----\n\nException Access Violation at 0x0000000000401000"));
+    EXPECT_EQ(fs::status(root / "data" / c.keptIn).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    ++round;
   }
+  EXPECT_EQ(FileContents(root / "data/Dumps/16.Dec.2026 05.42.39.dmp"), "VDMP dump bytes");
+
+  // An exception without a dump keeps its report under a name of its own.
+  logger.lines.clear();
+  CException error("a plain error", false, "[0] frame\n", nullptr, 0);
+  CErrorHandler::ShowExceptionInfo(error);
+  EXPECT_EQ(KeptReport(), "Dumps/Error report.txt");
+  EXPECT_THAT(FileContents(root / "data/Dumps/Error report.txt"), HasSubstr("----Dump----\n\n(none)\n\n----User description----"));
 }
 
 TEST_F(ErrorReportTest, TheSenderAddressIsASetting) {

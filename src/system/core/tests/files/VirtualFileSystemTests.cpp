@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -431,6 +433,67 @@ TEST_F(VirtualFileSystemTest, ThePackToolBuildsAMountablePack) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   vfs->MountFileSystem(kPack, pack.c_str(), "./");
   EXPECT_EQ(ReadAll(vfs->OpenFile("Dat/Scripts/Tool.qxs", eFileRead)), "from the tool");
+}
+
+// Replacing a file through a temporary one keeps the permissions of the file replaced; a new file
+// gets the usual mode under the user's umask. The umask is process state: a child sets it.
+TEST_F(VirtualFileSystemTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheUmasks) {
+  WriteText(root / "data/Dat/shared.txt", "earlier");
+  WriteText(root / "data/Dat/private.txt", "earlier");
+  fs::permissions(root / "data/Dat/shared.txt", fs::perms(0664));
+  fs::permissions(root / "data/Dat/private.txt", fs::perms(0640));
+  MountWritable();
+  auto save = [&](const std::string& path, ULong mode) {
+    AutoPtr<IFile> file = vfs->CreateFile(path.c_str(), mode, kWritableFolder, Data().c_str(), "./");
+    return file.Get() != nullptr && file->Write("saved", 5) == 5 && file->Close();
+  };
+  for (mode_t mask : {mode_t{002}, mode_t{077}}) {
+    std::string tag = std::to_string(mask);
+    EXPECT_EXIT(
+        {
+          umask(mask);
+          bool saved = save("Dat/shared.txt", eFileWrite) && save("Dat/private.txt", eFileWrite) &&
+                       save("Dat/new" + tag + ".txt", eFileWrite) && save("Dat/appended" + tag + ".txt", eFileWrite | eFileAppend);
+          std::_Exit(saved ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fs::status(root / "data/Dat" / ("new" + tag + ".txt")).permissions(), fs::perms(0666 & ~mask)) << tag;
+    EXPECT_EQ(fs::status(root / "data/Dat" / ("appended" + tag + ".txt")).permissions(), fs::perms(0666 & ~mask)) << tag;
+  }
+  EXPECT_EQ(ReadText(root / "data/Dat/shared.txt"), "saved");
+  EXPECT_EQ(fs::status(root / "data/Dat/shared.txt").permissions(), fs::perms(0664));
+  EXPECT_EQ(fs::status(root / "data/Dat/private.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(Entries(root / "data/Dat"), (std::vector<std::string>{"appended2.txt", "appended63.txt", "new2.txt", "new63.txt",
+                                                                  "private.txt", "shared.txt"}));
+}
+
+// The pack tool replaces a pack only with a whole one: a write that fails (a full disk, here a
+// limit on the size of files) leaves the earlier pack as it was, and nothing beside it.
+TEST_F(VirtualFileSystemTest, APackToolWhoseWriteFailsLeavesTheEarlierPack) {
+  WriteText(root / "src/Dat/Scripts/Tool.qxs", "earlier");
+  std::string pack = (root / "Tool.qxp").string();
+  std::string command = std::string(QXPACK_PATH) + " '" + (root / "src").string() + "' '" + pack + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  fs::permissions(pack, fs::perms(0640));
+  std::string earlier = ReadText(pack);
+
+  WriteText(root / "src/Dat/Big.bin", std::string(64 * 1024, 'b'));
+  EXPECT_EXIT(
+      {
+        Platform::Testing::LimitFileSize(4096);
+        int status = std::system(command.c_str());
+        std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_TRUE(ReadText(pack) == earlier) << "the earlier pack changed";
+  EXPECT_EQ(Entries(root), (std::vector<std::string>{"Tool.qxp", "data", "src"}));
+
+  // A pack made whole replaces the earlier one and keeps its permissions.
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(ReadText(pack) == earlier);
+  EXPECT_EQ(fs::status(pack).permissions(), fs::perms(0640));
+  vfs->MountFileSystem(kPack, pack.c_str(), "./");
+  EXPECT_EQ(vfs->ReadWholeFile("Dat/Big.bin"), std::string(64 * 1024, 'b'));
 }
 
 TEST_F(VirtualFileSystemTest, LinkedDirectoriesStandForTheirTargets) {

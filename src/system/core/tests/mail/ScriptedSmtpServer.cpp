@@ -41,8 +41,8 @@ std::string StepOf(const std::string& line) {
 
 }  // namespace
 
-ScriptedSmtpServer::ScriptedSmtpServer(std::map<std::string, std::string> replies, bool oneByteAtATime)
-    : m_replies(std::move(replies)), m_oneByteAtATime(oneByteAtATime) {
+ScriptedSmtpServer::ScriptedSmtpServer(std::map<std::string, std::string> replies, int msBetweenBytes)
+    : m_replies(std::move(replies)), m_msBetweenBytes(msBetweenBytes) {
   m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -108,10 +108,10 @@ bool ScriptedSmtpServer::Reply(int connection, const std::string& step) {
     shutdown(connection, SHUT_RDWR);
     return false;
   }
-  if (!m_oneByteAtATime) return send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0;
+  if (m_msBetweenBytes == kAllAtOnce) return send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0;
   for (char byte : reply) {
-    if (send(connection, &byte, 1, MSG_NOSIGNAL) < 0) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_stop || send(connection, &byte, 1, MSG_NOSIGNAL) < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_msBetweenBytes));
   }
   return true;
 }

@@ -11,11 +11,13 @@ class ScriptedSmtpServer {
 public:
   // Replies by step: "greeting", "HELO", "MAIL", "RCPT", "DATA", "end" (of data), "QUIT". A step
   // left out gets a plain success. kSilent says nothing and waits for the client to give up;
-  // kHangUp closes the connection.
+  // kHangUp closes the connection. With `msBetweenBytes` of 0 or more every reply goes out one byte
+  // at a time, that many milliseconds apart, until the client leaves.
   static constexpr const char* kSilent = "<silent>";
   static constexpr const char* kHangUp = "<hang up>";
+  static constexpr int kAllAtOnce = -1;
 
-  explicit ScriptedSmtpServer(std::map<std::string, std::string> replies = {}, bool oneByteAtATime = false);
+  explicit ScriptedSmtpServer(std::map<std::string, std::string> replies = {}, int msBetweenBytes = kAllAtOnce);
   ~ScriptedSmtpServer();
   ScriptedSmtpServer(const ScriptedSmtpServer&) = delete;
   ScriptedSmtpServer& operator=(const ScriptedSmtpServer&) = delete;
@@ -33,7 +35,7 @@ private:
   std::string ReplyFor(const std::string& step) const;
 
   std::map<std::string, std::string> m_replies;
-  bool m_oneByteAtATime;
+  int m_msBetweenBytes;
   int m_listener = -1;
   std::uint16_t m_port = 0;
   std::string m_received;  // everything the client sent

@@ -223,7 +223,7 @@ TEST_F(SmtpClientTest, RepliesOfSeveralLinesAndInPiecesAreReadWhole) {
   ScriptedSmtpServer server({{"greeting", "220-scripted.test\r\n220-no UCE\r\n220 ready\r\n"},
                              {"HELO", "250-scripted.test\r\n250 SIZE 1000\r\n"},
                              {"end", "250-Queued\r\n250 as 43\r\n"}},
-                            /*oneByteAtATime=*/true);
+                            /*msBetweenBytes=*/1);
   {
     SmtpClient client;
     Fill(client);
@@ -262,6 +262,29 @@ TEST_F(SmtpClientTest, ASilentOrVanishingServerEndsTheCallWithAnError) {
     }
     EXPECT_THAT(server.Received(), Not(HasSubstr("QUIT"))) << c.step;
   }
+}
+
+// A server that keeps each byte of a reply waiting just under the time-out would hold the client
+// for as long as the reply lasts: the time-out bounds the whole reply, and the client gives up as
+// it gives up on a silent server.
+TEST_F(SmtpClientTest, AServerThatTricklesAReplyTimesOutAsASilentOneDoes) {
+  SetTimeout(200);
+  auto slow = [](const std::string& code) { return code + "-" + std::string(60, 'x') + "\r\n" + code + " ready\r\n"; };
+  for (const char* step : {"greeting", "end"}) {
+    std::map<std::string, std::string> replies{{step, slow(std::string(step) == "end" ? "250" : "220")}};
+    ScriptedSmtpServer server(replies, /*msBetweenBytes=*/20);  // the whole reply takes 1.5 s
+    {
+      SmtpClient client;
+      Fill(client);
+      std::string error = ErrorOf([&] {
+        client.Connect("127.0.0.1", server.Port());
+        client.SendMail();
+      });
+      EXPECT_EQ(error, "recv(): " + std::to_string(EAGAIN)) << step;
+    }
+    EXPECT_THAT(server.Received(), Not(HasSubstr("QUIT"))) << step;
+  }
+  EXPECT_THAT(SentLines(), ::testing::IsEmpty());
 }
 
 TEST_F(SmtpClientTest, TheTimeoutSettingMustBePositive) {
