@@ -1,7 +1,5 @@
 #include "fonts/Font.h"
 
-#include <algorithm>
-
 #include "fonts/TextLayout.h"
 #include "fonts/TextObject.h"
 
@@ -21,7 +19,7 @@ void CFont::CreateTextObject(AutoPtr<ITextObject>& out) {
   text->Release();
 }
 
-ULong CFont::GetLineHeight() { return static_cast<ULong>(m_atlas.GetLineHeight()); }
+ULong CFont::GetLineHeight(float lineSpacing) { return static_cast<ULong>(LineStep(m_atlas, lineSpacing)); }
 
 ULong CFont::GetTextWidth(const char* text) {
   ULong width = 0;
@@ -31,32 +29,13 @@ ULong CFont::GetTextWidth(const char* text) {
 }
 
 Long CFont::HitTest(const char* text, const CTextParams* layout, Long x, Long y) {
-  CTextLayout laid = LayOutText(m_atlas, text, layout);
-  Long localX = x - (layout != nullptr ? layout->x : 0);
-  Long localY = y - (layout != nullptr ? layout->y : 0);
-  if (localY < 0) return eAboveText;
-  if (laid.lineStep <= 0 || localY >= laid.lineCount * laid.lineStep) return eBelowText;
-  int line = localY / laid.lineStep;
-  if (localX < 0) return eLeftOfLine;
-  for (std::size_t i = 0; i < laid.cells.size(); ++i) {
-    const CCharCell& cell = laid.cells[i];
-    if (cell.line == line && localX >= cell.x && localX < cell.x + cell.advance) return static_cast<Long>(i);
-  }
-  return eRightOfLine;
+  return LayOutText(m_atlas, text, layout).HitTest(x, y);
 }
 
 void CFont::GetPositionAfter(const char* text, const CTextParams* layout, ULong n, Long& x, Long& y) {
-  CTextLayout laid = LayOutText(m_atlas, text, layout);
-  int cellX = 0, line = 0;
-  if (n > 0 && !laid.cells.empty()) {
-    std::size_t last = std::min<std::size_t>(n, laid.cells.size()) - 1;
-    const CCharCell& cell = laid.cells[last];
-    bool lineFeed = text[last] == '\n' && layout != nullptr && layout->multiLine != 0;
-    cellX = lineFeed ? 0 : cell.x + cell.advance;
-    line = lineFeed ? cell.line + 1 : cell.line;
-  }
-  x = (layout != nullptr ? layout->x : 0) + cellX;
-  y = (layout != nullptr ? layout->y : 0) + laid.LineTop(line);
+  CCaretPosition caret = LayOutText(m_atlas, text, layout).PositionAfter(n);
+  x = caret.x;
+  y = caret.y;
 }
 
 }  // namespace Varnoth::Render

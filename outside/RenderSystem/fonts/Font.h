@@ -20,7 +20,7 @@ public:
 
   // IFont
   void CreateTextObject(AutoPtr<ITextObject>& out) override;
-  ULong GetLineHeight() override;
+  ULong GetLineHeight(float lineSpacing) override;
   ULong GetTextWidth(const char* text) override;
   Long HitTest(const char* text, const CTextParams* layout, Long x, Long y) override;
   void GetPositionAfter(const char* text, const CTextParams* layout, ULong n, Long& x, Long& y) override;

@@ -23,7 +23,18 @@ void LogSubstitute(const char* asked, const CFaceFile& file) {
 
 }  // namespace
 
+CFontSystem::CFontSystem() {
+  auto* client = new CTextRendererClient;
+  m_textRenderer = client;
+  client->Release();
+}
+
 CFontSystem::~CFontSystem() = default;
+
+ICommon* CFontSystem::GetInterface(Long id) {
+  if (id == IRenderSystemClient::iid) return static_cast<IRenderSystemClient*>(m_textRenderer.Get());
+  return CObject::GetInterface(id);
+}
 
 void CFontSystem::CreateFont(AutoPtr<IFont>& out, const char* face, Long height, bool bold, bool italic, bool underline,
                              bool strikeOut, bool antialiased) {

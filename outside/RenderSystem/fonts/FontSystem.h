@@ -1,5 +1,6 @@
 #pragma once
-// The font system (resource system 800538): fonts by face, height and style, each made once.
+// The font system (resource system 800538): fonts by face, height and style, each made once; it
+// also answers IRenderSystemClient (52) with the text renderer's client.
 #include <map>
 #include <string>
 #include <tuple>
@@ -7,6 +8,7 @@
 #include "Kelm/BaseResourceSystem.h"
 #include "Render/IFont.h"
 #include "fonts/Font.h"
+#include "fonts/TextRendererClient.h"
 
 namespace Varnoth::Render {
 
@@ -16,7 +18,9 @@ public:
   static constexpr const char* category = "ResourceSystem";
   static constexpr const char* className = "RenderSystem::CFontSystem";
 
+  CFontSystem();
   const char* GetName() override { return "Fonts"; }
+  ICommon* GetInterface(Long id) override;
   ULong GetImplID() override { return implID; }
   ULong GetResourceSystemType() override { return implID; }
   // Fonts are made by CreateFont, not loaded by name.
@@ -33,6 +37,7 @@ protected:
 private:
   using Key = std::tuple<std::string, Long, bool, bool, bool, bool, bool>;
   std::map<Key, AutoPtr<CFont>> m_fonts;
+  AutoPtr<CTextRendererClient> m_textRenderer;
 };
 
 }  // namespace Varnoth::Render

@@ -53,42 +53,50 @@ void CTextObject::AddText(const char* text, const CTextParams* given) {
   CTextParams params = given != nullptr ? *given : CTextParams{};
   const CGlyphAtlas& atlas = m_font->GetAtlas();
   CTextLayout layout = LayOutText(atlas, text, &params);
+  CTextClip clip = ClipOf(params);
   ULong colour = PackColour(params);
-  std::vector<int> lineWidths(layout.lineCount, 0);
   for (std::size_t i = 0; i < layout.cells.size(); ++i) {
     const CCharCell& cell = layout.cells[i];
-    lineWidths[cell.line] = std::max(lineWidths[cell.line], cell.x + cell.advance);
     const CGlyph& glyph = atlas.Glyph(static_cast<unsigned char>(text[i]));
     if (glyph.width == 0 || glyph.height == 0) continue;
-    AddQuad(static_cast<float>(params.x + cell.x + glyph.left), static_cast<float>(params.y + layout.LineTop(cell.line) + glyph.top),
-            static_cast<float>(glyph.width), static_cast<float>(glyph.height), glyph.atlasX, glyph.atlasY, glyph.width,
-            glyph.height, params.z, colour);
+    float left = static_cast<float>(params.x) + static_cast<float>(cell.x + glyph.left);
+    float top = static_cast<float>(params.y) + static_cast<float>(layout.LineTop(cell.line) + glyph.top);
+    AddQuad({left, top, left + static_cast<float>(glyph.width), top + static_cast<float>(glyph.height),
+             static_cast<float>(glyph.atlasX), static_cast<float>(glyph.atlasY),
+             static_cast<float>(glyph.atlasX + glyph.width), static_cast<float>(glyph.atlasY + glyph.height)},
+            clip, params.z, colour);
   }
-  for (int line = 0; line < layout.lineCount; ++line) AddLines(params, params.y + layout.LineTop(line), lineWidths[line], colour);
+  for (std::size_t line = 0; line < layout.lines.size(); ++line)
+    AddLines(params, clip, layout.lines[line], layout.LineTop(static_cast<int>(line)), colour);
 }
 
 // Underline and strike-out, drawn with the atlas's solid block.
-void CTextObject::AddLines(const CTextParams& params, int lineTop, int lineWidth, ULong colour) {
+void CTextObject::AddLines(const CTextParams& params, const CTextClip& clip, const CTextLine& textLine, int lineTop,
+                           ULong colour) {
   const CFontStyle& style = m_font->GetStyle();
-  if (lineWidth == 0 || (!style.underline && !style.strikeOut)) return;
+  if (textLine.width == 0 || (!style.underline && !style.strikeOut)) return;
   const CGlyphAtlas& atlas = m_font->GetAtlas();
   float thickness = static_cast<float>(std::max(1, atlas.GetLineHeight() / 16));
   auto line = [&](int offset) {
-    AddQuad(static_cast<float>(params.x), static_cast<float>(lineTop + offset), static_cast<float>(lineWidth), thickness,
-            CGlyphAtlas::kSolidX, CGlyphAtlas::kSolidY, CGlyphAtlas::kSolidSize, CGlyphAtlas::kSolidSize, params.z, colour);
+    float left = static_cast<float>(params.x) + static_cast<float>(textLine.left);
+    float top = static_cast<float>(params.y) + static_cast<float>(lineTop + offset);
+    const float solid = CGlyphAtlas::kSolidSize;
+    AddQuad({left, top, left + static_cast<float>(textLine.width), top + thickness, CGlyphAtlas::kSolidX,
+             CGlyphAtlas::kSolidY, CGlyphAtlas::kSolidX + solid, CGlyphAtlas::kSolidY + solid},
+            clip, params.z, colour);
   };
   if (style.underline) line(atlas.GetAscent() + 1);
   if (style.strikeOut) line(atlas.GetAscent() * 5 / 8);
 }
 
-void CTextObject::AddQuad(float left, float top, float width, float height, int atlasX, int atlasY, int atlasW, int atlasH,
-                          float z, ULong colour) {
+void CTextObject::AddQuad(CGlyphQuad quad, const CTextClip& clip, float z, ULong colour) {
   if (m_vertices.size() / 4 >= kMaxQuads) return;  // the rest of an overlong text is not drawn
+  if (!CutToClip(quad, clip)) return;
   const CImageBGRA& image = m_font->GetAtlas().GetImage();
-  float u0 = static_cast<float>(atlasX) / image.width, v0 = static_cast<float>(atlasY) / image.height;
-  float u1 = static_cast<float>(atlasX + atlasW) / image.width, v1 = static_cast<float>(atlasY + atlasH) / image.height;
+  auto width = static_cast<float>(image.width), height = static_cast<float>(image.height);
+  float u0 = quad.atlasLeft / width, v0 = quad.atlasTop / height, u1 = quad.atlasRight / width, v1 = quad.atlasBottom / height;
   // Pre-transformed vertices are shifted by half a pixel when drawn: this lands the quad on pixel edges.
-  float x0 = left - 0.5f, y0 = top - 0.5f, x1 = x0 + width, y1 = y0 + height;
+  float x0 = quad.left - 0.5f, y0 = quad.top - 0.5f, x1 = quad.right - 0.5f, y1 = quad.bottom - 0.5f;
   m_vertices.push_back({x0, y0, z, 1.0f, colour, u0, v0});
   m_vertices.push_back({x1, y0, z, 1.0f, colour, u1, v0});
   m_vertices.push_back({x1, y1, z, 1.0f, colour, u1, v1});

@@ -5,6 +5,8 @@
 #include "Render/IFont.h"
 #include "Render/IRenderBuffer.h"
 #include "Render/IRenderSystemClient.h"
+#include "fonts/GlyphQuad.h"
+#include "fonts/TextLayout.h"
 #include "materials/MaterialInstance.h"
 
 namespace Varnoth::Render {
@@ -42,9 +44,8 @@ protected:
   ~CTextObject() override;
 
 private:
-  void AddQuad(float left, float top, float width, float height, int atlasX, int atlasY, int atlasW, int atlasH, float z,
-               ULong colour);
-  void AddLines(const CTextParams& params, int lineTop, int lineWidth, ULong colour);
+  void AddQuad(CGlyphQuad quad, const CTextClip& clip, float z, ULong colour);
+  void AddLines(const CTextParams& params, const CTextClip& clip, const CTextLine& textLine, int lineTop, ULong colour);
   void ReserveQuads(std::size_t quads);
 
   AutoPtr<CFont> m_font;

@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "Render/IFont.h"
 #include "Render/IScreenText.h"
-#include "RenderTestSupport.h"
+#include "FontTestSupport.h"
 #include "fonts/FaceLookup.h"
 #include "fonts/FontSystem.h"
 #include "fonts/TextObject.h"
@@ -21,7 +18,6 @@ using Render::IFont;
 
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A face opened by FreeType itself, at a pixel height, as the reference for the measurements.
@@ -55,33 +51,17 @@ private:
   FT_Face m_face = nullptr;
 };
 
-class FontTest : public RenderTest {
+class FontSystemTest : public FontTest {
 protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    // Only the DejaVu folder: the layout does not depend on what else the machine has installed.
-    WriteFile("fonts.conf", std::string("<?xml version=\"1.0\"?><fontconfig><dir>") + kDejaVu + "</dir><cachedir>" +
-                                FolderPath("fontcache") + "</cachedir></fontconfig>");
-    setenv("FONTCONFIG_FILE", FolderPath("fonts.conf").c_str(), 1);
-    Config().AddPropertyInt32("RenderSystem.iWidth", 96);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 64);
-    StartRenderSystem();
-    CopyData("Dat/Shaders/Text.fx");
-    fonts = static_cast<Render::IFontResourceSystem*>(
-        manager->GetResourceSystem(Render::CFontSystem::implID)->GetInterface(Render::IFontResourceSystem::iid));
-    ASSERT_NE(fonts, nullptr);
+    FontTest::SetUp();
+    StartFonts(96, 64);
   }
-  AutoPtr<IFont> Font(const char* face, Long height, bool antialiased = true) {
-    AutoPtr<IFont> font;
-    fonts->CreateFont(font, face, height, false, false, false, false, antialiased);
-    return font;
-  }
-  Render::IFontResourceSystem* fonts = nullptr;
 };
 
 }  // namespace
 
-TEST_F(FontTest, AMissingFaceFallsBackToDejaVuAndTheSameRequestGivesTheSameFont) {
+TEST_F(FontSystemTest, AMissingFaceFallsBackToDejaVuAndTheSameRequestGivesTheSameFont) {
   Render::CFaceFile tahoma = Render::FindFaceFile("Tahoma", false, false);
   EXPECT_TRUE(tahoma.substituted);
   EXPECT_EQ(tahoma.family, "DejaVu Sans");
@@ -95,7 +75,7 @@ TEST_F(FontTest, AMissingFaceFallsBackToDejaVuAndTheSameRequestGivesTheSameFont)
   EXPECT_NE(Font("Tahoma", 12, false), font);
 }
 
-TEST_F(FontTest, LineHeightAndWidthsAreTheFacesOwnMetrics) {
+TEST_F(FontSystemTest, LineHeightAndWidthsAreTheFacesOwnMetrics) {
   struct Case {
     int height;
     const char* text;
@@ -110,7 +90,7 @@ TEST_F(FontTest, LineHeightAndWidthsAreTheFacesOwnMetrics) {
     SCOPED_TRACE(c.text);
     ReferenceFace reference(c.height);
     AutoPtr<IFont> font = Font("DejaVu Sans", c.height);
-    EXPECT_EQ(font->GetLineHeight(), static_cast<ULong>(reference.LineHeight()));
+    EXPECT_EQ(font->GetLineHeight(1.0f), static_cast<ULong>(reference.LineHeight()));
     int width = 0;
     for (char32_t code : c.codes) width += reference.Advance(code);
     EXPECT_EQ(font->GetTextWidth(c.text), static_cast<ULong>(width));
@@ -118,12 +98,13 @@ TEST_F(FontTest, LineHeightAndWidthsAreTheFacesOwnMetrics) {
   }
 }
 
-TEST_F(FontTest, HitTestAndCaretPositionsFollowTheCells) {
+TEST_F(FontSystemTest, HitTestAndCaretPositionsFollowTheCellsRelativeToTheBox) {
   AutoPtr<IFont> font = Font("DejaVu Sans", 16);
   ReferenceFace reference(16);
   const int line = reference.LineHeight();
   const int wA = reference.Advance('A'), wB = reference.Advance('B'), wC = reference.Advance('C');
   CTextParams box;
+  // The box's place on the screen moves the drawing only: measures are from its top left.
   box.x = 20;
   box.y = 30;
   box.multiLine = 1;
@@ -133,8 +114,8 @@ TEST_F(FontTest, HitTestAndCaretPositionsFollowTheCells) {
     ULong n;
     Long x, y;
   };
-  for (const Caret& c : {Caret{0, 20, 30}, Caret{1, 20 + wA, 30}, Caret{2, 20 + wA + wB, 30}, Caret{3, 20, 30 + line},
-                         Caret{4, 20 + wC, 30 + line}, Caret{99, 20 + wC, 30 + line}}) {
+  for (const Caret& c : {Caret{0, 0, 0}, Caret{1, wA, 0}, Caret{2, wA + wB, 0}, Caret{3, 0, line}, Caret{4, wC, line},
+                         Caret{99, wC, line}}) {
     Long x = -1, y = -1;
     font->GetPositionAfter(text, &box, c.n, x, y);
     EXPECT_EQ(x, c.x) << "after " << c.n;
@@ -144,18 +125,17 @@ TEST_F(FontTest, HitTestAndCaretPositionsFollowTheCells) {
   struct Hit {
     Long x, y, expected;
   };
-  for (const Hit& h : {Hit{20, 30, 0}, Hit{20 + wA - 1, 30 + line - 1, 0}, Hit{20 + wA, 30, 1}, Hit{20 + wC - 1, 30 + line, 3},
-                       Hit{20, 29, IFont::eAboveText}, Hit{20, 30 + 2 * line, IFont::eBelowText},
-                       Hit{19, 30, IFont::eLeftOfLine}, Hit{20 + wA + wB, 30, IFont::eRightOfLine},
-                       Hit{20 + wC, 30 + line, IFont::eRightOfLine}}) {
+  for (const Hit& h : {Hit{0, 0, 0}, Hit{wA - 1, line - 1, 0}, Hit{wA, 0, 1}, Hit{wC - 1, line, 3},
+                       Hit{0, -1, IFont::eAboveText}, Hit{0, 2 * line, IFont::eBelowText}, Hit{-1, 0, IFont::eLeftOfLine},
+                       Hit{wA + wB, 0, IFont::eRightOfLine}, Hit{wC, line, IFont::eRightOfLine}}) {
     EXPECT_EQ(font->HitTest(text, &box, h.x, h.y), h.expected) << "at " << h.x << ", " << h.y;
   }
   // On one line a line feed is a character like any other (of no width).
   box.multiLine = 0;
-  EXPECT_EQ(font->HitTest(text, &box, 20 + wA + wB, 30), 3);
+  EXPECT_EQ(font->HitTest(text, &box, wA + wB, 0), 3);
 }
 
-TEST_F(FontTest, GlyphPixelsLandInsideTheBoxTheMetricsGive) {
+TEST_F(FontSystemTest, GlyphPixelsLandInsideTheBoxTheMetricsGive) {
   for (bool antialiased : {true, false}) {
     SCOPED_TRACE(antialiased ? "antialiased" : "monochrome");
     AutoPtr<IFont> font = Font("DejaVu Sans", 24, antialiased);
@@ -192,7 +172,7 @@ TEST_F(FontTest, GlyphPixelsLandInsideTheBoxTheMetricsGive) {
   }
 }
 
-TEST_F(FontTest, ScreenTextDrawsItsLinesAtFractionsOfTheFrameUntilCleared) {
+TEST_F(FontSystemTest, ScreenTextDrawsItsLinesAtFractionsOfTheFrameUntilCleared) {
   AutoPtr<ICommon> made = kernel.CreateObject(50000);
   AutoPtr<Kelm::IScreenText> screen(made);
   ASSERT_NE(screen, nullptr);
@@ -219,4 +199,28 @@ TEST_F(FontTest, ScreenTextDrawsItsLinesAtFractionsOfTheFrameUntilCleared) {
   frame = Frame();
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 96; ++x) ASSERT_EQ(At(frame, x, y), (Rgb{0, 0, 0}));
+}
+
+TEST_F(FontSystemTest, TheFontSystemAnswersTheTextRenderersClientWhichLeavesTheFrameAsTheTextsDrewIt) {
+  Kelm::IResourceSystem* system = manager->GetResourceSystem(Render::CFontSystem::implID);
+  auto* client = static_cast<Render::IRenderSystemClient*>(system->GetInterface(Render::IRenderSystemClient::iid));
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client, system->GetInterface(Render::IRenderSystemClient::iid)) << "one client for every frame";
+  EXPECT_EQ(client->GetMaterial(), nullptr);
+  EXPECT_EQ(client->GetNumSubObjects(nullptr), 0u);
+
+  AutoPtr<Render::ITextObject> text;
+  Font("DejaVu Sans", 24)->CreateTextObject(text);
+  CTextParams place;
+  place.x = 30;
+  place.y = 12;
+  text->AddText("Hi", &place);
+  CFrameImage textAlone = Draw(*text);
+  render->RenderClient(client, nullptr, 0);
+  CFrameImage withClient = Frame();
+  EXPECT_EQ(withClient.rgba, textAlone.rgba);
+  int lit = 0;
+  for (int y = 0; y < textAlone.height; ++y)
+    for (int x = 0; x < textAlone.width; ++x) lit += At(textAlone, x, y) != Rgb{0, 0, 0} ? 1 : 0;
+  EXPECT_GT(lit, 20) << "the text shows";
 }
