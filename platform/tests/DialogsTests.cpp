@@ -64,14 +64,15 @@ private:
   bool m_hadValue = false;
 };
 
-// Where no display is there for the program (none at all, or VARNOTH_VIDEO=null whatever DISPLAY
-// says), the desktop's dialogs are printed, so that an error is never lost, and each answers as its
-// close box does: the program goes on as if nobody had chosen.
-TEST(Dialogs, WithoutADisplayEachDialogIsPrintedAndAnswersAsItsCloseBox) {
+// Where no box can be shown (no display at all, VARNOTH_VIDEO=null whatever DISPLAY says, or a
+// display that neither GTK nor SDL can open), the desktop's dialogs are printed, so that an error is
+// never lost, and each answers as its close box does: the program goes on as if nobody had chosen.
+TEST(Dialogs, WhereNoBoxCanBeShownEachDialogIsPrintedAndAnswersAsItsCloseBox) {
+  // No X server listens on display 65000.
   const struct {
     const char* video;
     const char* display;
-  } environments[] = {{"null", ":97"}, {nullptr, nullptr}, {"", ""}};
+  } environments[] = {{"null", ":65000"}, {nullptr, nullptr}, {"", ""}, {nullptr, ":65000"}};
   for (const auto& environment : environments) {
     CEnvironmentChange video("VARNOTH_VIDEO", environment.video);
     CEnvironmentChange display("DISPLAY", environment.display);

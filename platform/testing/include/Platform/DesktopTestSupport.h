@@ -116,7 +116,7 @@ private:
 // call returns.
 class CDialogAnswerer {
 public:
-  static constexpr int kDialogTurns = 3000;
+  static constexpr int kDialogTurns = 6000;
   enum class Action {
     ClickButton,  // clicks the button labelled `what`
     PressKey,     // presses the key that X names `what` ("Return", "Escape") once the dialog has the focus
