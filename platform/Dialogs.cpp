@@ -1,6 +1,5 @@
 #include "Platform/Dialogs.h"
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,9 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "GtkMessageBox.h"
 #include "Platform/Environment.h"
 #include "Platform/Window.h"
 #include "ReportDialog.h"
+#include "SdlMessageBox.h"
 
 namespace Varnoth::Platform {
 
@@ -24,6 +25,54 @@ std::string NoticeText(const char* header, const char* description) {
          "and anonymous";
 }
 
+MessageBoxRequest AssertionRequest(const AssertionDialogContent& content) {
+  return {MessageBoxKind::Warning,
+          "Varnoth Assertion Failed!",
+          std::string("Program: ") + content.program + "\nFile: " + content.file + "\nFunction: " + content.function +
+              "\nLine: " + std::to_string(content.line) + "\nExpression: " + content.expression + "\n\n" +
+              content.stackTrace,
+          {{"Abort", kAssertAbort},
+           {"Break", kAssertBreak},
+           {"Ignore", kAssertIgnore},
+           {"Ignore Always", kAssertIgnoreAlways}},
+          kAssertIgnore,
+          kDialogClosed};
+}
+
+MessageBoxRequest MessageRequest(const char* caption, const char* text, MessageBoxIcon icon) {
+  const MessageBoxKind kind = icon == MessageBoxIcon::Warning       ? MessageBoxKind::Warning
+                              : icon == MessageBoxIcon::Information ? MessageBoxKind::Information
+                                                                    : MessageBoxKind::Error;
+  return {kind, caption, text, {{"OK", 0}}, 0, 0};
+}
+
+MessageBoxRequest NoticeRequest(const char* header, const char* description) {
+  return {MessageBoxKind::Error,
+          "Unhandled Varnoth Exception!",
+          NoticeText(header, description),
+          {{"Send Error Report", kNoticeSendReport}, {"Close", kNoticeClose}},
+          kNoticeClose,
+          kNoticeClose};
+}
+
+// The affirmative answer stands last, at the right.
+MessageBoxRequest QuestionRequest(const char* caption, const char* text) {
+  return {MessageBoxKind::Question, caption, text, {{"No", kAnswerNo}, {"Yes", kAnswerYes}}, kAnswerYes, kAnswerNo};
+}
+
+void PrintMessageBox(const MessageBoxRequest& request) {
+  std::fprintf(stderr, "%s\n%s\n", request.title.c_str(), request.text.c_str());
+}
+
+// The desktop's own box where GTK runs, SDL's where GTK cannot open the display, standard error
+// where there is no display; a box that cannot be shown answers as its close box does.
+int Present(const MessageBoxRequest& request, void* parent) {
+  int answer = request.closeAnswer;
+  if (ShowGtkMessageBox(request, parent, answer) || ShowSdlMessageBox(request, parent, answer)) return answer;
+  PrintMessageBox(request);
+  return request.closeAnswer;
+}
+
 // Prints each dialog to stderr and answers with its default: nobody is there to choose.
 class CNonInteractiveDialogs : public IDialogProvider {
 public:
@@ -34,54 +83,38 @@ public:
     return kAssertIgnore;
   }
   void ShowMessageBox(const char* caption, const char* text, void*) override {
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
+    PrintMessageBox(MessageRequest(caption, text, MessageBoxIcon::Error));
   }
   int ShowExceptionNotice(const char* header, const char* description, void*) override {
-    std::fprintf(stderr, "Unhandled Varnoth Exception!\n%s\n", NoticeText(header, description).c_str());
-    return kNoticeClose;
+    MessageBoxRequest notice = NoticeRequest(header, description);
+    PrintMessageBox(notice);
+    return notice.returnAnswer;
   }
   int ShowReportDialog(std::string&, void*) override {
     std::fprintf(stderr, "%s\n", CReportDialog::kPrompt);
     return kDialogClosed;
   }
   int AskQuestion(const char* caption, const char* text, void*) override {
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
-    return kAnswerYes;
+    MessageBoxRequest question = QuestionRequest(caption, text);
+    PrintMessageBox(question);
+    return question.returnAnswer;
   }
 };
 
-// The desktop's message boxes. A dialog that cannot be shown answers as its close box does.
+// The desktop's dialogs.
 class CDesktopDialogs : public IDialogProvider {
 public:
   int ShowAssertionDialog(const AssertionDialogContent& content, void* parent) override {
-    std::string text = std::string("Program: ") + content.program + "\nFile: " + content.file +
-                       "\nFunction: " + content.function + "\nLine: " + std::to_string(content.line) +
-                       "\nExpression: " + content.expression + "\n\n" + content.stackTrace;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, kAssertAbort, "Abort"},
-        {0, kAssertBreak, "Break"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAssertIgnore, "Ignore"},
-        {0, kAssertIgnoreAlways, "Ignore Always"},
-    };
-    return Show(SDL_MESSAGEBOX_WARNING, "Varnoth Assertion Failed!", text, buttons, 4, parent);
+    return Present(AssertionRequest(content), parent);
   }
   void ShowMessageBox(const char* caption, const char* text, void* parent) override {
     ShowMessageBoxWithIcon(caption, text, MessageBoxIcon::Error, parent);
   }
   void ShowMessageBoxWithIcon(const char* caption, const char* text, MessageBoxIcon icon, void* parent) override {
-    const SDL_MessageBoxButtonData ok[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"}};
-    const Uint32 kind = icon == MessageBoxIcon::Warning       ? SDL_MESSAGEBOX_WARNING
-                        : icon == MessageBoxIcon::Information ? SDL_MESSAGEBOX_INFORMATION
-                                                              : SDL_MESSAGEBOX_ERROR;
-    Show(kind, caption, text, ok, 1, parent);
+    Present(MessageRequest(caption, text, icon), parent);
   }
   int ShowExceptionNotice(const char* header, const char* description, void* parent) override {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, kNoticeSendReport, "Send Error Report"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoticeClose, "Close"},
-    };
-    return Show(SDL_MESSAGEBOX_ERROR, "Unhandled Varnoth Exception!", NoticeText(header, description), buttons, 2,
-                parent);
+    return Present(NoticeRequest(header, description), parent);
   }
   // A tool window: a message box has no text box. It belongs to no window of the engine's.
   int ShowReportDialog(std::string& description, void*) override {
@@ -89,28 +122,7 @@ public:
     return dialog.Run(description);
   }
   int AskQuestion(const char* caption, const char* text, void* parent) override {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "No"},
-    };
-    // SDL's boxes have no question icon; the information icon is the nearest.
-    int pressed = Show(SDL_MESSAGEBOX_INFORMATION, caption, text, buttons, 2, parent);
-    return pressed == kAnswerYes ? kAnswerYes : kAnswerNo;
-  }
-
-private:
-  static int Show(Uint32 kind, const char* title, const std::string& text, const SDL_MessageBoxButtonData* buttons,
-                  int count, void* parent) {
-    SDL_MessageBoxData box{};
-    box.flags = kind;
-    box.window = static_cast<SDL_Window*>(GetNativeWindow(parent));
-    box.title = title;
-    box.message = text.c_str();
-    box.numbuttons = count;
-    box.buttons = buttons;
-    int pressed = kDialogClosed;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kDialogClosed;
-    return pressed;
+    return Present(QuestionRequest(caption, text), parent) == kAnswerYes ? kAnswerYes : kAnswerNo;
   }
 };
 

@@ -19,6 +19,8 @@ namespace {
 constexpr ToolRect kScreenWithoutDesktop{0, 0, 1024, 768};
 // A pump never runs for ever, whatever keeps GTK's context busy.
 constexpr int kMaxEventsPerPump = 1000;
+// How long a modal dialog's loop rests between two pumps when the desktop has nothing to do.
+constexpr useconds_t kModalPumpInterval = 10000;
 
 enum class DesktopState { NotStarted, Running, Failed };
 DesktopState g_state = DesktopState::NotStarted;
@@ -36,8 +38,9 @@ bool HasDisplay() {
 bool IsMainThread() { return getpid() == static_cast<pid_t>(syscall(SYS_gettid)); }
 
 // GTK starts once, at the first window shown; it must not change the C locale the engine runs in.
+// GTK is the main thread's only: a window shown on another thread stays a model.
 bool StartDesktop() {
-  if (g_state != DesktopState::NotStarted) return g_state == DesktopState::Running;
+  if (g_state != DesktopState::NotStarted) return g_state == DesktopState::Running && IsMainThread();
   if (IsVideoNull()) return false;
   if (!IsMainThread()) {
     std::fprintf(stderr, "Tool windows: shown first on a thread other than the main one; no desktop window\n");
@@ -110,9 +113,20 @@ void PumpDesktop() {
   RethrowSignalFailure();
 }
 
+bool HasDesktopDisplay() { return !IsVideoNull() && HasDisplay(); }
+
+bool StartDesktopForDialog() { return HasDesktopDisplay() && IsMainThread() && StartDesktop(); }
+
+void RunDesktopUntil(const bool& finished) {
+  while (!finished) {
+    PumpDesktop();
+    if (!finished) usleep(kModalPumpInterval);
+  }
+}
+
 ToolRect GetDesktopWorkArea() {
   if (g_state == DesktopState::Running) return GtkWorkArea();
-  if (IsVideoNull() || !HasDisplay()) return kScreenWithoutDesktop;
+  if (!HasDesktopDisplay()) return kScreenWithoutDesktop;
   return XWorkArea();
 }
 

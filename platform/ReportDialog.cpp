@@ -1,9 +1,8 @@
 #include "ReportDialog.h"
 
-#include <unistd.h>
-
 #include "Platform/Dialogs.h"
 #include "Platform/Faults.h"
+#include "ToolDesktop.h"
 
 namespace Varnoth::Platform {
 
@@ -21,7 +20,6 @@ ToolRect Centred(ToolRect size) {
 }
 
 constexpr ToolColor kBoxBackground{255, 255, 255};
-constexpr useconds_t kPumpInterval = 10000;
 
 }  // namespace
 
@@ -41,10 +39,7 @@ int CReportDialog::Run(std::string& description) {
     WriteToStandardError("Error report: no desktop to show the report dialog on; nothing is sent\n");
     return kDialogClosed;
   }
-  while (!m_finished) {
-    PumpToolWindows();
-    usleep(kPumpInterval);
-  }
+  RunDesktopUntil(m_finished);
   if (m_result == kReportSend) description = m_sentText;
   return m_result;
 }

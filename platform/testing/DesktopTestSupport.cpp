@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -122,6 +123,31 @@ std::string TextOf(GtkTextBuffer* buffer) {
   return text;
 }
 
+// The desktop's own connection while it runs, so that what it drew before comes first; without a
+// desktop in this program, one of the screenshot's own.
+class CScreenConnection {
+public:
+  CScreenConnection() : m_own(gdk_display_get_default() == nullptr ? XOpenDisplay(nullptr) : nullptr) {}
+  ~CScreenConnection() {
+    if (m_own != nullptr) XCloseDisplay(m_own);
+  }
+  CScreenConnection(const CScreenConnection&) = delete;
+  CScreenConnection& operator=(const CScreenConnection&) = delete;
+  Display* Get() const { return m_own != nullptr ? m_own : XDisplay(); }
+
+private:
+  Display* m_own;
+};
+
+// One 8-bit colour channel of a pixel, by the visual's mask for it.
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1UL) == 0) ++shift;
+  const unsigned long maximum = mask >> shift;
+  return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255UL / maximum);
+}
+
 }  // namespace
 
 std::string TextShownAt(const char* title, int x, int y) { return TextOf(BufferShownAt(title, x, y)); }
@@ -183,10 +209,19 @@ void TypeOnKeyboard(const std::string& text) {
 }
 
 void ClickAt(int x, int y) {
+  MovePointerTo(x, y);
+  Pump(10);
+  ClickLeftButton();
+}
+
+void MovePointerTo(int x, int y) {
   Display* display = XDisplay();
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
   XFlush(display);
-  Pump(10);
+}
+
+void ClickLeftButton() {
+  Display* display = XDisplay();
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
@@ -238,21 +273,33 @@ ToolRect TabLabelPlace(const char* title, int index) {
 }
 
 CScreenshot::CScreenshot(ToolRect area) {
-  GdkPixbuf* taken = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width, area.height);
-  if (taken == nullptr) return;
-  m_width = gdk_pixbuf_get_width(taken);
-  m_height = gdk_pixbuf_get_height(taken);
-  const guchar* pixels = gdk_pixbuf_get_pixels(taken);
-  const int stride = gdk_pixbuf_get_rowstride(taken);
-  const int channels = gdk_pixbuf_get_n_channels(taken);
-  m_pixels.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
-  for (int y = 0; y < m_height; ++y) {
-    for (int x = 0; x < m_width; ++x) {
-      const guchar* pixel = pixels + y * stride + x * channels;
-      m_pixels.push_back({pixel[0], pixel[1], pixel[2]});
+  CScreenConnection connection;
+  Display* display = connection.Get();
+  if (display == nullptr || area.width <= 0 || area.height <= 0) return;
+  // X reads only what lies on the screen; the rest of the area stays black.
+  const int screen = DefaultScreen(display);
+  const int left = std::max(0, area.x);
+  const int top = std::max(0, area.y);
+  const int right = std::min(DisplayWidth(display, screen), area.x + area.width);
+  const int bottom = std::min(DisplayHeight(display, screen), area.y + area.height);
+  if (left >= right || top >= bottom) return;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, static_cast<unsigned int>(right - left),
+                            static_cast<unsigned int>(bottom - top), AllPlanes, ZPixmap);
+  if (image == nullptr) return;
+  const Visual* visual = DefaultVisual(display, screen);
+  m_width = area.width;
+  m_height = area.height;
+  m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), ToolColor{});
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const unsigned long pixel = XGetPixel(image, x - left, y - top);
+      m_pixels[static_cast<std::size_t>(y - area.y) * static_cast<std::size_t>(m_width) +
+               static_cast<std::size_t>(x - area.x)] = {Channel(pixel, visual->red_mask),
+                                                        Channel(pixel, visual->green_mask),
+                                                        Channel(pixel, visual->blue_mask)};
     }
   }
-  g_object_unref(taken);
+  XDestroyImage(image);
 }
 
 ToolColor CScreenshot::At(int x, int y) const {

@@ -5,12 +5,31 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace Varnoth::Platform::Testing {
+
+namespace {
+
+// This process's environment as "name=value" entries, with `changes` made.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    if (changes.count(variable.substr(0, variable.find('='))) == 0) variables.push_back(variable);
+  }
+  for (const auto& [name, value] : changes) variables.push_back(name + "=" + value);
+  return variables;
+}
+
+}  // namespace
 
 void SetEnvironment(const char* name, const char* value) {
   if (value == nullptr) {
@@ -23,6 +42,61 @@ void SetEnvironment(const char* name, const char* value) {
 bool TerminateProcess(std::uint32_t processId) { return kill(static_cast<pid_t>(processId), SIGTERM) == 0; }
 
 bool ProcessExists(std::uint32_t processId) { return kill(static_cast<pid_t>(processId), 0) == 0; }
+
+CStartedProgram::CStartedProgram(const std::string& path, const std::string& folder,
+                                 const std::map<std::string, std::string>& environment,
+                                 const std::string& outputFile) {
+  // Made before the fork: between fork and exec the child may only make system calls.
+  std::vector<std::string> variables = EnvironmentWith(environment);
+  std::vector<char*> variablePointers;
+  for (std::string& variable : variables) variablePointers.push_back(variable.data());
+  variablePointers.push_back(nullptr);
+  char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output < 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
+    execve(path.c_str(), arguments, variablePointers.data());
+    _exit(127);
+  }
+  m_processId = child;
+}
+
+CStartedProgram::~CStartedProgram() {
+  int ignored = 0;
+  if (!IsStarted() || HasEnded(ignored)) return;
+  kill(m_processId, SIGKILL);
+  waitpid(m_processId, nullptr, 0);
+}
+
+bool CStartedProgram::HasEnded(int& exitCode) {
+  if (!m_ended && IsStarted()) {
+    int status = 0;
+    if (waitpid(m_processId, &status, WNOHANG) == m_processId) {
+      m_ended = true;
+      m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+  }
+  exitCode = m_exitCode;
+  return m_ended;
+}
+
+int CStartedProgram::WaitForEnd(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int exitCode = -1;
+  while (!HasEnded(exitCode)) {
+    if (!IsStarted()) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(m_processId, SIGKILL);
+      waitpid(m_processId, nullptr, 0);
+      m_ended = true;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return exitCode;
+}
 
 ThreadScheduling CurrentThreadScheduling() {
   ThreadScheduling scheduling;

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "GtkMessageBox.h"
+
 namespace Varnoth::Platform::Testing {
 
 namespace {
@@ -85,7 +87,7 @@ CXTestClient::~CXTestClient() {
 
 // Without a window manager the program's windows are the root's children; with one, they may sit
 // one level below a frame.
-std::uint64_t CXTestClient::FindWindow(const std::string& title) {
+std::uint64_t CXTestClient::FindWindow(const std::string& title, std::uint32_t processId) {
   if (m_display == nullptr) return 0;
   CVanishingWindowsAllowed vanishing(m_display);
   std::function<Window(Window, int)> search = [&](Window parent, int depth) -> Window {
@@ -96,7 +98,10 @@ std::uint64_t CXTestClient::FindWindow(const std::string& title) {
     if (XQueryTree(m_display, parent, &root, &parentOfParent, &children, &count) == 0) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
-      if (TitleOf(children[i]) == title && IsShown(m_display, children[i])) found = children[i];
+      if (TitleOf(children[i]) == title && IsShown(m_display, children[i]) &&
+          (processId == 0 || ProcessOf(children[i]) == processId)) {
+        found = children[i];
+      }
       if (found == 0 && depth > 0) found = search(children[i], depth - 1);
     }
     if (children != nullptr) XFree(children);
@@ -106,9 +111,9 @@ std::uint64_t CXTestClient::FindWindow(const std::string& title) {
 }
 
 std::uint64_t CXTestClient::WaitForWindow(const std::string& title, const std::function<void()>& between,
-                                          int attempts) {
+                                          int attempts, std::uint32_t processId) {
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (std::uint64_t window = FindWindow(title)) return window;
+    if (std::uint64_t window = FindWindow(title, processId)) return window;
     if (between) between();
     usleep(kPauseBetweenAttempts);
   }
@@ -122,11 +127,40 @@ std::string CXTestClient::TitleOf(std::uint64_t window) {
   return title.empty() ? PlainName(m_display, window) : title;
 }
 
+std::uint32_t CXTestClient::ProcessOf(std::uint64_t window) {
+  if (m_display == nullptr) return 0;
+  CVanishingWindowsAllowed vanishing(m_display);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  std::uint32_t processId = 0;
+  const Atom pid = XInternAtom(m_display, "_NET_WM_PID", False);
+  if (XGetWindowProperty(m_display, window, pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                         &data) == Success &&
+      data != nullptr && type == XA_CARDINAL && format == 32 && count == 1) {
+    processId = static_cast<std::uint32_t>(*reinterpret_cast<const unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return processId;
+}
+
 bool CXTestClient::PlaceOf(std::uint64_t window, int& x, int& y) {
   if (m_display == nullptr) return false;
   CVanishingWindowsAllowed vanishing(m_display);
   Window child = 0;
   return XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child) != 0;
+}
+
+bool CXTestClient::SizeOf(std::uint64_t window, int& width, int& height) {
+  if (m_display == nullptr) return false;
+  CVanishingWindowsAllowed vanishing(m_display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(m_display, window, &attributes) == 0) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
 }
 
 void CXTestClient::MovePointer(std::uint64_t window, int x, int y) {
@@ -213,6 +247,11 @@ void CXTestClient::RequestClose(std::uint64_t window) {
 
 void CXTestClient::Sync() {
   if (m_display != nullptr) XSync(m_display, False);
+}
+
+void LastMessageBoxButton(int width, int height, int& x, int& y) {
+  x = width - kMessageBoxMargin - kMessageBoxButtonWidth / 2;
+  y = height - kMessageBoxMargin - kMessageBoxButtonHeight / 2;
 }
 
 }  // namespace Varnoth::Platform::Testing

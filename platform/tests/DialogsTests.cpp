@@ -4,7 +4,9 @@
 #include <string>
 
 #include "Platform/Dialogs.h"
+#include "Platform/TestSupport.h"
 #include "Platform/ToolWindows.h"
+#include "Platform/Window.h"
 #include "ReportDialog.h"
 
 using namespace Varnoth;
@@ -39,6 +41,57 @@ TEST(Dialogs, WithNobodyThereTheDefaultAnswerIsTakenWithoutBlocking) {
   EXPECT_EQ(Platform::GetDialogProvider().AskQuestion("caption", "question?", nullptr), Platform::kAnswerYes);
   Platform::GetDialogProvider().ShowMessageBox("caption", "text", nullptr);
   unsetenv("VARNOTH_NONINTERACTIVE");
+}
+
+// Sets an environment variable for the test's time, and restores it.
+class CEnvironmentChange {
+public:
+  CEnvironmentChange(const char* name, const char* value) : m_name(name) {
+    const char* previous = std::getenv(name);
+    if (previous != nullptr) m_previous = previous;
+    m_hadValue = previous != nullptr;
+    Platform::Testing::SetEnvironment(name, value);
+  }
+  ~CEnvironmentChange() {
+    Platform::Testing::SetEnvironment(m_name.c_str(), m_hadValue ? m_previous.c_str() : nullptr);
+  }
+  CEnvironmentChange(const CEnvironmentChange&) = delete;
+  CEnvironmentChange& operator=(const CEnvironmentChange&) = delete;
+
+private:
+  std::string m_name;
+  std::string m_previous;
+  bool m_hadValue = false;
+};
+
+// Where no box can be shown (no display at all, VARNOTH_VIDEO=null whatever DISPLAY says, or a
+// display that neither GTK nor SDL can open), the desktop's dialogs are printed, so that an error is
+// never lost, and each answers as its close box does: the program goes on as if nobody had chosen.
+TEST(Dialogs, WhereNoBoxCanBeShownEachDialogIsPrintedAndAnswersAsItsCloseBox) {
+  // No X server listens on display 65000.
+  const struct {
+    const char* video;
+    const char* display;
+  } environments[] = {{"null", ":65000"}, {nullptr, nullptr}, {"", ""}, {nullptr, ":65000"}};
+  for (const auto& environment : environments) {
+    CEnvironmentChange video("VARNOTH_VIDEO", environment.video);
+    CEnvironmentChange display("DISPLAY", environment.display);
+    CEnvironmentChange interactive("VARNOTH_NONINTERACTIVE", nullptr);
+    Platform::IDialogProvider& dialogs = Platform::GetDialogProvider();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dialogs.AskQuestion("Close Control Center", "Really?", nullptr), Platform::kAnswerNo);
+    EXPECT_EQ(dialogs.ShowExceptionNotice("Header", "What failed", nullptr), Platform::kNoticeClose);
+    EXPECT_EQ(dialogs.ShowAssertionDialog({}, nullptr), Platform::kDialogClosed);
+    EXPECT_EQ(Platform::ShowMessageBox(nullptr, "Please, reinstall the program", "Unexpected Error",
+                                       Platform::MB_OK | Platform::MB_ICONERROR),
+              Platform::IDOK);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const char* text :
+         {"Close Control Center\nReally?\n", "Unhandled Varnoth Exception!\nHeader\n\nError Description\nWhat failed\n",
+          "Varnoth Assertion Failed!\n", "Unexpected Error\nPlease, reinstall the program\n"}) {
+      EXPECT_NE(printed.find(text), std::string::npos) << text << " is not in:\n" << printed;
+    }
+  }
 }
 
 TEST(Dialogs, AProviderSetInPlaceAnswersUntilTheDefaultIsRestored) {

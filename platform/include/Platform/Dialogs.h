@@ -76,7 +76,10 @@ public:
 };
 
 // The provider in use: the desktop's dialogs, or with VARNOTH_NONINTERACTIVE=1 a provider that
-// prints to stderr and takes each dialog's default answer.
+// prints to stderr and takes each dialog's default answer. The desktop's dialogs are modal GTK
+// windows on the main thread wherever a display is present (no window manager needed), SDL's boxes
+// where GTK cannot open the display or on other threads, and otherwise they are printed to stderr.
+// While one is up the tool windows keep running; the program's window messages wait.
 IDialogProvider& GetDialogProvider();
 // Replaces the provider (tests answer dialogs this way); null restores the default one.
 void SetDialogProvider(IDialogProvider* provider);

@@ -1,9 +1,11 @@
 #pragma once
 // What desktop tests do on a real X display as a person would: real key and pointer events (XTest),
 // what a window manager does to a window, and screenshots. The tool windows' desktop must be running
-// (a window shown with a peer) before any of these is called.
+// (a window shown with a peer) before any of these is called, screenshots excepted.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ void TypeOnKeyboard(const std::string& text);
 // Moves the pointer to a point of the screen, lets the program see it there, and clicks the left
 // button.
 void ClickAt(int x, int y);
+// The same two steps apart, neither waiting for the program.
+void MovePointerTo(int x, int y);
+void ClickLeftButton();
 // Turns the wheel at a point of the screen: notches up (negative) or down (positive).
 void TurnWheelAt(int x, int y, int notches);
 
@@ -83,7 +88,8 @@ private:
   std::vector<std::string> m_texts;
 };
 
-// The screen's pixels in an area, as they were when taken.
+// The screen's pixels in an area, as they were when taken; outside the screen they are black. It
+// needs no desktop in this program.
 class CScreenshot {
 public:
   explicit CScreenshot(ToolRect area);
@@ -101,6 +107,38 @@ private:
   int m_width = 0;
   int m_height = 0;
   std::vector<ToolColor> m_pixels;  // row by row
+};
+
+// What a person does with the next dialog titled `title` that this program shows, done from inside
+// the dialog's own loop, which runs the desktop: once the dialog is drawn it notes the dialog's texts
+// and buttons and takes a screenshot of it, then acts with the real pointer or keyboard. It gives up
+// after kDialogTurns turns of the desktop's loop, closing a dialog it found, so that the program's
+// call returns.
+class CDialogAnswerer {
+public:
+  static constexpr int kDialogTurns = 6000;
+  enum class Action {
+    ClickButton,  // clicks the button labelled `what`
+    PressKey,     // presses the key that X names `what` ("Return", "Escape") once the dialog has the focus
+    CloseBox,     // asks the dialog to close, as a window manager's close box does
+  };
+
+  CDialogAnswerer(std::string title, Action action, std::string what = {});
+  ~CDialogAnswerer();
+  CDialogAnswerer(const CDialogAnswerer&) = delete;
+  CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
+
+  bool HasActed() const;
+  // The buttons' labels from left to right, and the dialog's other texts, a line each (UTF-8).
+  const std::vector<std::string>& Buttons() const;
+  const std::vector<std::string>& Texts() const;
+  // Taken once the dialog was drawn; empty before.
+  const std::optional<CScreenshot>& Screenshot() const;
+
+  struct State;
+
+private:
+  std::unique_ptr<State> m_state;
 };
 
 }  // namespace Varnoth::Platform::Testing

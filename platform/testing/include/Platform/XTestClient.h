@@ -19,17 +19,22 @@ public:
   CXTestClient& operator=(const CXTestClient&) = delete;
   bool IsConnected() const { return m_display != nullptr; }
 
-  // The X window of a shown top-level window titled `title`, or 0. WaitForWindow tries up to
-  // `attempts` times, calling `between` (say, the program's own pump) and pausing between tries.
-  std::uint64_t FindWindow(const std::string& title);
+  // The X window of a shown top-level window titled `title`, or 0; with a `processId`, only one of
+  // that process's windows (by the process id its toolkit gives the window). WaitForWindow tries up
+  // to `attempts` times, calling `between` (say, the program's own pump) and pausing between tries.
+  std::uint64_t FindWindow(const std::string& title, std::uint32_t processId = 0);
   std::uint64_t WaitForWindow(const std::string& title, const std::function<void()>& between = {},
-                              int attempts = 500);
+                              int attempts = 500, std::uint32_t processId = 0);
+  // The process id the window's toolkit gave it; 0 when it gave none.
+  std::uint32_t ProcessOf(std::uint64_t window);
   // A window that is gone by the time it is asked about counts as no window: no title, no place,
   // never the match, focusing or closing it does nothing; the test program goes on.
   // The window's title (its UTF-8 name, else its plain name).
   std::string TitleOf(std::uint64_t window);
   // Where the window's top-left corner is on the screen.
   bool PlaceOf(std::uint64_t window, int& x, int& y);
+  // The window's inside, without its border.
+  bool SizeOf(std::uint64_t window, int& width, int& height);
 
   // Real input through XTest. Positions are in the window's own coordinates.
   void MovePointer(std::uint64_t window, int x, int y);
@@ -56,5 +61,9 @@ public:
 private:
   ::_XDisplay* m_display = nullptr;
 };
+
+// Where a person clicks the last (rightmost) button of one of the program's message boxes whose window
+// is `width` x `height`, whatever the box says: a point in the window's own coordinates.
+void LastMessageBoxButton(int width, int height, int& x, int& y);
 
 }  // namespace Varnoth::Platform::Testing
