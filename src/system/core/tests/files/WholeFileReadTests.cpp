@@ -12,6 +12,7 @@
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "ICommand.h"
+#include "MemoryManager.h"
 #include "SmtpClient.h"
 #include "diagnostics/ErrorReport.h"
 #include "mail/ScriptedSmtpServer.h"
@@ -66,6 +67,23 @@ TEST_F(WholeFileReadTest, ReadsEveryByteOrRaisesNamingTheFile) {
   EXPECT_EQ(Outcome([&] { vfs->ReadWholeFile("Dat/Missing.txt"); }), "Can't open Dat/Missing.txt, file not found");
   EXPECT_EQ(Outcome([&] { vfs->ReadWholeFile("Dat/Gone.txt"); }), "Can't open Dat/Gone.txt, file not found");
   EXPECT_EQ(Outcome([&] { vfs->ReadWholeFile("Dat"); }), "Can't open Dat, file not found");
+}
+
+// A file larger than the heap can hold is refused before anything is allocated for it, and the
+// heap goes on serving: its fatal state would take every later allocation with it.
+TEST_F(WholeFileReadTest, AFileLargerThanTheHeapCanHoldIsRefusedAndTheHeapGoesOn) {
+  Core::CMemoryManager* heap = kernel.GetMemoryManager();
+  ASSERT_NE(heap, nullptr);
+  const UInt64 largest = heap->GetLargestAllocatable();
+  if (largest >= 0xFFFFFFFFull) GTEST_SKIP() << "the heap takes any size a file can have";
+  Write("Dat/Huge.bin", "");
+  fs::resize_file(root / "data" / "Dat/Huge.bin", largest + 1);  // sparse: no disk is used
+
+  EXPECT_THAT(Outcome([&] { vfs->ReadWholeFile("Dat/Huge.bin"); }),
+              HasSubstr("Can't read Dat/Huge.bin, " + std::to_string(largest + 1) + " bytes do not fit"));
+  EXPECT_FALSE(Core::CMemoryManager::m_bFatalError);
+  Write("Dat/Small.txt", "still read");
+  EXPECT_EQ(vfs->ReadWholeFile("Dat/Small.txt"), "still read");
 }
 
 // Each reader of whole files in Core, once: the listed file is deleted before the read.
