@@ -199,9 +199,9 @@ TEST_F(DiagnosticsRun, TheOverlayAndTheCPUDisplayAtAFrameAreTheSameInEveryRun) {
     EXPECT_GT(frame.At(262, processBar(row))[1], 150) << "row " << row;
     EXPECT_EQ(frame.At(266, processBar(row)), barBackground) << "past 5 %, row " << row;
   }
-  // The CPU display's lines, from the bottom: the root's text in 0xFFFFFFC5 (its use 77.27 % whitens
-  // the yellow by 2.55 per cent), the others' in 0xFFFFFF0B. Only the glyphs' fully covered pixels
-  // show the colour unblended.
+  // The CPU display's lines, from the bottom: yellow whose blue is 2.55 times the use, the root's
+  // text in 0xFFFFFFC5 (77.27 %), the others' in 0xFFFFFF0B (4.55 %). Only the glyphs' fully covered
+  // pixels show the colour unblended.
   for (int i = 1; i <= 6; ++i) {
     const std::vector<int> colour = {255, 255, i == 1 ? 0xC5 : 0x0B};
     const int top = static_cast<int>(768.0 * (1.0 - i / 35.0));
