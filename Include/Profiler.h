@@ -40,7 +40,8 @@ struct Clock {
   ULong (*ReadMilliseconds)();   // wraps at 32 bits
 };
 
-// The time-stamp counter and the engine timer.
+// The time-stamp counter and the engine timer: the platform's clocks, which the frame-stepped clock
+// makes advance a fixed amount per reading and per frame.
 Clock ProcessorClock();
 
 }  // namespace Profiler

@@ -1,5 +1,6 @@
 #pragma once
-// The time base of every library: one monotonic clock, counted from the Core library's load.
+// The time base of every library: one monotonic clock, counted from the Core library's load. Both
+// clocks are the platform's (Platform/Clock.h), and so follow its frame-stepped clock when it runs.
 #include "VarnothTypes.h"
 
 namespace Varnoth::Core {
@@ -13,7 +14,7 @@ public:
   static float GetTime();
 };
 
-// The processor's time-stamp counter, for scripts.
+// The processor's time-stamp counter, for scripts, the profiler and the process manager.
 class CHighPrecisionTimer {
 public:
   CHighPrecisionTimer() = default;

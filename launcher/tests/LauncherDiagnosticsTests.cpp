@@ -1,7 +1,7 @@
 // The on-screen diagnostics in the real program, drawn off-screen (VARNOTH_RENDER=egl): the
 // profiler's statistics over a root that opens nested profile sections, their selection moved by
-// keys, and the CPU display's lines. The profiler and the CPU display run on the stand-in root's
-// frame clock (STANDIN_ROOT_FRAME_MS), so that their figures never follow the machine's speed.
+// keys, and the CPU display's lines. The runs are on the frame-stepped clock (VARNOTH_FRAME_MS), so
+// that their figures never follow the machine's speed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ protected:
     tree.WriteFile("Dat/Scripts/Input.qxs", kStatisticsKeys);
   }
   // Runs until a little after the screenshot at `frame`; `input` is the input script. A drain that
-  // finds input runs no frame: the run ends some drains after the frame is taken. Frames of the
-  // root last 20 ms on the frame clock, and nothing inside them takes time.
+  // finds input runs no frame: the run ends some drains after the frame is taken. Every drain lasts
+  // 20 ms, and a section as long as the clock's readings inside it.
   LauncherRun Run(const std::string& input, int frame, std::map<std::string, std::string> more = {}) {
     tree.WriteFile("input.txt", input);
     std::filesystem::remove(Shot());
@@ -49,7 +49,7 @@ protected:
                                                    {"VARNOTH_SCREENSHOT", std::to_string(frame) + ":" + Shot().string()},
                                                    {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(frame + 12)},
                                                    {"STANDIN_ROOT_PROFILE", "1"},
-                                                   {"STANDIN_ROOT_FRAME_MS", "20"}};
+                                                   {"VARNOTH_FRAME_MS", "20"}};
     for (const auto& [name, value] : more) environment.insert_or_assign(name, value);
     LauncherRun run = tree.Start(environment);
     return run;
@@ -142,10 +142,10 @@ TEST_F(DiagnosticsRun, KeysMoveTheSelectedRowAndEnterIt) {
 }
 
 
-// Frames of 250 ms: the display's first second has passed by the fourth frame of the root and its
-// first sample by the eighth.
+// Drains of 250 ms: the display's first second has passed by the fourth drain and its first sample
+// by the eighth.
 TEST_F(DiagnosticsRun, TheCPUDisplayWritesALinePerProcessUpFromTheBottom) {
-  LauncherRun run = Run("2 focus in\n", 16, {{"STANDIN_ROOT_CPU", "1"}, {"STANDIN_ROOT_FRAME_MS", "250"}});
+  LauncherRun run = Run("2 focus in\n", 16, {{"STANDIN_ROOT_CPU", "1"}, {"VARNOTH_FRAME_MS", "250"}});
   ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
   CScreenshot frame(Shot());
   ASSERT_EQ(frame.Width(), 1024);
@@ -157,6 +157,75 @@ TEST_F(DiagnosticsRun, TheCPUDisplayWritesALinePerProcessUpFromTheBottom) {
     for (int y = top; y < top + 18; ++y)
       for (int x = 0; x < 400; ++x) lit += isLine(frame.At(x, y)) ? 1 : 0;
     EXPECT_GT(lit, 100) << "line " << i;
+  }
+}
+
+int DifferingPixels(const CScreenshot& a, const CScreenshot& b) {
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  return differing;
+}
+
+// The statistics overlay and the CPU display drawn at one frame: everything they show is a function
+// of the frame number, so two runs draw the same pixels. The frame is kept as
+// output/DiagnosticsOnTheSteppedClock.png.
+TEST_F(DiagnosticsRun, TheOverlayAndTheCPUDisplayAtAFrameAreTheSameInEveryRun) {
+  std::vector<CScreenshot> frames;
+  for (int i = 0; i < 2; ++i) {
+    LauncherRun run = Run("2 focus in\n", 16, {{"STANDIN_ROOT_CPU", "1"}, {"VARNOTH_FRAME_MS", "250"}});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    frames.emplace_back(Shot());
+    ASSERT_EQ(frames.back().Width(), 1024);
+  }
+  std::filesystem::create_directories("output");
+  std::filesystem::copy_file(Shot(), "output/DiagnosticsOnTheSteppedClock.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(frames[1].Width(), frames[0].Width());
+  ASSERT_EQ(frames[1].Height(), frames[0].Height());
+  EXPECT_EQ(DifferingPixels(frames[0], frames[1]), 0);
+
+  // The shares of the processor are the processes' readings of the cycle counter: the root's Exec
+  // holds the 16 of its four sections besides its own pair, 17 reading steps of the 22 of all six
+  // processes (77.27 %); every other process has one (4.55 %).
+  const CScreenshot& frame = frames[0];
+  const std::vector<int> barBackground = {72, 96, 136};
+  auto processBar = [](int row) { return kProcessTitle + 16 + 14 * (row + 1) + 8; };
+  const std::vector<int> rootStart = frame.At(262, processBar(0)), rootInside = frame.At(330, processBar(0));
+  EXPECT_GT(rootStart[1], rootStart[0] + 100) << "the root's bar starts green";
+  EXPECT_GT(rootInside[0], rootInside[1] + 30) << "and reddens by three quarters";
+  EXPECT_EQ(frame.At(337, processBar(0)), barBackground) << "past 77 % the bar is empty";
+  for (int row = 1; row < 6; ++row) {
+    EXPECT_GT(frame.At(262, processBar(row))[1], 150) << "row " << row;
+    EXPECT_EQ(frame.At(266, processBar(row)), barBackground) << "past 5 %, row " << row;
+  }
+  // The CPU display's lines, from the bottom: yellow whose blue is 2.55 times the use, the root's
+  // text in 0xFFFFFFC5 (77.27 %), the others' in 0xFFFFFF0B (4.55 %). Only the glyphs' fully covered
+  // pixels show the colour unblended.
+  for (int i = 1; i <= 6; ++i) {
+    const std::vector<int> colour = {255, 255, i == 1 ? 0xC5 : 0x0B};
+    const int top = static_cast<int>(768.0 * (1.0 - i / 35.0));
+    int covered = 0, other = 0;
+    for (int y = top; y < std::min(top + 18, 768); ++y)
+      for (int x = 0; x < 450; ++x) {
+        const std::vector<int> p = frame.At(x, y);
+        if (p[0] == 255 && p[1] == 255) ++(p == colour ? covered : other);
+      }
+    EXPECT_GT(covered, 150) << "line " << i;
+    EXPECT_EQ(other, 0) << "line " << i;
+  }
+}
+
+// The clock is chosen before anything runs: a value that is not a positive whole number stops the
+// program at its start, naming the switch.
+TEST_F(DiagnosticsRun, ABadFrameStepStopsTheProgramAtItsStart) {
+  for (const char* value : {"0", "-16", "16ms", "1.5", " 16", "sixteen", "4294967296"}) {
+    LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"}, {"VARNOTH_RENDER", "egl"}, {"VARNOTH_FRAME_MS", value},
+                                  {"VARNOTH_EXIT_AFTER_FRAMES", "5"}});
+    EXPECT_EQ(run.exitCode, 1) << value;
+    EXPECT_THAT(run.errorOutput, ::testing::HasSubstr(std::string("VARNOTH_FRAME_MS=\"") + value +
+                                                       "\" is not a positive whole number of milliseconds"));
+    EXPECT_THAT(run.log, ::testing::IsEmpty()) << value;
   }
 }
 

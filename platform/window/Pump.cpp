@@ -15,6 +15,7 @@
 #include "InputFeed.h"
 #include "InputScript.h"
 #include "MessageQueue.h"
+#include "Platform/Clock.h"
 #include "Platform/ToolWindows.h"
 #include "WindowBackEnd.h"
 #include "WindowRegistry.h"
@@ -97,6 +98,7 @@ void EndDrain() {
   if (!IsMainThread() || window == nullptr) return;
   PumpState& state = State();
   ++state.drains;
+  AdvanceFrameStep();
   if (state.exitAfterDrains == 0 || state.closePosted || state.drains < state.exitAfterDrains) return;
   state.closePosted = true;
   window->queue->Post({window->handle, WM_CLOSE, 0, 0, GetTickMilliseconds()});

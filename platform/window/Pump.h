@@ -20,7 +20,8 @@ bool RunInputCommand(const std::string& command, std::string& error);
 void Pump();
 
 // A drain has ended (a peek found nothing, or a get waited once): counts it while a window exists,
-// and after VARNOTH_EXIT_AFTER_FRAMES of them posts WM_CLOSE to the first window, once.
+// advancing the frame-stepped clock (Platform/Clock.h), and after VARNOTH_EXIT_AFTER_FRAMES of them
+// posts WM_CLOSE to the first window, once.
 void EndDrain();
 
 // Waits a little for a desktop event or a posted message.

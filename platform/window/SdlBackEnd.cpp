@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "Platform/Clock.h"
 #include "Platform/CodePage.h"
 #include "TextConversion.h"
 #include "WindowBackEnd.h"
@@ -107,15 +108,16 @@ public:
   }
 
   // SDL stamps events with its own clock; the engine's tick is another, so the age of each event is
-  // carried over.
+  // carried over. On the frame-stepped clock real time does not count: an event is as old as its drain.
   void TakeEvents(std::vector<SDL_Event>& events) override {
     if (m_state != VideoState::Running) return;
     SDL_PumpEvents();
     const Uint32 sdlNow = SDL_GetTicks();
     const std::uint32_t now = GetTickMilliseconds();
+    const bool stepped = IsClockFrameStepped();
     SDL_Event event;
     for (int i = 0; i < kMaxEventsPerPump && SDL_PollEvent(&event) != 0; ++i) {
-      const Uint32 age = sdlNow - event.common.timestamp;
+      const Uint32 age = stepped ? 0 : sdlNow - event.common.timestamp;
       event.common.timestamp = now - (age < 0x80000000u ? age : 0);
       events.push_back(event);
     }

@@ -9,9 +9,7 @@
 // STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
 // every frame: "Physics" holding "Collide" and "Solve", then "Render"; STANDIN_ROOT_PROFILE=2 opens
 // 150 sections side by side instead, more rows than the overlay has bars. STANDIN_ROOT_CPU=1 adds the
-// CPU display (class 4000). STANDIN_ROOT_FRAME_MS=N puts the profiler and the CPU display on a clock
-// of N ms per frame of the root (StandInFrameClock.h), so that what they show never depends on
-// the machine's speed.
+// CPU display (class 4000).
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -34,7 +32,6 @@
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
-#include "StandInFrameClock.h"
 #include "StandInInputUser.h"
 #include "StandInLog.h"
 
@@ -171,12 +168,10 @@ public:
     if (cursor != nullptr) m_render->SetCursor(13, 11, cursor);
     if (StandIn::Setting("STANDIN_ROOT_DRAW", 0) == 1) m_bars = Make<CBars>(*m_render);
     StandIn::Log("grob manager %s", Config().ExistProperty("Kelm.grobManager") ? "published" : "missing");
-    StandIn::FrameClock::Start();
     if (StandIn::Setting("STANDIN_ROOT_PROFILE", 0) >= 1) ShowProfilerStats();
     if (StandIn::Setting("STANDIN_ROOT_CPU", 0) == 1) {
-      AutoPtr<Kelm::IKelmProcess> display(Core::CKernel::GetInstance().CreateObject(ULong{4000}));
-      if (StandIn::FrameClock::IsOn()) display = Make<StandIn::CFrameClockProcess>(display);
-      m_kelm->AddProcess(display, CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
+      m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
+                         CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
     }
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
@@ -189,7 +184,6 @@ public:
   ExecAction Exec(const Kelm::CKelmExecutionContext& context) override {
     m_input.Pop(context.uiTimeMs);
     ++m_frames;
-    StandIn::FrameClock::Advance();
     if (m_bars != nullptr) m_render->RenderClient(m_bars, nullptr, 1);
     if (m_profile) OpenProfileSections(StandIn::Setting("STANDIN_ROOT_PROFILE", 0) == 2);
     if (m_frames == 1) {
@@ -213,7 +207,6 @@ public:
     m_bars = nullptr;
     m_input.Stop();
     Config().SetPropertyObject("Kelm.OnFocus", m_focus->previous);
-    StandIn::FrameClock::Stop();
   }
 
 private:

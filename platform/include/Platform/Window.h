@@ -180,7 +180,8 @@ bool IsKeyHeld(VirtualKey key);
 // Its file name is GetProgramPath (Dialogs.h).
 
 // ---- Time ----
-// Milliseconds of the monotonic clock, wrapping at 32 bits; stamps messages and input records.
+// Milliseconds of the monotonic clock (Clock.h, frame-stepped with VARNOTH_FRAME_MS), wrapping at
+// 32 bits; stamps messages and input records.
 std::uint32_t GetTickMilliseconds();
 
 // ---- Message boxes ----

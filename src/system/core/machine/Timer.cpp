@@ -1,7 +1,6 @@
 #include "Timer.h"
 
 #include "Platform/Clock.h"
-#include "Platform/Processor.h"
 
 namespace Varnoth::Core {
 
@@ -36,6 +35,6 @@ ULong CTimer::GetNativeTime() {
 
 float CTimer::GetTime() { return static_cast<float>(GetNativeTime()) * 0.001f; }
 
-UInt64 CHighPrecisionTimer::GetTime() { return Platform::ReadSerializedTimeStamp(); }
+UInt64 CHighPrecisionTimer::GetTime() { return Platform::ReadCycleCounter(); }
 
 }  // namespace Varnoth::Core

@@ -1,6 +1,7 @@
 #pragma once
-// Where the process manager reads time: the native milliseconds and the processor's cycle counter.
-// Tests hand the manager a clock of their own, so that they decide when time passes.
+// Where the process manager reads time: the native milliseconds and the processor's cycle counter,
+// both the platform's, frame-stepped when it runs so (Platform/Clock.h). Tests hand the manager a
+// clock of their own, so that they decide when time passes.
 #include "VarnothTypes.h"
 
 namespace Varnoth::Kelm {
