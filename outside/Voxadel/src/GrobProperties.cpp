@@ -244,8 +244,7 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   CKeepAlive alive(*this);
   Property& property = Existing(handle, "SetProperty");
   if (property.type == ePropertyString) {
-    property.value = std::string(TextOrEmpty(text));
-    AfterWrite(handle);
+    WriteString(handle, TextOrEmpty(text));
     return;
   }
   if (property.type != ePropertyObject) {
@@ -258,8 +257,29 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   AutoPtr<ICommon> object = CreateObjectFor(TextOrEmpty(text), shown.objectKind, shown.name.c_str());
   shown.value = std::string(TextOrEmpty(text));
   Host(shownHandle, object);
+  // Strings linked to either property take the new object's text.
+  PropagateToLinks(shownHandle);
+  if (shownHandle != handle) PropagateToLinks(handle);
   NotifyProperty(m_state->setPropSlot, shownHandle);
   if (shownHandle != handle) NotifyProperty(m_state->setPropSlot, handle);
+}
+
+// A texture or material property linked to the string may refuse the text (a file that does not
+// load): then every linked property goes back to the old text before the error goes on.
+void CBaseGrob::WriteString(ULong handle, const char* text) {
+  Property& property = Existing(handle, "SetProperty");
+  std::string old = std::get<std::string>(property.value);
+  property.value = std::string(text);
+  try {
+    PropagateToLinks(handle);
+  } catch (...) {
+    if (Property* still = m_state->properties.Find(handle)) {
+      still->value = old;
+      PropagateToLinks(handle);
+    }
+    throw;
+  }
+  NotifyProperty(m_state->setPropSlot, handle);
 }
 
 // Linked properties first, so that a listener of this one finds them equal already.

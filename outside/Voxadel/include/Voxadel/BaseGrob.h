@@ -177,6 +177,7 @@ private:
   template <class T>
   void Write(ULong handle, const T& value);
   void WriteText(ULong handle, const char* text);
+  void WriteString(ULong handle, const char* text);
   void AfterWrite(ULong handle);
   void PropagateToLinks(ULong handle);
   void NotifyProperty(ULong slot, ULong handle);
