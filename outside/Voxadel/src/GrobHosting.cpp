@@ -43,6 +43,7 @@ void CBaseGrob::Host(ULong handle, AutoPtr<ICommon> object) {
   Property& property = Existing(handle, "Host");
   property.object = object;
   if (object == nullptr) return;
+  AddMaterialParameters(handle);
   std::string prefix = property.name;
   if (auto* connectable = As<IGrobConnectable>(object)) {
     connectable->ConnectToGrob(this);
@@ -56,6 +57,9 @@ void CBaseGrob::Host(ULong handle, AutoPtr<ICommon> object) {
 void CBaseGrob::Unhost(ULong handle) {
   Property* property = m_state->properties.Find(handle);
   if (property == nullptr || property->object == nullptr) return;
+  RemoveMaterialParameters(handle);
+  property = m_state->properties.Find(handle);
+  if (property == nullptr) return;
   AutoPtr<ICommon> old = property->object;
   property->object = nullptr;
   std::string prefix = property->name;

@@ -236,7 +236,16 @@ void CBaseGrob::Write(ULong handle, const T& value) {
     Raise(Format("SetProperty: property \"%s\" of grob %s is a %s, not a %s", property.name.c_str(), Label().c_str(),
                  PropertyTypeName(property.type), PropertyTypeName(PropertyTypeOf<T>::value)));
   }
+  PropertyValue old = property.value;
   property.value = value;
+  if (property.materialOf != kNoHandle) {
+    try {
+      SetMaterialParameter(property);
+    } catch (...) {
+      property.value = old;
+      throw;
+    }
+  }
   AfterWrite(handle);
 }
 
@@ -255,7 +264,16 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   Property& shown = m_state->properties.Shown(property);
   ULong shownHandle = shown.handle;
   AutoPtr<ICommon> object = CreateObjectFor(TextOrEmpty(text), shown.objectKind, shown.name.c_str());
+  PropertyValue old = shown.value;
   shown.value = std::string(TextOrEmpty(text));
+  if (shown.materialOf != kNoHandle) {
+    try {
+      SetMaterialParameter(shown);
+    } catch (...) {
+      shown.value = old;
+      throw;
+    }
+  }
   Host(shownHandle, object);
   // Strings linked to either property take the new object's text.
   PropagateToLinks(shownHandle);

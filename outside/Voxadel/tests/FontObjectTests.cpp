@@ -106,7 +106,7 @@ TEST_F(FontObjectTest, ANewHeightGivesAnotherFont) {
   ASSERT_NE(small, nullptr);
   ASSERT_NE(large, nullptr);
   EXPECT_NE(small.Get(), large.Get());
-  EXPECT_GT(large->GetLineHeight(), small->GetLineHeight());
+  EXPECT_GT(large->GetLineHeight(1.0f), small->GetLineHeight(1.0f));
   EXPECT_GT(large->GetTextWidth("Caption"), small->GetTextWidth("Caption"));
 }
 

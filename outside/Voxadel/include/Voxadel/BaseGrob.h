@@ -191,6 +191,12 @@ private:
   AutoPtr<ICommon> CreateObjectFor(const char* text, ULong kind, const char* propertyName);
   void DisconnectHostedObjects();
 
+  // Material properties and their parameters' sub-properties
+  void AddMaterialParameters(ULong handle);
+  void RemoveMaterialParameters(ULong handle);
+  void SetMaterialParameter(const Property& sub);
+  void ShareMaterialLooks();
+
   // Processors
   void InitProcessor(IBehaviorProcessor* processor);
   void ShutdownProcessors();
