@@ -9,6 +9,20 @@ namespace {
 
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+// The property takes the value, then `pass` carries it on (a material parameter's sub-property to
+// its material); if that raises, the old value is back before the error goes on.
+template <class Pass>
+void TakeValue(Property& property, PropertyValue value, Pass pass) {
+  PropertyValue old = std::move(property.value);
+  property.value = std::move(value);
+  try {
+    pass();
+  } catch (...) {
+    property.value = std::move(old);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string CBaseGrob::Label() {
@@ -236,16 +250,9 @@ void CBaseGrob::Write(ULong handle, const T& value) {
     Raise(Format("SetProperty: property \"%s\" of grob %s is a %s, not a %s", property.name.c_str(), Label().c_str(),
                  PropertyTypeName(property.type), PropertyTypeName(PropertyTypeOf<T>::value)));
   }
-  PropertyValue old = property.value;
-  property.value = value;
-  if (property.materialOf != kNoHandle) {
-    try {
-      SetMaterialParameter(property);
-    } catch (...) {
-      property.value = old;
-      throw;
-    }
-  }
+  TakeValue(property, value, [&] {
+    if (property.materialOf != kNoHandle) SetMaterialParameter(property);
+  });
   AfterWrite(handle);
 }
 
@@ -264,16 +271,9 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   Property& shown = m_state->properties.Shown(property);
   ULong shownHandle = shown.handle;
   AutoPtr<ICommon> object = CreateObjectFor(TextOrEmpty(text), shown.objectKind, shown.name.c_str());
-  PropertyValue old = shown.value;
-  shown.value = std::string(TextOrEmpty(text));
-  if (shown.materialOf != kNoHandle) {
-    try {
-      SetMaterialParameter(shown);
-    } catch (...) {
-      shown.value = old;
-      throw;
-    }
-  }
+  TakeValue(shown, std::string(TextOrEmpty(text)), [&] {
+    if (shown.materialOf != kNoHandle) SetMaterialParameter(shown);
+  });
   Host(shownHandle, object);
   // Strings linked to either property take the new object's text.
   PropagateToLinks(shownHandle);
