@@ -26,11 +26,11 @@ AutoPtr<T> Own(T* object) {
 // Alpha-blended over everything, no depth, the texture's pixels unfiltered.
 CPassState CursorPass() {
   CPassState pass;
-  pass.blend = true;
+  pass.blend.value = true;
   pass.sourceBlend = GL_SRC_ALPHA;
   pass.destinationBlend = GL_ONE_MINUS_SRC_ALPHA;
-  pass.depthTest = false;
-  pass.depthWrite = false;
+  pass.depthTest.value = false;
+  pass.depthWrite.value = false;
   pass.cull = CullMode::eNone;
   pass.stages[0].colorOp = StageOp::eSelectArg1;
   pass.stages[0].alphaOp = StageOp::eSelectArg1;

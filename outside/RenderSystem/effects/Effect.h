@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VarnothTypes.h"
+#include "Render/IMaterialResource.h"
 
 namespace Varnoth::Render {
 
@@ -18,7 +18,7 @@ struct CEffectValue {
   std::vector<double> vector;  // {a, b, ...}
 };
 
-enum class ParameterType { eTexture, eDword, eFloat, eFloat2, eFloat3, eFloat4, eBool, eInt };
+using ParameterType = MaterialParameterType;
 
 struct CEffectAnnotation {
   std::string type;

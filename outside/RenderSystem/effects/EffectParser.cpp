@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
@@ -215,9 +216,44 @@ private:
         m_tokens.FailAt(parameter.line, "texture \"" + parameter.name + "\" takes its file from the material's parameters, not a default");
       parameter.hasDefault = true;
       parameter.defaultValue = ReadValue();
+      CheckDefault(parameter);
     }
     m_tokens.Expect(';', "after the parameter");
     m_effect.parameters.push_back(std::move(parameter));
+  }
+
+  // A default of the parameter's own type: what a material lists as the default is what draws.
+  void CheckDefault(const CEffectParameter& parameter) {
+    const CEffectValue& value = parameter.defaultValue;
+    bool number = value.kind == ValueKind::eNumber;
+    bool whole = number && std::trunc(value.number) == value.number;
+    const char* wanted = nullptr;
+    switch (parameter.type) {
+      case ParameterType::eDword:
+        if (!whole || value.number < 0 || value.number > 4294967295.0) wanted = "a whole number from 0 to 0xFFFFFFFF";
+        break;
+      case ParameterType::eInt:
+        if (!whole || value.number < -2147483648.0 || value.number > 2147483647.0) wanted = "a whole number that fits 32 bits";
+        break;
+      case ParameterType::eFloat:
+        if (!number) wanted = "a number";
+        break;
+      case ParameterType::eBool:
+        if (value.kind != ValueKind::eBool && !(number && (value.number == 0 || value.number == 1))) wanted = "true or false";
+        break;
+      case ParameterType::eFloat2:
+      case ParameterType::eFloat3:
+      case ParameterType::eFloat4:
+        if (value.kind != ValueKind::eVector || value.vector.size() != VectorSize(parameter.type)) wanted = "{a, b, ...} of its size";
+        break;
+      case ParameterType::eTexture:
+        break;
+    }
+    if (wanted != nullptr) m_tokens.FailAt(parameter.line, "parameter \"" + parameter.name + "\" takes " + wanted + " as its default");
+  }
+
+  static std::size_t VectorSize(ParameterType type) {
+    return type == ParameterType::eFloat2 ? 2 : type == ParameterType::eFloat3 ? 3 : 4;
   }
 
   void ReadAnnotations(CEffectParameter& parameter) {
@@ -275,6 +311,12 @@ private:
 
 CEffect ParseEffect(const std::string& text, const std::string& fileName) {
   return CEffectReader(text, fileName).Read();
+}
+
+const char* ParameterTypeName(ParameterType type) {
+  for (const TypeName& known : kTypes)
+    if (known.type == type) return known.word;
+  return "?";
 }
 
 }  // namespace Varnoth::Render

@@ -8,4 +8,7 @@ namespace Varnoth::Render {
 
 CEffect ParseEffect(const std::string& text, const std::string& fileName);
 
+// The word that declares a parameter of the type ("dword").
+const char* ParameterTypeName(ParameterType type);
+
 }  // namespace Varnoth::Render

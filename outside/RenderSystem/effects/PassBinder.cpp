@@ -40,6 +40,11 @@ double Resolve(const CNumberSource& source, const CParameterLookup* values) {
   return values != nullptr ? values->NumberOf(source.parameter) : 0.0;
 }
 
+bool Resolve(const CFlagSource& source, const CParameterLookup* values) {
+  if (source.parameter.empty()) return source.value;
+  return values != nullptr && values->NumberOf(source.parameter) != 0.0;
+}
+
 // A number from the file or a float parameter may lie outside a dword: it is clamped into one.
 std::uint32_t PackedColour(double value) {
   if (!(value > 0.0)) return 0;
@@ -61,8 +66,8 @@ CPassBinder::~CPassBinder() {
 }
 
 void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values, int targetWidth, int targetHeight) {
-  ApplyFixedState(state);
-  const CProgram& program = m_programs.Get(state);
+  ApplyFixedState(state, values);
+  const CProgram& program = m_programs.Get(state, Resolve(state.alphaTest, values));
   glUseProgram(program.id);
   glUniform2f(program.target, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
   std::uint32_t factor = PackedColour(Resolve(state.textureFactor, values));
@@ -72,21 +77,21 @@ void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values,
   for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
 }
 
-void CPassBinder::ApplyFixedState(const CPassState& state) {
-  if (state.blend) {
+void CPassBinder::ApplyFixedState(const CPassState& state, const CParameterLookup* values) {
+  if (Resolve(state.blend, values)) {
     glEnable(GL_BLEND);
     glBlendFunc(state.sourceBlend, state.destinationBlend);
     glBlendEquation(state.blendOperation);
   } else {
     glDisable(GL_BLEND);
   }
-  if (state.depthTest) {
+  if (Resolve(state.depthTest, values)) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(Compare(state.depthFunc));
   } else {
     glDisable(GL_DEPTH_TEST);
   }
-  glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+  glDepthMask(Resolve(state.depthWrite, values) ? GL_TRUE : GL_FALSE);
   // Faces clockwise on the screen are the front ones.
   glFrontFace(GL_CW);
   if (state.cull == CullMode::eNone) {

@@ -18,7 +18,7 @@ public:
   const CProgramCache& GetPrograms() const { return m_programs; }
 
 private:
-  void ApplyFixedState(const CPassState& state);
+  void ApplyFixedState(const CPassState& state, const CParameterLookup* values);
   void BindStage(int index, const CStageState& stage, const CParameterLookup* values);
 
   CProgramCache m_programs;

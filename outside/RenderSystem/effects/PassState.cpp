@@ -30,7 +30,7 @@ CPassState::CPassState() : sourceBlend(GL_ONE), destinationBlend(GL_ZERO), blend
   stages[0].alphaOp = StageOp::eSelectArg1;
 }
 
-std::string CPassState::ShaderKey() const {
+std::string CPassState::ShaderKey(bool alphaTestOn) const {
   std::string key;
   for (const CStageState& stage : stages) {
     for (int part : {static_cast<int>(stage.colorOp), static_cast<int>(stage.colorArg1), static_cast<int>(stage.colorArg2),
@@ -39,7 +39,7 @@ std::string CPassState::ShaderKey() const {
     if (stage.colorOp == StageOp::eDisable) break;
   }
   key += '/';
-  key += alphaTest ? static_cast<char>('A' + static_cast<int>(alphaFunc)) : '-';
+  key += alphaTestOn ? static_cast<char>('A' + static_cast<int>(alphaFunc)) : '-';
   return key;
 }
 
@@ -99,11 +99,13 @@ public:
     Fail(m_assignment.state + " takes one of " + words);
   }
 
-  bool Bool() const {
+  CFlagSource Flag() const {
     const CEffectValue& value = m_assignment.value;
     if (value.kind == ValueKind::eBool || (value.kind == ValueKind::eNumber && (value.number == 0 || value.number == 1)))
-      return value.number != 0;
-    Fail(m_assignment.state + " takes true or false");
+      return {value.number != 0, {}};
+    if (value.kind == ValueKind::eParameter && m_effect.FindParameter(value.text)->type == ParameterType::eBool)
+      return {false, value.text};
+    Fail(m_assignment.state + " takes true, false or a bool parameter");
   }
 
   CNumberSource Number() const {
@@ -165,21 +167,21 @@ const std::map<std::string, StateSetter, NoCaseLess>& StageStates() {
 
 const std::map<std::string, StateSetter, NoCaseLess>& PassStates() {
   static const std::map<std::string, StateSetter, NoCaseLess> states = {
-      {"AlphaBlendEnable", [](const CAssignmentReader& r, CPassState& s) { s.blend = r.Bool(); }},
+      {"AlphaBlendEnable", [](const CAssignmentReader& r, CPassState& s) { s.blend = r.Flag(); }},
       {"SrcBlend", [](const CAssignmentReader& r, CPassState& s) { s.sourceBlend = r.Word(kBlends); }},
       {"DestBlend", [](const CAssignmentReader& r, CPassState& s) { s.destinationBlend = r.Word(kBlends); }},
       {"BlendOp", [](const CAssignmentReader& r, CPassState& s) { s.blendOperation = r.Word(kBlendOps); }},
-      {"AlphaTestEnable", [](const CAssignmentReader& r, CPassState& s) { s.alphaTest = r.Bool(); }},
+      {"AlphaTestEnable", [](const CAssignmentReader& r, CPassState& s) { s.alphaTest = r.Flag(); }},
       {"AlphaFunc", [](const CAssignmentReader& r, CPassState& s) { s.alphaFunc = r.Word(kCompare); }},
       {"AlphaRef", [](const CAssignmentReader& r, CPassState& s) { s.alphaReference = r.Number(); }},
-      {"ZEnable", [](const CAssignmentReader& r, CPassState& s) { s.depthTest = r.Bool(); }},
-      {"ZWriteEnable", [](const CAssignmentReader& r, CPassState& s) { s.depthWrite = r.Bool(); }},
+      {"ZEnable", [](const CAssignmentReader& r, CPassState& s) { s.depthTest = r.Flag(); }},
+      {"ZWriteEnable", [](const CAssignmentReader& r, CPassState& s) { s.depthWrite = r.Flag(); }},
       {"ZFunc", [](const CAssignmentReader& r, CPassState& s) { s.depthFunc = r.Word(kCompare); }},
       {"CullMode", [](const CAssignmentReader& r, CPassState& s) { s.cull = r.Word(kCull); }},
       {"FillMode", [](const CAssignmentReader& r, CPassState& s) { s.fill = r.Word(kFill); }},
       {"TextureFactor", [](const CAssignmentReader& r, CPassState& s) { s.textureFactor = r.Number(); }},
-      {"Lighting", [](const CAssignmentReader& r, CPassState& s) { s.lighting = r.Bool(); }},
-      {"ColorVertex", [](const CAssignmentReader& r, CPassState& s) { s.colorVertex = r.Bool(); }},
+      {"Lighting", [](const CAssignmentReader& r, CPassState& s) { s.lighting = r.Flag(); }},
+      {"ColorVertex", [](const CAssignmentReader& r, CPassState& s) { s.colorVertex = r.Flag(); }},
       {"DiffuseMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
       {"AmbientMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
       {"SpecularMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},

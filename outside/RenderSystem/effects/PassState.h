@@ -23,6 +23,12 @@ struct CNumberSource {
   std::string parameter;
 };
 
+// A switch given in the file, or the name of the bool parameter that holds it.
+struct CFlagSource {
+  bool value = false;
+  std::string parameter;
+};
+
 struct CStageState {
   StageOp colorOp = StageOp::eDisable;
   StageArg colorArg1 = StageArg::eTexture;
@@ -43,15 +49,15 @@ struct CStageState {
 struct CPassState {
   CPassState();
 
-  bool blend = false;
+  CFlagSource blend;
   unsigned sourceBlend;
   unsigned destinationBlend;
   unsigned blendOperation;
-  bool alphaTest = false;
+  CFlagSource alphaTest;
   CompareFunc alphaFunc = CompareFunc::eAlways;
   CNumberSource alphaReference;  // 0 to 255
-  bool depthTest = true;
-  bool depthWrite = true;
+  CFlagSource depthTest{true, {}};
+  CFlagSource depthWrite{true, {}};
   CompareFunc depthFunc = CompareFunc::eLessEqual;
   CullMode cull = CullMode::eCounterClockwise;
   FillMode fill = FillMode::eSolid;
@@ -59,11 +65,12 @@ struct CPassState {
   CStageState stages[kStageCount];
   // Lighting and the material sources are kept but change nothing: pre-transformed vertices are
   // never lit, their colour is the vertex colour (white when the vertex has none).
-  bool lighting = true;
-  bool colorVertex = true;
+  CFlagSource lighting{true, {}};
+  CFlagSource colorVertex{true, {}};
 
-  // What the generated program depends on; equal keys share one program.
-  std::string ShaderKey() const;
+  // What the generated program depends on, the alpha test being on or off for the draw (it may
+  // come from a parameter); equal keys share one program.
+  std::string ShaderKey(bool alphaTestOn) const;
 };
 
 // Resolves a pass; an unknown state or value is an error naming the effect file and the line.

@@ -54,12 +54,12 @@ CProgramCache::~CProgramCache() {
   for (auto& entry : m_programs) glDeleteProgram(entry.second.id);
 }
 
-const CProgram& CProgramCache::Get(const CPassState& state) {
-  std::string key = state.ShaderKey();
+const CProgram& CProgramCache::Get(const CPassState& state, bool alphaTestOn) {
+  std::string key = state.ShaderKey(alphaTestOn);
   auto found = m_programs.find(key);
   if (found != m_programs.end()) return found->second;
   CProgram program;
-  program.id = Link(GenerateShaders(state));
+  program.id = Link(GenerateShaders(state, alphaTestOn));
   program.target = glGetUniformLocation(program.id, kUniformTarget);
   program.textureFactor = glGetUniformLocation(program.id, kUniformTextureFactor);
   program.alphaReference = glGetUniformLocation(program.id, kUniformAlphaReference);

@@ -22,7 +22,8 @@ public:
   CProgramCache& operator=(const CProgramCache&) = delete;
 
   // Compiles and links on first use; a program that does not build is an error with GL's log.
-  const CProgram& Get(const CPassState& state);
+  // `alphaTestOn`: the pass's alpha-test switch as resolved for the draw.
+  const CProgram& Get(const CPassState& state, bool alphaTestOn);
   std::size_t GetCount() const { return m_programs.size(); }
 
 private:

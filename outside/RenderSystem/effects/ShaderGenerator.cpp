@@ -78,7 +78,7 @@ void WriteStage(std::ostringstream& out, const CStageState& stage, int index) {
 
 }  // namespace
 
-CShaderSources GenerateShaders(const CPassState& state) {
+CShaderSources GenerateShaders(const CPassState& state, bool alphaTestOn) {
   std::ostringstream fragment;
   fragment << "#version 330 core\n"
               "in vec4 vColor;\nin vec2 vTexCoord0;\nin vec2 vTexCoord1;\n"
@@ -89,7 +89,7 @@ CShaderSources GenerateShaders(const CPassState& state) {
               "  vec4 diffuse = vColor;\n  vec4 current = diffuse;\n  vec4 texel0;\n  vec4 texel1;\n";
   // A disabled stage ends the chain.
   for (int i = 0; i < kStageCount && state.stages[i].colorOp != StageOp::eDisable; ++i) WriteStage(fragment, state.stages[i], i);
-  if (state.alphaTest) {
+  if (alphaTestOn) {
     // The test compares 8-bit alphas, as the reference is given.
     fragment << "  float alpha = floor(current.a * 255.0 + 0.5);\n"
              << "  if (!(" << Comparison(state.alphaFunc) << ")) discard;\n";

@@ -18,6 +18,7 @@ inline constexpr const char* kUniformTextureFactor = "uTFactor"; // vec4
 inline constexpr const char* kUniformAlphaReference = "uAlphaRef";  // float, 0 to 255
 inline constexpr const char* kUniformTexture[kStageCount] = {"uTexture0", "uTexture1"};
 
-CShaderSources GenerateShaders(const CPassState& state);
+// `alphaTestOn`: whether this draw tests alpha (the pass's switch, resolved).
+CShaderSources GenerateShaders(const CPassState& state, bool alphaTestOn);
 
 }  // namespace Varnoth::Render

@@ -1,8 +1,10 @@
 #pragma once
 // What each user of a material holds: its own parameter values over the shared effect. As a
 // resource it stands for the shared material.
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Kelm/IResource.h"
 #include "Render/IMaterialResource.h"
@@ -35,10 +37,20 @@ public:
 
   // IMaterialResource
   IMaterialParameters* GetParameters() override { return this; }
+  AutoPtr<IMaterialResource> Clone() override;
+  const char* GetLookKey() override;
 
   // IMaterialParameters
   void SetParameterValue(const char* name, ULong value) override;
   void SetParameterText(const char* name, const char* text) override;
+  ULong GetParameterCount() override;
+  bool GetParameterInfo(ULong index, CMaterialParameterInfo& info) override;
+  void SetParameterFloat(const char* name, float value) override;
+  void SetParameterBool(const char* name, bool value) override;
+  ULong GetParameterValue(const char* name) override;
+  float GetParameterFloat(const char* name) override;
+  bool GetParameterBool(const char* name) override;
+  const char* GetParameterText(const char* name) override;
 
   // A texture parameter set to a texture made in memory.
   void SetParameterTexture(const char* name, CTexture* texture);
@@ -53,11 +65,25 @@ protected:
   ~CMaterialInstance() override;
 
 private:
-  const CEffectParameter& FindParameter(const char* name, bool texture) const;
+  struct CTextureBinding {
+    std::string file;  // as the user gave it
+    AutoPtr<Kelm::IResource> texture;
+  };
+
+  // The effect, read again when the resource system unloaded it meanwhile.
+  const CEffect& Effect() const;
+  // The parameter of that name, of one of the accepted types; anything else is an error.
+  const CEffectParameter& Parameter(const char* name, std::initializer_list<ParameterType> accepted) const;
+  void MakeListing();
 
   AutoPtr<CMaterial> m_shared;
   std::map<std::string, double> m_numbers;
-  std::map<std::string, AutoPtr<Kelm::IResource>> m_textures;
+  std::map<std::string, CTextureBinding> m_textures;
+  // What the listing handed out, made once: the names it points at live as long as this instance.
+  std::vector<std::string> m_listedNames;
+  std::vector<CMaterialParameterInfo> m_listing;
+  bool m_listed = false;
+  std::string m_lookKey;
 };
 
 }  // namespace Varnoth::Render

@@ -35,16 +35,16 @@ TEST(EffectTest, TheStatisticsBarEffectParsesIntoItsStates) {
   EXPECT_EQ(effect.techniques[0].name, "SinglePass");
   ASSERT_EQ(effect.techniques[0].passes.size(), 1u);
   CPassState pass = ResolvePass(effect, effect.techniques[0].passes[0]);
-  EXPECT_TRUE(pass.blend);
+  EXPECT_TRUE(pass.blend.value);
   EXPECT_EQ(pass.sourceBlend, unsigned{GL_SRC_ALPHA});
   EXPECT_EQ(pass.destinationBlend, unsigned{GL_ONE_MINUS_SRC_ALPHA});
-  EXPECT_TRUE(pass.alphaTest);
+  EXPECT_TRUE(pass.alphaTest.value);
   EXPECT_EQ(pass.alphaFunc, CompareFunc::eGreater);
   EXPECT_EQ(pass.alphaReference.value, 0.0);
-  EXPECT_FALSE(pass.depthTest);
-  EXPECT_FALSE(pass.depthWrite);
+  EXPECT_FALSE(pass.depthTest.value);
+  EXPECT_FALSE(pass.depthWrite.value);
   EXPECT_EQ(pass.cull, CullMode::eNone);
-  EXPECT_FALSE(pass.lighting);
+  EXPECT_FALSE(pass.lighting.value);
   EXPECT_EQ(pass.stages[0].colorOp, StageOp::eSelectArg1);
   EXPECT_EQ(pass.stages[0].colorArg1, StageArg::eDiffuse);
   EXPECT_EQ(pass.stages[0].alphaArg1, StageArg::eDiffuse);
@@ -57,7 +57,7 @@ TEST(EffectTest, ParametersWithAnnotationsAndDefaultsFeedStates) {
       "texture bitmap < string UIName = \"Bitmap\"; int order = 2; >;\n"
       "dword uiColor = 0x80FF0000;\nfloat4 tint = {1, 0.5, 0.25, 1};\nbool lit = true;\nint reference = 7;\n"
       "/* two techniques: the first is drawn */\n"
-      "technique A { pass { Texture[1] = <bitmap>; TextureFactor = <uiColor>; AlphaRef = <reference>; } }\n"
+      "technique A { pass { Texture[1] = <bitmap>; TextureFactor = <uiColor>; AlphaRef = <reference>; ZEnable = <lit>; } }\n"
       "technique B { pass p0 { } pass p1 { } }\n",
       "P.fx");
   ASSERT_EQ(effect.parameters.size(), 5u);
@@ -74,6 +74,7 @@ TEST(EffectTest, ParametersWithAnnotationsAndDefaultsFeedStates) {
   EXPECT_EQ(pass.stages[1].textureParameter, "bitmap");
   EXPECT_EQ(pass.textureFactor.parameter, "uiColor");
   EXPECT_EQ(pass.alphaReference.parameter, "reference");
+  EXPECT_EQ(pass.depthTest.parameter, "lit");
 }
 
 TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
@@ -84,7 +85,9 @@ TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
   const Case cases[] = {
       {"technique T {\n pass p {\n  Fog = true;\n } }", "Dat/Shaders/Bad.fx(3): unknown state \"Fog\""},
       {"technique T { pass p {\n SrcBlend = Sometimes; } }", "Dat/Shaders/Bad.fx(2): SrcBlend takes one of Zero, One,"},
-      {"technique T { pass p {\n ZEnable = 2; } }", "Dat/Shaders/Bad.fx(2): ZEnable takes true or false"},
+      {"technique T { pass p {\n ZEnable = 2; } }", "Dat/Shaders/Bad.fx(2): ZEnable takes true, false or a bool parameter"},
+      {"dword d;\ntechnique T { pass p {\n AlphaTestEnable = <d>; } }",
+       "Dat/Shaders/Bad.fx(3): AlphaTestEnable takes true, false or a bool parameter"},
       {"technique T { pass p {\n Texture[0] = <missing>; } }", "Dat/Shaders/Bad.fx(2): unknown parameter <missing>"},
       {"dword c;\ntechnique T { pass p {\n Texture[0] = <c>; } }", "Dat/Shaders/Bad.fx(3): Texture takes a texture parameter"},
       {"texture t;\ntechnique T { pass p {\n AlphaRef = <t>; } }", "Dat/Shaders/Bad.fx(3): AlphaRef takes a number or"},
@@ -96,6 +99,16 @@ TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
       {"dword c = 12x;\ntechnique T { pass p { } }", "Dat/Shaders/Bad.fx(1): \"12x\" is not a number"},
       {"dword c;\n", "Dat/Shaders/Bad.fx(2): an effect needs a technique"},
       {"\ntexture t = \"a.tga\";", "Dat/Shaders/Bad.fx(2): texture \"t\" takes its file from the material's parameters"},
+      {"dword c = -1;", "Dat/Shaders/Bad.fx(1): parameter \"c\" takes a whole number from 0 to 0xFFFFFFFF as its default"},
+      {"dword c = 0x100000000;", "Dat/Shaders/Bad.fx(1): parameter \"c\" takes a whole number from 0 to 0xFFFFFFFF"},
+      {"dword c = Red;", "Dat/Shaders/Bad.fx(1): parameter \"c\" takes a whole number from 0 to 0xFFFFFFFF"},
+      {"int i = 1.5;", "Dat/Shaders/Bad.fx(1): parameter \"i\" takes a whole number that fits 32 bits as its default"},
+      {"int i = 2147483648;", "Dat/Shaders/Bad.fx(1): parameter \"i\" takes a whole number that fits 32 bits"},
+      {"float f = true;", "Dat/Shaders/Bad.fx(1): parameter \"f\" takes a number as its default"},
+      {"float f = {1};", "Dat/Shaders/Bad.fx(1): parameter \"f\" takes a number as its default"},
+      {"bool b = 2;", "Dat/Shaders/Bad.fx(1): parameter \"b\" takes true or false as its default"},
+      {"\nfloat3 v = {1, 2};", "Dat/Shaders/Bad.fx(2): parameter \"v\" takes {a, b, ...} of its size as its default"},
+      {"float2 v = 1;", "Dat/Shaders/Bad.fx(1): parameter \"v\" takes {a, b, ...} of its size as its default"},
       {"technique T {\n}", "Dat/Shaders/Bad.fx(2): technique \"T\" has no pass"},
       {"technique T { pass p { /* open", "Dat/Shaders/Bad.fx(1): a comment is not closed"},
       {"technique T { pass p {\n ZEnable = true;", "Dat/Shaders/Bad.fx(2): expected a state name, found the end of the file"},
@@ -134,11 +147,13 @@ TEST(EffectTest, StateNamesAndWordsIgnoreCaseAndEqualStatesShareAKey) {
   CEffect upper = ParseEffect("technique T { pass p { AlphaBlendEnable = true; SrcBlend = SrcAlpha; ColorOp[0] = SelectArg1; } }", "b.fx");
   CPassState a = ResolvePass(lower, lower.techniques[0].passes[0]);
   CPassState b = ResolvePass(upper, upper.techniques[0].passes[0]);
-  EXPECT_TRUE(a.blend);
+  EXPECT_TRUE(a.blend.value);
   EXPECT_EQ(a.sourceBlend, unsigned{GL_SRC_ALPHA});
-  EXPECT_EQ(a.ShaderKey(), b.ShaderKey());
+  EXPECT_EQ(a.ShaderKey(true), b.ShaderKey(true));
   CEffect other = ParseEffect("technique T { pass p { ColorOp[0] = Modulate; } }", "c.fx");
-  EXPECT_NE(ResolvePass(other, other.techniques[0].passes[0]).ShaderKey(), b.ShaderKey());
+  EXPECT_NE(ResolvePass(other, other.techniques[0].passes[0]).ShaderKey(true), b.ShaderKey(true));
+  // The alpha test, which a parameter may switch, chooses the program too.
+  EXPECT_NE(a.ShaderKey(true), a.ShaderKey(false));
 }
 
 TEST(EffectTest, EveryEffectFileOfTheDataParses) {

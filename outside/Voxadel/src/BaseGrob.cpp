@@ -47,6 +47,7 @@ void CBaseGrob::NotifyDestroy() {
 
 void CBaseGrob::Init() {
   CKeepAlive alive(*this);
+  ShareMaterialLooks();
   m_state->initialised = true;
   // One at a time: an Init may add or remove processors.
   while (AutoPtr<IBehaviorProcessor> processor = m_state->messages.TakeUninitialised()) processor->Init();

@@ -1,10 +1,9 @@
 // Objects hosted in object properties: made from the property's text, connected to the grob, and
 // let go again when the text changes, the property goes or the grob goes.
 #include "BaseGrobState.h"
-#include "ConfigSystem.h"
 #include "ErrorHandler.h"
-#include "Kelm/IResourceManager.h"
 #include "Kernel.h"
+#include "ResourceAccess.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrobConnectable.h"
 
@@ -17,17 +16,6 @@ I* As(ICommon* object) {
   return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
 }
 
-// A resource named by the text, loaded by the resource system whose class id is the kind.
-AutoPtr<ICommon> LoadResource(const char* text, ULong kind) {
-  Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
-  if (config == nullptr || !config->ExistProperty("Kelm.resourceManager")) return {};
-  auto* manager = As<Kelm::IResourceManager>(config->GetPropertyObject("Kelm.resourceManager"));
-  if (manager == nullptr || manager->GetResourceSystem(kind) == nullptr) return {};
-  AutoPtr<Kelm::IResource> resource;
-  manager->LoadResource(resource, text, kind);
-  return AutoPtr<ICommon>(resource);
-}
-
 }  // namespace
 
 // A registered class name is created by name; any other text is a resource of the kind's system.
@@ -38,7 +26,7 @@ AutoPtr<ICommon> CBaseGrob::CreateObjectFor(const char* text, ULong kind, const 
   if (kernel.IsRegistered(text)) {
     object = kernel.CreateObject(text);
   } else if (kind != eObjectKindClass) {
-    object = LoadResource(text, kind);
+    object = LoadResourceObject(text, kind);
   }
   if (object == nullptr) {
     Raise(Format("Can't create the object \"%s\" (kind %u) of property \"%s\" in grob %s", text,
@@ -55,6 +43,7 @@ void CBaseGrob::Host(ULong handle, AutoPtr<ICommon> object) {
   Property& property = Existing(handle, "Host");
   property.object = object;
   if (object == nullptr) return;
+  AddMaterialParameters(handle);
   std::string prefix = property.name;
   if (auto* connectable = As<IGrobConnectable>(object)) {
     connectable->ConnectToGrob(this);
@@ -68,6 +57,9 @@ void CBaseGrob::Host(ULong handle, AutoPtr<ICommon> object) {
 void CBaseGrob::Unhost(ULong handle) {
   Property* property = m_state->properties.Find(handle);
   if (property == nullptr || property->object == nullptr) return;
+  RemoveMaterialParameters(handle);
+  property = m_state->properties.Find(handle);
+  if (property == nullptr) return;
   AutoPtr<ICommon> old = property->object;
   property->object = nullptr;
   std::string prefix = property->name;

@@ -1,4 +1,5 @@
-// Value links between properties and object links within one grob.
+// Value links between properties (a string also with a texture or material property, carrying its
+// text) and object links within one grob.
 #include <algorithm>
 
 #include "BaseGrobState.h"
@@ -32,12 +33,42 @@ bool PushValue(IGrob& peer, ULong handle, const PropertyValue& value) {
       value);
 }
 
+// A string stands for the text of a texture or a material; other objects have no text it could carry.
+bool CarriesText(ULong kind) { return kind == eObjectKindTexture || kind == eObjectKindMaterial; }
+
+bool ValueLinkable(PropertyType type, ULong kind, PropertyType sourceType, ULong sourceKind) {
+  if (type == ePropertyObject && sourceType == ePropertyObject) return false;
+  if (type == sourceType) return true;
+  if (type == ePropertyString && sourceType == ePropertyObject) return CarriesText(sourceKind);
+  if (type == ePropertyObject && sourceType == ePropertyString) return CarriesText(kind);
+  return false;
+}
+
+// "property "sText" of grob CBaseGrob #3 (a string)", "... (an object of kind 702)".
+std::string DescribeLinkEnd(const std::string& name, const std::string& grob, PropertyType type, ULong kind) {
+  std::string what = type == ePropertyObject ? Format("an object of kind %u", static_cast<unsigned>(kind))
+                                             : std::string("a ") + PropertyTypeName(type);
+  return Format("property \"%s\" of grob %s (%s)", name.c_str(), grob.c_str(), what.c_str());
+}
+
+// Why two properties that the link would join can't be, where their types alone don't say it.
+const char* RefusalReason(PropertyType type, PropertyType sourceType) {
+  bool objectAndString = (type == ePropertyObject && sourceType == ePropertyString) ||
+                         (type == ePropertyString && sourceType == ePropertyObject);
+  if (type == ePropertyObject && sourceType == ePropertyObject) {
+    return ": an object property shows only an object of its own grob";
+  }
+  if (objectAndString) return ": a string follows only a texture or a material (kind 701 or 702)";
+  return "";
+}
+
 }  // namespace
 
 void CBaseGrob::PropagateToLinks(ULong handle) {
   Property* property = m_state->properties.Find(handle);
   if (property == nullptr || property->links.empty()) return;
-  PropertyValue value = property->value;
+  // An object property carries its text, that of the property whose object it shows.
+  PropertyValue value = m_state->properties.Shown(*property).value;
   std::vector<LinkEnd> links = property->links;
   for (const LinkEnd& end : links) {
     AutoPtr<IGrob> peer = GetGrobByInstanceID(end.instanceID);
@@ -76,17 +107,19 @@ void CBaseGrob::CreatePropertyLink(ULong handle, ULong sourceInstanceID, ULong s
     Raise(Format("CreatePropertyLink: grob #%u has no property with handle %u", static_cast<unsigned>(sourceInstanceID),
                  static_cast<unsigned>(sourceHandle)));
   }
-  if (property.type == ePropertyObject && sourceType == ePropertyObject) {
-    if (sourceInstanceID != m_state->instanceID) {
-      Raise(Format("CreatePropertyLink: object property \"%s\" of grob %s can only show an object of its own grob",
-                   property.name.c_str(), Label().c_str()));
-    }
+  bool objects = property.type == ePropertyObject && sourceType == ePropertyObject;
+  if (objects && sourceInstanceID == m_state->instanceID) {
     CreatePropertyLink(handle, sourceHandle);
     return;
   }
-  if (sourceType != property.type || property.type == ePropertyObject) {
-    Raise(Format("CreatePropertyLink: property \"%s\" of grob %s is a %s and can't follow a %s", property.name.c_str(),
-                 Label().c_str(), PropertyTypeName(property.type), PropertyTypeName(sourceType)));
+  ULong sourceKind = source->GetPropertyObjectKind(sourceHandle);
+  if (!ValueLinkable(property.type, property.objectKind, sourceType, sourceKind)) {
+    // Every grob of this library is a CBaseGrob: its label names the source as this one's names it.
+    std::string sourceLabel = static_cast<CBaseGrob*>(sourceInternals)->Label();
+    Raise(Format("CreatePropertyLink: %s can't follow %s%s",
+                 DescribeLinkEnd(property.name, Label(), property.type, property.objectKind).c_str(),
+                 DescribeLinkEnd(source->GetPropertyName(sourceHandle), sourceLabel, sourceType, sourceKind).c_str(),
+                 RefusalReason(property.type, sourceType)));
   }
   if (sourceInstanceID == m_state->instanceID && sourceHandle == handle) {
     Raise(Format("CreatePropertyLink: property \"%s\" of grob %s can't follow itself", property.name.c_str(),
@@ -94,7 +127,14 @@ void CBaseGrob::CreatePropertyLink(ULong handle, ULong sourceInstanceID, ULong s
   }
   AddLinkEnd(handle, sourceInstanceID, sourceHandle);
   sourceInternals->AddLinkEnd(sourceHandle, m_state->instanceID, handle);
-  CopyLinkedValue(*source, sourceHandle, handle);
+  try {
+    CopyLinkedValue(*source, sourceHandle, handle);
+  } catch (...) {
+    // The source's text names nothing this property can load: no link, and nothing changed.
+    RemoveLinkEnd(handle, sourceInstanceID, sourceHandle);
+    sourceInternals->RemoveLinkEnd(sourceHandle, m_state->instanceID, handle);
+    throw;
+  }
 }
 
 void CBaseGrob::CreatePropertyLink(const char* name, ULong sourceInstanceID, const char* sourceName) {
@@ -123,6 +163,7 @@ void CBaseGrob::CreatePropertyLink(ULong handle, ULong targetHandle) {
   // A paint links the representation again every frame: only a change is news.
   if (property.shows == targetHandle) return;
   property.shows = targetHandle;
+  PropagateToLinks(handle);  // a string linked to it takes the text of the object it shows now
   NotifyProperty(m_state->setPropSlot, handle);
 }
 

@@ -8,6 +8,7 @@
 #include "Kernel.h"
 #include "Voxadel/GrobRegistry.h"
 #include "Voxadel/IGrobContainer.h"
+#include "Voxadel/MaterialLooks.h"
 
 namespace Varnoth::Voxadel {
 
@@ -57,6 +58,8 @@ void CGrobManager::Withdraw() {
   if (auto* container = root != nullptr ? static_cast<IGrobContainer*>(root->GetInterface(IGrobContainer::iid)) : nullptr) {
     container->ClearSubGrobs();
   }
+  // While the render system still exists: no material outlives its context.
+  ReleaseMaterialLooks();
 }
 
 IGrobContainer* CGrobManager::GetRootGrobContainer() {

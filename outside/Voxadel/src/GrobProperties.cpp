@@ -9,6 +9,20 @@ namespace {
 
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
+// The property takes the value, then `pass` carries it on (a material parameter's sub-property to
+// its material); if that raises, the old value is back before the error goes on.
+template <class Pass>
+void TakeValue(Property& property, PropertyValue value, Pass pass) {
+  PropertyValue old = std::move(property.value);
+  property.value = std::move(value);
+  try {
+    pass();
+  } catch (...) {
+    property.value = std::move(old);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string CBaseGrob::Label() {
@@ -236,7 +250,9 @@ void CBaseGrob::Write(ULong handle, const T& value) {
     Raise(Format("SetProperty: property \"%s\" of grob %s is a %s, not a %s", property.name.c_str(), Label().c_str(),
                  PropertyTypeName(property.type), PropertyTypeName(PropertyTypeOf<T>::value)));
   }
-  property.value = value;
+  TakeValue(property, value, [&] {
+    if (property.materialOf != kNoHandle) SetMaterialParameter(property);
+  });
   AfterWrite(handle);
 }
 
@@ -244,8 +260,7 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   CKeepAlive alive(*this);
   Property& property = Existing(handle, "SetProperty");
   if (property.type == ePropertyString) {
-    property.value = std::string(TextOrEmpty(text));
-    AfterWrite(handle);
+    WriteString(handle, TextOrEmpty(text));
     return;
   }
   if (property.type != ePropertyObject) {
@@ -256,10 +271,33 @@ void CBaseGrob::WriteText(ULong handle, const char* text) {
   Property& shown = m_state->properties.Shown(property);
   ULong shownHandle = shown.handle;
   AutoPtr<ICommon> object = CreateObjectFor(TextOrEmpty(text), shown.objectKind, shown.name.c_str());
-  shown.value = std::string(TextOrEmpty(text));
+  TakeValue(shown, std::string(TextOrEmpty(text)), [&] {
+    if (shown.materialOf != kNoHandle) SetMaterialParameter(shown);
+  });
   Host(shownHandle, object);
+  // Strings linked to either property take the new object's text.
+  PropagateToLinks(shownHandle);
+  if (shownHandle != handle) PropagateToLinks(handle);
   NotifyProperty(m_state->setPropSlot, shownHandle);
   if (shownHandle != handle) NotifyProperty(m_state->setPropSlot, handle);
+}
+
+// A texture or material property linked to the string may refuse the text (a file that does not
+// load): then every linked property goes back to the old text before the error goes on.
+void CBaseGrob::WriteString(ULong handle, const char* text) {
+  Property& property = Existing(handle, "SetProperty");
+  std::string old = std::get<std::string>(property.value);
+  property.value = std::string(text);
+  try {
+    PropagateToLinks(handle);
+  } catch (...) {
+    if (Property* still = m_state->properties.Find(handle)) {
+      still->value = old;
+      PropagateToLinks(handle);
+    }
+    throw;
+  }
+  NotifyProperty(m_state->setPropSlot, handle);
 }
 
 // Linked properties first, so that a listener of this one finds them equal already.

@@ -35,6 +35,9 @@ struct Property {
   ULong shows = kNoHandle;
   std::vector<LinkEnd> links;
   bool removing = false;
+  // A material parameter's sub-property: the material property and the parameter's name.
+  ULong materialOf = kNoHandle;
+  std::string parameter;
 };
 
 class CPropertyTable {

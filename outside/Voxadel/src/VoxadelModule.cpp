@@ -1,7 +1,9 @@
 // The library's side of the module contract: the classes that grob files and the system create by
 // class name or id (the grob manager, 737427, is the window layer's subsystem). It publishes no reflection records.
+#include "FontObject.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "QuadRepresentation.h"
 #include "Voxadel/BaseBehaviorProcessor.h"
 #include "Voxadel/BaseGrob.h"
 #include "Voxadel/BaseGrobContainer.h"
@@ -15,4 +17,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CBaseGrobContainerVector>(kernel);
   Varnoth::Core::RegisterClass<CBaseBehaviorProcessor>(kernel);
   Varnoth::Core::RegisterClass<CGrobManager>(kernel);
+  Varnoth::Core::RegisterClass<CQuadRepresentation>(kernel);
+  Varnoth::Core::RegisterClass<CFontObject>(kernel);
 }

@@ -102,7 +102,8 @@ TEST_F(GrobTest, ALinkToAGrobThatIsGoneIsDropped) {
             "CreatePropertyLink: no grob with instance id 987654321 to link \"iValue\" of grob " + label + " to");
   survivor->AddProperty("fOther", "", 0.0f, 0.0f, 1.0f, ePropertyModeDefault);
   EXPECT_EQ(ErrorOf([&] { survivor->CreatePropertyLink("iValue", survivor->GetInstanceID(), "fOther"); }),
-            "CreatePropertyLink: property \"iValue\" of grob " + label + " is a long and can't follow a float");
+            "CreatePropertyLink: property \"iValue\" of grob " + label +
+                " (a long) can't follow property \"fOther\" of grob " + label + " (a float)");
 }
 
 TEST_F(GrobTest, AnObjectLinkShowsTheOtherObjectAndItsPropertyNames) {

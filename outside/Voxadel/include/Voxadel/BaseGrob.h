@@ -177,6 +177,7 @@ private:
   template <class T>
   void Write(ULong handle, const T& value);
   void WriteText(ULong handle, const char* text);
+  void WriteString(ULong handle, const char* text);
   void AfterWrite(ULong handle);
   void PropagateToLinks(ULong handle);
   void NotifyProperty(ULong slot, ULong handle);
@@ -189,6 +190,12 @@ private:
   void Unhost(ULong handle);
   AutoPtr<ICommon> CreateObjectFor(const char* text, ULong kind, const char* propertyName);
   void DisconnectHostedObjects();
+
+  // Material properties and their parameters' sub-properties
+  void AddMaterialParameters(ULong handle);
+  void RemoveMaterialParameters(ULong handle);
+  void SetMaterialParameter(const Property& sub);
+  void ShareMaterialLooks();
 
   // Processors
   void InitProcessor(IBehaviorProcessor* processor);

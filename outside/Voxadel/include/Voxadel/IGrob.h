@@ -110,8 +110,11 @@ public:
   virtual void RemoveProperty(const char* name) = 0;
 
   // The property takes the source's value at once; from then on the two stay equal whichever side
-  // is written, also through chains and loops of links. Two object properties of one grob make an
-  // object link instead (see the next form).
+  // is written, also through chains and loops of links. Both are of one type, except that a string
+  // and a texture or material property (kind 701 or 702) may be linked: the link carries the
+  // object's text, so writing the string replaces the object as writing its text does, and a new
+  // object writes its text into the string. Two object properties of one grob make an object link
+  // instead (see the next form); any other pair is refused with an error naming both.
   virtual void CreatePropertyLink(ULong handle, ULong sourceInstanceID, ULong sourceHandle) = 0;
   virtual void CreatePropertyLink(const char* name, ULong sourceInstanceID, const char* sourceName) = 0;
   // Object link: the object property `handle` shows the object of `targetHandle`, and names below

@@ -1,0 +1,25 @@
+#pragma once
+// A grob's look as an object hosted in one of its object properties (kind 527894, for example
+// "ControlForms.soRepresentationNormal"). Its materials are the kind-702 properties it adds under
+// its prefix, "<prefix>.soShader0" first.
+#include "BaseObject.h"
+
+namespace Varnoth::Render {
+class IMaterialResource;
+}
+
+namespace Varnoth::Voxadel {
+
+class IGrobRepresentation : public ICommon {
+public:
+  static constexpr Long iid = 412873;
+
+  // The material held by "<prefix>.soShader<index>", no reference added; null when the property
+  // holds none or the representation has no such shader.
+  virtual Render::IMaterialResource* GetMaterial(ULong index) = 0;
+
+protected:
+  ~IGrobRepresentation() = default;
+};
+
+}  // namespace Varnoth::Voxadel
