@@ -37,12 +37,17 @@ clean:
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_REPORTS = $(abspath $(SANITIZE_DIR))/sanitizer-reports
 SANITIZE_OPTIONS = log_path=$(SANITIZE_REPORTS)/report:exitcode=86
+# The leak checker's tracer walks the dynamic thread-local blocks it saw handed out through
+# __tls_get_addr; with Debian 12's C library it can meet a block the library has moved or freed
+# (Mesa's threads, at exit) and dies with "Tracer caught signal 11". Not tracking those blocks
+# avoids it; the suite holds no pointer only there.
+SANITIZE_TLS = intercept_tls_get_addr=0
 .PHONY: sanitize
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVARNOTH_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
-	@ASAN_OPTIONS=$(SANITIZE_OPTIONS) UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
+	@ASAN_OPTIONS=$(SANITIZE_OPTIONS):$(SANITIZE_TLS) UBSAN_OPTIONS=$(SANITIZE_OPTIONS):print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(abspath scripts/leak-suppressions.txt):print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS); status=$$?; \
 	  if [ -n "$$(ls -A $(SANITIZE_REPORTS))" ]; then cat $(SANITIZE_REPORTS)/*; echo "Sanitizer reports above"; exit 1; fi; \
