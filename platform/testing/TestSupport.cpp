@@ -1,18 +1,19 @@
 #include "Platform/TestSupport.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
-#include <thread>
 
 namespace Varnoth::Platform::Testing {
 
@@ -83,19 +84,23 @@ bool CStartedProgram::HasEnded(int& exitCode) {
 }
 
 int CStartedProgram::WaitForEnd(int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   int exitCode = -1;
-  while (!HasEnded(exitCode)) {
-    if (!IsStarted()) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(m_processId, SIGKILL);
-      waitpid(m_processId, nullptr, 0);
-      m_ended = true;
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!IsStarted() || HasEnded(exitCode)) return exitCode;
+  // The process's descriptor becomes readable at its end: the wait is for that event, and the
+  // bound only ends a run that hangs.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, m_processId, 0));
+  pollfd ended{process, POLLIN, 0};
+  int ready = -1;
+  while (process >= 0 && (ready = poll(&ended, 1, seconds * 1000)) < 0 && errno == EINTR) {
   }
-  return exitCode;
+  const bool inTime = ready == 1;
+  if (process >= 0) close(process);
+  if (!inTime) kill(m_processId, SIGKILL);
+  int status = 0;
+  waitpid(m_processId, &status, 0);
+  m_ended = true;
+  m_exitCode = inTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m_exitCode;
 }
 
 ThreadScheduling CurrentThreadScheduling() {

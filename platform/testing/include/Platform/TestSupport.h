@@ -33,8 +33,8 @@ public:
   std::uint32_t ProcessId() const { return static_cast<std::uint32_t>(m_processId); }
   // True once the program has ended; `exitCode` is -1 when a signal ended it.
   bool HasEnded(int& exitCode);
-  // Waits for the end, polling, at most `seconds` (a generous bound, never a measure): the exit code,
-  // or -1 when a signal ended it or it had to be killed.
+  // Waits for the end, at most `seconds` (a generous bound, never a measure): the exit code, or -1
+  // when a signal ended it or it had to be killed.
   int WaitForEnd(int seconds);
 
 private:
