@@ -1,49 +1,20 @@
 #include "frame/ReplacingFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
+
+#include "FileReplacement.h"
 
 namespace Varnoth::Render {
 
-namespace {
-
-constexpr int kNameTries = 100;
-
-// Made with O_EXCL under a fresh name: the umask applies to the mode, as for any new file.
-int CreateBeside(const std::string& target, mode_t mode, std::string& temporary) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    temporary = target + ".";
-    for (int i = 0; i < 6; ++i) temporary += kLetters[random() % (sizeof kLetters - 1)];
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-}  // namespace
-
 CReplacingFile::CReplacingFile(std::string target) : m_target(std::move(target)) {
-  struct stat replaced {};
-  bool replacing = stat(m_target.c_str(), &replaced) == 0;
-  int fd = CreateBeside(m_target, 0666, m_temporary);
+  int fd = FileSystems::CreateReplacement(m_target, m_temporary);
   if (fd < 0) {
     m_temporary.clear();
     Fail("cannot be created", errno);
-    return;
-  }
-  // The umask may have taken permissions the replaced file had.
-  if (replacing && fchmod(fd, replaced.st_mode & 07777) != 0) {
-    int error = errno;
-    close(fd);
-    Fail("cannot keep its permissions", error);
     return;
   }
   m_stream = fdopen(fd, "wb");

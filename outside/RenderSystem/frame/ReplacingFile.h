@@ -1,8 +1,7 @@
 #pragma once
-// A file of the disk written beside its target and put in its place only once it is complete, so
-// that a failed write, a full disk or a crash leaves the earlier file as it was. The new file keeps
-// the permissions of the file it replaces; a file new to its folder gets the usual mode under the
-// umask.
+// A stream over the file systems' replacement of a file (FileReplacement.h): written beside its
+// target and put in its place only once complete, with the target's permissions, and each failing
+// step reported with the system's reason.
 #include <cstdio>
 #include <string>
 
