@@ -38,9 +38,7 @@ protected:
                                        nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     Config().AddPropertyPointer("Kelm.hWnd", &window, static_cast<Core::CProperty::AttributeType>(11));
-    Config().AddPropertyInt32("RenderSystem.iWidth", 200);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 150);
-    StartRenderSystem();
+    StartRenderSystem(200, 150);
   }
   void TearDown() override {
     RenderTest::TearDown();

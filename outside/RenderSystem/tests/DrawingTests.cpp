@@ -32,9 +32,7 @@ class DrawingTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    Config().AddPropertyInt32("RenderSystem.iWidth", 64);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 48);
-    StartRenderSystem();
+    StartRenderSystem(64, 48);
   }
   AutoPtr<Render::IMaterialResource> Effect(const char* file, const std::string& text) {
     WriteFile(file, text);

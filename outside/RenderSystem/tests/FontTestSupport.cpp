@@ -14,9 +14,7 @@ void FontTest::SetUp() {
 }
 
 void FontTest::StartFonts(int frameWidth, int frameHeight) {
-  Config().AddPropertyInt32("RenderSystem.iWidth", frameWidth);
-  Config().AddPropertyInt32("RenderSystem.iHeight", frameHeight);
-  StartRenderSystem();
+  StartRenderSystem(frameWidth, frameHeight);
   CopyData("Dat/Shaders/Text.fx");
   fonts = static_cast<Render::IFontResourceSystem*>(
       manager->GetResourceSystem(Render::CFontSystem::implID)->GetInterface(Render::IFontResourceSystem::iid));

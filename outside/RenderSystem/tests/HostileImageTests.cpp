@@ -63,9 +63,7 @@ class HostileImageTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    Config().AddPropertyInt32("RenderSystem.iWidth", 8);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 8);
-    StartRenderSystem();
+    StartRenderSystem(8, 8);
   }
   std::uint64_t HeapBytesToSpare() { return kernel.GetMemoryManager()->GetLargestAllocatable() / 2; }
 };

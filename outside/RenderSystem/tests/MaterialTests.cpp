@@ -20,10 +20,8 @@ class MaterialTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    Config().AddPropertyInt32("RenderSystem.iWidth", 64);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 48);
-    StartRenderSystem();
-    for (const char* file : {"Dat/Shaders/GUISolid.fx", "Dat/Shaders/GUITexture.fx", "Dat/Shaders/GUITexture_Alpha.fx"}) CopyData(file);
+    StartRenderSystem(64, 48);
+    CopyGuiEffects();
     // 2 by 1 texels: (0x33, 0x66, 0x99), red; and one of a single green texel.
     WriteFile("Dat/Textures/Two.tga", MakeTga(2, 1, {0x99, 0x66, 0x33, 255, 0, 0, 255, 255}, {}));
     WriteFile("Dat/Textures/Green.tga", MakeTga(1, 1, {0, 255, 0, 255}, {}));

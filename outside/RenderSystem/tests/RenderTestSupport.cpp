@@ -76,6 +76,16 @@ void RenderTest::StartRenderSystem() {
   started = true;
 }
 
+void RenderTest::StartRenderSystem(Long width, Long height) {
+  Config().AddPropertyInt32("RenderSystem.iWidth", width);
+  Config().AddPropertyInt32("RenderSystem.iHeight", height);
+  StartRenderSystem();
+}
+
+void RenderTest::CopyGuiEffects() {
+  for (const char* file : {"Dat/Shaders/GUISolid.fx", "Dat/Shaders/GUITexture.fx", "Dat/Shaders/GUITexture_Alpha.fx"}) CopyData(file);
+}
+
 void RenderTest::TearDown() {
   if (started) render->Shutdown();
   render = nullptr;

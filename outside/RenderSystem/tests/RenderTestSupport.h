@@ -58,6 +58,10 @@ protected:
   void TearDown() override;
   // Settings made before the start, as a script would make them.
   void StartRenderSystem();
+  // The same with a frame of `width` by `height` pixels.
+  void StartRenderSystem(Long width, Long height);
+  // The GUI's three effects, copied into the data folder.
+  void CopyGuiEffects();
 
   AutoPtr<Kelm::IResource> Load(const char* name, ULong system);
   AutoPtr<Render::IMaterialResource> LoadMaterial(const char* name);

@@ -28,10 +28,8 @@ class ResourceTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    Config().AddPropertyInt32("RenderSystem.iWidth", 64);
-    Config().AddPropertyInt32("RenderSystem.iHeight", 48);
-    StartRenderSystem();
-    for (const char* file : {"Dat/Shaders/GUISolid.fx", "Dat/Shaders/GUITexture.fx", "Dat/Shaders/GUITexture_Alpha.fx"}) CopyData(file);
+    StartRenderSystem(64, 48);
+    CopyGuiEffects();
     // 2 by 2 texels: opaque (0x33, 0x66, 0x99), opaque red; half-transparent white, fully clear green.
     WriteFile("Dat/Textures/Four.tga", MakeTga(2, 2, {0x99, 0x66, 0x33, 255, 0, 0, 255, 255, 255, 255, 255, 128, 0, 255, 0, 0}, {}));
   }

@@ -110,9 +110,7 @@ protected:
 TEST_F(ScreenshotTest, TheNamedFrameIsSavedWithTheTopRowFirst) {
   std::string path = FolderPath("shot.png");
   setenv("VARNOTH_SCREENSHOT", ("2:" + path).c_str(), 1);
-  Config().AddPropertyInt32("RenderSystem.iWidth", 40);
-  Config().AddPropertyInt32("RenderSystem.iHeight", 30);
-  StartRenderSystem();
+  StartRenderSystem(40, 30);
   const Math::CPoint4f red{1, 0, 0, 1};
   ClearTo(red);
   render->Present();

@@ -9,6 +9,24 @@
 
 #include "GrobFileTestSupport.h"
 #include "Kelm/ResourceManager.h"
+#include "Render/IMaterialResource.h"
+
+// The material property of a quad's normal look, and two of its parameters.
+constexpr const char* kNormalShader = "ControlForms.soRepresentationNormal.soShader0";
+constexpr const char* kNormalColour = "ControlForms.soRepresentationNormal.soShader0.uiColor";
+constexpr const char* kNormalBitmap = "ControlForms.soRepresentationNormal.soShader0.bitmap";
+
+// The object connected under `property`, as the interface T; null when there is none or it lacks T.
+template <class T>
+T* ConnectedAs(Varnoth::Voxadel::IGrob* grob, const char* property) {
+  Varnoth::ICommon* object = grob->GetConnectedObject(property);
+  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
+}
+
+inline Varnoth::Render::IMaterialResource* MaterialOf(Varnoth::Voxadel::IGrob* grob,
+                                                      const char* property = kNormalShader) {
+  return ConnectedAs<Varnoth::Render::IMaterialResource>(grob, property);
+}
 
 class GrobResourceTest : public GrobFileTest {
 protected:

@@ -18,10 +18,6 @@ using namespace Varnoth::Voxadel;
 
 namespace {
 
-constexpr const char* kShader = "ControlForms.soRepresentationNormal.soShader0";
-constexpr const char* kColour = "ControlForms.soRepresentationNormal.soShader0.uiColor";
-constexpr const char* kBitmap = "ControlForms.soRepresentationNormal.soShader0.bitmap";
-
 struct Rect {
   float left, top, right, bottom;
 };
@@ -70,13 +66,6 @@ private:
   AutoPtr<Render::IRenderBuffer> m_indices;
   AutoPtr<Render::IMultiRenderBuffer> m_streams;
 };
-
-Render::IMaterialResource* MaterialOf(IGrob* grob) {
-  ICommon* object = grob->GetConnectedObject(kShader);
-  return object != nullptr
-             ? static_cast<Render::IMaterialResource*>(object->GetInterface(Render::IMaterialResource::iid))
-             : nullptr;
-}
 
 struct Rgb {
   int r, g, b;
@@ -172,7 +161,7 @@ TEST_F(MaterialLookDrawingTest, AColourWrittenAfterInitTurnsThatGrobsQuadOnly) {
   EXPECT_EQ(At(frame, 7, 8), bluePixel);
   EXPECT_EQ(At(frame, 56, 23), bluePixel);
 
-  left->SetProperty(kColour, Long(0xFF336699));
+  left->SetProperty(kNormalColour, Long(0xFF336699));
   frame = Draw({{left, kLeft}, {right, kRight}}, "LooksColourWritten.png");
   EXPECT_EQ(batches.size(), 2u);
   EXPECT_EQ(At(frame, 8, 8), (Rgb{0x33, 0x66, 0x99}));
@@ -187,7 +176,7 @@ TEST_F(MaterialLookDrawingTest, ATextureWrittenAfterInitShowsInThatGrobsQuadOnly
   AutoPtr<IGrob> left = LoadQuad("Left", "Dat/Shaders/GUITexture.fx", red);
   AutoPtr<IGrob> right = LoadQuad("Right", "Dat/Shaders/GUITexture.fx", red);
 
-  right->SetProperty(kBitmap, "Dat/Two.tga");
+  right->SetProperty(kNormalBitmap, "Dat/Two.tga");
   Render::CFrameImage frame = Draw({{left, kLeft}, {right, kRight}}, "LooksTextureWritten.png");
   EXPECT_EQ(batches.size(), 2u);
   const Rgb redPixel{0xFF, 0, 0}, bluePixel{0, 0, 0xFF};

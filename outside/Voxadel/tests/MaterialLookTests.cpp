@@ -12,10 +12,6 @@ using namespace Varnoth::Voxadel;
 
 namespace {
 
-constexpr const char* kShader = "ControlForms.soRepresentationNormal.soShader0";
-constexpr const char* kColour = "ControlForms.soRepresentationNormal.soShader0.uiColor";
-constexpr const char* kBitmap = "ControlForms.soRepresentationNormal.soShader0.bitmap";
-
 // A quad of the given effect whose file sets the given parameters (<P .../> elements).
 std::string QuadGrob(const std::string& effect, const std::string& parameters) {
   return R"(<Grob name="Quad">
@@ -28,13 +24,6 @@ std::string QuadGrob(const std::string& effect, const std::string& parameters) {
 
 std::string Colour(const char* value) { return std::string(R"(<P n="uiColor" t="ui" v=")") + value + "\"/>"; }
 std::string Bitmap(const char* file) { return std::string(R"(<P n="bitmap" t="so" kind="701" v=")") + file + "\"/>"; }
-
-Render::IMaterialResource* MaterialOf(IGrob* grob) {
-  ICommon* object = grob->GetConnectedObject(kShader);
-  return object != nullptr
-             ? static_cast<Render::IMaterialResource*>(object->GetInterface(Render::IMaterialResource::iid))
-             : nullptr;
-}
 
 }  // namespace
 
@@ -105,12 +94,12 @@ TEST_F(MaterialLookTest, AWriteAfterInitGivesThatGrobACopyOfItsOwn) {
   AutoPtr<Render::IMaterialResource> shared = MaterialOf(one);
   ASSERT_EQ(shared.Get(), MaterialOf(other));
 
-  one->SetProperty(kColour, Long(0xFF336699));
+  one->SetProperty(kNormalColour, Long(0xFF336699));
   EXPECT_NE(MaterialOf(one), shared.Get());
   EXPECT_EQ(MaterialOf(one)->GetParameters()->GetParameterValue("uiColor"), 0xFF336699u);
   EXPECT_EQ(MaterialOf(other), shared.Get());
   EXPECT_EQ(shared->GetParameters()->GetParameterValue("uiColor"), 0xFFFFFFFFu);
-  EXPECT_EQ(Value<Long>(other, kColour), Long(0xFFFFFFFF));
+  EXPECT_EQ(Value<Long>(other, kNormalColour), Long(0xFFFFFFFF));
 }
 
 TEST_F(MaterialLookTest, LooksNobodyHoldsAreLetGoAndShutdownEmptiesTheCache) {
@@ -164,16 +153,16 @@ TEST_F(MaterialLookTest, EachScalarParameterIsASubPropertyOfItsType) {
   };
   const Case cases[] = {{"bitmap", ePropertyObject}, {"uiColor", ePropertyLong}, {"iCount", ePropertyLong},
                         {"fScale", ePropertyFloat},  {"bOn", ePropertyBool}};
-  const std::string prefix = std::string(kShader) + ".";
+  const std::string prefix = std::string(kNormalShader) + ".";
   for (const Case& c : cases) {
     ULong handle = grob->GetPropertyHandle((prefix + c.parameter).c_str());
     ASSERT_NE(handle, kNoHandle) << c.parameter;
     EXPECT_EQ(grob->GetPropertyType(handle), c.type) << c.parameter;
   }
-  EXPECT_EQ(grob->GetPropertyObjectKind(grob->GetPropertyHandle(kBitmap)), ULong(eObjectKindTexture));
+  EXPECT_EQ(grob->GetPropertyObjectKind(grob->GetPropertyHandle(kNormalBitmap)), ULong(eObjectKindTexture));
   EXPECT_FALSE(grob->ExistProperty((prefix + "vTint").c_str(), nullptr));
   // They read the file's defaults.
-  EXPECT_EQ(Value<Long>(grob, kColour), Long(0xFF112233));
+  EXPECT_EQ(Value<Long>(grob, kNormalColour), Long(0xFF112233));
   EXPECT_EQ(Value<Long>(grob, (prefix + "iCount").c_str()), -4);
   EXPECT_EQ(Value<float>(grob, (prefix + "fScale").c_str()), 0.5f);
   EXPECT_EQ(Value<bool>(grob, (prefix + "bOn").c_str()), true);
@@ -182,38 +171,38 @@ TEST_F(MaterialLookTest, EachScalarParameterIsASubPropertyOfItsType) {
   grob->SetProperty((prefix + "iCount").c_str(), Long(7));
   grob->SetProperty((prefix + "fScale").c_str(), 2.0f);
   grob->SetProperty((prefix + "bOn").c_str(), false);
-  grob->SetProperty(kBitmap, "Dat/Red.tga");
+  grob->SetProperty(kNormalBitmap, "Dat/Red.tga");
   Render::IMaterialParameters& parameters = *MaterialOf(grob)->GetParameters();
   EXPECT_EQ(static_cast<Long>(parameters.GetParameterValue("iCount")), 7);
   EXPECT_EQ(parameters.GetParameterFloat("fScale"), 2.0f);
   EXPECT_FALSE(parameters.GetParameterBool("bOn"));
   EXPECT_STREQ(parameters.GetParameterText("bitmap"), "Dat/Red.tga");
-  EXPECT_NE(grob->GetConnectedObject(kBitmap), nullptr);
+  EXPECT_NE(grob->GetConnectedObject(kNormalBitmap), nullptr);
 
   // A new effect replaces them with its own.
-  grob->SetProperty(kShader, "Dat/Shaders/GUISolid.fx");
-  EXPECT_FALSE(grob->ExistProperty(kBitmap, nullptr));
+  grob->SetProperty(kNormalShader, "Dat/Shaders/GUISolid.fx");
+  EXPECT_FALSE(grob->ExistProperty(kNormalBitmap, nullptr));
   EXPECT_FALSE(grob->ExistProperty((prefix + "fScale").c_str(), nullptr));
-  EXPECT_EQ(Value<Long>(grob, kColour), Long(0xFFFFFFFF));
+  EXPECT_EQ(Value<Long>(grob, kNormalColour), Long(0xFFFFFFFF));
 }
 
 TEST_F(MaterialLookTest, AWrongTypeOrATextureThatDoesNotLoadIsAnErrorThatChangesNothing) {
   AutoPtr<IGrob> grob = LoadQuad("Dat/Shaders/GUITexture.fx", Bitmap("Dat/Red.tga"));
   Render::IMaterialResource* before = MaterialOf(grob);
-  ICommon* texture = grob->GetConnectedObject(kBitmap);
+  ICommon* texture = grob->GetConnectedObject(kNormalBitmap);
   ASSERT_NE(texture, nullptr);
 
-  std::string error = ErrorOf([&] { grob->SetProperty(kBitmap, "Dat/Missing.tga"); });
+  std::string error = ErrorOf([&] { grob->SetProperty(kNormalBitmap, "Dat/Missing.tga"); });
   EXPECT_NE(error.find("Dat/Missing.tga"), std::string::npos) << error;
   EXPECT_EQ(MaterialOf(grob), before);
-  EXPECT_EQ(grob->GetConnectedObject(kBitmap), texture);
-  EXPECT_EQ(Value<std::string>(grob, kBitmap), "Dat/Red.tga");
+  EXPECT_EQ(grob->GetConnectedObject(kNormalBitmap), texture);
+  EXPECT_EQ(Value<std::string>(grob, kNormalBitmap), "Dat/Red.tga");
   EXPECT_STREQ(before->GetParameters()->GetParameterText("bitmap"), "Dat/Red.tga");
 
   AutoPtr<IGrob> solid = LoadQuad("Dat/Shaders/GUISolid.fx", Colour("0xFF000000"));
   Render::IMaterialResource* look = MaterialOf(solid);
-  error = ErrorOf([&] { solid->SetProperty(kColour, 1.0f); });
+  error = ErrorOf([&] { solid->SetProperty(kNormalColour, 1.0f); });
   EXPECT_NE(error.find("uiColor"), std::string::npos) << error;
   EXPECT_EQ(MaterialOf(solid), look);
-  EXPECT_EQ(Value<Long>(solid, kColour), Long(0xFF000000));
+  EXPECT_EQ(Value<Long>(solid, kNormalColour), Long(0xFF000000));
 }

@@ -10,7 +10,6 @@ using namespace Varnoth::Voxadel;
 namespace {
 
 constexpr const char* kNormal = "ControlForms.soRepresentationNormal";
-constexpr const char* kNormalShader = "ControlForms.soRepresentationNormal.soShader0";
 
 // An image control: a solid look while normal, none given for disabled.
 const char* const kImageGrob = R"(<Grob name="Image">
@@ -22,16 +21,7 @@ const char* const kImageGrob = R"(<Grob name="Image">
 </Grob>)";
 
 IGrobRepresentation* RepresentationOf(IGrob* grob, const char* property) {
-  ICommon* object = grob->GetConnectedObject(property);
-  return object != nullptr ? static_cast<IGrobRepresentation*>(object->GetInterface(IGrobRepresentation::iid))
-                           : nullptr;
-}
-
-Render::IMaterialResource* MaterialOf(IGrob* grob, const char* property) {
-  ICommon* object = grob->GetConnectedObject(property);
-  return object != nullptr
-             ? static_cast<Render::IMaterialResource*>(object->GetInterface(Render::IMaterialResource::iid))
-             : nullptr;
+  return ConnectedAs<IGrobRepresentation>(grob, property);
 }
 
 }  // namespace
