@@ -32,9 +32,13 @@ void LetGoOfUnusedLooks() {
 
 AutoPtr<Render::IMaterialResource> ShareMaterialLook(Render::IMaterialResource* material) {
   if (material == nullptr) return {};
+  std::string key = material->GetLookKey();
+  LookTable& looks = Looks();
+  if (auto look = looks.find(key); look != looks.end()) return look->second;
+  // The table grows only here, so only here are the looks nobody holds let go: a render object
+  // finding its look each frame walks nothing.
   LetGoOfUnusedLooks();
-  auto [look, added] = Looks().try_emplace(material->GetLookKey(), AutoPtr<Render::IMaterialResource>(material));
-  return look->second;
+  return looks.emplace(std::move(key), AutoPtr<Render::IMaterialResource>(material)).first->second;
 }
 
 std::size_t CountMaterialLooks() {

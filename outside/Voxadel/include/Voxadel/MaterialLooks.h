@@ -10,8 +10,8 @@
 namespace Varnoth::Voxadel {
 
 // The instance of `material`'s look: the one given out before for an equal look, else `material`
-// itself, kept for that look from now on. Null for null. A render object calls it each time its
-// material rule runs.
+// itself, kept for that look from now on (looks nobody but the cache holds are let go first). Null
+// for null. A render object calls it each time its material rule runs.
 AutoPtr<Render::IMaterialResource> ShareMaterialLook(Render::IMaterialResource* material);
 
 // The looks kept now; looks nobody but the cache holds are let go first.
