@@ -1,0 +1,24 @@
+// The GUI library's side of the module contract: its build and the GUI classes, registered in the
+// order of the library's class table so that every class keeps its place as the table grows.
+#include "Kernel.h"
+#include "ModuleContract.h"
+#include "plugin/Collisioner.h"
+#include "process/GUIProcess.h"
+#include "render/GUIOldRenderObject.h"
+#include "render/GUIRenderObject.h"
+#include "Wexel/GUIRenderSystemClient.h"
+
+using namespace Varnoth;
+using namespace Varnoth::Wexel;
+
+VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 338; }
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
+  Core::RegisterClass<CCollisioner>(kernel);            // 33
+  Core::RegisterClass<CGUIProcess>(kernel);             // 36
+  Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
+  Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
+  Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
+}

@@ -1,0 +1,43 @@
+// The GUI process: the root window manager drawn once per frame.
+#include "process/GUIProcess.h"
+
+#include "ConfigSystem.h"
+#include "Kernel.h"
+#include "Voxadel/IGrob.h"
+
+namespace Varnoth::Wexel {
+
+namespace {
+
+Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
+
+}  // namespace
+
+void CGUIProcess::Init(const Kelm::CKelmExecutionContext&) {
+  if (Config().ExistProperty("Wexel.WindowManager")) {
+    m_rootWindowManager = static_cast<IWindowManager*>(
+        Config().GetProperty("Wexel.WindowManager").GetInterface(IWindowManager::iid));
+  } else {
+    m_grobManager = static_cast<Voxadel::IGrobManager*>(
+        Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
+    // Loading makes the root window manager, which publishes itself and joins the GUI world.
+    AutoPtr<Voxadel::IGrob> loaded;
+    m_grobManager->LoadInstance(loaded, m_grobManager->GetDefaultParent(), kWindowManagerFile, "WindowManager", 0);
+    if (loaded != nullptr) {
+      m_rootWindowManager = static_cast<IWindowManager*>(loaded->GetInterface(IWindowManager::iid));
+    }
+  }
+  m_renderSystem = static_cast<Render::IRenderSystem*>(
+      Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
+}
+
+Kelm::IKelmProcess::ExecAction CGUIProcess::Exec(const Kelm::CKelmExecutionContext&) {
+  Render::IRenderSystemClient* client =
+      m_rootWindowManager != nullptr
+          ? static_cast<Render::IRenderSystemClient*>(m_rootWindowManager->GetInterface(Render::IRenderSystemClient::iid))
+          : nullptr;
+  m_renderSystem->RenderClient(client, nullptr, 1);
+  return eKeepRunning;
+}
+
+}  // namespace Varnoth::Wexel
