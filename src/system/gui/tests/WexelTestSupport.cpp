@@ -6,9 +6,10 @@
 
 namespace WexelTesting {
 
-CTestKelm::CTestKelm() {
-  m_mouseSlot = CreateNotifySlot("MouseMsg");
-  m_keyboardSlot = CreateNotifySlot("KeybdMsg");
+CTestKelm::CTestKelm(std::initializer_list<const char*> slots) {
+  for (const char* slot : slots) CreateNotifySlot(slot);
+  ExistSlot("MouseMsg", m_mouseSlot);
+  ExistSlot("KeybdMsg", m_keyboardSlot);
 }
 
 void CTestKelm::Send(Kelm::CMouseMsgNotificationInfo& mouse) { NotifyListeners(m_mouseSlot, &mouse); }

@@ -3,6 +3,7 @@
 // the resource manager and the real render system drawing off screen, as the window layer starts
 // them; a small window layer that publishes "Kelm.kelm" with the "MouseMsg" and "KeybdMsg" slots;
 // and a window manager of the test's own that the test puts into the GUI world.
+#include <initializer_list>
 #include <string>
 
 #include "GrobResourceTestSupport.h"
@@ -21,7 +22,8 @@ using namespace Varnoth;
 // operations, which do nothing.
 class CTestKelm : public CObject<Core::CBaseNotifier, Kelm::IKelm> {
 public:
-  CTestKelm();
+  // Both input slots by default; a test may give fewer.
+  explicit CTestKelm(std::initializer_list<const char*> slots = {"MouseMsg", "KeybdMsg"});
   const char* GetName() override { return "TestKelm"; }
 
   void Run(ULong) override {}
