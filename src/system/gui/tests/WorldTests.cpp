@@ -78,6 +78,14 @@ TEST_F(GUIWorldTest, TheScriptIsKeptForTheWidgets) {
   EXPECT_EQ(world->GetScript(), script);
 }
 
+TEST_F(GUIWorldTest, WidthAndHeightAreTheRenderSystemsSettingsThroughTheEventManager) {
+  JoinWorld();
+  EXPECT_EQ(Wexel::GetWidth(), 1024);
+  EXPECT_EQ(Wexel::GetHeight(), 768);
+  Config().SetPropertyInt32("RenderSystem.iWidth", 1280);
+  EXPECT_EQ(Wexel::GetWidth(), 1280);
+}
+
 // ---- handle records ----
 
 namespace {
