@@ -272,6 +272,23 @@ TEST_F(RenderObjectTest, BothRenderObjectsWriteTheGrobsQuadFromItsParentsOrigin)
   }
 }
 
+TEST_F(RenderObjectTest, AGrobFileMayGiveThePlaceAfterTheRepresentation) {
+  AutoPtr<Voxadel::IGrob> grob = LoadGrob("Late", R"(<Grob name="Late">
+  <Object n="soRepresentation" class="Wexel::CGUIRenderObject"/>
+  <P n="fWidth" t="f" v="200"/>
+  <P n="fHeight" t="f" v="30"/>
+)" + GUIGrobProperties({10, 20, 0, 0}) + "</Grob>");
+  Wexel::GUIVertex vertices[4] = {};
+  Wexel::GUIIndex indices[6] = {};
+  Wexel::GUIVertex* vertex = vertices;
+  Wexel::GUIIndex* index = indices;
+  RenderObjectOf(grob)->FillBuffers(vertex, index, 0);
+  EXPECT_EQ(vertices[0].x, 9.5f);
+  EXPECT_EQ(vertices[0].y, 19.5f);
+  EXPECT_EQ(vertices[2].x, 209.5f);
+  EXPECT_EQ(vertices[2].y, 49.5f);
+}
+
 // The scene-object library refuses them: its error names the file and line, what is missing and
 // the grob, and the load leaves nothing behind.
 TEST_F(RenderObjectTest, AGrobFileNamingWhatDoesNotExistFailsToLoad) {
