@@ -30,16 +30,6 @@ const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
 // The render system, the input system and the grob manager are the real ones of the engine folder.
 const std::vector<std::string> kAllStandIns = {"StandInRoot"};
 
-// Waits, a few seconds at most, until the stand-ins logged `line`.
-bool WaitForLine(const CRunTree& tree, const std::string& line) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    const std::vector<std::string> log = tree.Log();
-    if (std::find(log.begin(), log.end(), line) != log.end()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 // What the screen shows at a point, as the X server has it.
 std::vector<int> ScreenPixel(int x, int y) {
   Display* display = XOpenDisplay(nullptr);
