@@ -5,6 +5,8 @@
 // notification, so that later listeners do not see the mouse.
 #include <array>
 
+#include "ConfigSystem.h"
+#include "Kelm/KelmNotifications.h"
 #include "Notifier.h"
 #include "Voxadel/IGrob.h"
 #include "Wexel/IGUIEventManager.h"
@@ -33,6 +35,35 @@ public:
 
 protected:
   ~CGUIEventManager() override;
+
+private:
+  // Handles of the mouse message grob's properties, in the order of its component.
+  enum MouseProperty { eModifier, eXCoord, eYCoord, eXDelta, eYDelta, eWheelRotation, eMouseProperties };
+  // Handles of the keyboard message grob's properties.
+  enum KeyboardProperty { eChar, eKeyStatus, eKeyboardProperties };
+
+  void CreateMessageGrobs();
+  void ReleaseMessageGrobs();
+  void LeaveKelm();
+  ListenerRetInfo OnMouse(Kelm::CMouseMsgNotificationInfo& mouse);
+  ListenerRetInfo OnKeyboard(const Kelm::CKeybdMsgNotificationInfo& keyboard);
+  void WriteMouseMessage(const Kelm::CMouseMsgNotificationInfo& mouse);
+  // The identity the window capture is taken under.
+  ICommon* Self() { return GetInterface(ICommon::iid); }
+
+  Core::INotifier* m_kelm = nullptr;  // no reference: the window layer outlives the GUI
+  ULong m_mouseSlot = 0;
+  ULong m_keyboardSlot = 0;
+  ULong m_mouseListener = 0;
+  ULong m_keyboardListener = 0;
+  AutoPtr<Voxadel::IGrob> m_mouseMessageGrob;
+  AutoPtr<Voxadel::IGrob> m_keyboardMessageGrob;
+  std::array<ULong, eMouseProperties> m_mouseHandles{};
+  std::array<ULong, eKeyboardProperties> m_keyboardHandles{};
+  AutoPtr<Voxadel::IGrob> m_captureGrob;
+  bool m_captured = false;  // GetCapture's state: 1 while a grob holds the mouse
+  Core::CProperty* m_widthProperty = nullptr;
+  Core::CProperty* m_heightProperty = nullptr;
 };
 
 }  // namespace Varnoth::Wexel

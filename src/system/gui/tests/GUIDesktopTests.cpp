@@ -7,40 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "DesktopRun.h"
 #include "GUIRunTree.h"
-#include "Platform/DesktopTestSupport.h"
-#include "Platform/XTestClient.h"
-#include "RunTree.h"
 
 namespace {
 
 using namespace LauncherTesting;
 using namespace GUITesting;
-using Varnoth::Platform::Testing::CXTestClient;
 using ::testing::ElementsAre;
 
-const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
-
-class GUIDesktop : public ::testing::Test {
-protected:
-  // One connection for every test: the server resets when its last client leaves.
-  static void SetUpTestSuite() { client = new CXTestClient; }
-  static void TearDownTestSuite() {
-    delete client;
-    client = nullptr;
-  }
-  void SetUp() override {
-    if (!x.IsConnected()) {
-      if (Varnoth::Platform::Testing::DesktopIsRequired()) FAIL() << "No display";
-      GTEST_SKIP() << "No display";
-    }
-  }
-
-  static CXTestClient* client;
-  CXTestClient& x = *client;
-};
-
-CXTestClient* GUIDesktop::client = nullptr;
+using GUIDesktop = CDesktopTest;
 
 std::string Mouse(const char* message, int modifier, int x, int y, int dx, int dy, int wheel) {
   return std::string("GUI ") + message + " " + std::to_string(modifier) + " " + std::to_string(x) + " " +
@@ -54,11 +30,8 @@ TEST_F(GUIDesktop, PointerWheelAndKeysReachTheWindowManagerAsGUIMessages) {
   AddGUI(tree);
   tree.WriteFile("Dat/Test/WindowManager.Grob.qxx", WindowManagerFile());
   const int launcher = tree.Launch(GUIStart("Dat/Test/WindowManager.Grob.qxx"));
-  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
-  const std::uint64_t window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  x.Focus(window);
-  ASSERT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));
+  const std::uint64_t window = FocusedWindowOf(tree);
+  ASSERT_NE(window, 0u);
   int left = 0;
   int top = 0;
   ASSERT_TRUE(x.PlaceOf(window, left, top));

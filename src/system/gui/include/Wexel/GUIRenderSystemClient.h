@@ -1,10 +1,10 @@
 #pragma once
-// A batch of GUI quads of one material, drawn with one indexed call per chunk of its buffers.
+// A batch of GUI quads of one material, drawn with one indexed call per buffer's worth of quads.
+#include <cstddef>
 #include <vector>
 
-#include "Kelm/IResourceManager.h"
 #include "Render/IMaterialResource.h"
-#include "Render/IRenderSystem.h"
+#include "Render/IRenderBuffer.h"
 #include "Voxadel/BaseRenderSystemClient.h"
 #include "Wexel/IGUIRenderSystemClient.h"
 
@@ -40,13 +40,20 @@ protected:
   ~CGUIRenderSystemClient() override = default;
 
 private:
-  Render::IRenderSystem* m_renderSystem = nullptr;
+  // Render objects [first, end) that fit in one lock of each buffer, with their vertex and index sums.
+  struct Chunk {
+    std::size_t first = 0, end = 0;
+    ULong vertices = 0, indices = 0;
+  };
+  Chunk NextChunk(std::size_t first) const;
+  // Locks, fills, unlocks and draws one chunk; false, with neither buffer left locked, when a lock fails.
+  bool DrawChunk(Render::IRenderSystemRasterizer* rasterizer, const Chunk& chunk);
+
   std::vector<IGUIRenderObject*> m_renderObjects;  // not held: the window manager keeps them
   AutoPtr<Render::IMaterialResource> m_material;
   AutoPtr<Render::IRenderBuffer> m_vertices;
   AutoPtr<Render::IRenderBuffer> m_indices;
   AutoPtr<Render::IMultiRenderBuffer> m_streams;
-  AutoPtr<Kelm::IResourceManager> m_resourceManager;
 };
 
 }  // namespace Varnoth::Wexel

@@ -1,0 +1,75 @@
+// The GUI library as the kernel loads it: its build, its classes by name and id, and the
+// placeholder behaviour that accepts a connection and adds nothing.
+#include <dlfcn.h>
+
+#include "WexelTestSupport.h"
+#include "plugin/Collisioner.h"
+#include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IGUIRenderObject.h"
+#include "Wexel/IGUIRenderSystemClient.h"
+
+using namespace WexelTesting;
+
+TEST(WexelModule, ReportsItsBuildAndConfiguration) {
+  void* library = dlopen(ENGINE_DIR "/Wexel.so", RTLD_NOW);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto build = reinterpret_cast<int (*)()>(dlsym(library, "GetBuildNumber"));
+  auto configuration = reinterpret_cast<int (*)()>(dlsym(library, "GetBuildConfiguration"));
+  ASSERT_NE(build, nullptr);
+  ASSERT_NE(configuration, nullptr);
+  EXPECT_EQ(build(), 338);
+  EXPECT_EQ(configuration(), 5);
+  EXPECT_NE(dlsym(library, "RegisterObjects"), nullptr);
+  dlclose(library);
+}
+
+class WexelModuleTest : public WexelTest {};
+
+TEST_F(WexelModuleTest, TheCollisionerAnswersItsInterfaceWithItselfAndImplIDZero) {
+  AutoPtr<ICommon> object = kernel.CreateObject("Wexel::CCollisioner");
+  ASSERT_NE(object, nullptr);
+  auto* collisioner = static_cast<Wexel::ICollisioner*>(object->GetInterface(Wexel::ICollisioner::iid));
+  ASSERT_NE(collisioner, nullptr);
+  EXPECT_EQ(collisioner->GetCollisioner(), collisioner);
+  EXPECT_EQ(object->GetImplID(), 0u);
+  auto* connectable = static_cast<Voxadel::IGrobConnectable*>(object->GetInterface(Voxadel::IGrobConnectable::iid));
+  ASSERT_NE(connectable, nullptr);
+  EXPECT_EQ(connectable->GetConnectedGrob(), nullptr);
+}
+
+TEST_F(WexelModuleTest, AGrobNamingTheCollisionerHostsItAndGetsNoProperty) {
+  Write("Dat/Collides.Grob.qxx", R"(<Grob name="Collides">
+  <Object n="soCollisioner" kind="527894" class="Wexel::CCollisioner"/>
+</Grob>)");
+  AutoPtr<Voxadel::IGrob> grob = Load("Dat/Collides.Grob.qxx");
+  ASSERT_NE(grob, nullptr);
+  ICommon* hosted = grob->GetConnectedObject("soCollisioner");
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_NE(hosted->GetInterface(Wexel::ICollisioner::iid), nullptr);
+  EXPECT_EQ(grob->GetPropertyHandle("soCollisioner.bSolid"), 0u);
+}
+
+// Each class is made by its registered name and by its class id, and is what its name says.
+TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
+  struct Row {
+    ULong implID;
+    const char* name;
+    const char* className;
+    Long iid;
+  };
+  const Row rows[] = {
+      {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
+      {60001, "Wexel::CGUIProcess", "CGUIProcess", Kelm::IKelmProcess::iid},
+      {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
+      {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
+      {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
+  };
+  JoinWorld();
+  for (const Row& row : rows) {
+    for (AutoPtr<ICommon> object : {kernel.CreateObject(row.name), kernel.CreateObject(row.implID)}) {
+      ASSERT_NE(object, nullptr) << row.name;
+      EXPECT_NE(object->GetInterface(row.iid), nullptr) << row.name;
+      EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(object.Get())->GetName(), row.className);
+    }
+  }
+}

@@ -1,0 +1,64 @@
+#include "WexelTestSupport.h"
+
+#include <cstdlib>
+
+#include "frame/PngFile.h"
+
+namespace WexelTesting {
+
+CTestKelm::CTestKelm(std::initializer_list<const char*> slots) {
+  for (const char* slot : slots) CreateNotifySlot(slot);
+  ExistSlot("MouseMsg", m_mouseSlot);
+  ExistSlot("KeybdMsg", m_keyboardSlot);
+}
+
+void CTestKelm::Send(Kelm::CMouseMsgNotificationInfo& mouse) { NotifyListeners(m_mouseSlot, &mouse); }
+
+void CTestKelm::Send(Kelm::CKeybdMsgNotificationInfo& keyboard) { NotifyListeners(m_keyboardSlot, &keyboard); }
+
+void WexelTest::SetUp() {
+  GrobResourceTest::SetUp();
+  setenv("VARNOTH_RENDER", "egl", 1);
+  StartResources();
+  Config().AddPropertyInt32("RenderSystem.iWidth", 1024);
+  Config().AddPropertyInt32("RenderSystem.iHeight", 768);
+  AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
+  ASSERT_NE(created, nullptr);
+  render = dynamic_cast<Render::CRenderSystem*>(
+      static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+  ASSERT_NE(render, nullptr);
+  render->Init();
+  kelm = Make<CTestKelm>();
+  Config().AddPropertyObject("Kelm.kelm", static_cast<Core::INotifier*>(kelm.Get()));
+  windowManager = Make<CTestWindowManager>();
+}
+
+// The GUI first, then the grob manager while the render system still runs (it lets go of every
+// look), then the render system.
+void WexelTest::TearDown() {
+  LeaveWorld();
+  if (subsystem != nullptr) subsystem->Shutdown();
+  subsystem = nullptr;
+  manager = nullptr;
+  if (Config().ExistProperty("Kelm.kelm")) Config().RemoveProperty("Kelm.kelm");
+  kelm = nullptr;
+  if (render != nullptr) render->Shutdown();
+  render = nullptr;
+  unsetenv("VARNOTH_RENDER");
+  GrobResourceTest::TearDown();
+}
+
+void WexelTest::JoinWorld() { Wexel::CGUIWorld::GetInstance()->SetWindowManager(windowManager); }
+
+void WexelTest::LeaveWorld() {
+  if (Wexel::CGUIWorld::GetGUIWorld() != nullptr) Wexel::CGUIWorld::GetGUIWorld()->SetWindowManager(nullptr);
+}
+
+Render::CFrameImage WexelTest::ReadFrame(const char* png) {
+  Render::CFrameImage frame = render->ReadFrame();
+  std::string why;
+  EXPECT_TRUE(Render::WritePng(std::string(ARTEFACT_DIR) + "/" + png, frame, why)) << why;
+  return frame;
+}
+
+}  // namespace WexelTesting

@@ -1,0 +1,108 @@
+#pragma once
+// A started kernel with the engine's libraries (the GUI library among them), the grob manager,
+// the resource manager and the real render system drawing off screen, as the window layer starts
+// them; a small window layer that publishes "Kelm.kelm" with the "MouseMsg" and "KeybdMsg" slots;
+// and a window manager of the test's own that the test puts into the GUI world.
+#include <initializer_list>
+#include <string>
+
+#include "GrobResourceTestSupport.h"
+#include "Kelm/IKelm.h"
+#include "Kelm/KelmNotifications.h"
+#include "Render/IRenderSystem.h"
+#include "RenderSystem.h"
+#include "Wexel/GUIWorld.h"
+#include "Wexel/IWindowManager.h"
+
+namespace WexelTesting {
+
+using namespace Varnoth;
+
+// The window layer as the GUI sees it: its notifier with the two input slots, and the process
+// operations, which do nothing.
+class CTestKelm : public CObject<Core::CBaseNotifier, Kelm::IKelm> {
+public:
+  // Both input slots by default; a test may give fewer.
+  explicit CTestKelm(std::initializer_list<const char*> slots = {"MouseMsg", "KeybdMsg"});
+  const char* GetName() override { return "TestKelm"; }
+
+  void Run(ULong) override {}
+  Long AddProcess(Kelm::IKelmProcess*, const Kelm::CPMExecEnv&) override { return -1; }
+  Long AddSubProcess(Kelm::IKelmProcess*, Long, const Kelm::CPMExecEnv&) override { return -1; }
+  bool SetProcessPeriod(Long, const Kelm::CPMExecEnv&) override { return false; }
+  bool KillProcess(Long) override { return false; }
+  bool SleepProcess(Long) override { return false; }
+  bool WakeUpProcess(Long) override { return false; }
+  Kelm::IKelmProcess* GetProcess(Long) override { return nullptr; }
+  Long GetProcessID(Kelm::IKelmProcess*) override { return -1; }
+  bool GetProcessName(Long, std::string&, bool&) override { return false; }
+  bool Pause() override { return false; }
+  bool Resume() override { return false; }
+  void Quit() override {}
+  Long GetRootProcessID() override { return -1; }
+  void AddSubSystem(ICommon*) override {}
+
+  // Notifies the record as the window procedure does; the answer of the last listener that ran.
+  void Send(Kelm::CMouseMsgNotificationInfo& mouse);
+  void Send(Kelm::CKeybdMsgNotificationInfo& keyboard);
+
+private:
+  ULong m_mouseSlot = 0;
+  ULong m_keyboardSlot = 0;
+};
+
+// A window manager that scales by what the test says and does nothing else.
+class CTestWindowManager : public CObject<CBaseObject, Wexel::IWindowManager> {
+public:
+  const char* GetName() override { return "TestWindowManager"; }
+  void SetState(Long state) override { m_state = state; }
+  Long GetState() override { return m_state; }
+  void SetBaseSize(Long, Long) override {}
+  void GetBaseSize(Long& width, Long& height) override {
+    width = 1024;
+    height = 768;
+  }
+  void GetScale(float& horizontal, float& vertical) override {
+    horizontal = horizontalScale;
+    vertical = verticalScale;
+  }
+  void SetTopGrob(Voxadel::IGrob*) override {}
+  Voxadel::IGrob* GetTopGrob() override { return nullptr; }
+  void ShowTooltip(const char*) override {}
+  void HideTooltip() override { ++tooltipsHidden; }
+
+  float horizontalScale = 1.0f;
+  float verticalScale = 1.0f;
+  int tooltipsHidden = 0;
+
+private:
+  Long m_state = 1;
+};
+
+class WexelTest : public GrobResourceTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Core::CConfigSystem& Config() { return *kernel.GetConfigSystem(); }
+  // The test's window manager set into the GUI world, which makes the world and its event manager.
+  void JoinWorld();
+  // The world gone, as when the root window manager is destroyed.
+  void LeaveWorld();
+
+  // The screen the render system draws, read back; also kept as a PNG artefact named `png`.
+  Render::CFrameImage ReadFrame(const char* png);
+
+  AutoPtr<CTestKelm> kelm;
+  AutoPtr<Render::CRenderSystem> render;
+  AutoPtr<CTestWindowManager> windowManager;
+};
+
+template <class T, class... Arguments>
+AutoPtr<T> Make(Arguments&&... arguments) {
+  AutoPtr<T> made(new T(std::forward<Arguments>(arguments)...));
+  made->Release();  // the construction's own reference
+  return made;
+}
+
+}  // namespace WexelTesting
