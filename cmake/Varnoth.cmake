@@ -49,12 +49,16 @@ function(varnoth_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# varnoth_tests(<library> SOURCES ... [LINKS ...] [DESKTOP <gtest pattern>]): the one test program of
-# a library, run by CTest without a display (VARNOTH_VIDEO=null). The tests matching DESKTOP need a
-# display: they run apart, as one more test on a virtual X server.
+# varnoth_tests(<library> SOURCES ... [LINKS ...] [DESKTOP <gtest pattern>] [NAME <program>]): the one
+# test program of a library, run by CTest without a display (VARNOTH_VIDEO=null). The tests matching
+# DESKTOP need a display: they run apart, as one more test on a virtual X server. NAME gives a second
+# program of the library its own name (<library>Tests by default), such as its end-to-end tests.
 function(varnoth_tests library)
-  cmake_parse_arguments(ARG "" "DESKTOP" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESKTOP;NAME" "SOURCES;LINKS" ${ARGN})
   set(name ${library}Tests)
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${library} ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -10,9 +10,7 @@
 #include <map>
 #include <thread>
 
-#include "Platform/DesktopTestSupport.h"
-#include "Platform/XTestClient.h"
-#include "RunTree.h"
+#include "DesktopRun.h"
 
 // Last: X11 defines macros (Status, None) that the engine's headers use as names.
 #include <X11/Xlib.h>
@@ -21,24 +19,12 @@
 namespace {
 
 using namespace LauncherTesting;
-using Varnoth::Platform::Testing::CXTestClient;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-const char kTitle[] = "Demo [VarnothEngine v0.25.711]";
 // The render system, the input system and the grob manager are the real ones of the engine folder.
 const std::vector<std::string> kAllStandIns = {"StandInRoot"};
-
-// Waits, a few seconds at most, until the stand-ins logged `line`.
-bool WaitForLine(const CRunTree& tree, const std::string& line) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    const std::vector<std::string> log = tree.Log();
-    if (std::find(log.begin(), log.end(), line) != log.end()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 // What the screen shows at a point, as the X server has it.
 std::vector<int> ScreenPixel(int x, int y) {
@@ -51,40 +37,16 @@ std::vector<int> ScreenPixel(int x, int y) {
   return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
 }
 
-class LauncherDesktop : public ::testing::Test {
-protected:
-  // One connection for every test: the server resets when its last client leaves, and a test
-  // that connects just then would find no display.
-  static void SetUpTestSuite() { client = new CXTestClient; }
-  static void TearDownTestSuite() {
-    delete client;
-    client = nullptr;
-  }
-  void SetUp() override {
-    if (!x.IsConnected()) {
-      if (Varnoth::Platform::Testing::DesktopIsRequired()) FAIL() << "No display";
-      GTEST_SKIP() << "No display";
-    }
-  }
-
-  static CXTestClient* client;
-  CXTestClient& x = *client;
-};
-
-CXTestClient* LauncherDesktop::client = nullptr;
+using LauncherDesktop = CDesktopTest;
 
 TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAsks) {
   CRunTree tree(kAllStandIns);
   const int launcher = tree.Launch({});
-  // Looked for once the program runs its frames, when it no longer makes and drops windows.
-  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
-  const std::uint64_t window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  EXPECT_EQ(x.TitleOf(window), kTitle);
+  const std::uint64_t window = FocusedWindowOf(tree);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(x.TitleOf(window), kDemoTitle);
   EXPECT_THAT(tree.Log(), Contains("window 1024x768"));  // sized by the render system
 
-  x.Focus(window);
-  EXPECT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));
   x.MovePointer(window, 40, 30);
   EXPECT_TRUE(WaitForLine(tree, "MouseMsg 10 40 30 0 0"));
   x.PressButton(1);
@@ -110,7 +72,7 @@ TEST_F(LauncherDesktop, TheWindowTakesRealInputAndFocusAndClosesWhenTheDesktopAs
               ElementsAre("KeybdMsg 1 65 1", "KeybdMsg 0 97 1", "KeybdMsg 2 65 1", "KeybdMsg 1 18 1",
                           "KeybdMsg 1 70 1", "KeybdMsg 2 70 1", "KeybdMsg 2 18 1"));
   EXPECT_THAT(run.log, Contains("root shut down"));
-  EXPECT_EQ(x.FindWindow(kTitle), 0u);
+  EXPECT_EQ(x.FindWindow(kDemoTitle), 0u);
 }
 
 // Real key presses and pointer moves reach the input system's listener through its devices, fed by
@@ -122,11 +84,8 @@ TEST_F(LauncherDesktop, RealInputReachesTheInputSystemsListenerAndABoundKeyRunsI
                  "CreateProperty(string, Tactor.MappedEvents.MouseXAxis, Turn)\n"
                  "CreateProperty(string, Tactor.ActionBinds.F1, StandIn.Note)\n");
   const int launcher = tree.Launch({{"STANDIN_ROOT_LISTEN", "Fire,Turn"}});
-  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
-  const std::uint64_t window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  x.Focus(window);
-  ASSERT_TRUE(WaitForLine(tree, "OnFocus true (Kelm.bWndActive 1)"));
+  const std::uint64_t window = FocusedWindowOf(tree);
+  ASSERT_NE(window, 0u);
   x.MovePointer(window, 40, 30);
   ASSERT_TRUE(WaitForLine(tree, "MouseMsg 10 40 30 0 0"));
   x.MovePointer(window, 50, 30);
@@ -162,9 +121,8 @@ TEST_F(LauncherDesktop, TheFrameShowsTheBarsAndTheCursorWhereARealPointerMoveToo
   CRunTree tree(kAllStandIns);
   tree.WriteBarEffect();
   const int launcher = tree.Launch({{"STANDIN_ROOT_DRAW", "1"}});
-  ASSERT_TRUE(WaitForLine(tree, "frames run; title Demo"));
-  const std::uint64_t window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
+  const std::uint64_t window = WindowOf(tree);
+  ASSERT_NE(window, 0u);
   int left = 0;
   int top = 0;
   ASSERT_TRUE(x.PlaceOf(window, left, top));

@@ -9,9 +9,13 @@
 // STANDIN_ROOT_PROFILE=1 turns the profiler's statistics on and opens nested profile sections
 // every frame: "Physics" holding "Collide" and "Solve", then "Render"; STANDIN_ROOT_PROFILE=2 opens
 // 150 sections side by side instead, more rows than the overlay has bars. STANDIN_ROOT_CPU=1 adds the
-// CPU display (class 4000).
+// CPU display (class 4000). The GUI as the application starts it: STANDIN_ROOT_GUI_FILES names grob
+// files ("Dat/A.Grob.qxx,Dat/B.Grob.qxx") that the grob manager loads under its default parent, and
+// then STANDIN_ROOT_GUI=1 adds the GUI process (class 60001, priority 40); a GUI process that fails
+// to start has the root log what is left of the GUI before the failure ends the run.
 #include <cstring>
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +38,9 @@
 #include "Render/IRenderSystemRasterizer.h"
 #include "StandInInputUser.h"
 #include "StandInLog.h"
+#include "Voxadel/IGrob.h"
+#include "Voxadel/IGrobContainer.h"
+#include "Voxadel/IGrobManager.h"
 
 namespace {
 
@@ -142,6 +149,46 @@ private:
   AutoPtr<Render::IMultiRenderBuffer> m_streams;
 };
 
+// The GUI as the application starts it, after the frame processes: its grob files first, then its
+// frame process, which finds the window manager that a file made or loads its own.
+class CGUIStart {
+public:
+  static constexpr ULong kGUIProcess = 60001;
+  static constexpr Kelm::CPMExecEnv::TPriority kGUIPriority = static_cast<Kelm::CPMExecEnv::TPriority>(40);
+
+  void Start(Kelm::IKelm& kelm) {
+    LoadFiles();
+    if (StandIn::Setting("STANDIN_ROOT_GUI", 0) != 1) return;
+    try {
+      AutoPtr<Kelm::IKelmProcess> process = Core::CKernel::GetInstance().CreateObject(kGUIProcess);
+      kelm.AddProcess(process, CPMExecEnv(0, kGUIPriority, 0));
+    } catch (const Core::CException&) {
+      StandIn::Log("GUI process failed; Wexel.WindowManager %s; %u grobs under the default parent",
+                   Config().ExistProperty("Wexel.WindowManager") ? "published" : "missing",
+                   static_cast<unsigned>(GrobManager().GetRootGrobContainer()->GetNumSubGrobs()));
+      throw;
+    }
+    StandIn::Log("GUI process added");
+  }
+
+private:
+  static Voxadel::IGrobManager& GrobManager() {
+    return *static_cast<Voxadel::IGrobManager*>(
+        Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
+  }
+
+  static void LoadFiles() {
+    const char* files = std::getenv("STANDIN_ROOT_GUI_FILES");
+    std::stringstream names(files != nullptr ? files : "");
+    for (std::string file; std::getline(names, file, ',');) {
+      Voxadel::IGrobManager& manager = GrobManager();
+      AutoPtr<Voxadel::IGrob> grob;
+      manager.LoadInstance(grob, manager.GetDefaultParent(), file.c_str(), "", 0);
+      StandIn::Log("loaded %s as #%u", file.c_str(), static_cast<unsigned>(grob->GetInstanceID()));
+    }
+  }
+};
+
 class CStandInRoot : public Kelm::CBaseKelmProcess {
 public:
   static constexpr ULong implID = 184754;
@@ -173,6 +220,7 @@ public:
       m_kelm->AddProcess(AutoPtr<Kelm::IKelmProcess>(Core::CKernel::GetInstance().CreateObject(ULong{4000})),
                          CPMExecEnv(0, CPMExecEnv::BelowNormalPriority, 0));
     }
+    m_gui.Start(*m_kelm);
     StandIn::Log("root started; cursor %s", cursor != nullptr ? "set" : "missing");
     // The window as the render system sized it.
     int width = 0;
@@ -250,6 +298,7 @@ private:
   Long m_swap = 0;
   Long m_inputProcess = 0;
   StandIn::CInputUser m_input;
+  CGUIStart m_gui;
   long m_frames = 0;
   AutoPtr<CNotificationLog> m_notifications = Make<CNotificationLog>();
   AutoPtr<CFocusLog> m_focus = Make<CFocusLog>();

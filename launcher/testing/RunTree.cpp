@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -72,8 +74,12 @@ CRunTree::CRunTree(const std::vector<std::string>& standIns, const std::vector<s
   fs::create_directories(m_folder / "Dat" / "Textures");
   // A copy: the program's file systems do not follow links out of the run tree.
   fs::copy_file(run / "Dat" / "Textures" / "Cursor.tga", m_folder / "Dat" / "Textures" / "Cursor.tga");
+  AddStandIns(STANDIN_DIR, standIns);
+}
+
+void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string>& standIns) {
   for (const std::string& standIn : standIns) {
-    fs::create_symlink(fs::path(STANDIN_DIR) / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
+    fs::create_symlink(folder / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
   }
 }
 
@@ -91,6 +97,12 @@ void CRunTree::WriteFile(const std::string& relativePath, const std::string& tex
   const fs::path file = m_folder / relativePath;
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+void CRunTree::CopyFromBuiltRunTree(const std::string& relativePath) {
+  const fs::path target = m_folder / relativePath;
+  fs::create_directories(target.parent_path());
+  fs::copy(fs::path(RUN_DIR) / relativePath, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void CRunTree::WriteBarEffect() { WriteFile(Varnoth::Kelm::kSimpleBarEffectPath, Varnoth::Kelm::kSimpleBarEffectText); }
@@ -163,6 +175,29 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
     if (line.rfind(prefix, 0) == 0) found.push_back(line);
   }
   return found;
+}
+
+namespace {
+
+// The first line of the log that `matches`, looked for until a few seconds have passed.
+std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    for (const std::string& line : tree.Log()) {
+      if (matches(line)) return line;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool WaitForLine(const CRunTree& tree, const std::string& line) {
+  return WaitForMatch(tree, [&](const std::string& logged) { return logged == line; }).has_value();
+}
+
+std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix) {
+  return WaitForMatch(tree, [&](const std::string& logged) { return logged.rfind(prefix, 0) == 0; }).value_or("");
 }
 
 }  // namespace LauncherTesting

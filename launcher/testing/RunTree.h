@@ -3,6 +3,7 @@
 // folder of its own file, links resolved), the built engine, the stand-ins
 // the test chooses in Mirevo++/, and data files. The launcher is started there as a user starts it,
 // with the test's environment, and its exit code, error output and the stand-ins' log are kept.
+// Shared by the end-to-end tests of every library that the real program runs.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,9 +26,14 @@ public:
   CRunTree(const CRunTree&) = delete;
   CRunTree& operator=(const CRunTree&) = delete;
 
+  // Adds stand-ins built into another folder than the launcher's ("StandInGUI" of the GUI's tests).
+  void AddStandIns(const std::filesystem::path& folder, const std::vector<std::string>& standIns);
   // Replaces the kernel loader by the module at `loader`.
   void UseLoader(const std::filesystem::path& loader);
   void WriteFile(const std::string& relativePath, const std::string& text);
+  // Copies a file or a whole folder of the built run tree ("Dat/Grobs") to the same place in this
+  // one: the program's file systems do not follow links out of the run tree.
+  void CopyFromBuiltRunTree(const std::string& relativePath);
   // "Dat/Shaders/SimpleBar.fx" as the statistics display writes it, for the stand-in root's bars.
   void WriteBarEffect();
   const std::filesystem::path& Folder() const { return m_folder; }
@@ -68,5 +74,11 @@ private:
 
 // Lines of `log` that begin with `prefix`.
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix);
+
+// Waits, a few seconds at most, until the stand-ins of a running program logged `line`, looking at
+// the log now and then: what a desktop test waits on instead of sleeping.
+bool WaitForLine(const CRunTree& tree, const std::string& line);
+// The same for the first line that begins with `prefix`; empty when none came.
+std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix);
 
 }  // namespace LauncherTesting

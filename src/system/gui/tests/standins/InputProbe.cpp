@@ -1,0 +1,65 @@
+#include "InputProbe.h"
+
+#include <iterator>
+#include <string>
+
+#include "ConfigSystem.h"
+#include "Kernel.h"
+#include "StandInLog.h"
+#include "Voxadel/IGrobManager.h"
+
+namespace StandIn {
+
+using namespace Varnoth;
+
+namespace {
+
+// The mouse messages by the window layer's record types, then the keyboard's.
+const char* const kMessages[] = {"LBtnDownMsg",  "LBtnUpMsg",     "LBtnDClickMsg", "MBtnDownMsg", "MBtnUpMsg",
+                                 "MBtnDClickMsg", "RBtnDownMsg",  "RBtnUpMsg",     "RBtnDClickMsg",
+                                 "MouseWheelMsg", "MouseMoveMsg", "CharEntryMsg",  "KeyDownMsg",  "KeyUpMsg",
+                                 "AppCommandMsg"};
+constexpr ULong kMouseMessages = 11;
+
+Voxadel::IGrob* MessageGrob(Long instanceID) {
+  auto* manager = static_cast<Voxadel::IGrobManager*>(Core::CKernel::GetInstance()
+                                                          .GetConfigSystem()
+                                                          ->GetProperty("Kelm.grobManager")
+                                                          .GetInterface(Voxadel::IGrobManager::iid));
+  return manager->GetGrobByInstanceID(static_cast<ULong>(instanceID));
+}
+
+Long LongOf(Voxadel::IGrob& grob, const char* name) {
+  Long value = 0;
+  grob.GetProperty(name, value);
+  return value;
+}
+
+}  // namespace
+
+CInputProbe::CInputProbe() {
+  for (ULong i = 0; i < std::size(kMessages); ++i) {
+    AddMessage(kMessages[i], 500, i < kMouseMessages ? "MouseMessageGrob.GrobComponent.qxx" : "KeybdMessageGrob.GrobComponent.qxx");
+  }
+}
+
+void CInputProbe::OnMessage(ULong index, Long parameter) {
+  Voxadel::IGrob* message = MessageGrob(parameter);
+  if (message == nullptr) {
+    Log("GUI %s without a message grob (#%d)", kMessages[index], static_cast<int>(parameter));
+    return;
+  }
+  if (index < kMouseMessages) {
+    float wheel = 0;
+    message->GetProperty("fWheelRotation", wheel);
+    Log("GUI %s %d %d %d %d %d %g", kMessages[index], static_cast<int>(LongOf(*message, "uiModifier")),
+        static_cast<int>(LongOf(*message, "uiXCoord")), static_cast<int>(LongOf(*message, "uiYCoord")),
+        static_cast<int>(LongOf(*message, "uiXDelta")), static_cast<int>(LongOf(*message, "uiYDelta")),
+        static_cast<double>(wheel));
+  } else {
+    Log("GUI %s %d 0x%08X", kMessages[index], static_cast<int>(LongOf(*message, "cChar")),
+        static_cast<unsigned>(LongOf(*message, "uiKeyStatus")));
+  }
+}
+
+}  // namespace StandIn

@@ -1,0 +1,69 @@
+// Writes the GUI's textures into a folder of the run tree (Dat/GUI/Textures/), as 32-bit TGA files,
+// top row first. Each texture is a table entry: its file name, its size and the colour of each texel.
+//   TestTexels.tga     2 x 2: red, green on the top row; blue, 0xFF336699 below. Opaque.
+//   TestAlphaRamp.tga  256 x 1: red whose alpha is the texel's column, 0 (clear) to 255 (opaque).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Texel {
+  std::uint8_t r, g, b, a;
+};
+
+struct Texture {
+  const char* file;
+  int width;
+  int height;
+  Texel (*texel)(int x, int y);
+};
+
+Texel TestTexel(int x, int y) {
+  static const Texel corners[2][2] = {{{0xFF, 0, 0, 0xFF}, {0, 0xFF, 0, 0xFF}}, {{0, 0, 0xFF, 0xFF}, {0x33, 0x66, 0x99, 0xFF}}};
+  return corners[y][x];
+}
+
+Texel AlphaRampTexel(int x, int) { return {0xFF, 0, 0, static_cast<std::uint8_t>(x)}; }
+
+const Texture kTextures[] = {
+    {"TestTexels.tga", 2, 2, TestTexel},
+    {"TestAlphaRamp.tga", 256, 1, AlphaRampTexel},
+};
+
+bool Write(const std::filesystem::path& folder, const Texture& texture) {
+  const auto w = static_cast<std::uint8_t>(texture.width), h = static_cast<std::uint8_t>(texture.height);
+  const auto wHigh = static_cast<std::uint8_t>(texture.width >> 8), hHigh = static_cast<std::uint8_t>(texture.height >> 8);
+  // Uncompressed true colour, top row first, 8 alpha bits.
+  std::vector<std::uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, w, wHigh, h, hHigh, 32, 0x28};
+  for (int y = 0; y < texture.height; ++y)
+    for (int x = 0; x < texture.width; ++x) {
+      const Texel t = texture.texel(x, y);
+      file.insert(file.end(), {t.b, t.g, t.r, t.a});
+    }
+  std::ofstream out(folder / texture.file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: MakeGUITextures <folder>\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (const Texture& texture : kTextures) {
+    if (!Write(folder, texture)) {
+      std::fprintf(stderr, "MakeGUITextures: can't write %s\n", (folder / texture.file).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
