@@ -16,9 +16,13 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 338; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
+  // 1: the window manager
   Core::RegisterClass<CCollisioner>(kernel);            // 33
+  // 34: the panel container
+  // 35: the text grob
   Core::RegisterClass<CGUIProcess>(kernel);             // 36
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
+  // 40: the viewport container
 }
