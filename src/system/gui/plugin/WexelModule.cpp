@@ -2,6 +2,7 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "containers/ViewportContainer.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
@@ -24,5 +25,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
-  // 40: the viewport container
+  Core::RegisterClass<CViewportContainer>(kernel);      // 40
 }

@@ -7,6 +7,7 @@
 #include "Voxadel/IGrobConnectable.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
+#include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
 
@@ -63,6 +64,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
+      {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
