@@ -7,6 +7,7 @@
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
+#include "text/GUIText.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
 using namespace Varnoth;
@@ -20,7 +21,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 1: the window manager
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   // 34: the panel container
-  // 35: the text grob
+  Core::RegisterClass<CGUIText>(kernel);                // 35
   Core::RegisterClass<CGUIProcess>(kernel);             // 36
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38

@@ -7,6 +7,7 @@
 #include "Voxadel/IGrobConnectable.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
+#include "Wexel/IGUIText.h"
 #include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
@@ -60,6 +61,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
   };
   const Row rows[] = {
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
+      {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
       {60001, "Wexel::CGUIProcess", "CGUIProcess", Kelm::IKelmProcess::iid},
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
