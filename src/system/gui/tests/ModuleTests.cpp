@@ -5,6 +5,7 @@
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
 
@@ -59,6 +60,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
   };
   const Row rows[] = {
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
+      {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {60001, "Wexel::CGUIProcess", "CGUIProcess", Kelm::IKelmProcess::iid},
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
