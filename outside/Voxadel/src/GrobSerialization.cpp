@@ -151,6 +151,21 @@ void CBaseGrob::Unserialize(Core::CSerializationManager& manager, unsigned char 
   }
 }
 
+void CBaseGrobContainer::SerializeGrobData(Core::CSerializationManager& manager, void* userData) {
+  manager.Serialize(CBaseGrob::GetVersion(), "parent_version");
+  CBaseGrob::Serialize(manager, userData);
+}
+
+void CBaseGrobContainer::UnserializeGrobData(Core::CSerializationManager& manager, unsigned char version,
+                                             unsigned char expected, const char* what, void* userData) {
+  if (version != expected) {
+    Raise(Format("A saved %s has version %u; this library reads version %u", what, version, expected));
+  }
+  unsigned char parentVersion = 0;
+  manager.Unserialize(parentVersion, "parent_version");
+  CBaseGrob::Unserialize(manager, parentVersion, userData);
+}
+
 void CBaseGrobContainer::SerializeSubGrobs(Core::CSerializationManager& manager, const char* node,
                                            const std::vector<AutoPtr<IGrob>>& children, void* userData) {
   CManagerAccess::OpenNode(manager, node, SerializeHelper::TVector);
@@ -179,19 +194,13 @@ void CBaseGrobContainer::UnserializeSubGrobs(Core::CSerializationManager& manage
 }
 
 void CBaseGrobContainerVector::Serialize(Core::CSerializationManager& manager, void* userData) {
-  manager.Serialize(CBaseGrob::GetVersion(), "parent_version");
-  CBaseGrob::Serialize(manager, userData);
+  SerializeGrobData(manager, userData);
   SerializeSubGrobs(manager, "SubGrobs", m_children, userData);
 }
 
 void CBaseGrobContainerVector::Unserialize(Core::CSerializationManager& manager, unsigned char version,
                                            void* userData) {
-  if (version != CBaseGrobContainerVector::GetVersion()) {
-    Raise(Format("A saved grob container has version %u; this library reads version %u", version, GetVersion()));
-  }
-  unsigned char parentVersion = 0;
-  manager.Unserialize(parentVersion, "parent_version");
-  CBaseGrob::Unserialize(manager, parentVersion, userData);
+  UnserializeGrobData(manager, version, CBaseGrobContainerVector::GetVersion(), "grob container", userData);
   UnserializeSubGrobs(manager, "SubGrobs", userData);
 }
 

@@ -2,7 +2,6 @@
 // render client of its drawn children.
 #include "GrobTestSupport.h"
 #include "Render/IRenderSystemClient.h"
-#include "Voxadel/BaseGrob.h"
 
 using namespace Varnoth;
 using namespace Varnoth::Voxadel;
@@ -98,19 +97,6 @@ TEST_F(GrobTest, AContainerThatGoesLeavesItsChildrenWithoutAParent) {
 
 namespace {
 
-// A grob that is drawn: a render client of its own.
-class CDrawnGrob : public CObject<CBaseGrob, Render::IRenderSystemClient> {
-public:
-  Render::IMaterialResource* GetMaterial() override { return nullptr; }
-  Render::IMultiRenderBuffer* GetVertexBuffer() override { return nullptr; }
-  Render::IRenderBuffer* GetIndexBuffer() override { return nullptr; }
-  const Math::CPoint3f* GetLocalOrigin() override { return nullptr; }
-  const Math::CTransformf* GetLocalMatrix() override { return nullptr; }
-  ULong GetNumSubObjects(ICommon*) override { return 0; }
-  void GetSubObject(ULong, Render::IRenderSystemClient*& client, Math::CTransformf&) override { client = nullptr; }
-  void RenderPrimitives(Render::IRenderSystemRasterizer*) override {}
-};
-
 Render::IRenderSystemClient* RenderClientOf(IGrob* grob) {
   return static_cast<Render::IRenderSystemClient*>(grob->GetInterface(Render::IRenderSystemClient::iid));
 }
@@ -132,24 +118,21 @@ std::vector<Render::IRenderSystemClient*> SubObjects(Render::IRenderSystemClient
 
 }  // namespace
 
-// As a render client a container is a group of its drawn children, in their order; it has no
-// material, buffers or place of its own.
+// As a render client a container is a group of its drawn children (here containers themselves),
+// in their order, passing over the others; it has no material, buffers or place of its own.
 TEST_F(GrobTest, AContainerDrawsTheChildrenThatAreRenderClientsInOrder) {
   AutoPtr<IGrob> container = MakeContainer();
   Render::IRenderSystemClient* client = RenderClientOf(container);
   ASSERT_NE(client, nullptr);
-  AutoPtr<IGrob> first(new CDrawnGrob), second(new CDrawnGrob);
-  first->Release();
-  second->Release();
-  AutoPtr<IGrob> plain = MakeGrob(), inner = MakeContainer();
-  for (IGrob* child : {plain.Get(), first.Get(), inner.Get(), second.Get()}) ContainerOf(container)->AddSubGrob(child);
+  AutoPtr<IGrob> plain = MakeGrob(), first = MakeContainer(), other = MakeGrob(), second = MakeContainer();
+  for (IGrob* child : {plain.Get(), first.Get(), other.Get(), second.Get()}) ContainerOf(container)->AddSubGrob(child);
+  ASSERT_EQ(RenderClientOf(plain), nullptr);
 
-  EXPECT_EQ(SubObjects(client), (std::vector<Render::IRenderSystemClient*>{RenderClientOf(first), RenderClientOf(inner),
-                                                                            RenderClientOf(second), nullptr}));
-  ContainerOf(container)->RemoveSubGrob(first);
   EXPECT_EQ(SubObjects(client),
-            (std::vector<Render::IRenderSystemClient*>{RenderClientOf(inner), RenderClientOf(second), nullptr}));
-  EXPECT_EQ(SubObjects(RenderClientOf(inner)), std::vector<Render::IRenderSystemClient*>{nullptr});
+            (std::vector<Render::IRenderSystemClient*>{RenderClientOf(first), RenderClientOf(second), nullptr}));
+  ContainerOf(container)->RemoveSubGrob(first);
+  EXPECT_EQ(SubObjects(client), (std::vector<Render::IRenderSystemClient*>{RenderClientOf(second), nullptr}));
+  EXPECT_EQ(SubObjects(RenderClientOf(second)), std::vector<Render::IRenderSystemClient*>{nullptr});
 
   EXPECT_EQ(client->GetMaterial(), nullptr);
   EXPECT_EQ(client->GetVertexBuffer(), nullptr);

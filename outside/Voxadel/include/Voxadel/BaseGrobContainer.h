@@ -20,6 +20,12 @@ protected:
   void SetSubGrobContainer(IGrob* grob, bool attach);
   void CheckCanHold(IGrob* grob);
 
+  // What every container saves first: the grob's own data under the grob's version
+  // ("parent_version"). Reading it back refuses a saved container of a version other than
+  // `expected`, naming `what`.
+  void SerializeGrobData(Core::CSerializationManager& manager, void* userData);
+  void UnserializeGrobData(Core::CSerializationManager& manager, unsigned char version, unsigned char expected,
+                           const char* what, void* userData);
   // The children saved as objects in the vector node `node` (type 23, the serialization vector).
   void SerializeSubGrobs(Core::CSerializationManager& manager, const char* node,
                          const std::vector<AutoPtr<IGrob>>& children, void* userData);

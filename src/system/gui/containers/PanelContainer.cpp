@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ErrorHandler.h"
 #include "SerializationManager.h"
 #include "Voxadel/IGrob.h"
 #include "Wexel/IGUIText.h"
@@ -216,8 +215,7 @@ bool CPanelContainer::HitsItself(float x, float y) {
 // --- Saving -------------------------------------------------------------------------------------
 
 void CPanelContainer::Serialize(Core::CSerializationManager& manager, void* userData) {
-  manager.Serialize(CBaseGrob::GetVersion(), "parent_version");
-  CBaseGrob::Serialize(manager, userData);
+  SerializeGrobData(manager, userData);
   SerializeSubGrobs(manager, kControlsNode, Grobs(), userData);
 }
 
@@ -227,12 +225,7 @@ void CPanelContainer::PreUnserialize() {
 }
 
 void CPanelContainer::Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) {
-  if (version != CPanelContainer::GetVersion()) {
-    Raise(Format("A saved panel has version %u; this library reads version %u", version, CPanelContainer::GetVersion()));
-  }
-  unsigned char parentVersion = 0;
-  manager.Unserialize(parentVersion, "parent_version");
-  CBaseGrob::Unserialize(manager, parentVersion, userData);
+  UnserializeGrobData(manager, version, CPanelContainer::GetVersion(), "panel", userData);
   if (manager.GetState() == Core::CSerializationManager::eStateIdle) return;
   DetachChildren();
   UnserializeSubGrobs(manager, kControlsNode, userData);
