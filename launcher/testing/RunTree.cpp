@@ -83,7 +83,13 @@ void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string
   }
 }
 
+// A program a failed test never finished is ended with its tree, so that it outlives neither the
+// test nor the folder it works in.
 CRunTree::~CRunTree() {
+  for (int child : m_unfinished) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
   std::error_code ignored;
   fs::remove_all(m_folder, ignored);
 }
@@ -137,12 +143,14 @@ int CRunTree::LaunchFrom(const fs::path& workingFolder, const fs::path& program,
     execl(program.c_str(), "mirevo++", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (child > 0) m_unfinished.push_back(child);
   return child;
 }
 
 LauncherRun CRunTree::Finish(int processId, int timeoutSeconds) {
   LauncherRun result;
   result.exitCode = WaitFor(processId, timeoutSeconds);
+  std::erase(m_unfinished, processId);
   result.errorOutput = ReadAll(m_folder / "stderr.txt");
   result.log = Log();
   return result;
@@ -179,9 +187,11 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
 
 namespace {
 
-// The first line of the log that `matches`, looked for until a few seconds have passed.
+// The first line of the log that `matches`, looked for for a minute at most: a loaded machine (a
+// sanitized build beside other test programs) may take many seconds to start the program, and a
+// line that comes ends the wait at once.
 std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
     for (const std::string& line : tree.Log()) {
       if (matches(line)) return line;
     }

@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "containers/PanelContainer.h"
+#include "containers/ViewportContainer.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
@@ -25,5 +26,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
-  // 40: the viewport container
+  Core::RegisterClass<CViewportContainer>(kernel);      // 40
 }

@@ -8,6 +8,7 @@
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
+#include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
 
@@ -65,6 +66,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
+      {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
