@@ -2,6 +2,7 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -20,7 +21,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 1: the window manager
   Core::RegisterClass<CCollisioner>(kernel);            // 33
-  // 34: the panel container
+  Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
   Core::RegisterClass<CGUIProcess>(kernel);             // 36
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37

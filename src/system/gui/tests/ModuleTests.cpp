@@ -5,6 +5,7 @@
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
 #include "Wexel/IGUIText.h"
@@ -61,6 +62,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
   };
   const Row rows[] = {
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
+      {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
       {60001, "Wexel::CGUIProcess", "CGUIProcess", Kelm::IKelmProcess::iid},
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
