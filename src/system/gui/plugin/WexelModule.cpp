@@ -2,6 +2,7 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
@@ -16,7 +17,7 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 338; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  // 1: the window manager
+  Core::RegisterClass<CWindowManager>(kernel);          // 1
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   // 34: the panel container
   // 35: the text grob
