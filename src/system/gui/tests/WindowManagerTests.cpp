@@ -202,6 +202,7 @@ TEST_F(WindowManagerTest, ASecondWindowManagerFailsAndLeavesTheFirstWorking) {
   EXPECT_EQ(Wexel::CGUIWorld::GetGUIWorld(), nullptr);
   EXPECT_FALSE(Config().ExistProperty("Wexel.WindowManager"));
   EXPECT_EQ(manager->FindRootGrob("Tooltip"), nullptr);
+  ResizeScreen(1280, 1024);  // reaches no window manager
 }
 
 // At x 990 on a 1024-pixel screen a 100-pixel text makes a tooltip at x 920, 104 wide; scaled, the
