@@ -4,6 +4,7 @@
 #include "ModuleContract.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
@@ -19,7 +20,7 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 338; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  // 1: the window manager
+  Core::RegisterClass<CWindowManager>(kernel);          // 1
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35

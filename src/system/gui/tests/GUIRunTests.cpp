@@ -138,6 +138,7 @@ TEST_F(GUIRun, WithAnObjectThatIsNoWindowManagerPublishedNothingIsDrawnAndTheRun
 }
 
 TEST_F(GUIRun, AGUIProcessWithoutWindowManagerOrItsFileFailsNamingTheFileAndLeavesNothing) {
+  std::filesystem::remove(tree.Folder() / "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx");  // the shipped one
   LauncherRun run = Run("", 3, "GUIWithoutWindowManager.png");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.errorOutput, HasSubstr("Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx: file not found"));

@@ -69,10 +69,13 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
+      {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
-    for (AutoPtr<ICommon> object : {kernel.CreateObject(row.name), kernel.CreateObject(row.implID)}) {
+    // One at a time: there is only one window manager.
+    for (bool byName : {true, false}) {
+      AutoPtr<ICommon> object = byName ? kernel.CreateObject(row.name) : kernel.CreateObject(row.implID);
       ASSERT_NE(object, nullptr) << row.name;
       EXPECT_NE(object->GetInterface(row.iid), nullptr) << row.name;
       EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(object.Get())->GetName(), row.className);
