@@ -29,10 +29,40 @@ Rgb At(const Render::CFrameImage& frame, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-struct Pixel {
-  int x, y;
-  Rgb colour;
+// Pixels [left, right) x [top, bottom).
+struct Rect {
+  int left, top, right, bottom;
 };
+
+int Count(const Render::CFrameImage& frame, const Rect& r, const Rgb& colour) {
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) count += At(frame, x, y) == colour;
+  }
+  return count;
+}
+
+// A rectangle of the frame of which every pixel, some pixels or no pixel has the colour.
+struct Pixels {
+  enum Share { eEvery, eSome, eNone };
+  Rect rect;
+  Rgb colour;
+  Share share;
+};
+
+Pixels Point(int x, int y, const Rgb& colour) { return {{x, y, x + 1, y + 1}, colour, Pixels::eEvery}; }
+
+void ExpectPixels(const Render::CFrameImage& frame, const Pixels& expected, const char* what) {
+  const Rect& r = expected.rect;
+  const int count = Count(frame, r, expected.colour), all = (r.right - r.left) * (r.bottom - r.top);
+  const char* share[] = {"every", "some", "no"};
+  const bool met = expected.share == Pixels::eEvery  ? count == all
+                   : expected.share == Pixels::eSome ? count > 0
+                                                     : count == 0;
+  EXPECT_TRUE(met) << what << ": " << share[expected.share] << " pixel of " << expected.colour << " expected in ["
+                   << r.left << ", " << r.right << ") x [" << r.top << ", " << r.bottom << "), " << count << " of "
+                   << all << " found";
+}
 
 Flags Invisible() {
   Flags flags;
@@ -53,8 +83,10 @@ struct Scene {
   const char* what;
   std::vector<std::string> grobs;
   const char* drawList;
-  std::vector<Pixel> pixels;
+  std::vector<Pixels> pixels;
 };
+
+constexpr const char* kLongText = "HHHHHHHHHHHHHHHH";
 
 const ContentsArea kClipping{{10, 20, 100, 50}, 0, -30};
 const ContentsArea kSmallArea{{0, 0, 50, 50}, 0, 0};
@@ -64,28 +96,32 @@ const Scene kScenes[] = {
      {QuadGrob("A1", {10, 10, 50, 50}, kRed), QuadGrob("B1", {70, 10, 50, 50}, kGreen),
       QuadGrob("A2", {130, 10, 50, 50}, kRed)},
      "A0 B1 A2",
-     {{35, 35, kRedPixel}, {95, 35, kGreenPixel}, {155, 35, kRedPixel}}},
+     {Point(35, 35, kRedPixel), Point(95, 35, kGreenPixel), Point(155, 35, kRedPixel)}},
     {"materials A, A, B",
      {QuadGrob("A1", {10, 10, 50, 50}, kRed), QuadGrob("A2", {70, 10, 50, 50}, kRed),
       QuadGrob("B1", {130, 10, 50, 50}, kGreen)},
      "A0 B1",
-     {{35, 35, kRedPixel}, {95, 35, kRedPixel}, {155, 35, kGreenPixel}}},
-    // The quad before the text lies under it, the one after it is drawn after it.
+     {Point(35, 35, kRedPixel), Point(95, 35, kRedPixel), Point(155, 35, kGreenPixel)}},
+    // The text's box is (50, 50) to (150, 80), its string wider than that: its glyphs show over the
+    // quad before it and on black, and not at all under the quad after it.
     {"a quad, a text, a quad of one material",
-     {QuadGrob("A1", {10, 10, 100, 100}, kRed), TextGrob("Text", {50, 50, 100, 100}, kMagenta),
-      QuadGrob("A2", {120, 120, 60, 60}, kRed)},
+     {QuadGrob("A1", {10, 10, 100, 100}, kRed), TextGrob("Text", {50, 50, 100, 30}, kMagenta, kLongText, 24),
+      QuadGrob("A2", {120, 40, 60, 50}, kRed)},
      "A0 text renderer A1",
-     {{30, 30, kRedPixel}, {75, 75, kMagentaPixel}, {140, 140, kRedPixel}, {170, 170, kRedPixel}}},
+     {Point(30, 30, kRedPixel), {{50, 50, 110, 80}, kMagentaPixel, Pixels::eSome},
+      {{110, 50, 120, 80}, kMagentaPixel, Pixels::eSome}, {{120, 40, 180, 90}, kRedPixel, Pixels::eEvery}}},
+    // The viewport's clear colour covers the quad before it; the quad after it covers the viewport.
     {"a quad, a viewport, a quad of one material",
-     {QuadGrob("A1", {10, 10, 50, 50}, kRed), ViewportGrob("View", {70, 10, 50, 50}),
-      QuadGrob("A2", {130, 10, 50, 50}, kRed)},
+     {QuadGrob("A1", {10, 10, 80, 50}, kRed), ViewportGrob("View", {70, 10, 60, 50}, kBlue),
+      QuadGrob("A2", {120, 10, 60, 50}, kRed)},
      "A0 viewport A1",
-     {{35, 35, kRedPixel}, {155, 35, kRedPixel}}},
+     {Point(35, 35, kRedPixel), Point(69, 35, kRedPixel), {{70, 10, 120, 60}, kBluePixel, Pixels::eEvery},
+      {{120, 10, 180, 60}, kRedPixel, Pixels::eEvery}, Point(100, 60, kBlackPixel)}},
     {"an invisible panel with what it holds, a transparent panel without its own quad",
      {PanelGrob("B1", {10, 10, 200, 200}, kGreen, {QuadGrob("A1", {10, 10, 50, 50}, kRed)}, Invisible()),
       PanelGrob("B2", {300, 10, 200, 200}, kGreen, {QuadGrob("A2", {10, 10, 50, 50}, kRed)}, Transparent())},
      "A0",
-     {{45, 45, kBlackPixel}, {150, 150, kBlackPixel}, {335, 45, kRedPixel}, {450, 150, kBlackPixel}}},
+     {Point(45, 45, kBlackPixel), Point(150, 150, kBlackPixel), Point(335, 45, kRedPixel), Point(450, 150, kBlackPixel)}},
     // Area (10, 20) to (110, 70) in the panel, its controls shifted by (0, -30).
     {"a panel clipping its controls to its contents area",
      {PanelGrob("B1", {100, 100, 300, 200}, kGreen,
@@ -93,14 +129,14 @@ const Scene kScenes[] = {
                  QuadGrob("A3", {110, 60, 20, 20}, kRed)},
                 {}, &kClipping)},
      "B0 A1",
-     {{135, 145, kRedPixel}, {315, 145, kGreenPixel}, {220, 140, kRedPixel}}},
+     {Point(135, 145, kRedPixel), Point(315, 145, kGreenPixel), Point(220, 140, kRedPixel)}},
     {"a panel without a contents area inside a clipping one",
      {PanelGrob("B1", {100, 100, 300, 200}, kGreen,
                 {PanelGrob("C1", {10, 10, 40, 40}, kBlue, {QuadGrob("A1", {100, 100, 20, 20}, kRed)})}, {},
                 &kSmallArea)},
      "B0 C1 A2",
-     {{130, 130, kBluePixel}, {220, 220, kRedPixel}}},
-    {"no visible grob", {QuadGrob("A1", {10, 10, 50, 50}, kRed, Invisible())}, "", {{35, 35, kBlackPixel}}},
+     {Point(130, 130, kBluePixel), Point(220, 220, kRedPixel)}},
+    {"no visible grob", {QuadGrob("A1", {10, 10, 50, 50}, kRed, Invisible())}, "", {Point(35, 35, kBlackPixel)}},
 };
 
 }  // namespace
@@ -173,9 +209,7 @@ TEST_F(FramePreparationTest, EachSceneGivesItsDrawListAndItsPixels) {
     EXPECT_EQ(Describe(entries), scene.drawList) << scene.what;
     ULong count = wmClient->GetNumSubObjects(nullptr);  // the same frame again
     EXPECT_EQ(count, entries.size()) << scene.what;
-    for (const Pixel& pixel : scene.pixels) {
-      EXPECT_EQ(At(frame, pixel.x, pixel.y), pixel.colour) << scene.what << " at " << pixel.x << ", " << pixel.y;
-    }
+    for (const Pixels& pixels : scene.pixels) ExpectPixels(frame, pixels, scene.what);
   }
 }
 
@@ -199,7 +233,7 @@ TEST_F(FramePreparationTest, ASteadyGUIMakesNoNewBatchesAfterTheFirstFrame) {
     EXPECT_EQ(DrawList(), first) << frame;
   }
   Render::CFrameImage image = ReadFrame("GUISteadyFrame.png");
-  EXPECT_EQ(At(image, 75, 75), kMagentaPixel);
+  ExpectPixels(image, {{50, 50, 110, 80}, kMagentaPixel, Pixels::eSome}, "steady");
 }
 
 // Each frame, before it is batched, a top-level grob that has "PaintMsg" gets it with the window

@@ -25,6 +25,30 @@ bool IsRed(const Render::CFrameImage& frame, int x, int y) {
   return p[0] == 0xFF && p[1] == 0 && p[2] == 0;
 }
 
+// A string the font draws exactly `pixels` wide: runs of two characters whose advances add up to it.
+std::string StringOfWidth(Render::IFont* font, ULong pixels) {
+  if (font == nullptr) return {};
+  const std::string characters = "0123456789ilmMW";
+  for (char first : characters) {
+    for (char second : characters) {
+      const ULong a = font->GetTextWidth(std::string(1, first).c_str());
+      const ULong b = font->GetTextWidth(std::string(1, second).c_str());
+      if (a == 0 || b == 0) continue;
+      for (ULong n = 0; n * a <= pixels; ++n) {
+        if ((pixels - n * a) % b == 0) return std::string(n, first) + std::string((pixels - n * a) / b, second);
+      }
+    }
+  }
+  return {};
+}
+
+// The width behind the grob's GUI handle: "fWidth" beside a render object, else the control's.
+float WidthOf(Voxadel::IGrob* grob) {
+  float width = 0;
+  grob->GetProperty(Wexel::GetHandles(grob).width, width);
+  return width;
+}
+
 Flags Background() {
   Flags flags;
   flags.background = true;
@@ -139,6 +163,33 @@ TEST_F(WindowManagerTest, AChildLeavesThroughRemoveControlAndAnOutsiderIsIgnored
   EXPECT_NE(outsider->GetParent(), wmContainer);
 }
 
+// A panel loaded by the window manager's own load-a-child operation and one loaded by the grob
+// manager under it are alike: the window manager's children, drawn, hit, and gone once removed.
+TEST_F(WindowManagerTest, APanelLoadedEitherWayIsDrawnHitAndRemovedAsAChild) {
+  LoadWindowManager();
+  struct Row {
+    const char* what;
+    bool asChild;
+  };
+  const Row rows[] = {{"load-a-child", true}, {"the grob manager", false}};
+  for (const Row& row : rows) {
+    const std::string file = PanelGrob("Panel", {100, 100, 50, 50}, kRed, {});
+    AutoPtr<Voxadel::IGrob> panel = row.asChild ? LoadAsChild("Panel", file) : LoadUnder("Panel", file);
+    ASSERT_NE(panel, nullptr) << row.what;
+    EXPECT_EQ(panel->GetParent(), wmContainer) << row.what;
+    EXPECT_EQ(wmContainer->GetSubGrob(wmContainer->GetNumSubGrobs() - 1), panel.Get()) << row.what;
+    DrawFrame();
+    EXPECT_TRUE(IsRed(ReadFrame("GUILoadedPanel.png"), 125, 125)) << row.what;
+    EXPECT_EQ(wmGUI->HitTest(125, 125), panel.Get()) << row.what;
+
+    wmContainer->RemoveSubGrob(panel);
+    EXPECT_EQ(panel->GetParent(), nullptr) << row.what;
+    EXPECT_EQ(wmGUI->HitTest(125, 125), nullptr) << row.what;
+    DrawFrame();
+    EXPECT_FALSE(IsRed(ReadFrame("GUIRemovedPanel.png"), 125, 125)) << row.what;
+  }
+}
+
 // The last drawn that is selectable and enabled wins; a container finding nothing under the point
 // lets the search go on below it; the top grob comes last; the tooltip is never found.
 TEST_F(WindowManagerTest, HitTestsFindTheLastDrawnGrobThatTakesClicks) {
@@ -206,33 +257,38 @@ TEST_F(WindowManagerTest, ASecondWindowManagerFailsAndLeavesTheFirstWorking) {
 }
 
 // At x 990 on a 1024-pixel screen a 100-pixel text makes a tooltip at x 920, 104 wide; scaled, the
-// text's pixels become base units across the width (1280 pixels for 1024 units).
+// text's pixels become base units across the width (1280 pixels for 1024 units). The shipped
+// tooltip measures with its text's own font, whose height follows the scale.
 TEST_F(WindowManagerTest, TheTooltipFitsItsTextAndStaysOnTheScreen) {
   struct Row {
     Long screenWidth, screenHeight;
     Long mouseX, mouseY;
-    const char* text;
+    ULong textPixels;
     float x, y, width;
   };
   const Row rows[] = {
-      {1024, 768, 990, 300, "0123456789", 920, 300, 104},
-      {1024, 768, 100, 300, "four", 100, 300, 44},
-      {1280, 1024, 1200, 400, "0123456789", 940, 300, 84},
+      {1024, 768, 990, 300, 100, 920, 300, 104},
+      {1024, 768, 100, 300, 40, 100, 300, 44},
+      {1280, 1024, 1200, 400, 100, 940, 300, 84},
   };
   LoadWindowManager();
   Voxadel::IGrob* tooltip = manager->FindRootGrob("Tooltip");
   ASSERT_NE(tooltip, nullptr);
   Voxadel::IGrob* text = As<Voxadel::IGrobContainer>(tooltip)->GetSubGrob(0);
+  ASSERT_NE(As<Wexel::IGUIText>(text), nullptr);
   for (const Row& row : rows) {
     ResizeScreen(row.screenWidth, row.screenHeight);
     MoveMouse(row.mouseX, row.mouseY);
-    wm->ShowTooltip(row.text);
+    As<Wexel::IGUIText>(text)->Rebuild();
+    const std::string shown = StringOfWidth(As<Wexel::IGUIText>(text)->GetFont(), row.textPixels);
+    ASSERT_FALSE(shown.empty()) << row.textPixels;
+    wm->ShowTooltip(shown.c_str());
     const Math::CPoint3f at = Value<Math::CPoint3f>(tooltip, "p3Position");
-    EXPECT_EQ(at.x, row.x) << row.text << " at " << row.mouseX;
-    EXPECT_EQ(at.y, row.y) << row.text << " at " << row.mouseX;
-    EXPECT_EQ(Value<float>(tooltip, "fWidth"), row.width) << row.text << " at " << row.mouseX;
-    EXPECT_EQ(Value<Long>(text, "iWidth"), static_cast<Long>(row.width) - 4) << row.text;
-    EXPECT_EQ(Value<std::string>(text, "sText"), row.text);
+    EXPECT_EQ(at.x, row.x) << row.textPixels << " at " << row.mouseX;
+    EXPECT_EQ(at.y, row.y) << row.textPixels << " at " << row.mouseX;
+    EXPECT_EQ(WidthOf(tooltip), row.width) << row.textPixels << " at " << row.mouseX;
+    EXPECT_EQ(Value<Long>(text, "iWidth"), static_cast<Long>(row.width) - 4) << row.textPixels;
+    EXPECT_EQ(Value<std::string>(text, "sText"), shown);
     EXPECT_TRUE(Value<bool>(tooltip, "LocalState.bVisible"));
     EXPECT_FALSE(Value<bool>(tooltip, "LocalState.bDisabled"));
   }
@@ -245,7 +301,7 @@ TEST_F(WindowManagerTest, TheTooltipFitsItsTextAndStaysOnTheScreen) {
 TEST_F(WindowManagerTest, ATooltipWithoutATextOrAFontShowsAnEmptyBox) {
   const std::vector<std::string> tooltips[] = {
       {},
-      {TextGrob("NoFont", {2, 2, 0, 14}, "0 0 0", false)},
+      {FontlessTextGrob("NoFont")},
       {QuadGrob("NoText", {2, 2, 0, 14}, "0 0 0")},
   };
   for (const std::vector<std::string>& children : tooltips) {
@@ -256,7 +312,7 @@ TEST_F(WindowManagerTest, ATooltipWithoutATextOrAFontShowsAnEmptyBox) {
     Voxadel::IGrob* tooltip = manager->FindRootGrob("Tooltip");
     ASSERT_NE(tooltip, nullptr);
     EXPECT_EQ(Value<Math::CPoint3f>(tooltip, "p3Position").x, 500) << children.size();
-    EXPECT_EQ(Value<float>(tooltip, "fWidth"), 4) << children.size();
+    EXPECT_EQ(WidthOf(tooltip), 4) << children.size();
     EXPECT_TRUE(Value<bool>(tooltip, "LocalState.bVisible"));
     DrawFrame();
     Destroy(windowManagerGrob);
