@@ -25,7 +25,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
-#include "device/GLDevice.h"
+#include "benchmarks/BareGL.h"
 
 namespace {
 
@@ -161,54 +161,21 @@ std::vector<Vertex> QuadVertices() {
   return vertices;
 }
 
-std::vector<std::uint16_t> QuadIndices() {
-  std::vector<std::uint16_t> indices;
-  for (int q = 0; q < kQuads; ++q) {
-    const auto n = static_cast<std::uint16_t>(q * 4);
-    indices.insert(indices.end(), {n, static_cast<std::uint16_t>(n + 1), static_cast<std::uint16_t>(n + 2), n,
-                                   static_cast<std::uint16_t>(n + 2), static_cast<std::uint16_t>(n + 3)});
-  }
-  return indices;
-}
-
-GLuint FlatColourProgram() {
-  const char* vertexText =
-      "#version 330 core\nlayout(location=0) in vec4 p;\n"
-      "void main(){ gl_Position = vec4((p.x+0.5)/1024.0*2.0-1.0, 1.0-(p.y+0.5)/768.0*2.0, 0.0, 1.0); }";
-  const char* fragmentText = "#version 330 core\nuniform vec4 colour; out vec4 o; void main(){ o = colour; }";
-  GLuint program = glCreateProgram();
-  for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vertexText}, {GL_FRAGMENT_SHADER, fragmentText}}) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
-  }
-  glLinkProgram(program);
-  return program;
-}
-
 // The same quads in plain GL: a framebuffer object, one program, the vertices uploaded every frame
 // and one draw per look with its colour, blended as the GUI's flat looks are.
 void BareFrames(benchmark::State& state) {
-  std::string why;
-  std::unique_ptr<Render::CGLDevice> device = Render::CreateEglDevice(why);
-  if (device == nullptr) {
-    state.SkipWithError(why.c_str());
+  Render::BareGL::CFramebuffer target(kWidth, kHeight);
+  if (!target.Ready()) {
+    state.SkipWithError(target.Why().c_str());
     return;
   }
-  GLuint framebuffer, target;
-  glGenRenderbuffers(1, &target);
-  glBindRenderbuffer(GL_RENDERBUFFER, target);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target);
-  glViewport(0, 0, kWidth, kHeight);
-  const GLuint program = FlatColourProgram();
+  const GLuint program = Render::BareGL::LinkProgram(
+      "#version 330 core\nlayout(location=0) in vec4 p;\n"
+      "void main(){ gl_Position = vec4((p.x+0.5)/1024.0*2.0-1.0, 1.0-(p.y+0.5)/768.0*2.0, 0.0, 1.0); }",
+      "#version 330 core\nuniform vec4 colour; out vec4 o; void main(){ o = colour; }");
   const GLint colour = glGetUniformLocation(program, "colour");
   const std::vector<Vertex> vertices = QuadVertices();
-  const std::vector<std::uint16_t> indices = QuadIndices();
+  const std::vector<std::uint16_t> indices = Render::BareGL::QuadIndices(kQuads);
   GLuint vao, buffers[2];
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
@@ -239,8 +206,6 @@ void BareFrames(benchmark::State& state) {
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &vao);
   glDeleteProgram(program);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(1, &target);
 }
 
 // Keeps each run's time per frame and prints the GUI's as a multiple of the bare loop's.

@@ -4,6 +4,7 @@
 // manager's hit test, and leaves through its RemoveSubGrob.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,11 +15,7 @@ using namespace WexelTesting;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using Rgb = std::array<int, 3>;
 
 const Rgb kBlack{0, 0, 0}, kPanel{204, 51, 51}, kButton{0, 153, 0};
 
