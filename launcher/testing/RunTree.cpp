@@ -179,9 +179,11 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
 
 namespace {
 
-// The first line of the log that `matches`, looked for until a few seconds have passed.
+// The first line of the log that `matches`, looked for for a minute at most: a loaded machine (a
+// sanitized build beside other test programs) may take many seconds to start the program, and a
+// line that comes ends the wait at once.
 std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
     for (const std::string& line : tree.Log()) {
       if (matches(line)) return line;
     }

@@ -13,15 +13,27 @@ using Varnoth::Core::CTimer;
 
 namespace {
 
+// The timer's readings are bracketed by the steady clock's: what the timer says passed lies between
+// what surely passed and what at most passed, however long the sleep really took.
 TEST(TimerTest, MillisecondsAndSecondsFollowTheClockAcrossASleep) {
-  ULong startMs = CTimer::GetNativeTime();
-  float startSeconds = CTimer::GetTime();
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-  ULong elapsedMs = CTimer::GetNativeTime() - startMs;
-  float elapsedSeconds = CTimer::GetTime() - startSeconds;
-  EXPECT_GE(elapsedMs, 2000u);
-  EXPECT_LE(elapsedMs, 2100u);
-  EXPECT_NEAR(elapsedSeconds, 2.0f, 0.1f);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point outerStart = Clock::now();
+  const ULong startMs = CTimer::GetNativeTime();
+  const float startSeconds = CTimer::GetTime();
+  const Clock::time_point innerStart = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Clock::time_point innerEnd = Clock::now();
+  const ULong elapsedMs = CTimer::GetNativeTime() - startMs;
+  const float elapsedSeconds = CTimer::GetTime() - startSeconds;
+  const Clock::time_point outerEnd = Clock::now();
+  const double atLeastMs = std::chrono::duration<double, std::milli>(innerEnd - innerStart).count();
+  const double atMostMs = std::chrono::duration<double, std::milli>(outerEnd - outerStart).count();
+  EXPECT_GE(atLeastMs, 300.0);
+  // The timer counts whole milliseconds: one either way.
+  EXPECT_GE(elapsedMs + 1.0, atLeastMs);
+  EXPECT_LE(elapsedMs, atMostMs + 1.0);
+  EXPECT_GE(elapsedSeconds * 1000.0 + 1.0, atLeastMs);
+  EXPECT_LE(elapsedSeconds * 1000.0, atMostMs + 1.0);
 }
 
 // Counting from the library's load keeps a float of seconds exact to the millisecond, however
