@@ -4,7 +4,9 @@
 // interface's table; later ones join in their place.
 #include "BaseObject.h"
 #include "Kelm/IResource.h"
+#include "Math/Matrix.h"
 #include "Math/Point.h"
+#include "Math/Transform.h"
 #include "Render/IRenderBuffer.h"
 #include "Render/IRenderSystemClient.h"
 
@@ -39,6 +41,19 @@ public:
   virtual void CreateRenderBuffer(AutoPtr<IRenderBuffer>& out, ULong elementCount, const CRenderBufferLayout& layout,
                                   bool dynamic, bool writeOnly, bool softwareProcessing) = 0;
   virtual void CreateMultiRenderBuffer(AutoPtr<IMultiRenderBuffer>& out) = 0;
+
+  // The transforms of what is drawn next; identity until set. Pre-transformed vertices ignore them.
+  virtual void SetWorldTransform(const Math::CTransformf& transform) = 0;
+  virtual void SetViewTransform(const Math::CTransformf& transform) = 0;
+  virtual void SetProjection(const Math::CMatrix4f& projection) = 0;
+  virtual void GetWorldTransform(Math::CTransformf& transform) = 0;
+  virtual void GetViewTransform(Math::CTransformf& transform) = 0;
+  virtual void GetProjection(Math::CMatrix4f& projection) = 0;
+  // The rectangle of what is drawn next, in pixels from the frame's top left, and its depth range.
+  // It is the whole frame at the start and after every resize. Clear clears only inside it;
+  // pre-transformed vertices (the GUI's) keep their screen pixels whatever it is.
+  virtual void SetViewport(ULong x, ULong y, ULong width, ULong height, float minZ, float maxZ) = 0;
+  virtual void GetViewport(ULong& x, ULong& y, ULong& width, ULong& height, float& minZ, float& maxZ) = 0;
 
 protected:
   ~IRenderSystem() = default;

@@ -83,7 +83,13 @@ void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string
   }
 }
 
+// A program a failed test never finished is ended with its tree, so that it outlives neither the
+// test nor the folder it works in.
 CRunTree::~CRunTree() {
+  for (int child : m_unfinished) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
   std::error_code ignored;
   fs::remove_all(m_folder, ignored);
 }
@@ -137,12 +143,14 @@ int CRunTree::LaunchFrom(const fs::path& workingFolder, const fs::path& program,
     execl(program.c_str(), "mirevo++", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (child > 0) m_unfinished.push_back(child);
   return child;
 }
 
 LauncherRun CRunTree::Finish(int processId, int timeoutSeconds) {
   LauncherRun result;
   result.exitCode = WaitFor(processId, timeoutSeconds);
+  std::erase(m_unfinished, processId);
   result.errorOutput = ReadAll(m_folder / "stderr.txt");
   result.log = Log();
   return result;

@@ -55,6 +55,7 @@ private:
                  const std::map<std::string, std::string>& environment);
 
   std::filesystem::path m_folder;
+  std::vector<int> m_unfinished;  // launched, not yet waited for
 };
 
 // A PNG the program saved (VARNOTH_SCREENSHOT): RGB of a pixel, top row first.

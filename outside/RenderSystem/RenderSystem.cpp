@@ -10,6 +10,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "Rasterizer.h"
+#include "Render/IFramedRenderClient.h"
 #include "buffers/MultiRenderBuffer.h"
 #include "device/Capabilities.h"
 #include "device/ContextGeneration.h"
@@ -69,8 +70,7 @@ void CRenderSystem::Init() {
   m_cursor = std::make_unique<CCursor>();
   m_cursor->Show(m_cursorShown);
   m_device->SizeWindow(m_settings.width, m_settings.height, m_settings.windowed);
-  m_backBuffer->Bind();
-  glViewport(0, 0, m_settings.width, m_settings.height);
+  ResetViewport();
   Publish();
 }
 
@@ -142,8 +142,33 @@ Long CRenderSystem::Clear(ULong flags, const Math::CPoint4f* colour, float depth
     mask |= GL_STENCIL_BUFFER_BIT;
   }
   m_backBuffer->Bind();
+  const CGLRect inside = FramePartOf(m_viewport, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(inside.x, inside.y, inside.width, inside.height);
   glClear(mask);
+  glDisable(GL_SCISSOR_TEST);
   return 0;
+}
+
+void CRenderSystem::ResetViewport() {
+  m_viewport = CViewport::WholeFrame(m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+  m_backBuffer->Bind();
+  glViewport(0, 0, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+}
+
+void CRenderSystem::SetViewport(ULong x, ULong y, ULong width, ULong height, float minZ, float maxZ) {
+  RequireInit("SetViewport");
+  m_viewport = {x, y, width, height, minZ, maxZ};
+}
+
+void CRenderSystem::GetViewport(ULong& x, ULong& y, ULong& width, ULong& height, float& minZ, float& maxZ) {
+  RequireInit("GetViewport");
+  x = m_viewport.x;
+  y = m_viewport.y;
+  width = m_viewport.width;
+  height = m_viewport.height;
+  minZ = m_viewport.minZ;
+  maxZ = m_viewport.maxZ;
 }
 
 void CRenderSystem::Present() {
@@ -184,8 +209,7 @@ void CRenderSystem::FollowSettings() {
   if (now == m_settings) return;
   m_settings = now;
   m_backBuffer->Resize(now.width, now.height);
-  m_backBuffer->Bind();
-  glViewport(0, 0, now.width, now.height);
+  ResetViewport();
   m_device->SizeWindow(now.width, now.height, now.windowed);
   NotifyListeners(m_resetSlot, nullptr);
 }
@@ -209,6 +233,19 @@ void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, int
     client->RenderPrimitives(m_rasterizer);
   }
   m_rasterizer->SetBuffers(nullptr, nullptr);
+  auto* framed = static_cast<IFramedRenderClient*>(client->GetInterface(IFramedRenderClient::iid));
+  if (framed == nullptr) return DrawSubObjects(client, camera, depth);
+  framed->BeginRender();
+  try {
+    DrawSubObjects(client, camera, depth);
+  } catch (...) {
+    framed->EndRender();  // the state it set up goes back before the error travels on
+    throw;
+  }
+  framed->EndRender();
+}
+
+void CRenderSystem::DrawSubObjects(IRenderSystemClient* client, ICommon* camera, int depth) {
   ULong count = client->GetNumSubObjects(camera);
   for (ULong i = 0; i < count; ++i) {
     IRenderSystemClient* sub = nullptr;

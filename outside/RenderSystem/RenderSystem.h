@@ -11,6 +11,7 @@
 #include "RenderSettings.h"
 #include "frame/FrameImage.h"
 #include "frame/ScreenshotRequest.h"
+#include "frame/Viewport.h"
 
 namespace Varnoth::Render {
 
@@ -46,6 +47,14 @@ public:
   void CreateRenderBuffer(AutoPtr<IRenderBuffer>& out, ULong elementCount, const CRenderBufferLayout& layout, bool dynamic,
                           bool writeOnly, bool softwareProcessing) override;
   void CreateMultiRenderBuffer(AutoPtr<IMultiRenderBuffer>& out) override;
+  void SetWorldTransform(const Math::CTransformf& transform) override { m_world = transform; }
+  void SetViewTransform(const Math::CTransformf& transform) override { m_view = transform; }
+  void SetProjection(const Math::CMatrix4f& projection) override { m_projection = projection; }
+  void GetWorldTransform(Math::CTransformf& transform) override { transform = m_world; }
+  void GetViewTransform(Math::CTransformf& transform) override { transform = m_view; }
+  void GetProjection(Math::CMatrix4f& projection) override { projection = m_projection; }
+  void SetViewport(ULong x, ULong y, ULong width, ULong height, float minZ, float maxZ) override;
+  void GetViewport(ULong& x, ULong& y, ULong& width, ULong& height, float& minZ, float& maxZ) override;
 
   // Clients drawn at the end of every frame, before the cursor, until removed (not held).
   void AddOverlay(IRenderSystemClient* client);
@@ -66,6 +75,8 @@ private:
   void Unpublish();
   void ReleaseDevice();
   void DrawClient(IRenderSystemClient* client, ICommon* camera, int depth);
+  void DrawSubObjects(IRenderSystemClient* client, ICommon* camera, int depth);
+  void ResetViewport();
   void SaveScreenshotIfDue();
   static void RaiseGLError(const char* during);
   void FollowSettings();
@@ -81,6 +92,12 @@ private:
   ULong m_resetSlot = 0;
   bool m_cursorShown = true;  // kept before Init too
   std::vector<IRenderSystemClient*> m_overlays;
+  Math::CTransformf m_world = Math::CTransformf::Identity();
+  Math::CTransformf m_view = Math::CTransformf::Identity();
+  Math::CMatrix4f m_projection = Math::CMatrix4f::Identity();
+  // Pre-transformed draws map their pixels through the whole frame (GL's viewport stays on it);
+  // this one bounds clears, and transformed draws when they come.
+  CViewport m_viewport;
 };
 
 }  // namespace Varnoth::Render

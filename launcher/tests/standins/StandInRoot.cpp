@@ -19,6 +19,9 @@
 // fails is logged and the run goes on), and logs the GUI's scale and batch count whenever they
 // change. STANDIN_ROOT_RESIZE_AT=N sets "RenderSystem.iWidth" and "RenderSystem.iHeight" to
 // STANDIN_ROOT_RESIZE_WIDTH and STANDIN_ROOT_RESIZE_HEIGHT in frame N, as a change of settings does.
+// STANDIN_ROOT_LOG=1 makes the root the kernel's logger from its start on: each line the engine
+// logs goes to the stand-in log as "log <info|error|usage> <label>: <text>".
+#include <cstdarg>
 #include <cstring>
 #include <algorithm>
 #include <sstream>
@@ -35,6 +38,7 @@
 #include "Kelm/ProcFrameClear.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
+#include "Logger.h"
 #include "ModuleContract.h"
 #include "Notifier.h"
 #include "Platform/Window.h"
@@ -92,6 +96,53 @@ AutoPtr<T> Make(Arguments&&... arguments) {
   held->Release();
   return held;
 }
+
+// The engine's log lines as stand-in log lines; sections are left out.
+class CLogLines : public CObject<CBaseObject, ILogger> {
+public:
+  const char* GetName() override { return "LogLines"; }
+  void CreateSection(const char*, MsgType) override {}
+  void EndSection(MsgType) override {}
+  void Log(const char*, MsgType type, const char* label, const char* format, ...) override {
+    va_list args;
+    va_start(args, format);
+    Write(type, label, format, args);
+    va_end(args);
+  }
+  void Log(MsgType type, const char* label, const char* format, ...) override {
+    va_list args;
+    va_start(args, format);
+    Write(type, label, format, args);
+    va_end(args);
+  }
+  void Clear() override {}
+  void ToForeground(void*) override {}
+
+private:
+  static void Write(MsgType type, const char* label, const char* format, va_list args) {
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+    const char* kind = type == eMsgError ? "error" : type == eMsgUsage ? "usage" : "info";
+    StandIn::Log("log %s %s: %s", kind, label != nullptr ? label : "", text);
+  }
+};
+
+// The kernel's logger while the root lives: its code goes when the module is unloaded.
+class CLogLinesScope {
+public:
+  void Install() {
+    m_logger = Make<CLogLines>();
+    Core::CKernel::GetInstance().SetLogger(m_logger);
+  }
+  ~CLogLinesScope() {
+    if (m_logger != nullptr && Core::CKernel::GetInstance().GetLogger() == m_logger) {
+      Core::CKernel::GetInstance().SetLogger(nullptr);
+    }
+  }
+
+private:
+  AutoPtr<CLogLines> m_logger;
+};
 
 // The frame colour by its bits: 0.21875, 0.308594, 0.480469, 1.
 Math::CPoint4f FrameColour() {
@@ -291,6 +342,7 @@ public:
   const char* GetName() override { return "StandInRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
+    if (StandIn::Setting("STANDIN_ROOT_LOG", 0) == 1) m_logLines.Install();
     m_kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
     auto clear = Make<Kelm::CProcFrameClear>();
     clear->SetColor(FrameColour());
@@ -395,6 +447,7 @@ private:
     profiler.StopProfile();
   }
 
+  CLogLinesScope m_logLines;  // first made, last gone
   bool m_profile = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process

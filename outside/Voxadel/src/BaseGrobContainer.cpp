@@ -55,4 +55,29 @@ IGrob* CBaseGrobContainerVector::GetSubGrob(ULong index) {
 
 void CBaseGrobContainerVector::OnGrobDestroy() { ClearSubGrobs(); }
 
+namespace {
+
+Render::IRenderSystemClient* RenderClientOf(IGrob* grob) {
+  return static_cast<Render::IRenderSystemClient*>(grob->GetInterface(Render::IRenderSystemClient::iid));
+}
+
+}  // namespace
+
+ULong CBaseGrobContainerVector::GetNumSubObjects(ICommon* /*camera*/) {
+  return static_cast<ULong>(std::count_if(m_children.begin(), m_children.end(),
+                                          [](const AutoPtr<IGrob>& child) { return RenderClientOf(child) != nullptr; }));
+}
+
+void CBaseGrobContainerVector::GetSubObject(ULong index, Render::IRenderSystemClient*& client,
+                                            Math::CTransformf& /*transform*/) {
+  client = nullptr;
+  for (const AutoPtr<IGrob>& child : m_children) {
+    Render::IRenderSystemClient* candidate = RenderClientOf(child);
+    if (candidate != nullptr && index-- == 0) {
+      client = candidate;
+      return;
+    }
+  }
+}
+
 }  // namespace Varnoth::Voxadel

@@ -23,6 +23,12 @@ const char* Text(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
+IGrobManager* RunningGrobManager() {
+  Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
+  if (config == nullptr || !config->ExistProperty(kPublishedName)) return nullptr;
+  return static_cast<IGrobManager*>(config->GetProperty(kPublishedName).GetInterface(IGrobManager::iid));
+}
+
 CGrobManager::~CGrobManager() { Withdraw(); }
 
 void CGrobManager::MakeRoot() {

@@ -2,11 +2,9 @@
 #include <string>
 
 #include "BaseGrobState.h"
-#include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "GrobFileLimits.h"
 #include "GrobPropertyAccess.h"
-#include "Kernel.h"
 #include "SerializeHelperSTL.h"
 #include "Voxadel/BaseGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
@@ -111,12 +109,6 @@ ULong ReadCount(CSerializationManager& manager, const char* name, ULong limit) {
   return count;
 }
 
-IGrobManager* RunningGrobManager() {
-  Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
-  if (config == nullptr || !config->ExistProperty("Kelm.grobManager")) return nullptr;
-  return static_cast<IGrobManager*>(config->GetProperty("Kelm.grobManager").GetInterface(IGrobManager::iid));
-}
-
 }  // namespace
 
 void CBaseGrob::Serialize(Core::CSerializationManager& manager, void* userData) {
@@ -159,25 +151,32 @@ void CBaseGrob::Unserialize(Core::CSerializationManager& manager, unsigned char 
   }
 }
 
-void CBaseGrobContainerVector::Serialize(Core::CSerializationManager& manager, void* userData) {
+void CBaseGrobContainer::SerializeGrobData(Core::CSerializationManager& manager, void* userData) {
   manager.Serialize(CBaseGrob::GetVersion(), "parent_version");
   CBaseGrob::Serialize(manager, userData);
-  CManagerAccess::OpenNode(manager, "SubGrobs", SerializeHelper::TVector);
-  SerializeHelper::SerializeVector(manager, m_children.begin(), m_children.end(),
-                                   static_cast<ULong>(m_children.size()), userData);
-  CManagerAccess::CloseNode(manager);
 }
 
-void CBaseGrobContainerVector::Unserialize(Core::CSerializationManager& manager, unsigned char version,
-                                           void* userData) {
-  if (version != CBaseGrobContainerVector::GetVersion()) {
-    Raise(Format("A saved grob container has version %u; this library reads version %u", version, GetVersion()));
+void CBaseGrobContainer::UnserializeGrobData(Core::CSerializationManager& manager, unsigned char version,
+                                             unsigned char expected, const char* what, void* userData) {
+  if (version != expected) {
+    Raise(Format("A saved %s has version %u; this library reads version %u", what, version, expected));
   }
   unsigned char parentVersion = 0;
   manager.Unserialize(parentVersion, "parent_version");
   CBaseGrob::Unserialize(manager, parentVersion, userData);
+}
+
+void CBaseGrobContainer::SerializeSubGrobs(Core::CSerializationManager& manager, const char* node,
+                                           const std::vector<AutoPtr<IGrob>>& children, void* userData) {
+  CManagerAccess::OpenNode(manager, node, SerializeHelper::TVector);
+  SerializeHelper::SerializeVector(manager, children.begin(), children.end(), static_cast<ULong>(children.size()),
+                                   userData);
+  CManagerAccess::CloseNode(manager);
+}
+
+void CBaseGrobContainer::UnserializeSubGrobs(Core::CSerializationManager& manager, const char* node, void* userData) {
   std::vector<AutoPtr<Core::ISerializable>> objects;
-  CManagerAccess::OpenNode(manager, "SubGrobs", SerializeHelper::TVector);
+  CManagerAccess::OpenNode(manager, node, SerializeHelper::TVector);
   SerializeHelper::UnserializeItems<AutoPtr<Core::ISerializable>>(
       manager, userData, [&](AutoPtr<Core::ISerializable>&& object) {
         if (objects.size() >= GrobFileLimits::kMaxChildren) Raise("A saved grob container holds too many children");
@@ -192,6 +191,17 @@ void CBaseGrobContainerVector::Unserialize(Core::CSerializationManager& manager,
     if (grobManager != nullptr) grobManager->AdoptGrob(child);
     else child->Init();
   }
+}
+
+void CBaseGrobContainerVector::Serialize(Core::CSerializationManager& manager, void* userData) {
+  SerializeGrobData(manager, userData);
+  SerializeSubGrobs(manager, "SubGrobs", m_children, userData);
+}
+
+void CBaseGrobContainerVector::Unserialize(Core::CSerializationManager& manager, unsigned char version,
+                                           void* userData) {
+  UnserializeGrobData(manager, version, CBaseGrobContainerVector::GetVersion(), "grob container", userData);
+  UnserializeSubGrobs(manager, "SubGrobs", userData);
 }
 
 }  // namespace Varnoth::Voxadel

@@ -1,5 +1,7 @@
-// Containers of child grobs: order, parents, descendants and removal.
+// Containers of child grobs: order, parents, descendants and removal, and the container as a
+// render client of its drawn children.
 #include "GrobTestSupport.h"
+#include "Render/IRenderSystemClient.h"
 
 using namespace Varnoth;
 using namespace Varnoth::Voxadel;
@@ -91,4 +93,51 @@ TEST_F(GrobTest, AContainerThatGoesLeavesItsChildrenWithoutAParent) {
   }
   EXPECT_EQ(child->GetParent(), nullptr);
   EXPECT_EQ(newParents, (std::vector<IGrobContainer*>{gone, nullptr}));
+}
+
+namespace {
+
+Render::IRenderSystemClient* RenderClientOf(IGrob* grob) {
+  return static_cast<Render::IRenderSystemClient*>(grob->GetInterface(Render::IRenderSystemClient::iid));
+}
+
+// The container's sub-objects as the render system walks them, up to one past the last.
+std::vector<Render::IRenderSystemClient*> SubObjects(Render::IRenderSystemClient* client) {
+  std::vector<Render::IRenderSystemClient*> found;
+  const ULong count = client->GetNumSubObjects(nullptr);
+  for (ULong i = 0; i <= count; ++i) {
+    Render::IRenderSystemClient* sub = client;
+    Math::CTransformf transform{};
+    transform.translation = {1, 2, 3};
+    client->GetSubObject(i, sub, transform);
+    EXPECT_EQ(transform.translation, (Math::CPoint3f{1, 2, 3}));
+    found.push_back(sub);
+  }
+  return found;
+}
+
+}  // namespace
+
+// As a render client a container is a group of its drawn children (here containers themselves),
+// in their order, passing over the others; it has no material, buffers or place of its own.
+TEST_F(GrobTest, AContainerDrawsTheChildrenThatAreRenderClientsInOrder) {
+  AutoPtr<IGrob> container = MakeContainer();
+  Render::IRenderSystemClient* client = RenderClientOf(container);
+  ASSERT_NE(client, nullptr);
+  AutoPtr<IGrob> plain = MakeGrob(), first = MakeContainer(), other = MakeGrob(), second = MakeContainer();
+  for (IGrob* child : {plain.Get(), first.Get(), other.Get(), second.Get()}) ContainerOf(container)->AddSubGrob(child);
+  ASSERT_EQ(RenderClientOf(plain), nullptr);
+
+  EXPECT_EQ(SubObjects(client),
+            (std::vector<Render::IRenderSystemClient*>{RenderClientOf(first), RenderClientOf(second), nullptr}));
+  ContainerOf(container)->RemoveSubGrob(first);
+  EXPECT_EQ(SubObjects(client), (std::vector<Render::IRenderSystemClient*>{RenderClientOf(second), nullptr}));
+  EXPECT_EQ(SubObjects(RenderClientOf(second)), std::vector<Render::IRenderSystemClient*>{nullptr});
+
+  EXPECT_EQ(client->GetMaterial(), nullptr);
+  EXPECT_EQ(client->GetVertexBuffer(), nullptr);
+  EXPECT_EQ(client->GetIndexBuffer(), nullptr);
+  EXPECT_EQ(client->GetLocalOrigin(), nullptr);
+  EXPECT_EQ(client->GetLocalMatrix(), nullptr);
+  client->RenderPrimitives(nullptr);  // nothing of its own to draw
 }

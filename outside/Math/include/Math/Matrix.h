@@ -11,6 +11,14 @@ struct CMatrix {
   const T* operator[](int row) const { return m[row]; }
   bool operator==(const CMatrix&) const = default;
 
+  static CMatrix Identity()
+    requires(Rows == Cols)
+  {
+    CMatrix identity;
+    for (int i = 0; i < Rows; ++i) identity.m[i][i] = T(1);
+    return identity;
+  }
+
   T m[Rows][Cols]{};
 };
 

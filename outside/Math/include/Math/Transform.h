@@ -11,6 +11,9 @@ struct CTransform {
   CPoint3<T> translation;
 
   bool operator==(const CTransform&) const = default;
+
+  // No rotation, no scale, no translation.
+  static CTransform Identity() { return {CMatrix<T, 3, 3>::Identity(), {}}; }
 };
 
 using CTransformf = CTransform<float>;

@@ -141,6 +141,7 @@ public:
   ICommon* GetConnectedObject(const char* name) override;
   void SetConnectedObject(ULong handle, ICommon* object) override;
   void SetConnectedObject(const char* name, ICommon* object) override;
+  ULong LoadChildInstance(const char* file, const char* instanceName, ULong flags) override;
 
   // ISerializable
   unsigned char GetVersion() override { return 1; }

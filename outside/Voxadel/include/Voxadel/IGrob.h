@@ -164,6 +164,12 @@ public:
   virtual void SetConnectedObject(ULong handle, ICommon* object) = 0;
   virtual void SetConnectedObject(const char* name, ICommon* object) = 0;
 
+  // A container loads the grob file as its own child through the running grob manager (its
+  // LoadInstance with this grob as parent, which ends in this container's AddSubGrob); the child
+  // gets `instanceName` when it is not empty. The child's instance id. Any other grob, or a grob
+  // with no grob manager running, raises an error naming the grob.
+  virtual ULong LoadChildInstance(const char* file, const char* instanceName, ULong flags) = 0;
+
 protected:
   ~IGrob() = default;
 };

@@ -50,4 +50,7 @@ protected:
   ~IGrobManager() = default;
 };
 
+// The grob manager published as "Kelm.grobManager", or null while none runs.
+IGrobManager* RunningGrobManager();
+
 }  // namespace Varnoth::Voxadel

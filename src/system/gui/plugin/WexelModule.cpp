@@ -2,10 +2,14 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "containers/PanelContainer.h"
+#include "containers/ViewportContainer.h"
+#include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
+#include "text/GUIText.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
 using namespace Varnoth;
@@ -16,13 +20,13 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 338; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  // 1: the window manager
+  Core::RegisterClass<CWindowManager>(kernel);          // 1
   Core::RegisterClass<CCollisioner>(kernel);            // 33
-  // 34: the panel container
-  // 35: the text grob
+  Core::RegisterClass<CPanelContainer>(kernel);         // 34
+  Core::RegisterClass<CGUIText>(kernel);                // 35
   Core::RegisterClass<CGUIProcess>(kernel);             // 36
   Core::RegisterClass<CGUIRenderSystemClient>(kernel);  // 37
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
-  // 40: the viewport container
+  Core::RegisterClass<CViewportContainer>(kernel);      // 40
 }

@@ -11,6 +11,14 @@ namespace {
 
 Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
 
+// The GUI then draws nothing; the program goes on.
+void WarnNoWindowManager() {
+  if (ILogger* logger = Core::CKernel::GetInstance().GetLogger()) {
+    logger->Log(ILogger::eMsgError, "Wexel", "Warning: %s holds no window manager; the GUI draws nothing",
+                CGUIProcess::kWindowManagerFile);
+  }
+}
+
 }  // namespace
 
 void CGUIProcess::Init(const Kelm::CKelmExecutionContext&) {
@@ -25,6 +33,7 @@ void CGUIProcess::Init(const Kelm::CKelmExecutionContext&) {
     m_grobManager->LoadInstance(loaded, m_grobManager->GetDefaultParent(), kWindowManagerFile, "WindowManager", 0);
     if (loaded != nullptr) {
       m_rootWindowManager = static_cast<IWindowManager*>(loaded->GetInterface(IWindowManager::iid));
+      if (m_rootWindowManager == nullptr) WarnNoWindowManager();
     }
   }
   m_renderSystem = static_cast<Render::IRenderSystem*>(

@@ -7,10 +7,6 @@
 
 namespace Varnoth::Wexel {
 
-namespace {
-
-// The origin the parent places its children from; (0, 0, 0) for a grob without a parent or whose
-// parent is no GUI container.
 Math::CPoint3f ParentOrigin(Voxadel::IGrob& grob) {
   Math::CPoint3f origin;
   Voxadel::IGrobContainer* parent = grob.GetParent();
@@ -19,15 +15,12 @@ Math::CPoint3f ParentOrigin(Voxadel::IGrob& grob) {
   return origin;
 }
 
-// The GUI is laid out in base units; the window manager tells how they map to pixels.
 void ScreenScale(float& horizontal, float& vertical) {
   horizontal = vertical = 1.0f;
   CGUIWorld* world = CGUIWorld::GetGUIWorld();
   IWindowManager* windowManager = world != nullptr ? world->GetWindowManager() : nullptr;
   if (windowManager != nullptr) windowManager->GetScale(horizontal, vertical);
 }
-
-}  // namespace
 
 ScreenRect PlaceQuad(Voxadel::IGrob* grob, const ReprHdls& handles) {
   if (grob == nullptr) return {};

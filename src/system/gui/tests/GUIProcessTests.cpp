@@ -111,6 +111,9 @@ TEST_F(GUIProcessTest, SomethingThatIsNoWindowManagerDrawsNothing) {
 }
 
 TEST_F(GUIProcessTest, AMissingWindowManagerFileIsTheGrobManagersErrorAndLeavesNothing) {
+  // The shipped file's folder shows an empty one.
+  Write("Dat/Empty/Nothing.txt", "");
+  vfs->LinkDirectory("Dat/Grobs/Instances/GUI", "Dat/Empty");
   const ULong before = RootCount();
   process = kernel.CreateObject(ULong{60001});
   Kelm::CKelmExecutionContext context;

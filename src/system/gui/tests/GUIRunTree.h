@@ -35,9 +35,13 @@ inline std::map<std::string, std::string> GUIStart(const std::string& files) {
 
 // The root adds the GUI process, whose window manager comes from its own file, and loads the
 // panel files `children` through its load-a-child operation, then `panels` through the grob
-// manager naming it as parent (both comma-separated).
+// manager naming it as parent (both comma-separated). What the engine logs comes into the
+// stand-in log as "log <info|error|usage> <label>: <text>".
 inline std::map<std::string, std::string> PanelsStart(const std::string& children, const std::string& panels = "") {
-  return {{"STANDIN_ROOT_GUI", "1"}, {"STANDIN_ROOT_GUI_CHILDREN", children}, {"STANDIN_ROOT_GUI_PANELS", panels}};
+  return {{"STANDIN_ROOT_GUI", "1"},
+          {"STANDIN_ROOT_GUI_CHILDREN", children},
+          {"STANDIN_ROOT_GUI_PANELS", panels},
+          {"STANDIN_ROOT_LOG", "1"}};
 }
 
 // A run without a display on the frame-stepped clock that saves the frame numbered `frame` as

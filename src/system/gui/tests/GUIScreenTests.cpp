@@ -22,6 +22,7 @@ namespace {
 using namespace LauncherTesting;
 using namespace GUITesting;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
@@ -75,6 +76,7 @@ TEST_F(GUIScreen, TheWindowManagerFromItsFileDrawsThePanelsLoadedUnderIt) {
   ASSERT_EQ(picture.Width(), 1024);
   ExpectSampleDrawn(picture, {});
   ExpectCornerDrawn(picture, {});
+  EXPECT_THAT(LinesStartingWith(run.log, "log error "), IsEmpty());
 }
 
 TEST_F(GUIScreen, AfterAResizeThroughTheSettingsTheGUIIsScaledInTheVeryNextFrame) {
@@ -127,9 +129,15 @@ TEST_F(GUIScreen, AWindowManagerFileWhoseGrobIsNoWindowManagerLeavesTheGUIWithou
   EXPECT_THAT(run.log, Contains("GUI process added"));
   EXPECT_THAT(run.log, Contains("GUI keys:"));
   EXPECT_THAT(run.log, Contains("child Dat/Test/Sample.Grob.qxx: no window manager"));
+  // Once, when the GUI process starts, however many frames it then draws nothing.
+  EXPECT_THAT(LinesStartingWith(run.log, "log "),
+              ElementsAre(std::string("log error Wexel: Warning: ") + kWindowManagerFile +
+                          " holds no window manager; the GUI draws nothing"));
   const CScreenshot picture(shot);
   ASSERT_EQ(picture.Width(), 1024);
-  EXPECT_THAT(PixelsOtherThan(picture, {0, 0, 1024, 768}, kFrameColour), IsEmpty());
+  // All but the cursor, whose tip is on the pointer's place at the top left.
+  EXPECT_THAT(PixelsOtherThan(picture, {32, 0, 1024, 768}, kFrameColour), IsEmpty());
+  EXPECT_THAT(PixelsOtherThan(picture, {0, 32, 32, 768}, kFrameColour), IsEmpty());
 }
 
 TEST_F(GUIScreen, PanelFilesThatFailUnderTheWindowManagerLeaveNothingThereAndTheGUIGoesOn) {

@@ -5,8 +5,11 @@
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
+#include "Wexel/IGUIText.h"
+#include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
 
@@ -59,14 +62,20 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
   };
   const Row rows[] = {
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
+      {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
+      {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
       {60001, "Wexel::CGUIProcess", "CGUIProcess", Kelm::IKelmProcess::iid},
       {540131, "Wexel::CGUIRenderSystemClient", "CGUIRenderSystemClient", Wexel::IGUIRenderSystemClient::iid},
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
+      {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
+      {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
-    for (AutoPtr<ICommon> object : {kernel.CreateObject(row.name), kernel.CreateObject(row.implID)}) {
+    // One at a time: there is only one window manager.
+    for (bool byName : {true, false}) {
+      AutoPtr<ICommon> object = byName ? kernel.CreateObject(row.name) : kernel.CreateObject(row.implID);
       ASSERT_NE(object, nullptr) << row.name;
       EXPECT_NE(object->GetInterface(row.iid), nullptr) << row.name;
       EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(object.Get())->GetName(), row.className);

@@ -94,6 +94,14 @@ public:
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>& out) override {
     out = Make<CRecordingStreams>(vertexBuffer, journal).Get();
   }
+  void SetWorldTransform(const Math::CTransformf&) override {}
+  void SetViewTransform(const Math::CTransformf&) override {}
+  void SetProjection(const Math::CMatrix4f&) override {}
+  void GetWorldTransform(Math::CTransformf&) override {}
+  void GetViewTransform(Math::CTransformf&) override {}
+  void GetProjection(Math::CMatrix4f&) override {}
+  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
+  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 
   // The rasterizer
   void DrawIndexedPrimitive(ULong type, Long base, ULong minIndex, ULong vertexCount, ULong start,

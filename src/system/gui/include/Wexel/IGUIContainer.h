@@ -3,7 +3,7 @@
 // Coordinates are base units; "position" is a grob's "p3Position", relative to the contents
 // position of the container that holds it.
 #include "Math/Point.h"
-#include "Render/IRenderSystemClient.h"
+#include "Render/IFramedRenderClient.h"
 #include "Wexel/GUIHandles.h"
 
 namespace Varnoth::Voxadel {
@@ -36,8 +36,9 @@ protected:
 };
 
 // A container's render-client operations with a frame around its contents: the render side calls
-// BeginRender and EndRender around drawing it.
-class IGUIContainer2 : public Render::IRenderSystemClient {
+// BeginRender and EndRender around drawing its sub-objects (through its own interface of this id,
+// whose two operations these are).
+class IGUIContainer2 : public Render::IFramedRenderClient {
 public:
   static constexpr Long iid = 732178;
 

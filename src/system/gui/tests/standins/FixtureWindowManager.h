@@ -18,7 +18,7 @@ namespace StandIn {
 
 class CFixtureWindowManager
     : public Varnoth::CObject<Varnoth::Voxadel::CBaseGrobContainerVector, Varnoth::Wexel::IWindowManager,
-                              Varnoth::Wexel::IGUIContainer, Varnoth::Render::IRenderSystemClient> {
+                              Varnoth::Wexel::IGUIContainer> {
 public:
   static constexpr Varnoth::ULong implID = 7700001;
   static constexpr const char* category = "None";

@@ -40,6 +40,14 @@ public:
   void SetCursorPosition(float, float) override {}
   void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
+  void SetWorldTransform(const Math::CTransformf&) override {}
+  void SetViewTransform(const Math::CTransformf&) override {}
+  void SetProjection(const Math::CMatrix4f&) override {}
+  void GetWorldTransform(Math::CTransformf&) override {}
+  void GetViewTransform(Math::CTransformf&) override {}
+  void GetProjection(Math::CMatrix4f&) override {}
+  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
+  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 
   std::vector<ClearCall> clears;
 

@@ -61,6 +61,14 @@ public:
   void SetCursor(Long, Long, Kelm::IResource*) override {}
   void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
+  void SetWorldTransform(const Math::CTransformf&) override {}
+  void SetViewTransform(const Math::CTransformf&) override {}
+  void SetProjection(const Math::CMatrix4f&) override {}
+  void GetWorldTransform(Math::CTransformf&) override {}
+  void GetViewTransform(Math::CTransformf&) override {}
+  void GetProjection(Math::CMatrix4f&) override {}
+  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
+  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 };
 
 class CTestInput : public CTestSubSystem {
