@@ -23,10 +23,11 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
-# render system's frames against a bare GL loop drawing the same (off-screen).
+# render system's and the GUI's frames against a bare GL loop drawing the same (off-screen).
 bench: build
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
+	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/GUIBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,7 +12,16 @@
 // CPU display (class 4000). The GUI as the application starts it: STANDIN_ROOT_GUI_FILES names grob
 // files ("Dat/A.Grob.qxx,Dat/B.Grob.qxx") that the grob manager loads under its default parent, and
 // then STANDIN_ROOT_GUI=1 adds the GUI process (class 60001, priority 40); a GUI process that fails
-// to start has the root log what is left of the GUI before the failure ends the run.
+// to start has the root log what is left of the GUI before the failure ends the run. Once the GUI
+// process runs, the root logs the keys the window manager published, then loads the panel files
+// of STANDIN_ROOT_GUI_CHILDREN through the window manager's load-a-child operation and those of
+// STANDIN_ROOT_GUI_PANELS through the grob manager with the window manager as parent (a panel that
+// fails is logged and the run goes on), and logs the GUI's scale and batch count whenever they
+// change. STANDIN_ROOT_RESIZE_AT=N sets "RenderSystem.iWidth" and "RenderSystem.iHeight" to
+// STANDIN_ROOT_RESIZE_WIDTH and STANDIN_ROOT_RESIZE_HEIGHT in frame N, as a change of settings does.
+// STANDIN_ROOT_LOG=1 makes the root the kernel's logger from its start on: each line the engine
+// logs goes to the stand-in log as "log <info|error|usage> <label>: <text>".
+#include <cstdarg>
 #include <cstring>
 #include <algorithm>
 #include <sstream>
@@ -29,6 +38,7 @@
 #include "Kelm/ProcFrameClear.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
+#include "Logger.h"
 #include "ModuleContract.h"
 #include "Notifier.h"
 #include "Platform/Window.h"
@@ -41,6 +51,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
+#include "Wexel/IWindowManager.h"
 
 namespace {
 
@@ -85,6 +96,53 @@ AutoPtr<T> Make(Arguments&&... arguments) {
   held->Release();
   return held;
 }
+
+// The engine's log lines as stand-in log lines; sections are left out.
+class CLogLines : public CObject<CBaseObject, ILogger> {
+public:
+  const char* GetName() override { return "LogLines"; }
+  void CreateSection(const char*, MsgType) override {}
+  void EndSection(MsgType) override {}
+  void Log(const char*, MsgType type, const char* label, const char* format, ...) override {
+    va_list args;
+    va_start(args, format);
+    Write(type, label, format, args);
+    va_end(args);
+  }
+  void Log(MsgType type, const char* label, const char* format, ...) override {
+    va_list args;
+    va_start(args, format);
+    Write(type, label, format, args);
+    va_end(args);
+  }
+  void Clear() override {}
+  void ToForeground(void*) override {}
+
+private:
+  static void Write(MsgType type, const char* label, const char* format, va_list args) {
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+    const char* kind = type == eMsgError ? "error" : type == eMsgUsage ? "usage" : "info";
+    StandIn::Log("log %s %s: %s", kind, label != nullptr ? label : "", text);
+  }
+};
+
+// The kernel's logger while the root lives: its code goes when the module is unloaded.
+class CLogLinesScope {
+public:
+  void Install() {
+    m_logger = Make<CLogLines>();
+    Core::CKernel::GetInstance().SetLogger(m_logger);
+  }
+  ~CLogLinesScope() {
+    if (m_logger != nullptr && Core::CKernel::GetInstance().GetLogger() == m_logger) {
+      Core::CKernel::GetInstance().SetLogger(nullptr);
+    }
+  }
+
+private:
+  AutoPtr<CLogLines> m_logger;
+};
 
 // The frame colour by its bits: 0.21875, 0.308594, 0.480469, 1.
 Math::CPoint4f FrameColour() {
@@ -169,24 +227,110 @@ public:
       throw;
     }
     StandIn::Log("GUI process added");
+    LogPublishedKeys();
+    LoadPanels("STANDIN_ROOT_GUI_CHILDREN", "child", [](Voxadel::IGrob& windowManager, const char* file) {
+      return windowManager.LoadChildInstance(file, "", 0);
+    });
+    LoadPanels("STANDIN_ROOT_GUI_PANELS", "panel", [](Voxadel::IGrob& windowManager, const char* file) {
+      AutoPtr<Voxadel::IGrob> panel;
+      GrobManager().LoadInstance(panel, windowManager.GetInstanceID(), file, "", 0);
+      return panel->GetInstanceID();
+    });
+  }
+
+  // Once a frame, before the GUI draws: what changed of its scale and of the last frame's batches.
+  void LogChanges(long frame) {
+    Wexel::IWindowManager* windowManager = WindowManager();
+    if (windowManager == nullptr) return;
+    float horizontal = 0;
+    float vertical = 0;
+    windowManager->GetScale(horizontal, vertical);
+    if (horizontal != m_scale[0] || vertical != m_scale[1]) {
+      m_scale[0] = horizontal;
+      m_scale[1] = vertical;
+      StandIn::Log("frame %ld: GUI scale %g %g", frame, static_cast<double>(horizontal), static_cast<double>(vertical));
+    }
+    if (!Config().ExistProperty("Wexel.Stats.batchCount")) return;
+    const Long batches = Config().GetPropertyInt32("Wexel.Stats.batchCount");
+    if (batches != m_batchCount) {
+      m_batchCount = batches;
+      StandIn::Log("frame %ld: GUI draw list of %ld", frame, static_cast<long>(batches));
+    }
   }
 
 private:
+  // The window manager's keys: present ones by name, the base size with its values.
+  static void LogPublishedKeys() {
+    std::string keys = "GUI keys:";
+    for (const char* key : {"Wexel.WindowManager", "Wexel.WindowManager.BaseWidth", "Wexel.WindowManager.BaseHeight",
+                            "Wexel.Stats.batchCount"}) {
+      if (!Config().ExistProperty(key)) continue;
+      keys += std::string(" ") + key;
+      if (std::strstr(key, ".Base") != nullptr) keys += "=" + std::to_string(Config().GetPropertyInt32(key));
+    }
+    StandIn::Log("%s", keys.c_str());
+  }
+
+  static Wexel::IWindowManager* WindowManager() {
+    if (!Config().ExistProperty("Wexel.WindowManager")) return nullptr;
+    return static_cast<Wexel::IWindowManager*>(
+        Config().GetProperty("Wexel.WindowManager").GetInterface(Wexel::IWindowManager::iid));
+  }
+
+  // Each file of the setting loaded under the window manager by `load`, which answers the panel's
+  // instance id; a failure is logged with its error, and the run goes on.
+  template <class Load>
+  static void LoadPanels(const char* setting, const char* how, Load load) {
+    Wexel::IWindowManager* windowManager = WindowManager();
+    auto* grob = windowManager != nullptr
+                     ? static_cast<Voxadel::IGrob*>(windowManager->GetInterface(Voxadel::IGrob::iid))
+                     : nullptr;
+    for (const std::string& file : FileList(setting)) {
+      if (grob == nullptr) {
+        StandIn::Log("%s %s: no window manager", how, file.c_str());
+        continue;
+      }
+      try {
+        const ULong id = load(*grob, file.c_str());
+        StandIn::Log("%s %s as #%u; %u under the window manager", how, file.c_str(), static_cast<unsigned>(id),
+                     SubGrobCount(*grob));
+      } catch (const Core::CException& failure) {
+        StandIn::Log("%s %s failed: %s; %u under the window manager", how, file.c_str(), failure.GetDescription(),
+                     SubGrobCount(*grob));
+      }
+    }
+  }
+
+  static unsigned SubGrobCount(Voxadel::IGrob& grob) {
+    auto* container = static_cast<Voxadel::IGrobContainer*>(grob.GetInterface(Voxadel::IGrobContainer::iid));
+    return container != nullptr ? static_cast<unsigned>(container->GetNumSubGrobs()) : 0;
+  }
+
+  // The comma-separated files of an environment setting.
+  static std::vector<std::string> FileList(const char* setting) {
+    const char* files = std::getenv(setting);
+    std::stringstream names(files != nullptr ? files : "");
+    std::vector<std::string> list;
+    for (std::string file; std::getline(names, file, ',');) list.push_back(file);
+    return list;
+  }
+
   static Voxadel::IGrobManager& GrobManager() {
     return *static_cast<Voxadel::IGrobManager*>(
         Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
   }
 
   static void LoadFiles() {
-    const char* files = std::getenv("STANDIN_ROOT_GUI_FILES");
-    std::stringstream names(files != nullptr ? files : "");
-    for (std::string file; std::getline(names, file, ',');) {
+    for (const std::string& file : FileList("STANDIN_ROOT_GUI_FILES")) {
       Voxadel::IGrobManager& manager = GrobManager();
       AutoPtr<Voxadel::IGrob> grob;
       manager.LoadInstance(grob, manager.GetDefaultParent(), file.c_str(), "", 0);
       StandIn::Log("loaded %s as #%u", file.c_str(), static_cast<unsigned>(grob->GetInstanceID()));
     }
   }
+
+  float m_scale[2] = {0, 0};
+  Long m_batchCount = -1;
 };
 
 class CStandInRoot : public Kelm::CBaseKelmProcess {
@@ -198,6 +342,7 @@ public:
   const char* GetName() override { return "StandInRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
+    if (StandIn::Setting("STANDIN_ROOT_LOG", 0) == 1) m_logLines.Install();
     m_kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
     auto clear = Make<Kelm::CProcFrameClear>();
     clear->SetColor(FrameColour());
@@ -239,6 +384,8 @@ public:
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
                                                : "Demo");
     }
+    if (m_frames == StandIn::Setting("STANDIN_ROOT_RESIZE_AT", 0)) Resize();
+    m_gui.LogChanges(m_frames);
     if (m_frames == StandIn::Setting("STANDIN_ROOT_QUIT_AT", 0)) m_kelm->Quit();
     if (m_frames == StandIn::Setting("STANDIN_ROOT_END_AT", 0)) {
       const Long own = m_kelm->GetProcessID(this);
@@ -258,6 +405,15 @@ public:
   }
 
 private:
+  // The render system takes the new size at the frame's present.
+  void Resize() {
+    const long width = StandIn::Setting("STANDIN_ROOT_RESIZE_WIDTH", 1024);
+    const long height = StandIn::Setting("STANDIN_ROOT_RESIZE_HEIGHT", 768);
+    Config().SetPropertyInt32("RenderSystem.iWidth", static_cast<Long>(width));
+    Config().SetPropertyInt32("RenderSystem.iHeight", static_cast<Long>(height));
+    StandIn::Log("frame %ld: resized to %ldx%ld", m_frames, width, height);
+  }
+
   void ShowProfilerStats() {
     m_profile = true;
     const char* key = "Kelm.Profiler.bShowProfilerStats";
@@ -291,6 +447,7 @@ private:
     profiler.StopProfile();
   }
 
+  CLogLinesScope m_logLines;  // first made, last gone
   bool m_profile = false;
   Kelm::IKelm* m_kelm = nullptr;
   Render::IRenderSystem* m_render = nullptr;  // no reference: it outlives every process

@@ -18,11 +18,12 @@
 #include "Render/IRenderSystemRasterizer.h"
 #include "RenderSystem.h"
 #include "VirtualFileSystem.h"
-#include "device/GLDevice.h"
+#include "benchmarks/BareGL.h"
 
 namespace {
 
 using namespace Varnoth;
+using Render::BareGL::QuadIndices;
 
 constexpr int kQuads = 10000;
 constexpr int kWidth = 1024;
@@ -43,16 +44,6 @@ std::vector<Vertex> Quads() {
     vertices.insert(vertices.end(), {{x, y, 0, 1, argb}, {x + 6, y, 0, 1, argb}, {x + 6, y + 6, 0, 1, argb}, {x, y + 6, 0, 1, argb}});
   }
   return vertices;
-}
-
-std::vector<std::uint16_t> QuadIndices(int quads) {
-  std::vector<std::uint16_t> indices;
-  for (int q = 0; q < quads; ++q) {
-    auto n = static_cast<std::uint16_t>(q * 4);
-    indices.insert(indices.end(), {n, static_cast<std::uint16_t>(n + 1), static_cast<std::uint16_t>(n + 2), n,
-                                   static_cast<std::uint16_t>(n + 2), static_cast<std::uint16_t>(n + 3)});
-  }
-  return indices;
 }
 
 const char kBarEffect[] =
@@ -140,32 +131,16 @@ void RenderSystemFrames(benchmark::State& state) {
 
 // The same frames in plain GL: a framebuffer object, one program, one buffer rewritten per frame.
 void BareFrames(benchmark::State& state) {
-  std::string why;
-  std::unique_ptr<Render::CGLDevice> device = Render::CreateEglDevice(why);
-  if (device == nullptr) {
-    state.SkipWithError(why.c_str());
+  Render::BareGL::CFramebuffer target(kWidth, kHeight);
+  if (!target.Ready()) {
+    state.SkipWithError(target.Why().c_str());
     return;
   }
-  GLuint framebuffer, colour;
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  glViewport(0, 0, kWidth, kHeight);
   const char* vertexText =
       "#version 330 core\nlayout(location=0) in vec4 p; layout(location=1) in vec4 c; out vec4 v;\n"
       "void main(){ gl_Position = vec4((p.x+0.5)/1024.0*2.0-1.0, 1.0-(p.y+0.5)/768.0*2.0, 0.0, 1.0); v = c; }";
   const char* fragmentText = "#version 330 core\nin vec4 v; out vec4 o; void main(){ o = v; }";
-  GLuint program = glCreateProgram();
-  for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vertexText}, {GL_FRAGMENT_SHADER, fragmentText}}) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-  }
-  glLinkProgram(program);
+  GLuint program = Render::BareGL::LinkProgram(vertexText, fragmentText);
   std::vector<Vertex> vertices = Quads();
   std::vector<std::uint16_t> indices = QuadIndices(kQuads);
   GLuint vao, buffers[2];
@@ -196,8 +171,6 @@ void BareFrames(benchmark::State& state) {
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &vao);
   glDeleteProgram(program);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(1, &colour);
 }
 
 }  // namespace

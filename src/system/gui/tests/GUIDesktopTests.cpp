@@ -1,14 +1,17 @@
-// The GUI's input in the real program on a desktop (a virtual X server): real pointer moves, button
-// presses, wheel turns and keys reach the window manager's behaviour as the GUI's named messages,
-// with the message grob filled. Each step waits on what the program logged.
+// The GUI in the real program on a desktop (a virtual X server): the sample GUI shows in the
+// program's window as it does off-screen; real pointer moves, button presses, wheel turns and keys
+// reach the window manager's behaviour as the GUI's named messages, with the message grob filled.
+// Each step waits on what the program logged.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DesktopRun.h"
 #include "GUIRunTree.h"
+#include "SampleGUI.h"
 
 namespace {
 
@@ -66,4 +69,20 @@ TEST_F(GUIDesktop, PointerWheelAndKeysReachTheWindowManagerAsGUIMessages) {
   }
   EXPECT_THAT(keys, ElementsAre("GUI KeyDownMsg 65 0x001E0001", "GUI CharEntryMsg 97 0x001E0001",
                                 "GUI KeyUpMsg 65 0xC01E0001"));
+}
+
+TEST_F(GUIDesktop, TheSampleGUIShowsInTheProgramsWindowAndTheProgramEndsWell) {
+  CRunTree tree({"StandInRoot"});
+  AddGUI(tree);
+  AddSampleGUI(tree);
+  const std::filesystem::path shot = std::filesystem::path(ARTEFACT_DIR) / "GUIDesktopScreen.png";
+  std::filesystem::remove(shot);
+  std::map<std::string, std::string> environment = PanelsStart(kSampleFile, kCornerFile);
+  environment.insert({{"VARNOTH_FRAME_MS", "20"}, {"VARNOTH_SCREENSHOT", "3:" + shot.string()}, {"VARNOTH_EXIT_AFTER_FRAMES", "8"}});
+  const LauncherRun run = tree.Start(environment);
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const CScreenshot picture(shot);
+  ASSERT_EQ(picture.Width(), 1024);
+  ExpectSampleDrawn(picture, {});
+  ExpectCornerDrawn(picture, {});
 }

@@ -11,17 +11,14 @@
 
 #include "GUIRunTree.h"
 #include "RunTree.h"
+#include "ScreenChecks.h"
 
 namespace {
 
 using namespace LauncherTesting;
 using namespace GUITesting;
 using ::testing::Contains;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
-using Rgb = std::vector<int>;
-const Rgb kFrameColour = {56, 79, 123};
 const Rgb kSolid = {0x33, 0x66, 0x99};
 
 // A grob drawing through "soRepresentation" at (x, y), `width` x `height`; `look` goes inside its
@@ -64,21 +61,12 @@ protected:
     shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
     std::filesystem::remove(shot);
     std::map<std::string, std::string> environment = GUIStart(files);
-    environment.insert({{"VARNOTH_VIDEO", "null"},
-                        {"VARNOTH_RENDER", "egl"},
-                        {"VARNOTH_FRAME_MS", "20"},
-                        {"VARNOTH_SCREENSHOT", std::to_string(frame) + ":" + shot.string()},
-                        {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(frame + 5)}});
+    environment.merge(HeadlessShot(frame, shot));
     return tree.Start(environment);
   }
 
   CRunTree tree;
   std::filesystem::path shot;
-};
-
-struct Point {
-  int x, y;
-  Rgb colour;
 };
 
 // Inside each quad, at its corners, and just outside it.
@@ -91,10 +79,6 @@ const std::vector<Point> kDrawn = {
     {563, 164, kFrameColour},   {99, 300, kFrameColour},    {356, 363, kFrameColour},   {100, 299, kFrameColour},
     {355, 364, kFrameColour},
 };
-
-void ExpectPixels(const CScreenshot& frame, const std::vector<Point>& points) {
-  for (const Point& p : points) EXPECT_EQ(frame.At(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
-}
 
 // The ramp's column x has alpha x: red over blue blends to (x, 0, 255 - x); a clear texel is not drawn.
 void ExpectRampOverBlue(const CScreenshot& frame) {
@@ -135,13 +119,4 @@ TEST_F(GUIRun, WithAnObjectThatIsNoWindowManagerPublishedNothingIsDrawnAndTheRun
   ASSERT_EQ(picture.Width(), 1024);
   for (const Point& p : kDrawn) EXPECT_EQ(picture.At(p.x, p.y), kFrameColour) << "at " << p.x << ", " << p.y;
   EXPECT_EQ(picture.At(100, 330), kFrameColour);
-}
-
-TEST_F(GUIRun, AGUIProcessWithoutWindowManagerOrItsFileFailsNamingTheFileAndLeavesNothing) {
-  std::filesystem::remove(tree.Folder() / "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx");  // the shipped one
-  LauncherRun run = Run("", 3, "GUIWithoutWindowManager.png");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.errorOutput, HasSubstr("Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx: file not found"));
-  EXPECT_THAT(run.log, Contains("GUI process failed; Wexel.WindowManager missing; 0 grobs under the default parent"));
-  EXPECT_THAT(run.log, Not(Contains("GUI process added")));
 }

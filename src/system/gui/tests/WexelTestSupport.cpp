@@ -6,16 +6,6 @@
 
 namespace WexelTesting {
 
-CTestKelm::CTestKelm(std::initializer_list<const char*> slots) {
-  for (const char* slot : slots) CreateNotifySlot(slot);
-  ExistSlot("MouseMsg", m_mouseSlot);
-  ExistSlot("KeybdMsg", m_keyboardSlot);
-}
-
-void CTestKelm::Send(Kelm::CMouseMsgNotificationInfo& mouse) { NotifyListeners(m_mouseSlot, &mouse); }
-
-void CTestKelm::Send(Kelm::CKeybdMsgNotificationInfo& keyboard) { NotifyListeners(m_keyboardSlot, &keyboard); }
-
 void WexelTest::SetUp() {
   GrobResourceTest::SetUp();
   setenv("VARNOTH_RENDER", "egl", 1);

@@ -6,9 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "GUITestKelm.h"
 #include "GrobResourceTestSupport.h"
-#include "Kelm/IKelm.h"
-#include "Kelm/KelmNotifications.h"
 #include "Render/IRenderSystem.h"
 #include "RenderSystem.h"
 #include "Wexel/GUIWorld.h"
@@ -17,39 +16,6 @@
 namespace WexelTesting {
 
 using namespace Varnoth;
-
-// The window layer as the GUI sees it: its notifier with the two input slots, and the process
-// operations, which do nothing.
-class CTestKelm : public CObject<Core::CBaseNotifier, Kelm::IKelm> {
-public:
-  // Both input slots by default; a test may give fewer.
-  explicit CTestKelm(std::initializer_list<const char*> slots = {"MouseMsg", "KeybdMsg"});
-  const char* GetName() override { return "TestKelm"; }
-
-  void Run(ULong) override {}
-  Long AddProcess(Kelm::IKelmProcess*, const Kelm::CPMExecEnv&) override { return -1; }
-  Long AddSubProcess(Kelm::IKelmProcess*, Long, const Kelm::CPMExecEnv&) override { return -1; }
-  bool SetProcessPeriod(Long, const Kelm::CPMExecEnv&) override { return false; }
-  bool KillProcess(Long) override { return false; }
-  bool SleepProcess(Long) override { return false; }
-  bool WakeUpProcess(Long) override { return false; }
-  Kelm::IKelmProcess* GetProcess(Long) override { return nullptr; }
-  Long GetProcessID(Kelm::IKelmProcess*) override { return -1; }
-  bool GetProcessName(Long, std::string&, bool&) override { return false; }
-  bool Pause() override { return false; }
-  bool Resume() override { return false; }
-  void Quit() override {}
-  Long GetRootProcessID() override { return -1; }
-  void AddSubSystem(ICommon*) override {}
-
-  // Notifies the record as the window procedure does; the answer of the last listener that ran.
-  void Send(Kelm::CMouseMsgNotificationInfo& mouse);
-  void Send(Kelm::CKeybdMsgNotificationInfo& keyboard);
-
-private:
-  ULong m_mouseSlot = 0;
-  ULong m_keyboardSlot = 0;
-};
 
 // A window manager that scales by what the test says and does nothing else.
 class CTestWindowManager : public CObject<CBaseObject, Wexel::IWindowManager> {
