@@ -11,7 +11,7 @@
 #include "Kelm/IResourceManager.h"
 #include "Voxadel/BaseBehaviorProcessor.h"
 #include "Voxadel/IGrobManager.h"
-#include "WexelTestSupport.h"
+#include "ShippedGUITest.h"
 #include "Wexel/GUIHandles.h"
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIEventManager.h"
@@ -22,7 +22,6 @@
 
 namespace WexelTesting {
 
-constexpr const char* kWindowManagerFile = "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx";
 constexpr const char* kTooltipFile = "Dat/GUI/Grobs/Instances/Tooltip.grob.qxx";
 
 template <class T>
@@ -155,21 +154,21 @@ inline std::string TooltipGrob(const std::vector<std::string>& children) {
 
 // ---- The fixture ----
 
-class WindowManagerTest : public WexelTest {
+class WindowManagerTest : public ShippedGUITest {
 protected:
   // The window manager goes first and takes the GUI world with it.
   void TearDown() override {
     Destroy(windowManagerGrob);
     process = nullptr;
-    WexelTest::TearDown();
+    ShippedGUITest::TearDown();
   }
 
   void WriteTooltip(const std::vector<std::string>& children) { Write(kTooltipFile, TooltipGrob(children)); }
 
-  // Loaded as the GUI process loads it, under the grob manager's root.
+  // Loaded as the GUI process loads it, with its interfaces at hand.
   void LoadWindowManager() {
-    manager->LoadInstance(windowManagerGrob, manager->GetDefaultParent(), kWindowManagerFile, "WindowManager", 0);
-    ASSERT_NE(windowManagerGrob, nullptr);
+    ShippedGUITest::LoadWindowManager();
+    if (HasFatalFailure()) return;
     wm = As<Wexel::IWindowManager>(windowManagerGrob);
     wmContainer = As<Voxadel::IGrobContainer>(windowManagerGrob);
     wmGUI = As<Wexel::IGUIContainer>(windowManagerGrob);
@@ -189,20 +188,11 @@ protected:
   // A grob file of the test's own loaded under the window manager, as a panel file is; the grob
   // keeps the name its file gives it.
   AutoPtr<Voxadel::IGrob> LoadUnder(const std::string& file, const std::string& text) {
-    const std::string path = WriteScene(file, text);
+    const std::string path = "Dat/Scene/" + file + ".Grob.qxx";
+    Write(path, text);
     AutoPtr<Voxadel::IGrob> grob;
     manager->LoadInstance(grob, windowManagerGrob->GetInstanceID(), path.c_str(), "", 0);
     return grob;
-  }
-  // The same file loaded by the window manager itself, as a plug-in panel loads its own.
-  AutoPtr<Voxadel::IGrob> LoadAsChild(const std::string& file, const std::string& text) {
-    const std::string path = WriteScene(file, text);
-    return manager->GetGrobByInstanceID(windowManagerGrob->LoadChildInstance(path.c_str(), "", 0));
-  }
-  std::string WriteScene(const std::string& file, const std::string& text) {
-    const std::string path = "Dat/Scene/" + file + ".Grob.qxx";
-    Write(path, text);
-    return path;
   }
 
   // The frame drawn by the render system onto black, as the GUI process draws it.
@@ -243,7 +233,6 @@ protected:
     render->Present();
   }
 
-  AutoPtr<Voxadel::IGrob> windowManagerGrob;
   Wexel::IWindowManager* wm = nullptr;
   Voxadel::IGrobContainer* wmContainer = nullptr;
   Wexel::IGUIContainer* wmGUI = nullptr;

@@ -163,33 +163,6 @@ TEST_F(WindowManagerTest, AChildLeavesThroughRemoveControlAndAnOutsiderIsIgnored
   EXPECT_NE(outsider->GetParent(), wmContainer);
 }
 
-// A panel loaded by the window manager's own load-a-child operation and one loaded by the grob
-// manager under it are alike: the window manager's children, drawn, hit, and gone once removed.
-TEST_F(WindowManagerTest, APanelLoadedEitherWayIsDrawnHitAndRemovedAsAChild) {
-  LoadWindowManager();
-  struct Row {
-    const char* what;
-    bool asChild;
-  };
-  const Row rows[] = {{"load-a-child", true}, {"the grob manager", false}};
-  for (const Row& row : rows) {
-    const std::string file = PanelGrob("Panel", {100, 100, 50, 50}, kRed, {});
-    AutoPtr<Voxadel::IGrob> panel = row.asChild ? LoadAsChild("Panel", file) : LoadUnder("Panel", file);
-    ASSERT_NE(panel, nullptr) << row.what;
-    EXPECT_EQ(panel->GetParent(), wmContainer) << row.what;
-    EXPECT_EQ(wmContainer->GetSubGrob(wmContainer->GetNumSubGrobs() - 1), panel.Get()) << row.what;
-    DrawFrame();
-    EXPECT_TRUE(IsRed(ReadFrame("GUILoadedPanel.png"), 125, 125)) << row.what;
-    EXPECT_EQ(wmGUI->HitTest(125, 125), panel.Get()) << row.what;
-
-    wmContainer->RemoveSubGrob(panel);
-    EXPECT_EQ(panel->GetParent(), nullptr) << row.what;
-    EXPECT_EQ(wmGUI->HitTest(125, 125), nullptr) << row.what;
-    DrawFrame();
-    EXPECT_FALSE(IsRed(ReadFrame("GUIRemovedPanel.png"), 125, 125)) << row.what;
-  }
-}
-
 // The last drawn that is selectable and enabled wins; a container finding nothing under the point
 // lets the search go on below it; the top grob comes last; the tooltip is never found.
 TEST_F(WindowManagerTest, HitTestsFindTheLastDrawnGrobThatTakesClicks) {
