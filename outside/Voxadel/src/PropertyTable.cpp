@@ -42,24 +42,30 @@ Property* CPropertyTable::Add(const char* name, PropertyType type) {
   property->name = name;
   property->type = type;
   Property& added = *property;
-  m_byHandle[added.handle] = &added;
+  const auto place = HandlePosition(added.handle);
+  m_byHandle.insert(place, {added.handle, &added});
   m_byName[added.name] = &added;
   m_order.push_back(std::move(property));
   return &added;
 }
 
 void CPropertyTable::Erase(ULong handle) {
-  auto found = m_byHandle.find(handle);
-  if (found == m_byHandle.end()) return;
-  m_byName.erase(found->second->name);
+  const auto found = HandlePosition(handle);
+  if (found == m_byHandle.end() || found->handle != handle) return;
+  m_byName.erase(found->property->name);
   m_byHandle.erase(found);
   auto position = std::find_if(m_order.begin(), m_order.end(), [&](const auto& p) { return p->handle == handle; });
   m_order.erase(position);
 }
 
+std::vector<CPropertyTable::HandleEntry>::iterator CPropertyTable::HandlePosition(ULong handle) {
+  return std::lower_bound(m_byHandle.begin(), m_byHandle.end(), handle,
+                          [](const HandleEntry& entry, ULong wanted) { return entry.handle < wanted; });
+}
+
 Property* CPropertyTable::Find(ULong handle) {
-  auto found = m_byHandle.find(handle);
-  return found != m_byHandle.end() ? found->second : nullptr;
+  const auto found = HandlePosition(handle);
+  return found != m_byHandle.end() && found->handle == handle ? found->property : nullptr;
 }
 
 Property* CPropertyTable::FindByName(const char* name) {

@@ -60,10 +60,19 @@ public:
   std::vector<ULong> ShownBy(ULong handle) const;
 
 private:
+  struct HandleEntry {
+    ULong handle;
+    Property* property;
+  };
+
   std::string ResolveName(const char* name);
+  // Where `handle` is, or would go, in the handle index.
+  std::vector<HandleEntry>::iterator HandlePosition(ULong handle);
 
   std::vector<std::unique_ptr<Property>> m_order;
-  std::unordered_map<ULong, Property*> m_byHandle;
+  // Sorted by handle: handles only grow, so an added property goes at the end. A frame reads a
+  // grob's properties by handle many times; a short contiguous search beats hashing there.
+  std::vector<HandleEntry> m_byHandle;
   std::unordered_map<std::string, Property*> m_byName;
 };
 

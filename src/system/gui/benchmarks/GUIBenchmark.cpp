@@ -119,12 +119,12 @@ public:
     std::filesystem::remove_all(m_folder);
   }
 
+  // Neither side presents: what is compared is the drawing of one frame.
   void DrawFrame() {
     const Math::CPoint4f colour{0.21875f, 0.308594f, 0.480469f, 1};
     m_render->Clear(3, &colour, 1.0f, 0);
     m_render->RenderClient(
         static_cast<Render::IRenderSystemClient*>(m_windowManager->GetInterface(Render::IRenderSystemClient::iid)), nullptr, 1);
-    m_render->Present();
     glFinish();
   }
 
