@@ -40,12 +40,21 @@ protected:
     std::filesystem::remove_all(root);
   }
 
-  // The test's folder first, then the shipped data (its own Dat/Grobs/...).
+  // The test's folder first, then the shipped data (its own Dat/Grobs/...), so that a file the test
+  // writes hides the shipped one of that path.
   void MountFolders() {
     vfs->MountFileSystem(kDataFolder, Data().c_str(), "./");
     MountShippedData();
   }
-  void MountShippedData() { vfs->MountFileSystem(kDataFolder, SHIPPED_DATA_DIR, "./"); }
+  void MountShippedData() { MountAfterTestFolder(SHIPPED_DATA_DIR, "shipped"); }
+  // Folders of one file system are looked in by the order of their paths, not of their mounts: a
+  // folder mounted through a link of this name beside the test's folder ("data") comes after it,
+  // wherever the checkout lies.
+  void MountAfterTestFolder(const std::filesystem::path& folder, const char* linkName) {
+    const std::filesystem::path link = root / linkName;
+    if (!std::filesystem::exists(link)) std::filesystem::create_directory_symlink(folder, link);
+    vfs->MountFileSystem(kDataFolder, link.c_str(), "./");
+  }
   void MountWritable() { vfs->MountFileSystem(kWritableFolder, Data().c_str(), "./"); }
 
   std::string Data() const { return (root / "data").string(); }

@@ -16,7 +16,7 @@ protected:
 
   void SetUp() override {
     WexelTest::SetUp();
-    vfs->MountFileSystem(kDataFolder, std::filesystem::path(ENGINE_DIR).parent_path().c_str(), "./");
+    MountAfterTestFolder(std::filesystem::path(ENGINE_DIR).parent_path(), "run");
   }
   // The GUI world ends with the window manager, while the grob manager and the render system run.
   void TearDown() override {
