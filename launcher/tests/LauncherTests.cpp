@@ -13,6 +13,7 @@
 #include "Kernel.h"
 #include "Launcher.h"
 #include "Render/IRenderSystem.h"
+#include "support/WithoutRenderState.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ Long g_status = 0;
 
 [[noreturn]] void FailWithEngineError(const char* what) { throw CException(what, false, nullptr, nullptr, 0); }
 
-class CFakeRenderSystem : public CObject<CBaseObject, Render::IRenderSystem> {
+class CFakeRenderSystem : public CWithoutRenderState<CObject<CBaseObject, Render::IRenderSystem>> {
 public:
   ~CFakeRenderSystem() override { Note("render system released"); }
   const char* GetName() override { return "FakeRenderSystem"; }
@@ -56,14 +57,6 @@ public:
   void SetCursor(Long, Long, Kelm::IResource*) override {}
   void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
-  void SetWorldTransform(const Math::CTransformf&) override {}
-  void SetViewTransform(const Math::CTransformf&) override {}
-  void SetProjection(const Math::CMatrix4f&) override {}
-  void GetWorldTransform(Math::CTransformf&) override {}
-  void GetViewTransform(Math::CTransformf&) override {}
-  void GetProjection(Math::CMatrix4f&) override {}
-  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
-  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 };
 
 class CFakeKelm : public CObject<CBaseObject, Kelm::IKelm> {

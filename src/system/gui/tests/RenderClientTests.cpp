@@ -12,6 +12,7 @@
 #include "Render/IRenderSystemRasterizer.h"
 #include "render/GUILooks.h"
 #include "render/GUIOldRenderObject.h"
+#include "support/WithoutRenderState.h"
 
 using namespace WexelTesting;
 using ::testing::ElementsAre;
@@ -64,7 +65,8 @@ private:
   Journal& m_journal;
 };
 
-class CRecordingRenderSystem : public CObject<CBaseObject, Render::IRenderSystem, Render::IRenderSystemRasterizer> {
+class CRecordingRenderSystem
+    : public CWithoutRenderState<CObject<CBaseObject, Render::IRenderSystem, Render::IRenderSystemRasterizer>> {
 public:
   const char* GetName() override { return "RecordingRenderSystem"; }
 
@@ -94,14 +96,6 @@ public:
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>& out) override {
     out = Make<CRecordingStreams>(vertexBuffer, journal).Get();
   }
-  void SetWorldTransform(const Math::CTransformf&) override {}
-  void SetViewTransform(const Math::CTransformf&) override {}
-  void SetProjection(const Math::CMatrix4f&) override {}
-  void GetWorldTransform(Math::CTransformf&) override {}
-  void GetViewTransform(Math::CTransformf&) override {}
-  void GetProjection(Math::CMatrix4f&) override {}
-  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
-  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 
   // The rasterizer
   void DrawIndexedPrimitive(ULong type, Long base, ULong minIndex, ULong vertexCount, ULong start,

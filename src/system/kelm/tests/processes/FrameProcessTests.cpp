@@ -6,6 +6,7 @@
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "processes/ProcessFixture.h"
 #include "Render/IRenderSystem.h"
+#include "support/WithoutRenderState.h"
 
 using namespace KelmTesting;
 using ::testing::ElementsAre;
@@ -21,7 +22,7 @@ struct ClearCall {
 };
 
 // Logs "render.Clear" and "render.Present" into the processes' log.
-class CRecordingRenderSystem : public CObject<CBaseObject, Render::IRenderSystem> {
+class CRecordingRenderSystem : public CWithoutRenderState<CObject<CBaseObject, Render::IRenderSystem>> {
 public:
   explicit CRecordingRenderSystem(std::vector<std::string>& log) : m_log(log) {}
   const char* GetName() override { return "RecordingRenderSystem"; }
@@ -40,14 +41,6 @@ public:
   void SetCursorPosition(float, float) override {}
   void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
-  void SetWorldTransform(const Math::CTransformf&) override {}
-  void SetViewTransform(const Math::CTransformf&) override {}
-  void SetProjection(const Math::CMatrix4f&) override {}
-  void GetWorldTransform(Math::CTransformf&) override {}
-  void GetViewTransform(Math::CTransformf&) override {}
-  void GetProjection(Math::CMatrix4f&) override {}
-  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
-  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 
   std::vector<ClearCall> clears;
 

@@ -10,6 +10,7 @@
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelmSubSystem.h"
 #include "Render/IRenderSystem.h"
+#include "support/WithoutRenderState.h"
 
 namespace KelmRunTesting {
 
@@ -32,7 +33,7 @@ public:
 };
 
 // Publishes itself and its settings as the render system does.
-class CTestRenderSystem : public CObject<CTestSubSystem, Render::IRenderSystem> {
+class CTestRenderSystem : public CWithoutRenderState<CObject<CTestSubSystem, Render::IRenderSystem>> {
 public:
   static constexpr ULong implID = 880001;
   const char* GetName() override { return "RenderSystem"; }
@@ -61,14 +62,6 @@ public:
   void SetCursor(Long, Long, Kelm::IResource*) override {}
   void CreateRenderBuffer(AutoPtr<Render::IRenderBuffer>&, ULong, const Render::CRenderBufferLayout&, bool, bool, bool) override {}
   void CreateMultiRenderBuffer(AutoPtr<Render::IMultiRenderBuffer>&) override {}
-  void SetWorldTransform(const Math::CTransformf&) override {}
-  void SetViewTransform(const Math::CTransformf&) override {}
-  void SetProjection(const Math::CMatrix4f&) override {}
-  void GetWorldTransform(Math::CTransformf&) override {}
-  void GetViewTransform(Math::CTransformf&) override {}
-  void GetProjection(Math::CMatrix4f&) override {}
-  void SetViewport(ULong, ULong, ULong, ULong, float, float) override {}
-  void GetViewport(ULong&, ULong&, ULong&, ULong&, float&, float&) override {}
 };
 
 class CTestInput : public CTestSubSystem {
