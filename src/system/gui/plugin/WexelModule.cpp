@@ -21,6 +21,12 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CWindowManager>(kernel);          // 1
+  // 2 CEventProcessor
+  // 3 CButtonEventProcessor
+  // 4 CCfgSysButtonEventProcessor
+  // 8 CCheckButtonEventProcessor
+  // 19 CMoveEventProcessor
+  // 29 CWindowManagerEventProcessor
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
@@ -29,4 +35,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
+  // 44 CProgressBarEventProcessor
 }
