@@ -3,10 +3,8 @@
 #include <iterator>
 #include <string>
 
-#include "ConfigSystem.h"
-#include "Kernel.h"
+#include "ProbeSupport.h"
 #include "StandInLog.h"
-#include "Voxadel/IGrobManager.h"
 
 namespace StandIn {
 
@@ -21,20 +19,6 @@ const char* const kMessages[] = {"LBtnDownMsg",  "LBtnUpMsg",     "LBtnDClickMsg
                                  "AppCommandMsg"};
 constexpr ULong kMouseMessages = 11;
 
-Voxadel::IGrob* MessageGrob(Long instanceID) {
-  auto* manager = static_cast<Voxadel::IGrobManager*>(Core::CKernel::GetInstance()
-                                                          .GetConfigSystem()
-                                                          ->GetProperty("Kelm.grobManager")
-                                                          .GetInterface(Voxadel::IGrobManager::iid));
-  return manager->GetGrobByInstanceID(static_cast<ULong>(instanceID));
-}
-
-Long LongOf(Voxadel::IGrob& grob, const char* name) {
-  Long value = 0;
-  grob.GetProperty(name, value);
-  return value;
-}
-
 }  // namespace
 
 CInputProbe::CInputProbe() {
@@ -44,7 +28,7 @@ CInputProbe::CInputProbe() {
 }
 
 void CInputProbe::OnMessage(ULong index, Long parameter) {
-  Voxadel::IGrob* message = MessageGrob(parameter);
+  Voxadel::IGrob* message = GrobOf(parameter);
   if (message == nullptr) {
     Log("GUI %s without a message grob (#%d)", kMessages[index], static_cast<int>(parameter));
     return;
