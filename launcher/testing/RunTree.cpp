@@ -187,13 +187,15 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
 
 namespace {
 
-// The first line of the log that `matches`, looked for for a minute at most: a loaded machine (a
-// sanitized build beside other test programs) may take many seconds to start the program, and a
-// line that comes ends the wait at once.
-std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches) {
+// The first line of the log from line `from` on that `matches`, looked for for a minute at most: a
+// loaded machine (a sanitized build beside other test programs) may take many seconds to start the
+// program, and a line that comes ends the wait at once.
+std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches,
+                                        std::size_t from = 0) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
-    for (const std::string& line : tree.Log()) {
-      if (matches(line)) return line;
+    const std::vector<std::string> log = tree.Log();
+    for (std::size_t line = from; line < log.size(); ++line) {
+      if (matches(log[line])) return log[line];
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -206,8 +208,8 @@ bool WaitForLine(const CRunTree& tree, const std::string& line) {
   return WaitForMatch(tree, [&](const std::string& logged) { return logged == line; }).has_value();
 }
 
-std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix) {
-  return WaitForMatch(tree, [&](const std::string& logged) { return logged.rfind(prefix, 0) == 0; }).value_or("");
+std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix, std::size_t fromLine) {
+  return WaitForMatch(tree, [&](const std::string& logged) { return logged.rfind(prefix, 0) == 0; }, fromLine).value_or("");
 }
 
 }  // namespace LauncherTesting

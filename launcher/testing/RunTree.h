@@ -79,7 +79,9 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
 // Waits, a few seconds at most, until the stand-ins of a running program logged `line`, looking at
 // the log now and then: what a desktop test waits on instead of sleeping.
 bool WaitForLine(const CRunTree& tree, const std::string& line);
-// The same for the first line that begins with `prefix`; empty when none came.
-std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix);
+// The same for the first line that begins with `prefix`, from the line numbered `fromLine` (from 0)
+// on, so that a line logged before an action is not taken for one that the action brings; empty
+// when none came.
+std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix, std::size_t fromLine = 0);
 
 }  // namespace LauncherTesting
