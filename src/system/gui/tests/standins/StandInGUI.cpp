@@ -1,12 +1,14 @@
 // The GUI's stand-ins for run trees of its end-to-end tests, never part of build/run: the window
-// manager of the tests, the behaviour that logs the GUI's input, and an object published where the
-// window manager belongs that is none. Grob files of the tests name them by class name.
+// manager of the tests, the behaviour that logs the GUI's input, an object published where the
+// window manager belongs that is none, and the behaviour of the widget test panel that records
+// what its widgets do. Grob files of the tests name them by class name.
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "WidgetProbe.h"
 
 namespace {
 
@@ -18,4 +20,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CFixtureWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CInputProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
 }
