@@ -90,7 +90,6 @@ void CWindowManagerEventProcessor::JoinGrob(IGrob* grob) {
 
 // Whatever the behaviour held through its grob goes with the connection.
 void CWindowManagerEventProcessor::LeaveGrob() {
-  if (m_grob == nullptr) return;
   EndCapture();
   StopTooltipTimer();
   HideShownTooltip();
