@@ -3,12 +3,18 @@
 // logs what it finds and ends the run.
 #include <dlfcn.h>
 
+#include <new>
+#include <utility>
+
 #include "ConfigSystem.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
 #include "Kernel.h"
+#include "MemoryManager.h"
+#include "Mirevo/ViewportCamera.h"
 #include "ModuleContract.h"
 #include "StandInLog.h"
+#include "memory/MemoryData.h"
 
 namespace {
 
@@ -33,6 +39,42 @@ void LogTheLoadedLibrary() {
   dlclose(library);  // only the reference taken here
 }
 
+// A camera whose navigation control, allocated inside the library, can be handed to someone else.
+class CDetachingCamera : public Mirevo::CViewportCamera {
+public:
+  Mirevo::CMouseNavCtrl* TakeNavControl() { return std::exchange(m_pNavCtrl, nullptr); }
+};
+
+Varnoth::ULong LiveBlocks() {
+  return Core::CKernel::GetInstance().GetMemoryManager()->GetMemoryStatus().uiAllocsCurrent;
+}
+
+bool InCoresHeap(const void* block) {
+  return Core::CKernel::GetInstance().GetMemoryManager()->GetMemoryData().Contains(block);
+}
+
+// A block the library allocates is one of Core's heap, which Core frees; a block Core allocates
+// is freed by the library (the camera's deleting destructor). Each step leaves the heap's count of
+// live blocks as it found it.
+void LogCrossedAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+  StandIn::Log("allocations not crossed: the sanitizer owns operator new");
+#else
+  const Varnoth::ULong start = LiveBlocks();
+  Mirevo::CMouseNavCtrl* control = nullptr;
+  {
+    CDetachingCamera camera;
+    control = camera.TakeNavControl();
+  }
+  StandIn::Log("Viewport.so allocates in Core's heap: %s", InCoresHeap(control) ? "yes" : "no");
+  VarnothDelete(control);
+  StandIn::Log("Core frees Viewport.so's block: %s", LiveBlocks() == start ? "yes" : "no");
+  auto* camera = new (VarnothNew(sizeof(Mirevo::CViewportCamera))) Mirevo::CViewportCamera;
+  delete camera;
+  StandIn::Log("Viewport.so frees Core's block: %s", LiveBlocks() == start ? "yes" : "no");
+#endif
+}
+
 class CViewportProbeRoot : public Kelm::CBaseKelmProcess {
 public:
   static constexpr ULong implID = 184754;  // the launcher's root process
@@ -43,6 +85,7 @@ public:
 
   void Init(const Kelm::CKelmExecutionContext&) override {
     LogTheLoadedLibrary();
+    LogCrossedAllocations();
     static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid))->Quit();
   }
 };
