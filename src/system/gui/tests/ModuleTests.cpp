@@ -6,6 +6,7 @@
 #include "plugin/Collisioner.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IEventProcessor.h"
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
@@ -62,6 +63,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
     Long iid;
   };
   const Row rows[] = {
+      {453187, "Wexel::CEventProcessor", "CEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
