@@ -1,6 +1,8 @@
 // The widget base's life on its grob: connection, the message table, the cached state flags and
-// the events it throws when they change, modal runs and saving.
+// the events their changes throw, hover, show and hide, modal runs, saving, and what widgets share.
 #include "Wexel/EventProcessor.h"
+
+#include <utility>
 
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
