@@ -9,6 +9,7 @@
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
+#include "routing/WindowManagerEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -27,7 +28,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 4 CCfgSysButtonEventProcessor
   // 8 CCheckButtonEventProcessor
   // 19 CMoveEventProcessor
-  // 29 CWindowManagerEventProcessor
+  Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
