@@ -5,6 +5,7 @@
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IEventProcessor.h"
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
@@ -61,6 +62,10 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
     Long iid;
   };
   const Row rows[] = {
+      {619507, "Wexel::CButtonEventProcessor", "CButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {209809, "Wexel::CCfgSysButtonEventProcessor", "CCfgSysButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
