@@ -99,9 +99,16 @@ constexpr const char* kQuietWindowManager = R"(<Grob class="Wexel::CWindowManage
 class ButtonTest : public WindowManagerTest {
 protected:
   void TearDown() override {
+    Unload();
+    WindowManagerTest::TearDown();
+  }
+
+  // Everything gone, ready for the next case of a table.
+  void Unload() {
     button = nullptr;
     panel = nullptr;
-    WindowManagerTest::TearDown();
+    Destroy(windowManagerGrob);
+    heard.clear();
   }
 
   // "Panel" at (100, 100), 300 x 200, holding the button, under the window manager; with

@@ -27,8 +27,6 @@ struct InputCase {
   Lines heard;
 };
 
-std::ostream& operator<<(std::ostream& out, const InputCase& c) { return out << c.what; }
-
 const char* const kCheckButton = "Wexel::CCheckButtonEventProcessor";
 const char* const kCommandButton = "Wexel::CCfgSysButtonEventProcessor";
 const char* const kUsesDoubleClick = "  <P n=\"LocalState.bUseDblClick\" t=\"b\" v=\"true\"/>\n";
@@ -82,16 +80,16 @@ const InputCase kInputCases[] = {
 
 }  // namespace
 
-class ButtonInput : public ButtonTest, public ::testing::WithParamInterface<InputCase> {};
-
-TEST_P(ButtonInput, TellsThePanelAndTheWindowManagerInOrder) {
-  LoadPanel(GetParam().button);
-  ASSERT_FALSE(HasFatalFailure());
-  Run(GetParam().steps);
-  EXPECT_THAT(Heard(), ElementsAreArray(GetParam().heard));
+TEST_F(ButtonTest, InputTellsThePanelAndTheWindowManagerInOrder) {
+  for (const InputCase& c : kInputCases) {
+    SCOPED_TRACE(c.what);
+    LoadPanel(c.button);
+    ASSERT_FALSE(HasFatalFailure());
+    Run(c.steps);
+    EXPECT_THAT(Heard(), ElementsAreArray(c.heard));
+    Unload();
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonInput, ::testing::ValuesIn(kInputCases));
 
 // ---- States written from outside ----
 
@@ -104,7 +102,6 @@ struct WriteCase {
   Lines heard;
 };
 
-std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.what; }
 
 const char* const kChecked = "  <P n=\"CheckButtonData.bPressed\" t=\"b\" v=\"true\"/>\n";
 const char* const kDisabled = "  <P n=\"LocalState.bDisabled\" t=\"b\" v=\"true\"/>\n";
@@ -153,16 +150,16 @@ const WriteCase kWriteCases[] = {
 
 }  // namespace
 
-class ButtonStateWrites : public ButtonTest, public ::testing::WithParamInterface<WriteCase> {};
-
-TEST_P(ButtonStateWrites, AreKeptOrAnnouncedAsTheButtonSays) {
-  LoadPanel(GetParam().button);
-  ASSERT_FALSE(HasFatalFailure());
-  Run(GetParam().steps);
-  EXPECT_THAT(Heard(), ElementsAreArray(GetParam().heard));
+TEST_F(ButtonTest, StatesWrittenFromOutsideAreKeptOrAnnouncedAsTheButtonSays) {
+  for (const WriteCase& c : kWriteCases) {
+    SCOPED_TRACE(c.what);
+    LoadPanel(c.button);
+    ASSERT_FALSE(HasFatalFailure());
+    Run(c.steps);
+    EXPECT_THAT(Heard(), ElementsAreArray(c.heard));
+    Unload();
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonStateWrites, ::testing::ValuesIn(kWriteCases));
 
 // ---- Looks ----
 
@@ -195,35 +192,32 @@ std::string Describe(const Lines& steps) {
   return text.empty() ? "(nothing)" : text;
 }
 
-std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << Describe(c.steps); }
-
 }  // namespace
 
-using LookParameters = std::tuple<const char*, Looks, LookCase>;
-
-class ButtonLooks : public ButtonTest, public ::testing::WithParamInterface<LookParameters> {};
-
-TEST_P(ButtonLooks, EachStateShowsItsLook) {
-  const auto& [behaviour, looks, c] = GetParam();
-  LoadPanel({behaviour, "", looks});
-  ASSERT_FALSE(HasFatalFailure());
-  Run(c.steps);
-  Run({"paint"});
-  if (looks == Looks::eRepresentation) {
-    ICommon* shown = button->GetConnectedObject("soRepresentation");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, button->GetConnectedObject(c.representation)) << "expected " << c.representation;
-  } else {
-    std::string active;
-    EXPECT_TRUE(button->GetProperty("sRepresentationActive", active));
-    EXPECT_EQ(active, c.activeName);
+TEST_F(ButtonTest, EachStateShowsItsLookWithAndWithoutObjectRepresentations) {
+  for (const char* behaviour : {"Wexel::CButtonEventProcessor", kCheckButton}) {
+    for (Looks looks : {Looks::eRepresentation, Looks::eControlForms}) {
+      for (const LookCase& c : kLookCases) {
+        SCOPED_TRACE(std::string(behaviour) + (looks == Looks::eRepresentation ? " linking " : " naming ") +
+                     c.representation + " after " + Describe(c.steps));
+        LoadPanel({behaviour, "", looks});
+        ASSERT_FALSE(HasFatalFailure());
+        Run(c.steps);
+        Run({"paint"});
+        if (looks == Looks::eRepresentation) {
+          ICommon* shown = button->GetConnectedObject("soRepresentation");
+          ASSERT_NE(shown, nullptr);
+          EXPECT_EQ(shown, button->GetConnectedObject(c.representation));
+        } else {
+          std::string active;
+          EXPECT_TRUE(button->GetProperty("sRepresentationActive", active));
+          EXPECT_EQ(active, c.activeName);
+        }
+        Unload();
+      }
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonLooks,
-                         ::testing::Combine(::testing::Values("Wexel::CButtonEventProcessor", kCheckButton),
-                                            ::testing::Values(Looks::eRepresentation, Looks::eControlForms),
-                                            ::testing::ValuesIn(kLookCases)));
 
 // The button's own flag decides: a paint after no change of state leaves the look as it is.
 TEST_F(ButtonTest, ThePaintShowsTheLookOncePerChangeOfState) {

@@ -19,8 +19,6 @@ struct DragCase {
   Math::CPoint3f panelPosition;  // from (100, 100, 0)
 };
 
-std::ostream& operator<<(std::ostream& out, const DragCase& c) { return out << c.what; }
-
 // A drag start reaches what is attached to "geStartMove" (a name that the grob takes for the
 // base's "geStartModal", which the handle shares).
 const Lines kStart = {"OnStartMove", "SetFocusMsg", "CaptureMouse"};
@@ -52,24 +50,26 @@ const DragCase kDragCases[] = {
 
 }  // namespace
 
-class DragHandle : public ButtonTest, public ::testing::WithParamInterface<DragCase> {};
+class DragHandle : public ButtonTest {};
 
 // A drag is not a click: no "ButtonDown", "ButtonUp" or button events reach the panel.
-TEST_P(DragHandle, MovesItsPanelAndTellsOfTheDragInOrder) {
-  LoadPanel(kHandle);
-  ASSERT_FALSE(HasFatalFailure());
-  Run(GetParam().steps);
-  EXPECT_THAT(Heard(), ElementsAreArray(GetParam().heard));
-  Math::CPoint3f position;
-  ASSERT_TRUE(panel->GetProperty("p3Position", position));
-  EXPECT_EQ(position, GetParam().panelPosition);
-  ASSERT_TRUE(button->GetProperty("p3Position", position));
-  EXPECT_EQ(position, (Math::CPoint3f{20, 30, 0}));  // the handle stays in place in its panel
+TEST_F(DragHandle, MovesItsPanelAndTellsOfTheDragInOrder) {
+  for (const DragCase& c : kDragCases) {
+    SCOPED_TRACE(c.what);
+    LoadPanel(kHandle);
+    ASSERT_FALSE(HasFatalFailure());
+    Run(c.steps);
+    EXPECT_THAT(Heard(), ElementsAreArray(c.heard));
+    Math::CPoint3f position;
+    ASSERT_TRUE(panel->GetProperty("p3Position", position));
+    EXPECT_EQ(position, c.panelPosition);
+    ASSERT_TRUE(button->GetProperty("p3Position", position));
+    EXPECT_EQ(position, (Math::CPoint3f{20, 30, 0}));  // the handle stays in place in its panel
+    Unload();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Move, DragHandle, ::testing::ValuesIn(kDragCases));
-
-TEST_F(ButtonTest, ADragHandleShowsThePushButtonsLooks) {
+TEST_F(DragHandle, ShowsThePushButtonsLooks) {
   LoadPanel(kHandle);
   ASSERT_FALSE(HasFatalFailure());
   std::string active;
