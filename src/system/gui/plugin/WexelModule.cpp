@@ -14,6 +14,7 @@
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "text/GUIText.h"
+#include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
 using namespace Varnoth;
@@ -25,7 +26,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CWindowManager>(kernel);          // 1
-  // 2 CEventProcessor
+  Core::RegisterClass<CEventProcessor>(kernel);         // 2
   Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
