@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kPressedProperty = "ButtonData.bPressed";
 constexpr const char* kEventNames[] = {"gePressedButton", "geReleasedButton", "geDoubleClicked"};
-constexpr ULong kPropertyMode = 4;
 
 // Set while the button writes its own state, so that the write's notification is not taken for
 // one from outside; cleared also when the write fails.
@@ -28,7 +27,7 @@ private:
 
 void CButtonEventProcessor::AddProperties(const char* prefix) {
   CEventProcessor::AddProperties(prefix);
-  m_pressedHandle = Grob()->AddProperty(kPressedProperty, "", false, kPropertyMode);
+  m_pressedHandle = Grob()->AddProperty(kPressedProperty, "", false, Voxadel::ePropertyModeDefault);
   m_pressed = false;
 }
 

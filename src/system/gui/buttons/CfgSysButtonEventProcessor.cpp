@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kCommandLineProperty = "CfgSysButtonData.sCommandLine";
 constexpr const char* kCommandLineDescription = "L\xEDnea de comando a ejecutar por el ConfigSystem";
 constexpr ULong kCommandLineLength = 256;
-constexpr ULong kPropertyMode = 4;
 
 AutoPtr<ICommand> PublishedExecLine() {
   Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
@@ -27,7 +26,7 @@ CCfgSysButtonEventProcessor::CCfgSysButtonEventProcessor() : m_execLine(Publishe
 void CCfgSysButtonEventProcessor::AddProperties(const char* prefix) {
   CButtonEventProcessor::AddProperties(prefix);
   m_commandLineHandle = Grob()->AddProperty(kCommandLineProperty, kCommandLineDescription, m_commandLine.c_str(),
-                                            kCommandLineLength, kPropertyMode);
+                                            kCommandLineLength, Voxadel::ePropertyModeDefault);
 }
 
 void CCfgSysButtonEventProcessor::RemoveProperties(const char* prefix) {

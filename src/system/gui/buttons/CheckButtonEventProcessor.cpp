@@ -10,13 +10,12 @@ namespace {
 constexpr const char* kCheckedProperty = "CheckButtonData.bPressed";
 constexpr const char* kEventNames[] = {"geCheckedButton", "geUncheckedButton", "geDoubleClicked"};
 constexpr const char* kMessageNames[] = {"CheckMsg", "UncheckMsg"};
-constexpr ULong kPropertyMode = 4;
 
 }  // namespace
 
 void CCheckButtonEventProcessor::AddProperties(const char* prefix) {
   CEventProcessor::AddProperties(prefix);
-  m_checkedHandle = Grob()->AddProperty(kCheckedProperty, "", false, kPropertyMode);
+  m_checkedHandle = Grob()->AddProperty(kCheckedProperty, "", false, Voxadel::ePropertyModeDefault);
   m_checked = false;
 }
 
