@@ -13,6 +13,7 @@
 #include "process/GUIProcess.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
+#include "routing/WindowManagerEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -31,7 +32,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
-  // 29 CWindowManagerEventProcessor
+  Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35

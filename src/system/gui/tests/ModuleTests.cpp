@@ -4,6 +4,7 @@
 
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
+#include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrobConnectable.h"
 #include "Wexel/IEventProcessor.h"
 #include "Wexel/IGUIContainer.h"
@@ -76,6 +77,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
+      {380219, "Wexel::CWindowManagerEventProcessor", "CWindowManagerEventProcessor", Voxadel::IBehaviorProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
