@@ -87,14 +87,20 @@ inline std::string ButtonGrob(const ButtonSpec& spec) {
   return text + spec.properties + EventAttachments() + "</Grob>\n";
 }
 
-// The window manager with no behaviour of its own: what the buttons ask of it is only recorded.
-constexpr const char* kQuietWindowManager = R"(<Grob class="Wexel::CWindowManager" name="WindowManager">
+// Which window manager the panel is under: one without a behaviour, where what the buttons ask of
+// it is only recorded, or one whose behaviour routes the window's mouse and keeps the capture.
+enum class WindowManagerKind { eQuiet, eRouting };
+
+inline std::string WindowManagerFile(WindowManagerKind kind) {
+  return std::string(R"(<Grob class="Wexel::CWindowManager" name="WindowManager">
   <Use component="GUIGrob.GrobComponent.qxx"/>
   <P n="WindowManagerData.bScaleToScreen" t="b" v="true"/>
   <P n="WindowManagerData.iBaseWidth" t="i" v="1024"/>
   <P n="WindowManagerData.iBaseHeight" t="i" v="768"/>
-</Grob>
-)";
+)") + (kind == WindowManagerKind::eRouting ? "  <Object n=\"soEventProcessor\" class=\"Wexel::CWindowManagerEventProcessor\"/>\n"
+                                           : "") +
+         "</Grob>\n";
+}
 
 class ButtonTest : public WindowManagerTest {
 protected:
@@ -111,10 +117,9 @@ protected:
     heard.clear();
   }
 
-  // "Panel" at (100, 100), 300 x 200, holding the button, under the window manager; with
-  // `quietWindowManager` the window manager is one of the test's own without a behaviour.
-  void LoadPanel(const ButtonSpec& spec, bool quietWindowManager = true) {
-    if (quietWindowManager) Write(kWindowManagerFile, kQuietWindowManager);
+  // "Panel" at (100, 100), 300 x 200, holding the button, under the window manager.
+  void LoadPanel(const ButtonSpec& spec, WindowManagerKind kind = WindowManagerKind::eQuiet) {
+    Write(kWindowManagerFile, WindowManagerFile(kind));
     LoadWindowManager();
     if (HasFatalFailure()) return;
     panel = LoadUnder("Panel", "<Grob class=\"Wexel::CPanelContainer\" name=\"Panel\">\n" + std::string(kGUIComponent) +
@@ -129,7 +134,20 @@ protected:
     windowManagerGrob->AddProcessor(Make<CRecorder>(heard, kWindowManagerMessages));
   }
 
-  Voxadel::IGrob* MouseMessage() { return Wexel::CGUIWorld::GetGUIWorld()->GetEventManager()->GetMouseMessageGrob(); }
+  Wexel::IGUIEventManager* EventManager() { return Wexel::CGUIWorld::GetGUIWorld()->GetEventManager(); }
+  Voxadel::IGrob* MouseMessage() { return EventManager()->GetMouseMessageGrob(); }
+
+  // The window's mouse as the window layer sends it, in window pixels (base units at this screen size).
+  void SendMouse(Long type, Long x, Long y) {
+    windowMouse.type = type;
+    windowMouse.x = x;
+    windowMouse.y = y;
+    kelm->Send(windowMouse);
+  }
+  bool EventManagerCaptures() {
+    Voxadel::IGrob* holder = nullptr;
+    return EventManager()->GetCapture(holder) == 1;
+  }
 
   // Steps, each delivered to the button as the window manager delivers it:
   //   "in", "out"            the mouse enters or leaves the button ("MouseInMsg", "MouseOutMsg")
@@ -190,6 +208,7 @@ protected:
   AutoPtr<Voxadel::IGrob> panel;
   AutoPtr<Voxadel::IGrob> button;
   std::vector<HeardMessage> heard;
+  Kelm::CMouseMsgNotificationInfo windowMouse;  // the window layer refills its one record
 };
 
 }  // namespace WexelTesting

@@ -161,6 +161,24 @@ TEST_F(ButtonTest, StatesWrittenFromOutsideAreKeptOrAnnouncedAsTheButtonSays) {
   }
 }
 
+// Through the window: the window manager's behaviour routes the mouse to the button and holds the
+// capture for it while it is pressed.
+TEST_F(ButtonTest, APressInsideAndAReleaseOutsideThroughTheWindowReleaseTheCapture) {
+  using Mouse = Kelm::CMouseMsgNotificationInfo;
+  LoadPanel({}, WindowManagerKind::eRouting);
+  ASSERT_FALSE(HasFatalFailure());
+  // The button lies at (120, 130) to (160, 160).
+  SendMouse(Mouse::eMouseMove, 130, 140);
+  SendMouse(Mouse::eLButtonDown, 130, 140);
+  EXPECT_TRUE(EventManagerCaptures());
+  Run({"read ButtonData.bPressed"});
+  SendMouse(Mouse::eMouseMove, 600, 500);
+  SendMouse(Mouse::eLButtonUp, 600, 500);
+  Run({"read ButtonData.bPressed"});
+  EXPECT_THAT(Heard(), ElementsAreArray(Join({kPress, {"ButtonData.bPressed true", "ReleaseMouse", "ButtonData.bPressed false"}})));
+  EXPECT_FALSE(EventManagerCaptures());
+}
+
 // ---- Looks ----
 
 namespace {

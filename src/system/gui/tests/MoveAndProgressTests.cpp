@@ -69,6 +69,26 @@ TEST_F(DragHandle, MovesItsPanelAndTellsOfTheDragInOrder) {
   }
 }
 
+// Through the window: the capture brings every move to the handle, off it and off its panel too,
+// and the release frees the capture.
+TEST_F(DragHandle, DraggedThroughTheWindowTheCaptureFollowsTheMouseAndIsReleased) {
+  using Mouse = Kelm::CMouseMsgNotificationInfo;
+  LoadPanel(kHandle, WindowManagerKind::eRouting);
+  ASSERT_FALSE(HasFatalFailure());
+  // The handle lies at (120, 130) to (160, 160), the panel at (100, 100) to (400, 300).
+  SendMouse(Mouse::eMouseMove, 130, 140);
+  SendMouse(Mouse::eLButtonDown, 130, 140);
+  EXPECT_TRUE(EventManagerCaptures());
+  SendMouse(Mouse::eMouseMove, 132, 140);
+  SendMouse(Mouse::eMouseMove, 635, 539);
+  SendMouse(Mouse::eLButtonUp, 635, 539);
+  EXPECT_THAT(Heard(), ElementsAreArray(Join({kStart, {"OnMoving", "OnMoving"}, kEnd})));
+  Math::CPoint3f position;
+  ASSERT_TRUE(panel->GetProperty("p3Position", position));
+  EXPECT_EQ(position, (Math::CPoint3f{605, 499, 0}));
+  EXPECT_FALSE(EventManagerCaptures());
+}
+
 TEST_F(DragHandle, ShowsThePushButtonsLooks) {
   LoadPanel(kHandle);
   ASSERT_FALSE(HasFatalFailure());
