@@ -6,6 +6,7 @@
 // message grob, invoked by name on the button grob, as the window manager's routing delivers it.
 #include <gmock/gmock.h>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 #include "Wexel/GUIWorld.h"
 
 namespace WexelTesting {
+
+using Lines = std::vector<std::string>;
+
+// The parts one after the other: the expected lines of a sequence of steps.
+inline Lines Join(std::initializer_list<Lines> parts) {
+  Lines joined;
+  for (const Lines& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
 
 // One list of what the recorders heard, in order.
 struct HeardMessage {
@@ -196,8 +206,8 @@ protected:
   }
 
   // What the recorders heard; a parameter other than the button's own id is shown after the name.
-  std::vector<std::string> Heard() const {
-    std::vector<std::string> lines;
+  Lines Heard() const {
+    Lines lines;
     const Long own = static_cast<Long>(button->GetInstanceID());
     for (const HeardMessage& entry : heard) {
       lines.push_back(entry.parameter == own ? entry.message : entry.message + " #" + std::to_string(entry.parameter));

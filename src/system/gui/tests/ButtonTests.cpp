@@ -9,16 +9,8 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // What a press inside a push button asks and tells, in order.
 const Lines kPress = {"SetFocusMsg", "CaptureMouse", "ButtonDown", "OnPressed", "HideTooltip"};
-
-Lines Join(std::initializer_list<Lines> parts) {
-  Lines joined;
-  for (const Lines& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
 
 struct InputCase {
   const char* what;

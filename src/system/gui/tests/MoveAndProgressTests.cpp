@@ -8,8 +8,6 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const ButtonSpec kHandle{"Wexel::CMoveEventProcessor"};
 
 struct DragCase {
@@ -23,12 +21,6 @@ struct DragCase {
 // base's "geStartModal", which the handle shares).
 const Lines kStart = {"OnStartMove", "SetFocusMsg", "CaptureMouse"};
 const Lines kEnd = {"OnEndMove", "ReleaseMouse"};
-
-Lines Join(std::initializer_list<Lines> parts) {
-  Lines joined;
-  for (const Lines& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-  return joined;
-}
 
 const DragCase kDragCases[] = {
     {"a drag moves the panel by the sum of the moves",
