@@ -64,6 +64,10 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
   };
   const Row rows[] = {
       {453187, "Wexel::CEventProcessor", "CEventProcessor", Wexel::IEventProcessor::iid},
+      {619507, "Wexel::CButtonEventProcessor", "CButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {209809, "Wexel::CCfgSysButtonEventProcessor", "CCfgSysButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
