@@ -5,6 +5,7 @@
 #include "WexelTestSupport.h"
 #include "plugin/Collisioner.h"
 #include "Voxadel/IGrobConnectable.h"
+#include "Wexel/IEventProcessor.h"
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
@@ -70,6 +71,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
+      {743012, "Wexel::CProgressBarEventProcessor", "CProgressBarEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
