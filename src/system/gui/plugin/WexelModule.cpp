@@ -11,6 +11,7 @@
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "text/GUIText.h"
+#include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
 using namespace Varnoth;
@@ -22,7 +23,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CWindowManager>(kernel);          // 1
-  // 2 CEventProcessor
+  Core::RegisterClass<CEventProcessor>(kernel);         // 2
   // 3 CButtonEventProcessor
   // 4 CCfgSysButtonEventProcessor
   // 8 CCheckButtonEventProcessor

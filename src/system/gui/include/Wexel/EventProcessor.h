@@ -174,10 +174,18 @@ private:
   void ReadFlags();
   void WriteFlag(Flag flag, bool value);
   bool ReadFlag(Flag flag);
+  bool& Cached(Flag flag);
+  // Reads the flag into the cache; whether its value changed.
+  bool Refresh(Flag flag);
   void ChooseRepresentation();
   // Takes the focus for the grob itself (`focused` is the grob) or for a descendant.
   void TakeFocus(ULong focused);
   void GiveUpFocus(ULong focused);
+  // The container to tell of a focus change: the one just left while the grob changes parent.
+  Voxadel::IGrob* FocusParent() const;
+  // `message` with `parameter` on `receiver`, held for the call (its handlers may let go of the
+  // last other reference to it); nothing without a receiver.
+  static void InvokeOn(Voxadel::IGrob* receiver, const char* message, Long parameter);
 
   Voxadel::IGrob* m_grob = nullptr;  // the grob owns its behaviour, not the reverse
   Core::INotifier* m_notifier = nullptr;
