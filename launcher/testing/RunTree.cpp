@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <thread>
 
@@ -80,6 +81,15 @@ CRunTree::CRunTree(const std::vector<std::string>& standIns, const std::vector<s
 void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string>& standIns) {
   for (const std::string& standIn : standIns) {
     fs::create_symlink(folder / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
+  }
+}
+
+void CRunTree::AddProductPlugins(const std::vector<std::string>& modules) {
+  const fs::path built = fs::path(RUN_DIR) / "Mirevo++";
+  for (const std::string& module : modules) {
+    const fs::path file = built / (module + ".so");
+    if (!fs::exists(file)) throw std::runtime_error("No built product plug-in " + file.string());
+    fs::create_symlink(file, m_folder / "Mirevo++" / file.filename());
   }
 }
 

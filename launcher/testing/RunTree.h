@@ -1,6 +1,6 @@
 #pragma once
 // A run tree of the test's own in a temporary folder: a copy of the built launcher (which works in the
-// folder of its own file, links resolved), the built engine, the stand-ins
+// folder of its own file, links resolved), the built engine, the stand-ins and built product plug-ins
 // the test chooses in Mirevo++/, and data files. The launcher is started there as a user starts it,
 // with the test's environment, and its exit code, error output and the stand-ins' log are kept.
 // Shared by the end-to-end tests of every library that the real program runs.
@@ -28,6 +28,9 @@ public:
 
   // Adds stand-ins built into another folder than the launcher's ("StandInGUI" of the GUI's tests).
   void AddStandIns(const std::filesystem::path& folder, const std::vector<std::string>& standIns);
+  // Adds product plug-ins of the built run tree's Mirevo++/ by module name ("Viewport"); one that was
+  // not built is an error here rather than a library the kernel cannot load.
+  void AddProductPlugins(const std::vector<std::string>& modules);
   // Replaces the kernel loader by the module at `loader`.
   void UseLoader(const std::filesystem::path& loader);
   void WriteFile(const std::string& relativePath, const std::string& text);

@@ -13,9 +13,10 @@
 // zoom, and the projection matrix is built from exactly those zoomed values.
 //
 // Values that make no projection (aspect or zoom 0 or less, far not beyond near, for a perspective
-// camera a near plane of 0 or less or a field of view outside (0, 180) degrees, for an
-// orthographic camera a rectangle of no width or height) are stored as given, but the rectangle and
-// the matrix keep their last good values: a script cannot leave a NaN projection behind.
+// camera a near plane of 0 or less or a field of view outside (0, 180) degrees, a rectangle of no
+// width or height, or values so large that the matrix overflows) are stored as given, but the
+// matrix, and a perspective camera's rectangle, keep their last good values: a script cannot leave
+// a NaN projection behind.
 //
 // The overridable operations, in slot order:
 //   0 ~CCamera            7 GetView               14 SetNearPlane    21 GetAspectRatio   28 GetFrustumPlanes
@@ -26,6 +27,7 @@
 //   5 GetPosition         12 SetProjection (six)  19 GetNearPlane    26 GetLeft
 //   6 LookAt              13 SetProjection (four) 20 GetFarPlane     27 GetRight
 #include <cstdint>
+#include <optional>
 
 #include "Math/Matrix.h"
 #include "Math/Point.h"
@@ -102,8 +104,7 @@ protected:
                                        const CPoint3f& position);
 
 private:
-  CViewWindow ZoomedWindow() const;
-  bool MakesProjection() const;
+  std::optional<CMatrix4f> ProjectionOf(const CViewWindow& rectangle) const;
 
   float m_aspectRatio = 1.3333334f;
   float m_zoom = 1.0f;

@@ -1,6 +1,8 @@
 // The widget base's life on its grob: connection, the message table, the cached state flags and
-// the events it throws when they change, modal runs and saving.
+// the events their changes throw, hover, show and hide, modal runs, saving, and what widgets share.
 #include "Wexel/EventProcessor.h"
+
+#include <utility>
 
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
@@ -27,16 +29,19 @@ constexpr const char* kFlagNames[] = {"LocalState.bDisabled",   "LocalState.bInB
                                       "LocalState.bTransparent", "LocalState.bSelectable", "LocalState.bSelected",
                                       "LocalState.bBackground",  "LocalState.bUseDblClick"};
 
-// In the order of the Slot enumeration, with the error each missing one gives.
+// In the order of the Slot enumeration, with the error each missing one gives and the place the
+// error names, which logs and bug reports have always quoted.
 struct SlotName {
   const char* name;
   const char* missing;
+  ULong line;
 };
+constexpr const char* kErrorSource = "EventProcessor";
 constexpr SlotName kSlotNames[] = {
-    {"SetProp", "EventProcessor can't get the SetProp slot in grob %s."},
-    {"RemProp", "EventProcessor can't get the RemProp slot in grob %s."},
-    {"GrobDestroy", "EventProcessor can't get the GrobDestroy slot in grob %s."},
-    {"SetParent", "EventProcessor can't get the SetParent slot in grob %s."},
+    {"SetProp", "EventProcessor can't get the SetProp slot in grob %s.", 116},
+    {"RemProp", "EventProcessor can't get the RemProp slot in grob %s.", 119},
+    {"GrobDestroy", "EventProcessor can't get the GrobDestroy slot in grob %s.", 122},
+    {"SetParent", "EventProcessor can't get the SetParent slot in grob %s.", 125},
 };
 
 // The grob's own container and save events, each reaching its own handler on the grob.
@@ -81,7 +86,8 @@ void CEventProcessor::ConnectToGrob(IGrob* grob) {
   // Every slot first: a grob that lacks one keeps no listener of this object.
   for (int slot = 0; slot < eSlotCount; ++slot) {
     if (notifier == nullptr || !notifier->ExistSlot(kSlotNames[slot].name, m_slots[slot])) {
-      Raise(Format(kSlotNames[slot].missing, LabelOf(grob).c_str()));
+      const std::string message = Format(kSlotNames[slot].missing, LabelOf(grob).c_str());
+      CErrorHandler::VarnothError(message.c_str(), kErrorSource, kSlotNames[slot].line);
     }
   }
   for (int slot = 0; slot < eSlotCount; ++slot) {

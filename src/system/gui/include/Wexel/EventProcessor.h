@@ -124,8 +124,9 @@ protected:
   Voxadel::IGrob* GrobById(Long instanceId) const;
   // The grob's parent container as a grob, or null.
   Voxadel::IGrob* ParentGrob() const;
-  // The GUI world's window manager and its grob, looked up at each use: null once the window
-  // manager is gone (it leaves the world before it releases its panels) or when there is no world.
+  // The GUI world's window manager and its grob, looked up at each use, never kept: null when there
+  // is no world; the grob is null too while the window manager is being destroyed (the grob
+  // manager no longer knows it then, though it still stands in the world as it lets its panels go).
   IWindowManager* WindowManager() const;
   Voxadel::IGrob* WindowManagerGrob() const;
   // `message` with the grob's instance id on the window-manager grob; with `onlyIfListed`, only

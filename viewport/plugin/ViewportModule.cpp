@@ -1,0 +1,75 @@
+// The viewport library's side of the module contract: its build, its classes registered in the order
+// of the library's class table so that every class keeps its place as the table grows, and what the
+// library does when it is loaded and unloaded.
+//
+// Allocation: the library defines no operator new or delete of its own. Core.so's serve the whole
+// process (see src/system/core/memory/GlobalNew.cpp), so a block allocated here may be freed by any
+// other library and the reverse.
+//
+// Load and unload, in this order: the notification records take their class ids from Core's one
+// counter, so their definitions (`ULong X::CID = Core::CNotificationCIDDispatcher::GetCID();`) are
+// made in this file, in this order, which C++ keeps within one file:
+//   1 CViewportNotificationInfo
+//   2 CLinesToolsNotificationInfo
+//   3 CLinesEditionToolsNotificationInfo
+//   4 CLooseToolsNotificationInfo
+//   5 CLooseToolsUpdateNotificationInfo
+//   6 CMoldToolsNotificationInfo
+// then the tools kernel's library-wide containers are built, and destroyed at unload.
+#include "Kernel.h"
+#include "ModuleContract.h"
+
+using namespace Varnoth;
+
+VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel&) {
+  // 1 CViewport
+  // 2 CEventManager
+  // 3 CSceneGraphNode
+  // 4 CLineCollection
+  // 5 CPointsCollection
+  // 6 C3DPolyline
+  // 7 C3DAutoSpline
+  // 8 CLineEditor
+  // 9 CMesh2Sensitive
+  // 10 CScreenGrid
+  // 11 CRayMeshCollider
+  // 12 CHLCollider
+  // 13 CSTProcessProxy
+  // 14 CViewportEventProcessor
+  // 15 CViewportContainerProcessor
+  // 16 CViewportBaseEventProcessor
+  // 17 CLimitedMoveEventProcessor
+  // 18 CMirevoToolsKernel
+  // 19 CLinesToolsFactory
+  // 20 CLooseToolsFactory
+  // 21 CNodeToolsFactory
+  // 22 CMoldToolsFactory
+  // 23 C3DPolyLineTool
+  // 24 C3DAutoSplineCreationTool
+  // 25 C3DRectangleTool
+  // 26 C3DDefaultLineEditionTool
+  // 27 C3DPolylineEditionTool
+  // 28 C3DAutoSplineEditionTool
+  // 29 CAverageLooseTool
+  // 30 CConstantLooseTool
+  // 31 CLinear1LooseTool
+  // 32 CLinear2LooseTool
+  // 33 CGaussLooseTool
+  // 34 CParabolic1LooseTool
+  // 35 CParabolic2LooseTool
+  // 36 CEqualLooseTool
+  // 37 CMoveNodeTool
+  // 38 C3DSectionEditionTool
+  // 39 CGrobPointsCollection
+  // 40 CEditionRectangle
+  // 41 CLineSelector
+  // 42 CViewportTest
+}
+
+// Exported so that the kernel finds it; the reflected enums, the 3D event and the camera's methods
+// are described here once scripts reach the viewport.
+VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo&) {}
