@@ -11,6 +11,7 @@
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
 #include "Wexel/GUIWorld.h"
+#include "world/BehaviourProcessors.h"
 
 namespace Varnoth::Wexel {
 
@@ -117,13 +118,9 @@ void CEventProcessor::AddProperties(const char* prefix) {
 
 void CEventProcessor::RemoveProperties(const char*) { RemoveRepresentationProperties(); }
 
-void CEventProcessor::AddMessageProcessors() {
-  if (m_grob != nullptr) m_grob->AddProcessor(this);
-}
+void CEventProcessor::AddMessageProcessors() { AddBehaviourProcessor(m_grob, this); }
 
-void CEventProcessor::RemoveMessageProcessors() {
-  if (m_grob != nullptr) m_grob->RemoveProcessor(this);
-}
+void CEventProcessor::RemoveMessageProcessors() { RemoveBehaviourProcessor(m_grob, this); }
 
 // ---- Init ---------------------------------------------------------------------------------------
 

@@ -2,6 +2,10 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "buttons/ButtonEventProcessor.h"
+#include "buttons/CfgSysButtonEventProcessor.h"
+#include "buttons/CheckButtonEventProcessor.h"
+#include "buttons/MoveEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "manager/WindowManager.h"
@@ -10,6 +14,7 @@
 #include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
+#include "routing/WindowManagerEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -24,11 +29,11 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CWindowManager>(kernel);          // 1
   Core::RegisterClass<CEventProcessor>(kernel);         // 2
-  // 3 CButtonEventProcessor
-  // 4 CCfgSysButtonEventProcessor
-  // 8 CCheckButtonEventProcessor
-  // 19 CMoveEventProcessor
-  // 29 CWindowManagerEventProcessor
+  Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
+  Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
+  Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
+  Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
+  Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35

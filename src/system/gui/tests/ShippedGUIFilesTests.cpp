@@ -275,9 +275,11 @@ struct Area {
 };
 
 bool AnyPixelOf(const Render::CFrameImage& frame, const Area& a, const Rgb& colour) {
-  for (int y = a.top; y < a.bottom; ++y)
-    for (int x = a.left; x < a.right; ++x)
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
       if (At(frame, x, y) == colour) return true;
+    }
+  }
   return false;
 }
 
@@ -291,7 +293,9 @@ void ExpectArea(const Render::CFrameImage& frame, const Area& a) {
       EXPECT_EQ(At(frame, x, y), *a.around) << a.what << ", beyond it at " << x << ", " << y;
     }
   }
-  if (a.labelled) EXPECT_TRUE(AnyPixelOf(frame, a, kWhite)) << a.what << ": its label";
+  if (a.labelled) {
+    EXPECT_TRUE(AnyPixelOf(frame, a, kWhite)) << a.what << ": its label";
+  }
 }
 
 }  // namespace
@@ -299,11 +303,12 @@ void ExpectArea(const Render::CFrameImage& frame, const Area& a) {
 TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
   std::ifstream in(fs::path(GUI_TEST_DATA_DIR) / "WidgetPanel.Grob.qxx", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string probe = "StandIn::CWidgetProbe";
+  const std::string probe = "class=\"StandIn::CWidgetProbe\"";
   ASSERT_NE(text.find(probe), std::string::npos);
-  text.replace(text.find(probe), probe.size(), "Wexel::CEventProcessor");
+  text.replace(text.find(probe), probe.size(), "class=\"Wexel::CEventProcessor\"");
   ContainerOf(windowManagerGrob)->RemoveSubGrob(holder);
-  AutoPtr<Voxadel::IGrob> panel = LoadUnder("WidgetPanel", text);
+  AutoPtr<Voxadel::IGrob> panel;
+  EXPECT_EQ(ErrorOf([&] { panel = LoadUnder("WidgetPanel", text); }), "<no error>");
   ASSERT_NE(panel, nullptr);
   DrawFrame();
   const Render::CFrameImage frame = ReadFrame("WidgetPanel.png");
