@@ -229,6 +229,31 @@ TEST_F(ShippedWidgetFiles, ButtonLikeWidgetsWearTheFaceOfTheirState) {
   }
 }
 
+// The shipped window manager's behaviour brings a click in the window to the widget under it, and
+// the focus passes up through the panel holding it.
+TEST_F(ShippedWidgetFiles, AClickInTheWindowReachesAWidgetThroughTheShippedWindowManager) {
+  using Mouse = Kelm::CMouseMsgNotificationInfo;
+  AutoPtr<Voxadel::IGrob> button = PlaceWidget("PushButton.Grob.qxx", 100, 60);
+  ASSERT_NE(button, nullptr);
+  Mouse mouse;
+  const auto send = [&](Long type) {
+    mouse.type = type;
+    mouse.x = 110;
+    mouse.y = 70;
+    kelm->Send(mouse);
+    DrawFrame();
+  };
+  send(Mouse::eMouseMove);
+  send(Mouse::eLButtonDown);
+  EXPECT_TRUE(Value<bool>(button, "ButtonData.bPressed"));
+  EXPECT_TRUE(Value<bool>(button, "LocalState.bSelected"));
+  EXPECT_TRUE(Value<bool>(holder, "LocalState.bSelected"));
+  EXPECT_EQ(At(ReadFrame("WidgetClicked.png"), 103, 63), kDownOverFace);
+  send(Mouse::eLButtonUp);
+  EXPECT_FALSE(Value<bool>(button, "ButtonData.bPressed"));
+  EXPECT_EQ(At(ReadFrame("WidgetClicked.png"), 103, 63), kOverFace);
+}
+
 // The template's own label text, or the one a panel gives it through "sCaption".
 TEST_F(ShippedWidgetFiles, AButtonsLabelShowsItsCaption) {
   AutoPtr<Voxadel::IGrob> plain = PlaceWidget("PushButton.Grob.qxx", 0, 0);
