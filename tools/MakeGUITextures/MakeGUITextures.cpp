@@ -2,6 +2,15 @@
 // top row first. Each texture is a table entry: its file name, its size and the colour of each texel.
 //   TestTexels.tga     2 x 2: red, green on the top row; blue, 0xFF336699 below. Opaque.
 //   TestAlphaRamp.tga  256 x 1: red whose alpha is the texel's column, 0 (clear) to 255 (opaque).
+// The widgets' faces, 8 x 8, opaque, each one solid colour (red green blue) that no other face and
+// no other look of the GUI shares, so that a screenshot tells which look a widget shows:
+//   ButtonNormal.tga      40  80 200  blue        at rest
+//   ButtonOver.tga         0 140 140  teal        the mouse over it
+//   ButtonDown.tga       150  30  90  crimson     pressed (a check button: checked)
+//   ButtonDownOver.tga   200 100   0  orange      pressed with the mouse over it
+//   ButtonDisabled.tga    80  80  80  dark grey   disabled
+//   ProgressFill.tga      48 192  96  green       the filled part of a progress bar
+// Push buttons, check buttons, command buttons and drag handles wear the five button faces.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,9 +38,22 @@ Texel TestTexel(int x, int y) {
 
 Texel AlphaRampTexel(int x, int) { return {0xFF, 0, 0, static_cast<std::uint8_t>(x)}; }
 
+template <std::uint8_t R, std::uint8_t G, std::uint8_t B>
+Texel Solid(int, int) {
+  return {R, G, B, 0xFF};
+}
+
+constexpr int kFaceSize = 8;
+
 const Texture kTextures[] = {
     {"TestTexels.tga", 2, 2, TestTexel},
     {"TestAlphaRamp.tga", 256, 1, AlphaRampTexel},
+    {"ButtonNormal.tga", kFaceSize, kFaceSize, Solid<40, 80, 200>},
+    {"ButtonOver.tga", kFaceSize, kFaceSize, Solid<0, 140, 140>},
+    {"ButtonDown.tga", kFaceSize, kFaceSize, Solid<150, 30, 90>},
+    {"ButtonDownOver.tga", kFaceSize, kFaceSize, Solid<200, 100, 0>},
+    {"ButtonDisabled.tga", kFaceSize, kFaceSize, Solid<80, 80, 80>},
+    {"ProgressFill.tga", kFaceSize, kFaceSize, Solid<48, 192, 96>},
 };
 
 bool Write(const std::filesystem::path& folder, const Texture& texture) {

@@ -11,6 +11,7 @@
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
+#include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
@@ -41,5 +42,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
-  // 44 CProgressBarEventProcessor
+  Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

@@ -77,7 +77,7 @@ bool CWindowManagerEventProcessor::HoldsFocus(IGrob* grob) {
 
 // A grob in the exchange must take part in it.
 void CWindowManagerEventProcessor::InvokeOrFail(IGrob* grob, const char* message, ULong parameter) {
-  if (!grob->ExistMessage(message)) Raise(Format("Error trying to invoke %s.", message));
+  if (!grob->ExistMessage(message)) Fail(Format("Error trying to invoke %s.", message));
   grob->Invoke(message, static_cast<Long>(parameter));
 }
 

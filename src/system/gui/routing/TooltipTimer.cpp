@@ -44,7 +44,7 @@ void CWindowManagerEventProcessor::StartTooltipTimer() {
 void CWindowManagerEventProcessor::StartTimer() {
   if (m_timer == nullptr) {
     AutoPtr<Kelm::IKelmTimer> timer = Core::CKernel::GetInstance().CreateObject(kTimerClass);
-    if (timer == nullptr) Raise(Format("WindowManagerEventProcessor can't create the tooltip timer (class %u).", kTimerClass));
+    if (timer == nullptr) Fail(Format("WindowManagerEventProcessor can't create the tooltip timer (class %u).", kTimerClass));
     timer->SetPeriod(kTooltipDelayMs);
     timer->AddTickListener(this);
     m_timer = timer;

@@ -76,7 +76,7 @@ void CWindowManagerEventProcessor::JoinGrob(IGrob* grob) {
   std::array<ULong, eGrobSlotCount> slots{};
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (notifier == nullptr || !notifier->ExistSlot(kGrobSlotNames[i], slots[i])) {
-      Raise(Format("EventProcessor can't get the %s slot in grob %s.", kGrobSlotNames[i], Label(grob).c_str()));
+      Fail(Format("EventProcessor can't get the %s slot in grob %s.", kGrobSlotNames[i], Label(grob).c_str()));
     }
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -194,6 +194,10 @@ IWindowManager* CWindowManagerEventProcessor::WorldWindowManager() {
 IGUIEventManager* CWindowManagerEventProcessor::EventManager() {
   CGUIWorld* world = CGUIWorld::GetGUIWorld();
   return world != nullptr ? world->GetEventManager() : nullptr;
+}
+
+void CWindowManagerEventProcessor::Fail(const std::string& message, std::source_location where) {
+  CErrorHandler::VarnothError(message.c_str(), "WindowManagerEventProcessor", where.line());
 }
 
 }  // namespace Varnoth::Wexel

@@ -10,6 +10,7 @@
 // while it holds one silently loses it.
 #include <array>
 #include <map>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
   Voxadel::IGrob* GrobById(Long instanceId) const;
   static IWindowManager* WorldWindowManager();
   static IGUIEventManager* EventManager();
+  // Raises the error under this behaviour's own name, with the line that found it.
+  [[noreturn]] static void Fail(const std::string& message,
+                                std::source_location where = std::source_location::current());
 
   // Input routing (InputRouting.cpp)
   void RouteInputMessage(ULong index, Long parameter);

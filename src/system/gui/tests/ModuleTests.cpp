@@ -78,6 +78,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
       {380219, "Wexel::CWindowManagerEventProcessor", "CWindowManagerEventProcessor", Voxadel::IBehaviorProcessor::iid},
+      {743012, "Wexel::CProgressBarEventProcessor", "CProgressBarEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

@@ -4,11 +4,18 @@
 // ship are taken in as they come.
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
-#include "ShippedGUITest.h"
+#include "WindowManagerFixtures.h"
 
 using namespace WexelTesting;
 
@@ -58,4 +65,294 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   // The GUI's own files are among them.
   EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kWindowManagerFile), std::string("Dat/GUI/Grobs/Instances/Tooltip.grob.qxx"),
                                               std::string("Dat/Grobs/Templates/DefaultText.grobtemplate.qxx")}));
+}
+
+// ---- The widget files ----
+// Later panels build on them: each loads under a panel of the shipped window manager, and its
+// looks show the face textures the texture generator makes.
+
+namespace {
+
+constexpr const char* kWidgetFolder = "Dat/GUI/Grobs/Instances/Widgets";
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
+
+Rgb At(const Render::CFrameImage& frame, int x, int y) {
+  const std::uint8_t* p = frame.Pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+// The faces, as the texture generator describes them.
+const Rgb kNormalFace{40, 80, 200}, kOverFace{0, 140, 140}, kDownFace{150, 30, 90}, kDownOverFace{200, 100, 0},
+    kDisabledFace{80, 80, 80}, kProgressFill{48, 192, 96}, kHolderColour{51, 51, 51};
+
+// The panel the widgets go under: a behaviour and "LocalState.bSelectable", as every panel between
+// a widget and the window manager needs, or its widgets are neither painted nor clicked.
+constexpr const char* kHolder = R"(<Grob class="Wexel::CPanelContainer" name="Holder">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <P n="ControlSize.fHScale" t="f" v="1024"/><P n="ControlSize.fVScale" t="f" v="768"/>
+  <Object n="ControlForms.soRepresentationNormal" kind="527894" class="Voxadel::CQuadRepresentation">
+    <Object n="soShader0" kind="702" v="Dat/Shaders/GUISolid.fx"><P n="uiColor" t="ui" v="0xFF333333"/></Object>
+  </Object>
+  <Object n="soEventProcessor" class="Wexel::CEventProcessor"/>
+</Grob>
+)";
+
+std::string WidgetFile(const char* name) { return std::string(kWidgetFolder) + "/" + name; }
+
+}  // namespace
+
+class ShippedWidgetFiles : public WindowManagerTest {
+protected:
+  void SetUp() override {
+    WindowManagerTest::SetUp();
+    LoadWindowManager();
+    if (HasFatalFailure()) return;
+    holder = LoadUnder("Holder", kHolder);
+    ASSERT_NE(holder, nullptr);
+  }
+  void TearDown() override {
+    holder = nullptr;
+    WindowManagerTest::TearDown();
+  }
+
+  // A file of the test's own holding `content`, loaded under the holder.
+  AutoPtr<Voxadel::IGrob> LoadIntoHolder(const std::string& file, const std::string& content) {
+    Write(file, content);
+    return LoadFileIntoHolder(file);
+  }
+  AutoPtr<Voxadel::IGrob> LoadFileIntoHolder(const std::string& file) {
+    AutoPtr<Voxadel::IGrob> grob;
+    manager->LoadInstance(grob, holder->GetInstanceID(), file.c_str(), "", 0);
+    return grob;
+  }
+  // A widget built on its shipped file at (x, y), as a panel places it.
+  AutoPtr<Voxadel::IGrob> PlaceWidget(const char* name, int x, int y, const std::string& more = "") {
+    return LoadIntoHolder("Dat/Scene/Placed.Grob.qxx", "<Grob template=\"" + WidgetFile(name) + "\">\n" +
+                                                           "  <P n=\"p3Position\" t=\"p3\" v=\"" + std::to_string(x) +
+                                                           " " + std::to_string(y) + " 0\"/>\n" + more + "</Grob>\n");
+  }
+  ULong HolderCount() { return ContainerOf(holder)->GetNumSubGrobs(); }
+
+  AutoPtr<Voxadel::IGrob> holder;
+};
+
+TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowManager) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SHIPPED_DATA_DIR) / kWidgetFolder)) {
+    if (!IsGrobFile(entry)) continue;
+    const std::string name = entry.path().filename().string();
+    names.push_back(name);
+    AutoPtr<Voxadel::IGrob> widget;
+    EXPECT_EQ(ErrorOf([&] { widget = LoadFileIntoHolder(WidgetFile(name.c_str())); }), "<no error>") << name;
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_EQ(As<Voxadel::IGrob>(widget->GetParent()), holder.Get()) << name;
+  }
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre("PushButton.Grob.qxx", "PushButtonForms.Grob.qxx",
+                                                     "CheckButton.Grob.qxx", "CheckButtonForms.Grob.qxx",
+                                                     "CommandButton.Grob.qxx", "DragHandle.Grob.qxx",
+                                                     "ProgressBar.Grob.qxx"));
+  EXPECT_EQ(HolderCount(), names.size());
+  EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
+}
+
+// Whether the file names the unknown class itself or builds on a file that does, the error names
+// the file and line of the element, and the panel holds nothing new.
+TEST_F(ShippedWidgetFiles, AWidgetNamingAnUnknownBehaviourClassFailsNamingItsFileAndLineAndLeavesNothing) {
+  Write("Dat/Scene/Unknown.Grob.qxx", R"(<Grob class="Wexel::CPanelContainer" name="Unknown">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <Object n="soEventProcessor" class="Wexel::CNoSuchEventProcessor"/>
+</Grob>
+)");
+  struct Row {
+    const char* file;
+    const char* content;  // null: the file above
+    const char* where;
+  };
+  const Row rows[] = {
+      {"Dat/Scene/Unknown.Grob.qxx", nullptr, "Dat/Scene/Unknown.Grob.qxx:3: "},
+      {"Dat/Scene/OnUnknown.Grob.qxx", R"(<Grob class="Wexel::CPanelContainer" name="Outer">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <Sub>
+    <Grob template="Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx" name="Fine"/>
+    <Grob template="Dat/Scene/Unknown.Grob.qxx" name="Broken"/>
+  </Sub>
+</Grob>
+)", "Dat/Scene/Unknown.Grob.qxx:3: "},
+  };
+  for (const Row& row : rows) {
+    if (row.content != nullptr) Write(row.file, row.content);
+    const ULong grobsBefore = RootCount();
+    const std::string error = ErrorOf([&] { LoadFileIntoHolder(row.file); });
+    EXPECT_EQ(error.rfind(row.where, 0), 0u) << error;
+    EXPECT_THAT(error, ::testing::HasSubstr("Wexel::CNoSuchEventProcessor")) << row.file;
+    EXPECT_EQ(HolderCount(), 0u) << row.file;
+    EXPECT_EQ(RootCount(), grobsBefore) << row.file;
+  }
+  // The panel still takes widgets.
+  EXPECT_NE(PlaceWidget("PushButton.Grob.qxx", 0, 0), nullptr);
+}
+
+// Each button-like widget wears the face of its state at the next frame: at rest, with the mouse
+// over it, pressed (checked) with the mouse over it, pressed (checked) with the mouse gone, and
+// disabled. The pixel read lies inside the widget, clear of its label.
+TEST_F(ShippedWidgetFiles, ButtonLikeWidgetsWearTheFaceOfTheirState) {
+  struct Step {
+    const char* what;
+    std::function<void(Voxadel::IGrob*)> act;
+    Rgb face;
+  };
+  const std::vector<Step> steps = {
+      {"at rest", [](Voxadel::IGrob*) {}, kNormalFace},
+      {"mouse over", [](Voxadel::IGrob* w) { w->Invoke("MouseInMsg", 0); }, kOverFace},
+      {"pressed, mouse over", [](Voxadel::IGrob* w) { w->Invoke("LBtnDownMsg", 0); }, kDownOverFace},
+      {"pressed, mouse gone", [](Voxadel::IGrob* w) { w->Invoke("MouseOutMsg", 0); }, kDownFace},
+      {"disabled", [](Voxadel::IGrob* w) { w->SetProperty("LocalState.bDisabled", true); }, kDisabledFace},
+  };
+  const char* widgets[] = {"PushButton.Grob.qxx",  "PushButtonForms.Grob.qxx", "CheckButton.Grob.qxx",
+                           "CheckButtonForms.Grob.qxx", "CommandButton.Grob.qxx", "DragHandle.Grob.qxx"};
+  for (const char* name : widgets) {
+    AutoPtr<Voxadel::IGrob> widget = PlaceWidget(name, 100, 60);
+    ASSERT_NE(widget, nullptr) << name;
+    for (const Step& step : steps) {
+      step.act(widget);
+      DrawFrame();
+      const Render::CFrameImage frame = ReadFrame("WidgetFaces.png");
+      EXPECT_EQ(At(frame, 103, 63), step.face) << name << ", " << step.what;
+      EXPECT_EQ(At(frame, 98, 63), kHolderColour) << name << ", left of it";
+    }
+    ContainerOf(holder)->RemoveSubGrob(widget);
+  }
+}
+
+// The shipped window manager's behaviour brings a click in the window to the widget under it, and
+// the focus passes up through the panel holding it.
+TEST_F(ShippedWidgetFiles, AClickInTheWindowReachesAWidgetThroughTheShippedWindowManager) {
+  using Mouse = Kelm::CMouseMsgNotificationInfo;
+  AutoPtr<Voxadel::IGrob> button = PlaceWidget("PushButton.Grob.qxx", 100, 60);
+  ASSERT_NE(button, nullptr);
+  Mouse mouse;
+  const auto send = [&](Long type) {
+    mouse.type = type;
+    mouse.x = 110;
+    mouse.y = 70;
+    kelm->Send(mouse);
+    DrawFrame();
+  };
+  send(Mouse::eMouseMove);
+  send(Mouse::eLButtonDown);
+  EXPECT_TRUE(Value<bool>(button, "ButtonData.bPressed"));
+  EXPECT_TRUE(Value<bool>(button, "LocalState.bSelected"));
+  EXPECT_TRUE(Value<bool>(holder, "LocalState.bSelected"));
+  EXPECT_EQ(At(ReadFrame("WidgetClicked.png"), 103, 63), kDownOverFace);
+  send(Mouse::eLButtonUp);
+  EXPECT_FALSE(Value<bool>(button, "ButtonData.bPressed"));
+  EXPECT_EQ(At(ReadFrame("WidgetClicked.png"), 103, 63), kOverFace);
+}
+
+// The template's own label text, or the one a panel gives it through "sCaption".
+TEST_F(ShippedWidgetFiles, AButtonsLabelShowsItsCaption) {
+  AutoPtr<Voxadel::IGrob> plain = PlaceWidget("PushButton.Grob.qxx", 0, 0);
+  AutoPtr<Voxadel::IGrob> labelled = PlaceWidget("CheckButtonForms.Grob.qxx", 0, 60, "  <P n=\"sCaption\" t=\"s\" v=\"Sound\"/>\n");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(labelled, nullptr);
+  EXPECT_EQ(Value<std::string>(Child(plain, 0), "sText"), "Push");
+  EXPECT_EQ(Value<std::string>(Child(labelled, 0), "sText"), "Sound");
+  EXPECT_FALSE(Value<bool>(Child(labelled, 0), "LocalState.bSelectable"));
+}
+
+// A panel sets the fraction and the maximum width; the first frame shows that much of the fill.
+TEST_F(ShippedWidgetFiles, TheProgressBarFileShowsItsFractionAtTheFirstFrame) {
+  AutoPtr<Voxadel::IGrob> bar = PlaceWidget("ProgressBar.Grob.qxx", 100, 60,
+                                            "  <P n=\"ProgressBarData.iMaxWidth\" t=\"i\" v=\"400\"/>\n"
+                                            "  <P n=\"ProgressBarData.fProgress\" t=\"f\" v=\"0.25\"/>\n");
+  ASSERT_NE(bar, nullptr);
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("ProgressBarFile.png");
+  EXPECT_EQ(Value<float>(bar, "fWidth"), 100);
+  EXPECT_EQ(At(frame, 100, 60), kProgressFill);
+  EXPECT_EQ(At(frame, 199, 83), kProgressFill);
+  EXPECT_EQ(At(frame, 201, 70), kHolderColour);
+  EXPECT_EQ(At(frame, 150, 85), kHolderColour);
+}
+
+// ---- The end-to-end tests' widget panel ----
+// Its header lists where each widget shows and in which colour; the screenshot checks of the
+// end-to-end tests rely on that list. Drawn here with a plain behaviour in place of the probe,
+// which only the end-to-end run trees hold.
+
+namespace {
+
+const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kPanelColour{51, 51, 51}, kHintColour{32, 96, 64},
+    kTrackColour{32, 32, 32}, kMoverColour{96, 64, 32};
+
+// Screen pixels [left, right) x [top, bottom) at scale 1.
+struct Area {
+  const char* what;
+  int left, top, right, bottom;
+  Rgb inside;
+  std::optional<Rgb> around;  // just beyond the middle of each edge
+  bool labelled;              // some pixel of the label's white inside
+};
+
+bool AnyPixelOf(const Render::CFrameImage& frame, const Area& a, const Rgb& colour) {
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      if (At(frame, x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
+void ExpectArea(const Render::CFrameImage& frame, const Area& a) {
+  for (auto [x, y] : {std::pair{a.left, a.top}, {a.right - 1, a.top}, {a.left, a.bottom - 1}, {a.right - 1, a.bottom - 1}}) {
+    EXPECT_EQ(At(frame, x, y), a.inside) << a.what << " at " << x << ", " << y;
+  }
+  const int midX = (a.left + a.right) / 2, midY = (a.top + a.bottom) / 2;
+  if (a.around) {
+    for (auto [x, y] : {std::pair{a.left - 1, midY}, {a.right, midY}, {midX, a.top - 1}, {midX, a.bottom}}) {
+      EXPECT_EQ(At(frame, x, y), *a.around) << a.what << ", beyond it at " << x << ", " << y;
+    }
+  }
+  if (a.labelled) {
+    EXPECT_TRUE(AnyPixelOf(frame, a, kWhite)) << a.what << ": its label";
+  }
+}
+
+}  // namespace
+
+TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
+  std::ifstream in(fs::path(GUI_TEST_DATA_DIR) / "WidgetPanel.Grob.qxx", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string probe = "class=\"StandIn::CWidgetProbe\"";
+  ASSERT_NE(text.find(probe), std::string::npos);
+  text.replace(text.find(probe), probe.size(), "class=\"Wexel::CEventProcessor\"");
+  ContainerOf(windowManagerGrob)->RemoveSubGrob(holder);
+  AutoPtr<Voxadel::IGrob> panel;
+  EXPECT_EQ(ErrorOf([&] { panel = LoadUnder("WidgetPanel", text); }), "<no error>");
+  ASSERT_NE(panel, nullptr);
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("WidgetPanel.png");
+  const Area areas[] = {
+      {"WidgetPanel", 64, 60, 704, 540, kPanelColour, kBlack, false},
+      {"PushA", 84, 81, 180, 111, kNormalFace, kPanelColour, true},
+      {"PushB", 200, 81, 296, 111, kNormalFace, kPanelColour, true},
+      {"Check", 316, 81, 412, 111, kNormalFace, kPanelColour, true},
+      {"Command", 84, 141, 180, 171, kNormalFace, kPanelColour, true},
+      {"BadCommand", 200, 141, 296, 171, kNormalFace, kPanelColour, true},
+      {"Hint", 316, 141, 412, 171, kHintColour, kPanelColour, true},
+      {"Progress", 84, 360, 184, 384, kProgressFill, std::nullopt, false},
+      {"ProgressTrack, beyond the fill", 184, 360, 484, 384, kTrackColour, std::nullopt, false},
+      {"Mover", 84, 225, 244, 297, kMoverColour, std::nullopt, true},
+      {"Handle", 84, 201, 244, 225, kNormalFace, std::nullopt, false},
+  };
+  for (const Area& area : areas) ExpectArea(frame, area);
+  EXPECT_EQ(At(frame, 484, 372), kPanelColour) << "right of the track";
+  EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
+  EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
+  EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
 }
