@@ -1,1 +1,342 @@
-// (to be written)
+// The widgets in the real program: the stand-in root loads the widget test panel of the tests' data
+// folder (WidgetPanel.Grob.qxx, whose header lists each widget's place and colours) under the
+// shipped window manager, and the panel's probe behaviour logs what its widgets do (WidgetProbe.h).
+// On a desktop (a virtual X server) real pointer moves and button presses through XTest reach the
+// widgets through the message pump, the GUI event manager and the window manager's routing; each
+// step waits on what the program logged. Without a display, the input script presses at a known
+// frame and the next frame's screenshot shows the look the widget chose.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DesktopRun.h"
+#include "GUIRunTree.h"
+#include "RunTree.h"
+#include "ScreenChecks.h"
+
+namespace {
+
+using namespace LauncherTesting;
+using namespace GUITesting;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+const char kWidgetPanel[] = "Dat/Test/WidgetPanel.Grob.qxx";
+// The key the command button's line sets, made by the start-up script before the GUI runs.
+const char kCommandKey[] = "Test.iCommandRuns";
+
+// The panel's colours and its widgets' faces, as its file describes them.
+const Rgb kPanel = {51, 51, 51}, kWhite = {255, 255, 255}, kBlack = {0, 0, 0}, kTooltipColour = {255, 255, 225};
+const Rgb kAtRest = {40, 80, 200}, kOver = {0, 140, 140}, kDown = {150, 30, 90}, kDownOver = {200, 100, 0};
+
+// Places in base units, which are the window's pixels at 1024 x 768.
+const BaseRect kPushA = {84, 81, 180, 111}, kPushB = {200, 81, 296, 111};
+
+// A probe line without the frame it was logged in (" in frame <n>").
+std::string WithoutFrame(const std::string& line) {
+  const std::size_t frame = line.rfind(" in frame ");
+  return frame == std::string::npos ? line : line.substr(0, frame);
+}
+
+// The frame a probe line was logged in, -1 when it names none.
+long FrameOf(const std::string& line) {
+  const std::size_t frame = line.rfind(" in frame ");
+  return frame == std::string::npos ? -1 : std::stol(line.substr(frame + 10));
+}
+
+// The lines of `log` from line `from` on that begin with one of `prefixes`, without their frames.
+std::vector<std::string> Lines(const std::vector<std::string>& log, const std::vector<std::string>& prefixes,
+                               std::size_t from = 0) {
+  std::vector<std::string> found;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    for (const std::string& prefix : prefixes) {
+      if (log[i].starts_with(prefix)) {
+        found.push_back(WithoutFrame(log[i]));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The start-up script makes the key the command button sets; the probe watches it.
+void AddWidgetPanel(CRunTree& tree) {
+  AddGUI(tree);
+  AddSampleGUI(tree);
+  tree.WriteFile("Dat/Scripts/StartUp.qxs", std::string("CreateProperty(int32, ") + kCommandKey + ", 0)\n");
+}
+
+std::map<std::string, std::string> WidgetStart(const std::string& panels = kWidgetPanel) {
+  std::map<std::string, std::string> environment = PanelsStart("", panels);
+  environment.insert({{"STANDIN_PROBE_WATCH", kCommandKey}, {"VARNOTH_FRAME_MS", "20"}});
+  return environment;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// On a desktop.
+
+class GUIDesktopWidgets : public CDesktopTest {
+protected:
+  GUIDesktopWidgets() : tree({"StandInRoot"}) { AddWidgetPanel(tree); }
+
+  // The program with the panels, its window focused and its probes ready; false when it did not come.
+  bool Start(std::map<std::string, std::string> environment = WidgetStart()) {
+    launcher = tree.Launch(environment);
+    window = FocusedWindowOf(tree);
+    return window != 0 && WaitForLine(tree, "PROBE ready WidgetPanel with 9 widgets");
+  }
+
+  // Each action marks the log: Await and Since look only at what came after.
+  void MoveTo(int x, int y) {
+    Mark();
+    this->x.MovePointer(window, x, y);
+  }
+  void MoveInto(const BaseRect& rect) { MoveTo(rect.left + 16, rect.top + 9); }
+  void Press() {
+    Mark();
+    x.PressButton(1);
+  }
+  void Release() {
+    Mark();
+    x.ReleaseButton(1);
+  }
+  void Mark() { mark = tree.Log().size(); }
+
+  // The first line since the last action that begins with `prefix`; empty, with a failure noted,
+  // when none came.
+  std::string Await(const std::string& prefix) {
+    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
+    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\"";
+    return line;
+  }
+  std::vector<std::string> Since(std::size_t from, const std::vector<std::string>& prefixes) const {
+    return Lines(tree.Log(), prefixes, from);
+  }
+
+  // Closes the window as a person does; the program ends well.
+  LauncherRun End() {
+    x.RequestClose(window);
+    LauncherRun run = tree.Finish(launcher);
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    return run;
+  }
+
+  CRunTree tree;
+  int launcher = 0;
+  std::uint64_t window = 0;
+  std::size_t mark = 0;
+};
+
+}  // namespace
+
+TEST_F(GUIDesktopWidgets, AClickOnAPushButtonPressesItTellsItsPanelAndMovesTheFocusThere) {
+  ASSERT_TRUE(Start());
+  MoveTo(100, 90);
+  Await("MSG MouseInMsg PushA");
+  Await("STATE PushA at 20 21 selected=0 over=1 pressed=0 look=Selected in frame");
+
+  Press();
+  const std::size_t pressed = mark;
+  // While held with the cursor over it: pressed, in its down-and-over look, holding the capture.
+  Await("STATE PushA at 20 21 selected=1 over=1 pressed=1 look=SelectedPressed in frame");
+  Await("CAPTURE WindowManager in frame");
+  Release();
+  Await("STATE PushA at 20 21 selected=1 over=1 pressed=0 look=Selected in frame");
+  Await("CAPTURE none in frame");
+  // The hit test found the button at the cursor; it asked for the focus, which came through the
+  // exchange up its panel; the panel heard of the press and the release, and the window manager's
+  // grob threw its events with the window's coordinates after each delivery.
+  EXPECT_THAT(Since(pressed, {"MSG LBtn", "MSG SetFocusMsg", "PROBE", "EVENT gePressed", "EVENT geReleased", "EVENT geGetFocus", "WM"}),
+              ElementsAre("MSG LBtnDownMsg PushA 100 90 0 0", "MSG SetFocusMsg PushA", "PROBE GetFocusMsg PushA",
+                          "EVENT geGetFocus PushA", "PROBE ButtonDown PushA", "EVENT gePressedButton PushA",
+                          "WM geLBtnDownEv 100 90", "MSG LBtnUpMsg PushA 100 90 0 0", "PROBE ButtonUp PushA",
+                          "EVENT geReleasedButton PushA", "WM geLBtnUpEv 100 90"));
+  // The button and its panel are selected.
+  EXPECT_THAT(Since(pressed, {"STATE WidgetPanel"}), ElementsAre("STATE WidgetPanel at 64 60 selected=1 over=0 look=RepresentationNormal"));
+
+  // From one button to the next: the first hears the mouse leave before the second hears it come.
+  MoveInto(kPushB);
+  Await("STATE PushB at 136 21 selected=0 over=1 pressed=0 look=RepresentationNormalOver in frame");
+  EXPECT_THAT(Since(mark, {"MSG MouseInMsg", "MSG MouseOutMsg"}), ElementsAre("MSG MouseOutMsg PushA", "MSG MouseInMsg PushB"));
+
+  // Pressed inside and released outside: pressed, then not, without a release reported, and the
+  // capture given back.
+  Press();
+  const std::size_t pressedB = mark;
+  Await("STATE PushB at 136 21 selected=1 over=1 pressed=1 look=RepresentationDownOver in frame");
+  Await("CAPTURE WindowManager in frame");
+  MoveTo(250, 130);
+  Await("STATE PushB at 136 21 selected=1 over=0 pressed=1 look=RepresentationDown in frame");
+  Release();
+  Await("STATE PushB at 136 21 selected=1 over=0 pressed=0 look=RepresentationNormal in frame");
+  Await("CAPTURE none in frame");
+  EXPECT_THAT(Since(pressedB, {"PROBE Button", "EVENT gePressed", "EVENT geReleased"}),
+              ElementsAre("PROBE ButtonDown PushB", "EVENT gePressedButton PushB"));
+  // The capture is free: the mouse reaches the button under it again.
+  MoveInto(kPushA);
+  Await("MSG MouseInMsg PushA");
+  const LauncherRun run = End();
+  EXPECT_THAT(LinesStartingWith(run.log, "log error "), IsEmpty());
+}
+
+TEST_F(GUIDesktopWidgets, ACheckButtonTogglesOnEachClickAndACommandButtonRunsItsLine) {
+  ASSERT_TRUE(Start());
+  const BaseRect check = {316, 81, 412, 111}, command = {84, 141, 180, 171}, badCommand = {200, 141, 296, 171};
+  MoveInto(check);
+  Await("MSG MouseInMsg Check");
+  // Two clicks: checked, then unchecked, each told to the panel and thrown as its event. (The
+  // second may reach the window as a double click, which a check button takes as a click.)
+  std::size_t clicks = tree.Log().size();
+  for (const char* state : {"checked=1 look=RepresentationDownOver", "checked=0 look=RepresentationNormalOver"}) {
+    Press();
+    Await(std::string("STATE Check at 252 21 selected=1 over=1 ") + state + " in frame");
+    Release();
+    Await("WM geLBtnUpEv");
+  }
+  EXPECT_THAT(Since(clicks, {"PROBE Checked", "PROBE Unchecked", "EVENT geChecked", "EVENT geUnchecked"}),
+              ElementsAre("PROBE Checked Check", "EVENT geCheckedButton Check", "PROBE Unchecked Check",
+                          "EVENT geUncheckedButton Check"));
+
+  // The command button's line sets its key when the button is released over it.
+  MoveInto(command);
+  Await("MSG MouseInMsg Command");
+  Press();
+  Release();
+  Await(std::string("CONFIG ") + kCommandKey + "=1 in frame");
+  Await("EVENT geReleasedButton Command");
+
+  // A line the console does not know: the console's error for it, each time, and the button and
+  // the GUI go on working.
+  MoveInto(badCommand);
+  Await("MSG MouseInMsg BadCommand");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Press();
+    Release();
+    Await("CONSOLE Property <NoSuchCommand> doesn't exist");
+    Await("EVENT geReleasedButton BadCommand");
+  }
+  MoveInto(check);
+  Press();
+  Release();
+  Await("PROBE Checked Check");
+  const LauncherRun run = End();
+  EXPECT_THAT(LinesStartingWith(run.log, "PROBE ButtonUp"),
+              ElementsAre("PROBE ButtonUp Command", "PROBE ButtonUp BadCommand", "PROBE ButtonUp BadCommand"));
+}
+
+TEST_F(GUIDesktopWidgets, DraggingTheHandleMovesItsPanelByTheMouseMovementAlsoWhenThePointerLeavesTheHandle) {
+  ASSERT_TRUE(Start());
+  MoveTo(100, 210);
+  Await("MSG MouseInMsg Handle");
+  Press();
+  const std::size_t pressed = mark;
+  Await("STATE Handle at 0 0 selected=1 over=1 pressed=1 look=SelectedPressed in frame");
+  Await("CAPTURE WindowManager in frame");
+  // A small move, the panel follows under the pointer.
+  MoveTo(120, 215);
+  Await("STATE Mover at 40 146 ");
+  // A jump far off the handle: the pointer is outside it when the window manager tests the hover,
+  // and the capture still brings the move to the handle.
+  MoveTo(420, 465);
+  Await("STATE Mover at 340 396 ");
+  Release();
+  Await("EVENT geEndMove Handle");
+  Await("CAPTURE none in frame");
+  EXPECT_THAT(Since(pressed, {"EVENT geStartMove", "EVENT geMoving", "EVENT geEndMove", "MSG MouseOutMsg", "MSG MouseMoveMsg"}),
+              ElementsAre("EVENT geStartMove Handle", "MSG MouseMoveMsg Handle 120 215 20 5", "EVENT geMoving Handle",
+                          "MSG MouseOutMsg Handle", "MSG MouseMoveMsg Handle 420 465 300 250", "EVENT geMoving Handle",
+                          "EVENT geEndMove Handle"));
+  // Where it was left, the handle is hit, and no longer dragged.
+  MoveTo(430, 475);
+  const std::size_t moved = mark;
+  Await("MSG MouseMoveMsg Handle 430 475 10 10");
+  const LauncherRun run = End();
+  EXPECT_THAT(Lines(run.log, {"EVENT geMoving"}, moved), IsEmpty());
+}
+
+TEST_F(GUIDesktopWidgets, ATooltipShowsItsTextAtTheCursorOnceASecondOfTheSteppedClockHasPassedAndGoesWhenTheCursorLeaves) {
+  ASSERT_TRUE(Start());
+  MoveTo(330, 150);
+  const std::string came = Await("MSG MouseInMsg Hint in frame");
+  const std::string shown = Await("TOOLTIP shown Tooltip of Hint at 330 150 size ");
+  // 1,000 ms at 20 ms a frame.
+  EXPECT_EQ(FrameOf(shown) - FrameOf(came), 50) << came << "\n" << shown;
+  // Moves over the same grob keep it.
+  MoveTo(340, 160);
+  Await("MSG MouseMoveMsg Hint 340 160 10 10");
+  MoveTo(600, 450);
+  Await("TOOLTIP hidden in frame");
+  const LauncherRun run = End();
+  EXPECT_THAT(Lines(run.log, {"TOOLTIP"}), ElementsAre("TOOLTIP hidden", WithoutFrame(shown), "TOOLTIP hidden"));
+}
+
+// The window manager's base is 640 x 512 on a window of 1280 x 1024: each base unit is two pixels.
+TEST_F(GUIDesktopWidgets, AtScaleTwoTheWidgetGetsBaseUnitsAndTheWindowManagersListenersTheWindowsPixels) {
+  tree.WriteFile("Dat/Scripts/StartUp.qxs", "CreateProperty(int32, RenderSystem.iWidth, 1280)\n"
+                                            "CreateProperty(int32, RenderSystem.iHeight, 1024)\n");
+  const std::filesystem::path windowManager = tree.Folder() / "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx";
+  std::stringstream shipped;
+  shipped << std::ifstream(windowManager).rdbuf();
+  std::string text = shipped.str();
+  for (auto [from, to] : {std::pair{"iBaseWidth\" t=\"i\" v=\"1024\"", "iBaseWidth\" t=\"i\" v=\"640\""},
+                          std::pair{"iBaseHeight\" t=\"i\" v=\"768\"", "iBaseHeight\" t=\"i\" v=\"512\""}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << "the shipped window manager file has no " << from;
+    text.replace(at, std::string(from).size(), to);
+  }
+  tree.WriteFile("Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx", text);
+  // A push button at (140, 30) to (236, 60) in base units.
+  tree.WriteFile("Dat/Test/ScalePanel.Grob.qxx", R"(<Grob class="Wexel::CPanelContainer" name="ScalePanel">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <P n="p3Position" t="p3" v="120 30 0"/>
+  <P n="ControlSize.fHScale" t="f" v="136"/><P n="ControlSize.fVScale" t="f" v="30"/>
+  <Object n="soEventProcessor" class="StandIn::CWidgetProbe"/>
+  <Sub>
+    <Grob template="Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx" name="ScaleButton">
+      <P n="p3Position" t="p3" v="20 0 0"/>
+    </Grob>
+  </Sub>
+</Grob>
+)");
+  launcher = tree.Launch(WidgetStart("Dat/Test/ScalePanel.Grob.qxx"));
+  window = FocusedWindowOf(tree);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(WaitForLine(tree, "PROBE ready ScalePanel with 1 widgets"));
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(x.SizeOf(window, width, height));
+  ASSERT_EQ(width, 1280);
+  ASSERT_EQ(height, 1024);
+
+  MoveTo(281, 79);
+  Await("MSG MouseInMsg ScaleButton");
+  // Ten base units each way from the last place.
+  MoveTo(301, 99);
+  Await("MSG MouseMoveMsg ScaleButton 150 49 10 10");
+  Press();
+  Await("MSG LBtnDownMsg ScaleButton 150 49 0 0");
+  EXPECT_EQ(Await("WM geLBtnDownEv"), "WM geLBtnDownEv 301 99");
+  Release();
+  Await("EVENT geReleasedButton ScaleButton");
+  // Where no grob is, nobody takes the press, and the window manager's grob throws its event all the same.
+  MoveTo(1001, 801);
+  Await("MSG MouseOutMsg ScaleButton");
+  Press();
+  EXPECT_EQ(Await("WM geLBtnDownEv"), "WM geLBtnDownEv 1001 801");
+  Release();
+  Await("WM geLBtnUpEv 1001 801");
+  EXPECT_THAT(Since(0, {"MSG LBtn"}), ElementsAre("MSG LBtnDownMsg ScaleButton 150 49 0 0", "MSG LBtnUpMsg ScaleButton 150 49 0 0"));
+  const LauncherRun run = End();
+  EXPECT_THAT(run.log, Contains(MatchesRegex("frame [0-9]+: GUI scale 2 2")));
+}

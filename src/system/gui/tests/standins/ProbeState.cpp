@@ -9,6 +9,7 @@
 #include "ProbeSupport.h"
 #include "StandInLog.h"
 #include "Voxadel/IGrobContainer.h"
+#include "Wexel/GUIHandles.h"
 #include "Wexel/GUIWorld.h"
 
 namespace StandIn {
@@ -29,12 +30,25 @@ const char* const kRepresentations[][2] = {
 
 std::string Flag(const char* label, bool value) { return std::string(" ") + label + "=" + (value ? "1" : "0"); }
 
+std::string Pair(float first, float second) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g %g", static_cast<double>(first), static_cast<double>(second));
+  return text;
+}
+
 std::string Position(IGrob& grob) {
   Math::CPoint3f position{0, 0, 0};
   grob.GetProperty("p3Position", position);
-  char text[64];
-  std::snprintf(text, sizeof text, "%g %g", static_cast<double>(position.x), static_cast<double>(position.y));
-  return text;
+  return Pair(position.x, position.y);
+}
+
+std::string Size(IGrob& grob) {
+  const Wexel::ReprHdls handles = Wexel::GetHandles(&grob);
+  float width = 0;
+  float height = 0;
+  if (handles.width != 0) grob.GetProperty(handles.width, width);
+  if (handles.height != 0) grob.GetProperty(handles.height, height);
+  return Pair(width, height);
 }
 
 std::string ShownRepresentation(IGrob& grob) {
@@ -97,7 +111,8 @@ std::string TooltipLine(IGrob* windowManager) {
   if (tooltip == nullptr) return "TOOLTIP missing";
   if (!BoolOf(*tooltip, "LocalState.bVisible")) return "TOOLTIP hidden";
   IGrob* text = FirstSubGrob(*tooltip);
-  return "TOOLTIP shown " + (text != nullptr ? TextOf(*text, "sText") : std::string()) + " at " + Position(*tooltip);
+  return "TOOLTIP shown " + (text != nullptr ? TextOf(*text, "sText") : std::string()) + " at " + Position(*tooltip) +
+         " size " + Size(*tooltip);
 }
 
 std::string CaptureLine() {

@@ -5,7 +5,8 @@
 //     for a grob with a GUI behaviour: its position, "LocalState.bSelected" and "bInBBox", its
 //     button's state property, and its look ("sRepresentationActive", or the name of the
 //     "Representations." object that "soRepresentation" shows);
-//   "TOOLTIP shown <text> at <x> <y>" or "TOOLTIP hidden", for the window manager's tooltip;
+//   "TOOLTIP shown <text> at <x> <y> size <width> <height>" or "TOOLTIP hidden", for the window
+//     manager's tooltip;
 //   "CAPTURE <grob>" or "CAPTURE none", for the GUI event manager's mouse capture;
 //   "CONFIG <key>=<value>" or "CONFIG <key> missing", for a configuration key.
 #include <map>

@@ -136,6 +136,16 @@ void CWidgetProbe::OnPaint(IGrob* message) {
   LogState();
 }
 
+void CWidgetProbe::OnGetFocus(IGrob* child) {
+  Log("PROBE GetFocusMsg %s", child != nullptr ? child->GetInstanceName().c_str() : "?");
+  CEventProcessor::OnGetFocus(child);
+}
+
+void CWidgetProbe::OnLostFocus(IGrob* child) {
+  Log("PROBE LostFocusMsg %s", child != nullptr ? child->GetInstanceName().c_str() : "?");
+  CEventProcessor::OnLostFocus(child);
+}
+
 // A file that fails is logged, and the run goes on.
 void CWidgetProbe::LoadChildren() {
   for (const std::string& file : CommaList("STANDIN_PROBE_CHILDREN")) {

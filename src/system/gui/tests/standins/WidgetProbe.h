@@ -2,7 +2,8 @@
 // The behaviour of the widget test panel, on the widget base: it records what the panel's widgets
 // tell it and do, as lines in the stand-in log (StandIn::Log) that a test waits on.
 //   "PROBE <message> <sender>": the panel's messages from its buttons ("ButtonDown", "ButtonUp",
-//     "Checked", "Unchecked", "DblClicked"), with the sender's "sName";
+//     "Checked", "Unchecked", "DblClicked") and the focus chain's "GetFocusMsg" and
+//     "LostFocusMsg" from its widgets, with the sender's "sName";
 //   "EVENT <event> <grob>": a "ge" event thrown by a grob of the panel, by the name listened for
 //     ("geStartMove", not "geStartModal", which is the same event);
 //   "WM <event> <x> <y>": the window-manager grob's left-button events, with the mouse message grob's
@@ -39,6 +40,8 @@ public:
   ListenerRetInfo Notify(const Varnoth::FastString& key, Varnoth::Core::INotifier* notifier,
                          Varnoth::Core::CNotificationInfo* info) override;
   void OnPaint(Varnoth::Voxadel::IGrob* message) override;
+  void OnGetFocus(Varnoth::Voxadel::IGrob* child) override;
+  void OnLostFocus(Varnoth::Voxadel::IGrob* child) override;
 
 protected:
   ~CWidgetProbe() override = default;
