@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,6 +84,30 @@ std::map<std::string, std::string> WidgetStart(const std::string& panels = kWidg
   environment.insert({{"STANDIN_PROBE_WATCH", kCommandKey}, {"VARNOTH_FRAME_MS", "20"}});
   return environment;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Without a display: the input script's lines run after the numbered drain of the message pump,
+// which ends the frame of that number; the next frame is the first to show what they did.
+
+class GUIWidgets : public ::testing::Test {
+protected:
+  GUIWidgets() : tree({"StandInRoot"}) { AddWidgetPanel(tree); }
+
+  // Runs `script` until a little after the screenshot of frame `frame`, kept as an artefact named
+  // `artefact`.
+  LauncherRun Run(const std::string& script, int frame, const std::string& artefact,
+                  std::map<std::string, std::string> environment = WidgetStart()) {
+    shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
+    std::filesystem::remove(shot);
+    tree.WriteFile("input.txt", script);
+    environment.merge(HeadlessShot(frame, shot));
+    environment.insert({"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()});
+    return tree.Start(environment);
+  }
+
+  CRunTree tree;
+  std::filesystem::path shot;
+};
 
 // ---------------------------------------------------------------------------------------------------
 // On a desktop.
@@ -339,4 +365,94 @@ TEST_F(GUIDesktopWidgets, AtScaleTwoTheWidgetGetsBaseUnitsAndTheWindowManagersLi
   EXPECT_THAT(Since(0, {"MSG LBtn"}), ElementsAre("MSG LBtnDownMsg ScaleButton 150 49 0 0", "MSG LBtnUpMsg ScaleButton 150 49 0 0"));
   const LauncherRun run = End();
   EXPECT_THAT(run.log, Contains(MatchesRegex("frame [0-9]+: GUI scale 2 2")));
+}
+
+// Each button in each of the two ways of drawing a look: through "soRepresentation" (PushA) and
+// through "ControlForms." (PushB). The cursor rests in the button's top right, away from the
+// points read.
+TEST_F(GUIWidgets, TheFrameAfterAPressOrAReleaseShowsTheButtonsLookForIt) {
+  struct Case {
+    const char* what;
+    BaseRect button, other;
+    std::string script;
+    int frame;
+    Rgb face;
+  };
+  const std::string overA = "5 move 150 84\n", overB = "5 move 266 84\n";
+  const Case cases[] = {
+      {"PushAHeld", kPushA, kPushB, overA + "8 button down left\n", 9, kDownOver},
+      {"PushAReleased", kPushA, kPushB, overA + "8 button down left\n11 button up left\n", 12, kOver},
+      {"PushAHeldOutside", kPushA, kPushB, overA + "8 button down left\n11 move 250 130\n", 12, kDown},
+      {"PushBHeld", kPushB, kPushA, overB + "8 button down left\n", 9, kDownOver},
+      {"PushBReleased", kPushB, kPushA, overB + "8 button down left\n11 button up left\n", 12, kOver},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LauncherRun run = Run(c.script, c.frame, std::string("GUIWidget") + c.what + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    ExpectAreas(picture, {{"the button", c.button, c.face, kPanel}, {"the other button, at rest", c.other, kAtRest, kPanel}}, {});
+    // The label over the face, left of the cursor.
+    const BaseRect label = {c.button.left + 16, c.button.top + 7, c.button.left + 56, c.button.top + 23};
+    EXPECT_TRUE(AnyPixelOf(picture, OnScreen(label, {}), kWhite)) << "the label";
+  }
+}
+
+TEST_F(GUIWidgets, TheTooltipShowsItsTextInItsBoxAtTheCursor) {
+  const LauncherRun run = Run("5 move 340 150\n", 60, "GUIWidgetTooltip.png");
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> shown = LinesStartingWith(run.log, "TOOLTIP shown Tooltip of Hint at 340 150 size ");
+  ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(run.log);
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(std::sscanf(shown[0].c_str(), "TOOLTIP shown Tooltip of Hint at 340 150 size %d %d", &width, &height), 2);
+  ASSERT_GT(width, 24);
+  ASSERT_LE(FrameOf(shown[0]), 60);
+  const CScreenshot picture(shot);
+  ASSERT_EQ(picture.Width(), 1024);
+  // The box from the cursor's tip on, right of Hint's right edge (412) and of the panel's colour
+  // around; the cursor covers its top left.
+  const int right = 340 + width;
+  const int bottom = 150 + height;
+  ASSERT_GT(right, 412);
+  ExpectPixels(picture, {{right - 1, 150, kTooltipColour}, {right - 1, bottom - 1, kTooltipColour}, {right, 150 + height / 2, kPanel},
+                         {right - 2, 149, kPanel}, {right - 2, bottom, kPanel}});
+  EXPECT_TRUE(AnyPixelOf(picture, {360, 150, right, bottom}, kBlack)) << "the tooltip's text";
+}
+
+TEST_F(GUIWidgets, AWidgetFileNamingAnUnknownBehaviourFailsNamingTheFileAndLineAndLeavesNothingInThePanel) {
+  tree.WriteFile("Dat/Test/UnknownBehaviour.Grob.qxx", R"(<Grob name="Unknown">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <Object n="soEventProcessor" class="Wexel::CNoSuchEventProcessor"/>
+</Grob>
+)");
+  tree.WriteFile("Dat/Test/UnknownButton.Grob.qxx", R"(<Grob template="Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx" name="Unknown">
+  <P n="p3Position" t="p3" v="20 400 0"/>
+  <Object n="soEventProcessor" class="Wexel::CNoSuchButton"/>
+</Grob>
+)");
+  tree.WriteFile("Dat/Test/LaterButton.Grob.qxx", R"(<Grob template="Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx" name="Later">
+  <P n="p3Position" t="p3" v="20 400 0"/>
+</Grob>
+)");
+  std::map<std::string, std::string> environment = WidgetStart();
+  environment.insert({"STANDIN_PROBE_CHILDREN", "Dat/Test/UnknownBehaviour.Grob.qxx,Dat/Test/UnknownButton.Grob.qxx,Dat/Test/LaterButton.Grob.qxx"});
+  // The panel's buttons work after the failures, and so does the one loaded after them, at (84, 460).
+  const LauncherRun run = Run("5 move 100 90\n8 button down left\n10 button up left\n12 move 100 470\n14 button down left\n16 button up left\n",
+                              20, "GUIWidgetAfterUnknownBehaviour.png", environment);
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> loads = LinesStartingWith(run.log, "PROBE child ");
+  ASSERT_EQ(loads.size(), 3u) << ::testing::PrintToString(run.log);
+  // The grob library's error, naming the file and the line of the class; the panel keeps its nine.
+  const std::pair<const char*, const char*> failures[] = {{"UnknownBehaviour", "Wexel::CNoSuchEventProcessor"},
+                                                          {"UnknownButton", "Wexel::CNoSuchButton"}};
+  for (std::size_t i = 0; i < std::size(failures); ++i) {
+    const std::string file = std::string("Dat/Test/") + failures[i].first + ".Grob.qxx";
+    EXPECT_THAT(loads[i], HasSubstr("PROBE child " + file + " failed: " + file + ":3: Can't create the object \"" +
+                                    failures[i].second + "\" (kind 0) of property \"soEventProcessor\""));
+    EXPECT_THAT(loads[i], HasSubstr("; 9 under the panel"));
+  }
+  EXPECT_THAT(loads[2], MatchesRegex("PROBE child Dat/Test/LaterButton.Grob.qxx as #[0-9]+; 10 under the panel"));
+  EXPECT_THAT(LinesStartingWith(run.log, "PROBE ButtonUp"), ElementsAre("PROBE ButtonUp PushA", "PROBE ButtonUp Later"));
 }
