@@ -116,11 +116,13 @@ class GUIDesktopWidgets : public CDesktopTest {
 protected:
   GUIDesktopWidgets() : tree({"StandInRoot"}) { AddWidgetPanel(tree); }
 
-  // The program with the panels, its window focused and its probes ready; false when it did not come.
-  bool Start(std::map<std::string, std::string> environment = WidgetStart()) {
+  // The program with the panels, its window focused and the probe ready that logs `ready`; false
+  // when it did not come.
+  bool Start(const std::map<std::string, std::string>& environment = WidgetStart(),
+             const std::string& ready = "PROBE ready WidgetPanel with 9 widgets") {
     launcher = tree.Launch(environment);
     window = FocusedWindowOf(tree);
-    return window != 0 && WaitForLine(tree, "PROBE ready WidgetPanel with 9 widgets");
+    return window != 0 && WaitForLine(tree, ready);
   }
 
   // Each action marks the log: Await and Since look only at what came after.
@@ -335,10 +337,7 @@ TEST_F(GUIDesktopWidgets, AtScaleTwoTheWidgetGetsBaseUnitsAndTheWindowManagersLi
   </Sub>
 </Grob>
 )");
-  launcher = tree.Launch(WidgetStart("Dat/Test/ScalePanel.Grob.qxx"));
-  window = FocusedWindowOf(tree);
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(WaitForLine(tree, "PROBE ready ScalePanel with 1 widgets"));
+  ASSERT_TRUE(Start(WidgetStart("Dat/Test/ScalePanel.Grob.qxx"), "PROBE ready ScalePanel with 1 widgets"));
   int width = 0;
   int height = 0;
   ASSERT_TRUE(x.SizeOf(window, width, height));
