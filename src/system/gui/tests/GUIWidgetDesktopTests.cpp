@@ -398,6 +398,17 @@ TEST_F(GUIWidgets, TheFrameAfterAPressOrAReleaseShowsTheButtonsLookForIt) {
   }
 }
 
+// A quarter of its 400-unit track, from the first paint on.
+TEST_F(GUIWidgets, TheProgressBarShowsItsFractionOfItsTrack) {
+  const LauncherRun run = Run("", 3, "GUIWidgetProgress.png");
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const CScreenshot picture(shot);
+  ASSERT_EQ(picture.Width(), 1024);
+  const Rgb fill = {48, 192, 96}, track = {32, 32, 32};
+  ExpectPixels(picture, {{84, 360, fill}, {183, 383, fill}, {184, 360, track}, {483, 383, track}, {83, 370, kPanel},
+                         {130, 359, kPanel}, {130, 384, kPanel}, {484, 370, kPanel}});
+}
+
 TEST_F(GUIWidgets, TheTooltipShowsItsTextInItsBoxAtTheCursor) {
   const LauncherRun run = Run("5 move 340 150\n", 60, "GUIWidgetTooltip.png");
   ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
