@@ -20,12 +20,10 @@ class CDesktopTest : public ::testing::Test {
 protected:
   using CXTestClient = Varnoth::Platform::Testing::CXTestClient;
 
-  // One connection for every test: the server resets when its last client leaves, and a test
-  // that connects just then would find no display.
-  static void SetUpTestSuite() { client = new CXTestClient; }
-  static void TearDownTestSuite() {
-    delete client;
-    client = nullptr;
+  // One connection for every test of the program, kept until it ends: a server resets when its
+  // last client leaves, and a suite that connected just then would find no display.
+  static void SetUpTestSuite() {
+    if (client == nullptr) client = new CXTestClient;
   }
   void SetUp() override {
     if (!x.IsConnected()) {

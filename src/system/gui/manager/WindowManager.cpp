@@ -83,6 +83,8 @@ void CWindowManager::Init() {
   ReadScreenSize();
   ListenToResets();
   ReadMode();
+  // The base size its file gives scales the input that comes before the first frame.
+  SynchroniseBaseSize();
   ComputeRatios();
   Base::Init();
 }

@@ -93,6 +93,26 @@ TEST_F(WindowManagerTest, TheScaleFollowsTheScreenAtOnceAndTheQuadsFollowTheScal
   }
 }
 
+// The base size its file gives holds from the load on: input that comes before the first frame is
+// already scaled by it.
+TEST_F(WindowManagerTest, TheBaseSizeOfItsFileScalesFromTheLoadOnBeforeAnyFrame) {
+  Write(kWindowManagerFile, R"(<Grob class="Wexel::CWindowManager" name="WindowManager">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <P n="WindowManagerData.bScaleToScreen" t="b" v="true"/>
+  <P n="WindowManagerData.iBaseWidth" t="i" v="640"/>
+  <P n="WindowManagerData.iBaseHeight" t="i" v="512"/>
+</Grob>)");
+  LoadWindowManager();
+  Long width = 0, height = 0;
+  wm->GetBaseSize(width, height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 512);
+  float horizontal = 0, vertical = 0;
+  wm->GetScale(horizontal, vertical);
+  EXPECT_FLOAT_EQ(horizontal, 1024.0f / 640.0f);
+  EXPECT_FLOAT_EQ(vertical, 768.0f / 512.0f);
+}
+
 // The sub-grobs in order: the top grob, the tooltip, then the children; a background grob becomes
 // the top grob and the earlier top grob the last child.
 TEST_F(WindowManagerTest, SubGrobsKeepTheirOrderAndABackgroundGrobBecomesTheTop) {
