@@ -10,6 +10,7 @@ namespace Varnoth::Render {
 // What one element of a buffer's layout holds.
 enum ElementUsage : ULong {
   eUsageIndex = 0,
+  eUsagePosition = 1,   // untransformed: x, y, z through world, view and projection
   eUsageColor = 2,
   eUsageTexCoord = 6,
   eUsagePositionT = 7,  // already transformed: x, y in pixels, z depth 0 to 1, w = 1 / clip w
@@ -17,6 +18,7 @@ enum ElementUsage : ULong {
 // How it is stored.
 enum ElementFormat : ULong {
   eFormatFloat2 = 1,
+  eFormatFloat3 = 2,
   eFormatFloat4 = 3,
   eFormatColor = 4,     // packed 0xAARRGGBB in a 32-bit word: B, G, R, A in memory
   eFormatIndex16 = 17,

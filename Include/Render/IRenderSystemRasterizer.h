@@ -5,7 +5,14 @@
 
 namespace Varnoth::Render {
 
-enum PrimitiveType : ULong { eTriangleList = 4 };
+enum PrimitiveType : ULong {
+  ePointList = 1,
+  eLineList = 2,
+  eLineStrip = 3,
+  eTriangleList = 4,
+  eTriangleStrip = 5,
+  eTriangleFan = 6,
+};
 
 class IRenderSystemRasterizer : public ICommon {
 public:

@@ -31,9 +31,15 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CEventProcessor>(kernel);         // 2
   Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
+  // 5 CSliderEventProcessor
+  // 6 CSliderButtonEventProcessor
+  // 7 CScrollBarEventProcessor
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
+  // 14 CListEventProcessor
+  // 18 CSelectionGroupEventProcessor
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
+  // 30 CGrobList
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
@@ -42,5 +48,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
+  // 41 CAlertWindowEventProcessor
+  // 42 CSBPanelEventProcessor
+  // 43 COptionTextEventProcessor
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

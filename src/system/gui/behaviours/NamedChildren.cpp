@@ -1,0 +1,56 @@
+// Composite widgets' parts, found by name.
+#include "behaviours/NamedChildren.h"
+
+#include <cstring>
+
+#include "Kernel.h"
+#include "Logger.h"
+#include "Voxadel/IGrobContainer.h"
+
+namespace Varnoth::Wexel {
+
+CNamedChildren::CNamedChildren(std::initializer_list<const char*> names) {
+  for (const char* name : names) m_parts.push_back({name, {}});
+}
+
+void CNamedChildren::Find(Voxadel::IGrob* owner, const char* behaviour, bool warnMissing) {
+  Clear();
+  auto* container = owner != nullptr
+                        ? static_cast<Voxadel::IGrobContainer*>(owner->GetInterface(Voxadel::IGrobContainer::iid))
+                        : nullptr;
+  const ULong count = container != nullptr ? container->GetNumSubGrobs() : 0;
+  for (ULong i = 0; i < count; ++i) {
+    Voxadel::IGrob* child = container->GetSubGrob(i);
+    std::string name;
+    if (child == nullptr || !child->GetProperty("sName", name)) continue;
+    for (CPart& part : m_parts) {
+      if (part.name == name) part.grob = child;
+    }
+  }
+  if (!warnMissing) return;
+  ILogger* logger = Core::CKernel::GetInstance().GetLogger();
+  for (const CPart& part : m_parts) {
+    if (part.grob || logger == nullptr) continue;
+    logger->Log(ILogger::eMsgError, "Wexel", "Warning: %s \"%s\" has no child \"%s\"; it does without it", behaviour,
+                GrobLabel(owner).c_str(), part.name.c_str());
+  }
+}
+
+Voxadel::IGrob* CNamedChildren::Get(const char* name) const {
+  for (const CPart& part : m_parts) {
+    if (part.name == name) return part.grob.Get();
+  }
+  return nullptr;
+}
+
+void CNamedChildren::Clear() {
+  for (CPart& part : m_parts) part.grob = nullptr;
+}
+
+std::string GrobLabel(Voxadel::IGrob* grob) {
+  std::string name;
+  if (grob != nullptr && grob->GetProperty("sName", name) && !name.empty()) return name;
+  return "#" + std::to_string(grob != nullptr ? grob->GetInstanceID() : 0);
+}
+
+}  // namespace Varnoth::Wexel
