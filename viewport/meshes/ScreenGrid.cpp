@@ -5,7 +5,7 @@
 #include "Kernel.h"
 #include "Mirevo/ViewportCamera.h"
 #include "Render/IRenderSystemRasterizer.h"
-#include "meshes/RunningServices.h"
+#include "Voxadel/MaterialLoading.h"
 
 namespace Mirevo {
 
@@ -23,7 +23,7 @@ constexpr Long kLargestZoomLevel = 4;
 CScreenGrid::CScreenGrid() {
   m_mesh.Init(true, false);
   m_mesh.SetPrimitiveType(Render::eLineList);
-  m_mesh.SetMaterial(LoadMaterial(kGridEffect));
+  m_mesh.SetMaterial(Voxadel::LoadMaterial(kGridEffect));
 }
 
 void CScreenGrid::SetColors(ULong vertical, ULong horizontal) {

@@ -5,7 +5,7 @@
 #include "ErrorHandler.h"
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemRasterizer.h"
-#include "meshes/RunningServices.h"
+#include "meshes/RunningRenderSystem.h"
 
 namespace Mirevo {
 

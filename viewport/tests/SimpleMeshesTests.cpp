@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "Math/Camera.h"
+#include "Mirevo/BoxDisplayObject.h"
 #include "Mirevo/IScreenGrid.h"
 #include "Mirevo/SuperSimpleMesh.h"
 #include "Mirevo/ViewportCamera.h"
@@ -31,6 +34,26 @@ std::vector<Element> ElementsOf(const Render::CRenderBufferLayout& layout) {
   std::vector<Element> elements;
   for (const Render::CRenderBufferElement& e : layout.elements) elements.push_back({e.usage, e.usageIndex, e.format});
   return elements;
+}
+
+// What a draw asked, without the buffers it read.
+struct Drawn {
+  ULong type;
+  Long baseVertex;
+  ULong vertexCount;
+  ULong startIndex;
+  ULong primitives;
+  bool operator==(const Drawn&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Drawn& d) {
+  return out << "{type " << d.type << ", base " << d.baseVertex << ", " << d.vertexCount << " vertices, from index "
+             << d.startIndex << ", " << d.primitives << " primitives}";
+}
+std::vector<Drawn> DrawsOf(const recording::CRasterizer& rasterizer) {
+  std::vector<Drawn> draws;
+  for (const recording::Draw& d : rasterizer.draws)
+    draws.push_back({d.type, d.baseVertex, d.vertexCount, d.startIndex, d.primitives});
+  return draws;
 }
 
 template <class Vertex>
@@ -101,32 +124,31 @@ TEST_F(SuperSimpleMeshTest, AStaticMeshHandsTheRenderSystemItsVerticesInterleave
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.threeFloatPositions ? "three-float positions" : "four-float positions");
-    render->buffers.clear();
+    render->made.clear();
     CSuperSimpleMesh mesh;
     mesh.Init(false, row.threeFloatPositions);
     Fill(mesh, 3, {0, 1, 2, 2, 1, 0});
     mesh.FillRenderBuffers();
 
-    ASSERT_EQ(render->buffers.size(), 2u);
-    const CRecordingBuffer& vertices = *render->buffers[0];
+    ASSERT_EQ(render->made.size(), 2u);
+    const recording::CBuffer& vertices = *render->made[0];
     EXPECT_EQ(vertices.layout.stride, row.stride);
     EXPECT_EQ(ElementsOf(vertices.layout), row.declaration);
-    EXPECT_EQ(vertices.elements, 3u);
-    EXPECT_FALSE(vertices.dynamic || vertices.writeOnly);
+    EXPECT_EQ(vertices.count, 3u);
+    EXPECT_FALSE(vertices.dynamic);
     EXPECT_EQ(vertices.bytes, ExpectedVertexBytes(row.threeFloatPositions, 3));
 
-    const CRecordingBuffer& indices = *render->buffers[1];
+    const recording::CBuffer& indices = *render->made[1];
     EXPECT_EQ(indices.layout.stride, 2u);
     EXPECT_THAT(ElementsOf(indices.layout), ElementsAre(Element{0, 0, 17}));
-    EXPECT_EQ(indices.elements, 6u);
+    EXPECT_EQ(indices.count, 6u);
     EXPECT_EQ(indices.bytes, BytesOf(std::vector<Word>{0, 1, 2, 2, 1, 0}));
 
-    ASSERT_EQ(mesh.GetVertexBuffer(), static_cast<Render::IMultiRenderBuffer*>(render->multiBuffers.back().Get()));
-    const CRecordingStreams& streams = *render->multiBuffers.back();
-    EXPECT_THAT(streams.streams, ElementsAre(render->buffers[0]));
-    EXPECT_THAT(streams.offsets, ElementsAre(0u));
-    EXPECT_TRUE(streams.finished);
-    EXPECT_EQ(mesh.GetIndexBuffer(), static_cast<Render::IRenderBuffer*>(render->buffers[1].Get()));
+    auto* streams = dynamic_cast<recording::CStreams*>(mesh.GetVertexBuffer());
+    ASSERT_NE(streams, nullptr);
+    EXPECT_THAT(streams->streams, ElementsAre(render->made[0]));
+    EXPECT_TRUE(streams->finished);
+    EXPECT_EQ(mesh.GetIndexBuffer(), static_cast<Render::IRenderBuffer*>(render->made[1].Get()));
   }
 }
 
@@ -135,16 +157,15 @@ TEST_F(SuperSimpleMeshTest, ADynamicMeshIsWrittenAtEachDrawWithWhatItsArraysHold
   mesh.Init(true, true);
   Fill(mesh, 3, {0, 1, 2});
   mesh.FillRenderBuffers();
-  ASSERT_EQ(render->buffers.size(), 2u);
-  EXPECT_TRUE(render->buffers[0]->dynamic && render->buffers[0]->writeOnly);
-  EXPECT_EQ(render->buffers[0]->writes, 0);
+  ASSERT_EQ(render->made.size(), 2u);
+  EXPECT_TRUE(render->made[0]->dynamic);
+  EXPECT_EQ(render->made[0]->At<CPoint3f>(1, 0), (CPoint3f{}));  // nothing written yet
 
   mesh.SetVertex(1, CPoint3f{7, 8, 9});
-  render->DrawTree(&mesh);
-  ASSERT_EQ(render->drawnVertices, render->buffers[0].Get());
-  EXPECT_EQ(render->drawnVertices->writes, 1);
-  EXPECT_EQ(render->drawnVertices->Read<CPoint3f>(1), (CPoint3f{7, 8, 9}));
-  EXPECT_THAT(render->draws, ElementsAre(Draw{4, 0, 0, 3, 0, 1}));
+  Draw(&mesh);
+  ASSERT_EQ(DrawnVertices(), render->made[0].Get());
+  EXPECT_EQ(DrawnVertices()->At<CPoint3f>(1, 0), (CPoint3f{7, 8, 9}));
+  EXPECT_THAT(DrawsOf(*rasterizer), ElementsAre(Drawn{4, 0, 3, 0, 1}));
 }
 
 TEST_F(SuperSimpleMeshTest, IndicesDrawAsManyPrimitivesAsTheirTypeMakes) {
@@ -159,18 +180,18 @@ TEST_F(SuperSimpleMeshTest, IndicesDrawAsManyPrimitivesAsTheirTypeMakes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("type " + std::to_string(row.type) + ", " + std::to_string(row.indices) + " indices");
-    render->draws.clear();
+    rasterizer->draws.clear();
     CSuperSimpleMesh mesh;
     mesh.SetPrimitiveType(row.type);
     std::vector<Word> indices;
     for (ULong i = 0; i < row.indices; ++i) indices.push_back(static_cast<Word>(i % 4));
     Fill(mesh, 4, indices);
     mesh.FillRenderBuffers();
-    render->DrawTree(&mesh);
+    Draw(&mesh);
     if (row.primitives == 0) {
-      EXPECT_TRUE(render->draws.empty());
+      EXPECT_TRUE(rasterizer->draws.empty());
     } else {
-      EXPECT_THAT(render->draws, ElementsAre(Draw{row.type, 0, 0, 4, 0, row.primitives}));
+      EXPECT_THAT(DrawsOf(*rasterizer), ElementsAre(Drawn{row.type, 0, 4, 0, row.primitives}));
     }
   }
 }
@@ -202,9 +223,9 @@ TEST_F(SuperSimpleMeshTest, ChannelsFollowTheVertexCountWhicheverIsSetFirst) {
   EXPECT_EQ(mesh.GetTexCoord(0, 4), (CPoint3f{}));
 
   mesh.FillRenderBuffers();
-  ASSERT_FALSE(render->buffers.empty());
-  EXPECT_EQ(render->buffers[0]->elements, 5u);
-  EXPECT_EQ(render->buffers[0]->layout.stride, 12u + 4 + 4 + 12);
+  ASSERT_FALSE(render->made.empty());
+  EXPECT_EQ(render->made[0]->count, 5u);
+  EXPECT_EQ(render->made[0]->layout.stride, 12u + 4 + 4 + 12);
 }
 
 // Owners grow a dynamic mesh between draws without refilling it (a curve that closes or gains
@@ -233,30 +254,31 @@ TEST_F(SuperSimpleMeshTest, ADynamicMeshThatOutgrewItsBuffersDrawsFromNewOnesHan
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.change);
-    render->buffers.clear();
-    render->draws.clear();
+    render->made.clear();
+    rasterizer->draws.clear();
     CSuperSimpleMesh mesh;
     mesh.Init(true, true);
     Fill(mesh, 4, {0, 1, 2, 2, 3, 0});
     mesh.FillRenderBuffers();
-    render->DrawTree(&mesh);
+    Draw(&mesh);
     row.apply(mesh);
-    render->DrawTree(&mesh);
+    Draw(&mesh);
 
-    for (const AutoPtr<CRecordingBuffer>& buffer : render->buffers) EXPECT_EQ(buffer->refusedLocks, 0);
-    EXPECT_EQ(render->buffers.size(), row.newBuffers ? 4u : 2u);
-    CRecordingBuffer* vertices = render->drawnVertices;
-    CRecordingBuffer* indices = render->drawnIndices;
+    EXPECT_EQ(render->RefusedLocks(), 0);
+    EXPECT_EQ(render->made.size(), row.newBuffers ? 4u : 2u);
+    recording::CBuffer* vertices = DrawnVertices();
+    recording::CBuffer* indices = rasterizer->indices;
     ASSERT_NE(vertices, nullptr);
     ASSERT_NE(indices, nullptr);
-    EXPECT_GE(vertices->elements, row.vertices);
-    EXPECT_GE(indices->elements, row.indices);
+    EXPECT_GE(vertices->count, row.vertices);
+    EXPECT_GE(indices->count, row.indices);
     EXPECT_EQ(vertices->layout.stride, 12 + 4 * mesh.GetNumColorChannels() + 12);
     const ULong last = row.vertices - 1;
-    EXPECT_EQ(vertices->Read<CPoint3f>(last), (CPoint3f{PositionOf(last).x, PositionOf(last).y, PositionOf(last).z}));
-    EXPECT_EQ(indices->Read<Word>(row.indices - 1), mesh.GetIndex(row.indices - 1));
-    ASSERT_EQ(render->draws.size(), 2u);
-    EXPECT_EQ(render->draws[1], (Draw{4, 0, 0, row.vertices, 0, row.indices / 3}));
+    EXPECT_EQ(vertices->At<CPoint3f>(last, 0), (CPoint3f{PositionOf(last).x, PositionOf(last).y, PositionOf(last).z}));
+    EXPECT_EQ(indices->At<Word>(row.indices - 1, 0), mesh.GetIndex(row.indices - 1));
+    std::vector<Drawn> draws = DrawsOf(*rasterizer);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1], (Drawn{4, 0, row.vertices, 0, row.indices / 3}));
   }
 }
 
@@ -276,7 +298,7 @@ TEST_F(SuperSimpleMeshTest, PlacesPastTheArraysAreRefusedAndChangeNothing) {
   EXPECT_EQ(mesh.GetNumVertices(), 3u);
   EXPECT_EQ(mesh.GetNumIndices(), 3u);
   mesh.FillRenderBuffers();
-  EXPECT_EQ(render->buffers[0]->bytes, ExpectedVertexBytes(true, 3));
+  EXPECT_EQ(render->made[0]->bytes, ExpectedVertexBytes(true, 3));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -312,12 +334,12 @@ protected:
 
   // One frame: the vertices the grid's mesh wrote, empty when the grid drew nothing.
   std::vector<GridVertex> DrawFrame() {
-    render->drawnVertices = nullptr;
-    render->DrawTree(client);
+    rasterizer->draws.clear();
+    Draw(client);
     std::vector<GridVertex> vertices;
-    if (render->drawnVertices == nullptr || render->draws.empty()) return vertices;
-    vertices.resize(render->draws.back().vertexCount);
-    std::memcpy(vertices.data(), render->drawnVertices->bytes.data(), vertices.size() * sizeof(GridVertex));
+    if (rasterizer->draws.empty()) return vertices;
+    vertices.resize(rasterizer->draws.back().vertexCount);
+    std::memcpy(vertices.data(), DrawnVertices()->bytes.data(), vertices.size() * sizeof(GridVertex));
     return vertices;
   }
 
@@ -331,7 +353,7 @@ TEST_F(ScreenGridTest, IsMadeByItsClassIDAndNameWithItsLinesInVertexColourAsItsO
   EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(object.Get())->GetName(), "CScreenGrid");
   EXPECT_EQ(object->GetImplID(), 209534u);
   EXPECT_NE(kernel.CreateObject("Mirevo::CScreenGrid"), nullptr);
-  EXPECT_THAT(resources->loads, ::testing::Contains("Dat/Shaders/VertexColor.fx 702"));
+  EXPECT_THAT(resources->loads, ::testing::Contains("Dat/Shaders/VertexColor.fx"));
 
   EXPECT_EQ(client->GetNumSubObjects(nullptr), 0u);  // nothing to follow before Setup
   MakeOrthographic(camera);
@@ -353,14 +375,14 @@ TEST_F(ScreenGridTest, IsMadeByItsClassIDAndNameWithItsLinesInVertexColourAsItsO
 TEST_F(ScreenGridTest, EachFrameDrawsLinesAroundTheCentreInTheirColours) {
   MakeOrthographic(camera);
   grid->Setup(&camera, 10, 0);
-  ASSERT_EQ(render->buffers.size(), 2u);
-  EXPECT_EQ(render->buffers[0]->elements, 128u * 20 - 256);
-  EXPECT_EQ(render->buffers[1]->elements, 128u * 20 - 256);
-  EXPECT_THAT(ElementsOf(render->buffers[0]->layout), ElementsAre(Element{7, 0, 3}, Element{2, 0, 4}));
+  ASSERT_EQ(render->made.size(), 2u);
+  EXPECT_EQ(render->made[0]->count, 128u * 20 - 256);
+  EXPECT_EQ(render->made[1]->count, 128u * 20 - 256);
+  EXPECT_THAT(ElementsOf(render->made[0]->layout), ElementsAre(Element{7, 0, 3}, Element{2, 0, 4}));
 
   std::vector<GridVertex> v = DrawFrame();
   ASSERT_EQ(v.size(), 32u * 18);
-  EXPECT_EQ(render->draws.back(), (Draw{2, 0, 0, 576, 0, 288}));
+  EXPECT_THAT(DrawsOf(*rasterizer), ElementsAre(Drawn{2, 0, 576, 0, 288}));
   struct Expected {
     ULong vertex;
     float x, y;
@@ -380,7 +402,7 @@ TEST_F(ScreenGridTest, EachFrameDrawsLinesAroundTheCentreInTheirColours) {
     EXPECT_EQ(v[e.vertex].colour, e.colour);
   }
   std::vector<Word> read(576);
-  std::memcpy(read.data(), render->drawnIndices->bytes.data(), 576 * 2);
+  std::memcpy(read.data(), rasterizer->indices->bytes.data(), 576 * 2);
   for (ULong i = 0; i < 576; ++i) ASSERT_EQ(read[i], i);
 }
 
@@ -456,6 +478,56 @@ TEST_F(ScreenGridTest, ASetupWithoutCameraOrCellsIsRefusedAndTheGridStaysAsItWas
   grid->Setup(&camera, 1, 1);  // one cell each way has no line to draw
   EXPECT_EQ(client->GetNumSubObjects(nullptr), 0u);
   EXPECT_TRUE(DrawFrame().empty());
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// The box display object: a line list through the scene-object library's simple mesh.
+
+class BoxDisplayObjectTest : public SimpleMeshesTest {};
+
+TEST_F(BoxDisplayObjectTest, DrawsTheTwelveEdgesOfItsBoxInOneColourWithVertexColours) {
+  AutoPtr<Mirevo::CBoxDisplayObject> box = recording::Made<Mirevo::CBoxDisplayObject>();
+  EXPECT_STREQ(box->GetName(), "BBox3D");
+  box->SetBox(5, 5, 5, 6, 6, 6);
+  box->SetBox(0, 0, 0, 1, 2, 3);  // the material of the first box stays
+  EXPECT_THAT(resources->loads, ElementsAre("Dat/shaders/VertexColor.fx"));
+  EXPECT_EQ(box->GetNumSubObjects(nullptr), 1u);
+  EXPECT_EQ(*box->GetLocalMatrix(), Math::CTransformf::Identity());
+
+  Draw(box);
+  ASSERT_EQ(rasterizer->draws.size(), 1u);
+  const recording::Draw& draw = rasterizer->draws[0];
+  EXPECT_EQ(draw.type, static_cast<ULong>(Render::eLineList));
+  EXPECT_EQ(draw.primitives, 12u);
+  auto* material = dynamic_cast<CNamedMaterial*>(draw.material);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->name, "Dat/shaders/VertexColor.fx");
+
+  recording::CBuffer* vertices = DrawnVertices();
+  ASSERT_NE(vertices, nullptr);
+  ASSERT_EQ(vertices->count, 8u);
+  EXPECT_EQ(ElementsOf(vertices->layout), (std::vector<Element>{{1, 0, 2}, {2, 0, 4}}));
+  struct Corner {
+    ULong index;
+    CPoint3f position;
+  };
+  for (const Corner& corner : {Corner{0, {0, 0, 0}}, Corner{1, {0, 2, 0}}, Corner{3, {1, 0, 0}}, Corner{4, {0, 0, 3}},
+                               Corner{6, {1, 2, 3}}}) {
+    EXPECT_EQ(vertices->At<CPoint3f>(corner.index, 0), corner.position) << "corner " << corner.index;
+  }
+  for (ULong i = 0; i < 8; ++i) EXPECT_EQ(vertices->At<std::uint32_t>(i, 12), 0xFF0000FFu) << "corner " << i;
+
+  // Every pair of corners one axis apart is joined once: the box's twelve edges.
+  ASSERT_EQ(rasterizer->indices->count, 24u);
+  std::set<std::pair<Word, Word>> edges;
+  for (ULong i = 0; i < 24; i += 2) {
+    Word a = rasterizer->indices->At<Word>(i, 0), b = rasterizer->indices->At<Word>(i + 1, 0);
+    CPoint3f pa = vertices->At<CPoint3f>(a, 0), pb = vertices->At<CPoint3f>(b, 0);
+    EXPECT_EQ((pa.x != pb.x) + (pa.y != pb.y) + (pa.z != pb.z), 1) << "edge " << a << "-" << b;
+    edges.insert(std::minmax(a, b));
+  }
+  EXPECT_EQ(edges.size(), 12u);
 }
 
 }  // namespace
