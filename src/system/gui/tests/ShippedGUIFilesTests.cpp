@@ -65,6 +65,9 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   // The GUI's own files are among them.
   EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kWindowManagerFile), std::string("Dat/GUI/Grobs/Instances/Tooltip.grob.qxx"),
                                               std::string("Dat/Grobs/Templates/DefaultText.grobtemplate.qxx")}));
+  // The scroll bars a scroll-bar panel names by default.
+  EXPECT_THAT(files, ::testing::IsSupersetOf({std::string("Dat/GUI/Grobs/Instances/HScrollBarFile.Grob.qxx"),
+                                              std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
 }
 
 // ---- The widget files ----
@@ -155,7 +158,11 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
   EXPECT_THAT(names, ::testing::UnorderedElementsAre("PushButton.Grob.qxx", "PushButtonForms.Grob.qxx",
                                                      "CheckButton.Grob.qxx", "CheckButtonForms.Grob.qxx",
                                                      "CommandButton.Grob.qxx", "DragHandle.Grob.qxx",
-                                                     "ProgressBar.Grob.qxx"));
+                                                     "ProgressBar.Grob.qxx",
+                                                     // Sliders and scroll bars.
+                                                     "Slider.Grob.qxx", "SliderKnob.Grob.qxx", "ScrollButton.Grob.qxx",
+                                                     "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
+                                                     "ScrollBarPanel.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
