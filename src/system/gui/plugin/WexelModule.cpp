@@ -15,6 +15,10 @@
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
+#include "scrolling/SBPanelEventProcessor.h"
+#include "scrolling/ScrollBarEventProcessor.h"
+#include "sliders/SliderButtonEventProcessor.h"
+#include "sliders/SliderEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -31,9 +35,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CEventProcessor>(kernel);         // 2
   Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
-  // 5 CSliderEventProcessor
-  // 6 CSliderButtonEventProcessor
-  // 7 CScrollBarEventProcessor
+  Core::RegisterClass<CSliderEventProcessor>(kernel);        // 5
+  Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
+  Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
   // 14 CListEventProcessor
   // 18 CSelectionGroupEventProcessor
@@ -49,7 +53,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
   // 41 CAlertWindowEventProcessor
-  // 42 CSBPanelEventProcessor
+  Core::RegisterClass<CSBPanelEventProcessor>(kernel);  // 42
   // 43 COptionTextEventProcessor
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

@@ -66,6 +66,10 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {453187, "Wexel::CEventProcessor", "CEventProcessor", Wexel::IEventProcessor::iid},
       {619507, "Wexel::CButtonEventProcessor", "CButtonEventProcessor", Wexel::IEventProcessor::iid},
       {209809, "Wexel::CCfgSysButtonEventProcessor", "CCfgSysButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {7905, "Wexel::CSliderEventProcessor", "CSliderEventProcessor", Wexel::IEventProcessor::iid},
+      // The knob is a drag handle that answers with its own name.
+      {428, "Wexel::CSliderButtonEventProcessor", "CSliderButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {60883, "Wexel::CScrollBarEventProcessor", "CScrollBarEventProcessor", Wexel::IEventProcessor::iid},
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
@@ -76,6 +80,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
+      {867768, "Wexel::CSBPanelEventProcessor", "CSBPanelEventProcessor", Wexel::IEventProcessor::iid},
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
       {380219, "Wexel::CWindowManagerEventProcessor", "CWindowManagerEventProcessor", Voxadel::IBehaviorProcessor::iid},
       {743012, "Wexel::CProgressBarEventProcessor", "CProgressBarEventProcessor", Wexel::IEventProcessor::iid},
