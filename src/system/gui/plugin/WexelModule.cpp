@@ -6,8 +6,10 @@
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/SelectionGroupEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "lists/ListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -35,8 +37,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 6 CSliderButtonEventProcessor
   // 7 CScrollBarEventProcessor
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 14 CListEventProcessor
-  // 18 CSelectionGroupEventProcessor
+  Core::RegisterClass<CListEventProcessor>(kernel);          // 14
+  Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   // 30 CGrobList
