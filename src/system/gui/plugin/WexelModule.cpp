@@ -6,8 +6,10 @@
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/SelectionGroupEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "lists/ListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -39,8 +41,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
   Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 14 CListEventProcessor
-  // 18 CSelectionGroupEventProcessor
+  Core::RegisterClass<CListEventProcessor>(kernel);          // 14
+  Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   // 30 CGrobList

@@ -72,6 +72,8 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {60883, "Wexel::CScrollBarEventProcessor", "CScrollBarEventProcessor", Wexel::IEventProcessor::iid},
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
+      {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
+      {330933, "Wexel::CSelectionGroupEventProcessor", "CSelectionGroupEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
