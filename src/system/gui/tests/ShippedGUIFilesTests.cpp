@@ -155,7 +155,8 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
   EXPECT_THAT(names, ::testing::UnorderedElementsAre("PushButton.Grob.qxx", "PushButtonForms.Grob.qxx",
                                                      "CheckButton.Grob.qxx", "CheckButtonForms.Grob.qxx",
                                                      "CommandButton.Grob.qxx", "DragHandle.Grob.qxx",
-                                                     "ProgressBar.Grob.qxx"));
+                                                     "ProgressBar.Grob.qxx",
+                                                     "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
