@@ -187,6 +187,33 @@ TEST_F(GrobListTest, ThePressedItemQueriesFollowClicksOnTheItems) {
   EXPECT_EQ(listInterface->GetPressedItem(0), b);
 }
 
+// The items are drawn where they stand, white, and a checked one in the checked green.
+TEST_F(GrobListTest, TheItemsAreDrawnInTheirPlacesAndACheckedOneInGreen) {
+  PlaceList();
+  for (const char* text : {"Alpha", "Bravo", "Charlie"}) listInterface->AddTextItem(text);
+  Click(150, 130);       // checks "Bravo"
+  MoveTo(700, 600);      // and leaves it
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("GrobListItems.png");
+  // Item k: x 100 to 300, y 100 + 20 k to 120 + 20 k.
+  const auto any = [&](int place, auto&& colour) {
+    for (int y = 100 + 20 * place; y < 120 + 20 * place; ++y) {
+      for (int x = 100; x < 300; ++x) {
+        const std::uint8_t* p = frame.Pixel(x, y);
+        if (colour(p[0], p[1], p[2])) return true;
+      }
+    }
+    return false;
+  };
+  const auto white = [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; };
+  const auto checkedGreen = [](int r, int g, int b) { return r == 0 && b == 0 && g >= 170 && g <= 180; };
+  EXPECT_TRUE(any(0, white));
+  EXPECT_FALSE(any(1, white));
+  EXPECT_TRUE(any(1, checkedGreen));
+  EXPECT_TRUE(any(2, white));
+  EXPECT_FALSE(any(3, white)) << "below the last item";
+}
+
 // The hit test, relative to the list's place: every visible item is tried from the last to the
 // first, so where items overlap the one of the lowest place wins, and an item that is a GUI
 // container answers for the point even with nothing, which clears an answer found before it.

@@ -153,6 +153,12 @@ TEST_F(OptionTextTest, ItsButtonsCycleTheTextsShownInItsTextChild) {
   // Between the buttons lies the text, which takes no clicks.
   Click(400, 215);
   EXPECT_EQ(changes->heard.size(), clicked);
+  // The text shows between the buttons, which wear their faces.
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("OptionText.png");
+  EXPECT_GE(RightmostWhite(frame, 330, 200, 470, 230), 330);
+  EXPECT_EQ(At(frame, 302, 202), kNormalFace);
+  EXPECT_EQ(At(frame, 497, 227), kNormalFace);
 }
 
 // An option text without its parts says so once for each and is still driven by messages.
