@@ -8,6 +8,7 @@
 #include "Voxadel/BaseGrob.h"
 #include "Voxadel/BaseGrobContainer.h"
 #include "Voxadel/GrobManager.h"
+#include "meshes/BoxHull.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
@@ -19,4 +20,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CGrobManager>(kernel);
   Varnoth::Core::RegisterClass<CQuadRepresentation>(kernel);
   Varnoth::Core::RegisterClass<CFontObject>(kernel);
+  Varnoth::Core::RegisterClass<CBoxHull>(kernel);
 }
