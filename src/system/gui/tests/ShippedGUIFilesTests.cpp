@@ -164,7 +164,7 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
                                                      "ScrollBarPanel.Grob.qxx",
                                                      // Choosing.
-                                                     "SelectionGroup.Grob.qxx",
+                                                     "SelectionGroup.Grob.qxx", "List.Grob.qxx",
                                                      // The grob list, the option text and the alert.
                                                      "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
@@ -340,6 +340,7 @@ TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
         << row.file << ": the mouse over the knob";
     ContainerOf(holder)->RemoveSubGrob(widget);
   }
+}
 
 // The shipped group's options are radio buttons: a click on one through the window checks it,
 // shows its pressed face and unchecks the one checked before.
