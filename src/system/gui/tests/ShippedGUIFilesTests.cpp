@@ -342,6 +342,83 @@ TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
   }
 }
 
+// ---- The end-to-end tests' widget panel ----
+// Its header lists where each widget shows and in which colour; the screenshot checks of the
+// end-to-end tests rely on that list. Drawn here with a plain behaviour in place of the probe,
+// which only the end-to-end run trees hold.
+
+namespace {
+
+const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kPanelColour{51, 51, 51}, kHintColour{32, 96, 64},
+    kTrackColour{32, 32, 32}, kMoverColour{96, 64, 32};
+
+// Screen pixels [left, right) x [top, bottom) at scale 1.
+struct Area {
+  const char* what;
+  int left, top, right, bottom;
+  Rgb inside;
+  std::optional<Rgb> around;  // just beyond the middle of each edge
+  bool labelled;              // some pixel of the label's white inside
+};
+
+bool AnyPixelOf(const Render::CFrameImage& frame, const Area& a, const Rgb& colour) {
+  for (int y = a.top; y < a.bottom; ++y) {
+    for (int x = a.left; x < a.right; ++x) {
+      if (At(frame, x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
+void ExpectArea(const Render::CFrameImage& frame, const Area& a) {
+  for (auto [x, y] : {std::pair{a.left, a.top}, {a.right - 1, a.top}, {a.left, a.bottom - 1}, {a.right - 1, a.bottom - 1}}) {
+    EXPECT_EQ(At(frame, x, y), a.inside) << a.what << " at " << x << ", " << y;
+  }
+  const int midX = (a.left + a.right) / 2, midY = (a.top + a.bottom) / 2;
+  if (a.around) {
+    for (auto [x, y] : {std::pair{a.left - 1, midY}, {a.right, midY}, {midX, a.top - 1}, {midX, a.bottom}}) {
+      EXPECT_EQ(At(frame, x, y), *a.around) << a.what << ", beyond it at " << x << ", " << y;
+    }
+  }
+  if (a.labelled) {
+    EXPECT_TRUE(AnyPixelOf(frame, a, kWhite)) << a.what << ": its label";
+  }
+}
+
+}  // namespace
+
+TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
+  std::ifstream in(fs::path(GUI_TEST_DATA_DIR) / "WidgetPanel.Grob.qxx", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string probe = "class=\"StandIn::CWidgetProbe\"";
+  ASSERT_NE(text.find(probe), std::string::npos);
+  text.replace(text.find(probe), probe.size(), "class=\"Wexel::CEventProcessor\"");
+  ContainerOf(windowManagerGrob)->RemoveSubGrob(holder);
+  AutoPtr<Voxadel::IGrob> panel;
+  EXPECT_EQ(ErrorOf([&] { panel = LoadUnder("WidgetPanel", text); }), "<no error>");
+  ASSERT_NE(panel, nullptr);
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("WidgetPanel.png");
+  const Area areas[] = {
+      {"WidgetPanel", 64, 60, 704, 540, kPanelColour, kBlack, false},
+      {"PushA", 84, 81, 180, 111, kNormalFace, kPanelColour, true},
+      {"PushB", 200, 81, 296, 111, kNormalFace, kPanelColour, true},
+      {"Check", 316, 81, 412, 111, kNormalFace, kPanelColour, true},
+      {"Command", 84, 141, 180, 171, kNormalFace, kPanelColour, true},
+      {"BadCommand", 200, 141, 296, 171, kNormalFace, kPanelColour, true},
+      {"Hint", 316, 141, 412, 171, kHintColour, kPanelColour, true},
+      {"Progress", 84, 360, 184, 384, kProgressFill, std::nullopt, false},
+      {"ProgressTrack, beyond the fill", 184, 360, 484, 384, kTrackColour, std::nullopt, false},
+      {"Mover", 84, 225, 244, 297, kMoverColour, std::nullopt, true},
+      {"Handle", 84, 201, 244, 225, kNormalFace, std::nullopt, false},
+  };
+  for (const Area& area : areas) ExpectArea(frame, area);
+  EXPECT_EQ(At(frame, 484, 372), kPanelColour) << "right of the track";
+  EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
+  EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
+  EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
+}
+
 // The shipped group's options are radio buttons: a click on one through the window checks it,
 // shows its pressed face and unchecks the one checked before.
 TEST_F(ShippedWidgetFiles, TheSelectionGroupFilesOptionsAreRadioButtons) {
@@ -420,81 +497,4 @@ TEST_F(ShippedWidgetFiles, TheListFileShowsFiveRowsBesideItsScrollBar) {
   EXPECT_GT(rowPixels(frame, 1, orange), 0);
   EXPECT_EQ(rowPixels(frame, 1, white), 0);
   EXPECT_GT(rowPixels(frame, 2, white), 0);
-}
-
-// ---- The end-to-end tests' widget panel ----
-// Its header lists where each widget shows and in which colour; the screenshot checks of the
-// end-to-end tests rely on that list. Drawn here with a plain behaviour in place of the probe,
-// which only the end-to-end run trees hold.
-
-namespace {
-
-const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kPanelColour{51, 51, 51}, kHintColour{32, 96, 64},
-    kTrackColour{32, 32, 32}, kMoverColour{96, 64, 32};
-
-// Screen pixels [left, right) x [top, bottom) at scale 1.
-struct Area {
-  const char* what;
-  int left, top, right, bottom;
-  Rgb inside;
-  std::optional<Rgb> around;  // just beyond the middle of each edge
-  bool labelled;              // some pixel of the label's white inside
-};
-
-bool AnyPixelOf(const Render::CFrameImage& frame, const Area& a, const Rgb& colour) {
-  for (int y = a.top; y < a.bottom; ++y) {
-    for (int x = a.left; x < a.right; ++x) {
-      if (At(frame, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
-void ExpectArea(const Render::CFrameImage& frame, const Area& a) {
-  for (auto [x, y] : {std::pair{a.left, a.top}, {a.right - 1, a.top}, {a.left, a.bottom - 1}, {a.right - 1, a.bottom - 1}}) {
-    EXPECT_EQ(At(frame, x, y), a.inside) << a.what << " at " << x << ", " << y;
-  }
-  const int midX = (a.left + a.right) / 2, midY = (a.top + a.bottom) / 2;
-  if (a.around) {
-    for (auto [x, y] : {std::pair{a.left - 1, midY}, {a.right, midY}, {midX, a.top - 1}, {midX, a.bottom}}) {
-      EXPECT_EQ(At(frame, x, y), *a.around) << a.what << ", beyond it at " << x << ", " << y;
-    }
-  }
-  if (a.labelled) {
-    EXPECT_TRUE(AnyPixelOf(frame, a, kWhite)) << a.what << ": its label";
-  }
-}
-
-}  // namespace
-
-TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
-  std::ifstream in(fs::path(GUI_TEST_DATA_DIR) / "WidgetPanel.Grob.qxx", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string probe = "class=\"StandIn::CWidgetProbe\"";
-  ASSERT_NE(text.find(probe), std::string::npos);
-  text.replace(text.find(probe), probe.size(), "class=\"Wexel::CEventProcessor\"");
-  ContainerOf(windowManagerGrob)->RemoveSubGrob(holder);
-  AutoPtr<Voxadel::IGrob> panel;
-  EXPECT_EQ(ErrorOf([&] { panel = LoadUnder("WidgetPanel", text); }), "<no error>");
-  ASSERT_NE(panel, nullptr);
-  DrawFrame();
-  const Render::CFrameImage frame = ReadFrame("WidgetPanel.png");
-  const Area areas[] = {
-      {"WidgetPanel", 64, 60, 704, 540, kPanelColour, kBlack, false},
-      {"PushA", 84, 81, 180, 111, kNormalFace, kPanelColour, true},
-      {"PushB", 200, 81, 296, 111, kNormalFace, kPanelColour, true},
-      {"Check", 316, 81, 412, 111, kNormalFace, kPanelColour, true},
-      {"Command", 84, 141, 180, 171, kNormalFace, kPanelColour, true},
-      {"BadCommand", 200, 141, 296, 171, kNormalFace, kPanelColour, true},
-      {"Hint", 316, 141, 412, 171, kHintColour, kPanelColour, true},
-      {"Progress", 84, 360, 184, 384, kProgressFill, std::nullopt, false},
-      {"ProgressTrack, beyond the fill", 184, 360, 484, 384, kTrackColour, std::nullopt, false},
-      {"Mover", 84, 225, 244, 297, kMoverColour, std::nullopt, true},
-      {"Handle", 84, 201, 244, 225, kNormalFace, std::nullopt, false},
-  };
-  for (const Area& area : areas) ExpectArea(frame, area);
-  EXPECT_EQ(At(frame, 484, 372), kPanelColour) << "right of the track";
-  EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
-  EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
-  EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
 }
