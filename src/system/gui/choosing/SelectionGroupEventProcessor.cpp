@@ -84,11 +84,9 @@ void CSelectionGroupEventProcessor::ReadModes() {
 // The properties are made to agree with the items there are; no item is checked or unchecked here.
 void CSelectionGroupEventProcessor::Init() {
   CEventProcessor::Init();
-  Long index = kNoIndex;
-  Grob()->GetProperty(m_handles[eSelectedItem], index);
-  if (index >= 0 && static_cast<ULong>(index) < ItemCount() && Items()->GetSubGrob(static_cast<ULong>(index)) != nullptr) {
+  if (IGrob* selected = ItemAt(SelectedIndex())) {
     CGuard writing(m_writingSelection);
-    Grob()->SetProperty(m_handles[eSelectedItemID], IdOf(Items()->GetSubGrob(static_cast<ULong>(index))));
+    Grob()->SetProperty(m_handles[eSelectedItemID], IdOf(selected));
   } else {
     WriteSelection(kNoIndex, kNoID);
   }
@@ -197,11 +195,7 @@ Core::INotifyListener::ListenerRetInfo CSelectionGroupEventProcessor::Notify(con
 
 // An item checked already raises nothing, and the properties keep what was written.
 void CSelectionGroupEventProcessor::SelectByIndex() {
-  Long index = kNoIndex;
-  Grob()->GetProperty(m_handles[eSelectedItem], index);
-  IGrob* item = index >= 0 && static_cast<ULong>(index) < ItemCount() ? Items()->GetSubGrob(static_cast<ULong>(index))
-                                                                      : nullptr;
-  if (item != nullptr) {
+  if (IGrob* item = ItemAt(SelectedIndex())) {
     InvokeOn(item, "CheckMsg", static_cast<Long>(InstanceId()));
     return;
   }
@@ -251,6 +245,16 @@ Voxadel::IGrobContainer* CSelectionGroupEventProcessor::Items() const {
 ULong CSelectionGroupEventProcessor::ItemCount() const {
   Voxadel::IGrobContainer* items = Items();
   return items != nullptr ? items->GetNumSubGrobs() : 0;
+}
+
+IGrob* CSelectionGroupEventProcessor::ItemAt(Long index) const {
+  return index >= 0 && static_cast<ULong>(index) < ItemCount() ? Items()->GetSubGrob(static_cast<ULong>(index)) : nullptr;
+}
+
+Long CSelectionGroupEventProcessor::SelectedIndex() const {
+  Long index = kNoIndex;
+  Grob()->GetProperty(m_handles[eSelectedItem], index);
+  return index;
 }
 
 bool CSelectionGroupEventProcessor::IsItem(IGrob* grob) const {

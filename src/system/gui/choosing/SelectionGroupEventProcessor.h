@@ -51,6 +51,10 @@ private:
 
   Voxadel::IGrobContainer* Items() const;
   ULong ItemCount() const;
+  // The sub-grob at `index`, null outside them.
+  Voxadel::IGrob* ItemAt(Long index) const;
+  // "SelectionData.iSelectedItem" as it stands.
+  Long SelectedIndex() const;
   // Whether `grob` is one of the group's own items now.
   bool IsItem(Voxadel::IGrob* grob) const;
   // The three attachments that bring an item's clicks to the group.
