@@ -6,8 +6,10 @@
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/SelectionGroupEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "lists/ListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -15,6 +17,10 @@
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
+#include "scrolling/SBPanelEventProcessor.h"
+#include "scrolling/ScrollBarEventProcessor.h"
+#include "sliders/SliderButtonEventProcessor.h"
+#include "sliders/SliderEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -31,12 +37,12 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CEventProcessor>(kernel);         // 2
   Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
-  // 5 CSliderEventProcessor
-  // 6 CSliderButtonEventProcessor
-  // 7 CScrollBarEventProcessor
+  Core::RegisterClass<CSliderEventProcessor>(kernel);        // 5
+  Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
+  Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 14 CListEventProcessor
-  // 18 CSelectionGroupEventProcessor
+  Core::RegisterClass<CListEventProcessor>(kernel);          // 14
+  Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   // 30 CGrobList
@@ -49,7 +55,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
   // 41 CAlertWindowEventProcessor
-  // 42 CSBPanelEventProcessor
+  Core::RegisterClass<CSBPanelEventProcessor>(kernel);  // 42
   // 43 COptionTextEventProcessor
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

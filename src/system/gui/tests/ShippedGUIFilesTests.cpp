@@ -65,6 +65,9 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   // The GUI's own files are among them.
   EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kWindowManagerFile), std::string("Dat/GUI/Grobs/Instances/Tooltip.grob.qxx"),
                                               std::string("Dat/Grobs/Templates/DefaultText.grobtemplate.qxx")}));
+  // The scroll bars a scroll-bar panel names by default.
+  EXPECT_THAT(files, ::testing::IsSupersetOf({std::string("Dat/GUI/Grobs/Instances/HScrollBarFile.Grob.qxx"),
+                                              std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
 }
 
 // ---- The widget files ----
@@ -155,7 +158,13 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
   EXPECT_THAT(names, ::testing::UnorderedElementsAre("PushButton.Grob.qxx", "PushButtonForms.Grob.qxx",
                                                      "CheckButton.Grob.qxx", "CheckButtonForms.Grob.qxx",
                                                      "CommandButton.Grob.qxx", "DragHandle.Grob.qxx",
-                                                     "ProgressBar.Grob.qxx"));
+                                                     "ProgressBar.Grob.qxx",
+                                                     // Sliders and scroll bars.
+                                                     "Slider.Grob.qxx", "SliderKnob.Grob.qxx", "ScrollButton.Grob.qxx",
+                                                     "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
+                                                     "ScrollBarPanel.Grob.qxx",
+                                                     // Choosing.
+                                                     "SelectionGroup.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
@@ -278,6 +287,85 @@ TEST_F(ShippedWidgetFiles, TheProgressBarFileShowsItsFractionAtTheFirstFrame) {
   EXPECT_EQ(At(frame, 199, 83), kProgressFill);
   EXPECT_EQ(At(frame, 201, 70), kHolderColour);
   EXPECT_EQ(At(frame, 150, 85), kHolderColour);
+}
+
+// The slider and the scroll bars show their dark track, their grey knob and their buttons in the
+// button faces where their files' headers say; a value written by the panel moves the knob there
+// at once, and the knob lights up under the mouse.
+TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
+  const Rgb kTrack{32, 32, 32}, kKnob{176, 176, 176}, kKnobOver{208, 208, 208};
+  struct Probe {
+    int x, y;  // from the widget's top left
+    Rgb colour;
+    const char* what;
+  };
+  struct Row {
+    const char* file;
+    const char* value;
+    std::vector<Probe> probes;
+  };
+  const Row rows[] = {
+      {"Slider.Grob.qxx", "SliderData.fValue",
+       {{1, 1, kKnob, "knob at the start"}, {17, 8, kTrack, "track"}, {199, 15, kTrack, "track's end"},
+        {200, 8, kHolderColour, "right of it"}, {8, 16, kHolderColour, "below it"}}},
+      {"VScrollBar.Grob.qxx", "ScrollBarData.fValue",
+       {{8, 8, kNormalFace, "ButtonUp"}, {8, 20, kKnob, "slider at the start"}, {8, 100, kTrack, "track"},
+        {8, 192, kNormalFace, "ButtonDown"}, {16, 100, kHolderColour, "right of it"}}},
+      {"HScrollBar.Grob.qxx", "ScrollBarData.fValue",
+       {{8, 8, kNormalFace, "ButtonUp"}, {20, 8, kKnob, "slider at the start"}, {100, 8, kTrack, "track"},
+        {192, 8, kNormalFace, "ButtonDown"}, {100, 16, kHolderColour, "below it"}}},
+  };
+  for (const Row& row : rows) {
+    AutoPtr<Voxadel::IGrob> widget = PlaceWidget(row.file, 100, 60);
+    ASSERT_NE(widget, nullptr) << row.file;
+    DrawFrame();
+    const Render::CFrameImage frame = ReadFrame("SlidingWidgets.png");
+    for (const Probe& probe : row.probes) {
+      EXPECT_EQ(At(frame, 100 + probe.x, 60 + probe.y), probe.colour) << row.file << ": " << probe.what;
+    }
+    // The value 1 puts the knob at the end of the track.
+    widget->SetProperty(row.value, 1.0f);
+    DrawFrame();
+    const Render::CFrameImage moved = ReadFrame("SlidingWidgets.png");
+    const bool vertical = std::string(row.file) == "VScrollBar.Grob.qxx";
+    const int end = row.value == std::string("SliderData.fValue") ? 190 : 170;
+    EXPECT_EQ(At(moved, 100 + (vertical ? 8 : end), 60 + (vertical ? end : 8)), kKnob) << row.file << ": at the end";
+    EXPECT_EQ(At(moved, 100 + (vertical ? 8 : 20), 60 + (vertical ? 20 : 8)), kTrack) << row.file << ": left the start";
+    Voxadel::IGrob* knob = Child(widget, row.value == std::string("SliderData.fValue") ? 0 : 1);
+    knob->Invoke("MouseInMsg", 0);
+    DrawFrame();
+    EXPECT_EQ(At(ReadFrame("SlidingWidgets.png"), 100 + (vertical ? 8 : end), 60 + (vertical ? end : 8)), kKnobOver)
+        << row.file << ": the mouse over the knob";
+    ContainerOf(holder)->RemoveSubGrob(widget);
+  }
+
+// The shipped group's options are radio buttons: a click on one through the window checks it,
+// shows its pressed face and unchecks the one checked before.
+TEST_F(ShippedWidgetFiles, TheSelectionGroupFilesOptionsAreRadioButtons) {
+  AutoPtr<Voxadel::IGrob> group = PlaceWidget("SelectionGroup.Grob.qxx", 100, 60);
+  ASSERT_NE(group, nullptr);
+  Kelm::CMouseMsgNotificationInfo mouse;
+  const auto click = [&](Long y) {
+    for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
+                      Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
+      mouse.type = type;
+      mouse.x = 105;
+      mouse.y = y;
+      kelm->Send(mouse);
+    }
+  };
+  click(63);
+  click(97);
+  EXPECT_EQ(Value<Long>(group, "SelectionData.iSelectedItem"), 1);
+  EXPECT_FALSE(Value<bool>(Child(group, 0), "CheckButtonData.bPressed"));
+  EXPECT_TRUE(Value<bool>(Child(group, 1), "CheckButtonData.bPressed"));
+  EXPECT_EQ(Value<std::string>(Child(Child(group, 2), 0), "sText"), "Option 3");
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("SelectionGroupFile.png");
+  EXPECT_EQ(At(frame, 103, 63), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 97), kDownOverFace);
+  EXPECT_EQ(At(frame, 103, 131), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 92), kHolderColour) << "between the options";
 }
 
 // ---- The end-to-end tests' widget panel ----
