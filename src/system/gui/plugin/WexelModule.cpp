@@ -2,13 +2,16 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "alert/AlertWindowEventProcessor.h"
 #include "buttons/ButtonEventProcessor.h"
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "lists/GrobList.h"
 #include "lists/ListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
@@ -45,7 +48,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
-  // 30 CGrobList
+  Core::RegisterClass<CGrobList>(kernel);              // 30
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
@@ -54,8 +57,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
-  // 41 CAlertWindowEventProcessor
-  Core::RegisterClass<CSBPanelEventProcessor>(kernel);  // 42
-  // 43 COptionTextEventProcessor
+  Core::RegisterClass<CAlertWindowEventProcessor>(kernel);  // 41
+  Core::RegisterClass<CSBPanelEventProcessor>(kernel);      // 42
+  Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

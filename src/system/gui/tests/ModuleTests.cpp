@@ -11,6 +11,7 @@
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
 #include "Wexel/IGUIText.h"
+#include "Wexel/IGrobList.h"
 #include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
@@ -86,6 +87,9 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
       {380219, "Wexel::CWindowManagerEventProcessor", "CWindowManagerEventProcessor", Voxadel::IBehaviorProcessor::iid},
       {743012, "Wexel::CProgressBarEventProcessor", "CProgressBarEventProcessor", Wexel::IEventProcessor::iid},
+      {665773, "Wexel::CGrobList", "GrobList", Wexel::IGrobList::iid},
+      {276865, "Wexel::CAlertWindowEventProcessor", "CAlertWindowEventProcessor", Wexel::IEventProcessor::iid},
+      {226777, "Wexel::COptionTextEventProcessor", "COptionTextEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

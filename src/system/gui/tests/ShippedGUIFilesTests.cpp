@@ -164,7 +164,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
                                                      "ScrollBarPanel.Grob.qxx",
                                                      // Choosing.
-                                                     "SelectionGroup.Grob.qxx"));
+                                                     "SelectionGroup.Grob.qxx",
+                                                     // The grob list, the option text and the alert.
+                                                     "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
