@@ -31,6 +31,9 @@ struct CRenderBufferElement {
 };
 
 // Elements lie one after the other in the order given, each `stride` bytes from the next.
+// Vertex layouts take one position, (7, 0, 3) or (1, 0, 2); colours (2, 0 or 1, 4), of which
+// channel 0 is the one drawn; texture coordinates (6, 0 or 1, 1 or 2). Index buffers are
+// (0, 0, 17) alone, stride 2.
 struct CRenderBufferLayout {
   ULong stride;
   std::vector<CRenderBufferElement> elements;

@@ -24,7 +24,9 @@ public:
   virtual Long GetStatus() = 0;
   // Shows the finished frame: the cursor is drawn over it, then it is swapped to the screen.
   virtual void Present() = 0;
-  // Draws the client and its sub-objects at once, in order; a null client draws nothing.
+  // Draws the client and its sub-objects at once, in order, under the world transform set (see
+  // IRenderSystemClient.h); a null client draws nothing. While a client draws, the world transform
+  // is its own (GetWorldTransform answers it); the one set is back when RenderClient returns.
   virtual void RenderClient(IRenderSystemClient* client, ICommon* camera, ULong mode) = 0;
   // The colour is RGBA; the result is the render system's status code.
   virtual Long Clear(ULong flags, const Math::CPoint4f* colour, float depth, ULong stencil) = 0;

@@ -19,7 +19,9 @@ public:
   static constexpr Long iid = 418808;
 
   // Indices from `startIndex` name vertices `baseVertex` + index; `minIndex` and `vertexCount`
-  // bound the vertices used.
+  // bound the vertices used. The primitives take n indices (point list), 2n (line list), n + 1
+  // (line strip), 3n (triangle list) or n + 2 (triangle strip and fan). Indices past the buffer,
+  // or naming a vertex past the streams, are an error, never a read past them.
   virtual void DrawIndexedPrimitive(ULong type, Long baseVertex, ULong minIndex, ULong vertexCount,
                                     ULong startIndex, ULong primitiveCount) = 0;
 

@@ -9,6 +9,7 @@
 #include "Cursor.h"
 #include "ErrorHandler.h"
 #include "Kernel.h"
+#include "Math/TransformOps.h"
 #include "Rasterizer.h"
 #include "Render/IFramedRenderClient.h"
 #include "buffers/MultiRenderBuffer.h"
@@ -65,7 +66,7 @@ void CRenderSystem::Init() {
   SetLiveDevice(m_device.get());
   m_backBuffer = std::make_unique<CBackBuffer>(m_settings.width, m_settings.height);
   m_binder = std::make_unique<CPassBinder>();
-  m_rasterizer = AutoPtr<CRasterizer>(new CRasterizer);
+  m_rasterizer = AutoPtr<CRasterizer>(new CRasterizer(*m_binder, m_space));
   m_rasterizer->Release();
   m_cursor = std::make_unique<CCursor>();
   m_cursor->Show(m_cursorShown);
@@ -142,7 +143,7 @@ Long CRenderSystem::Clear(ULong flags, const Math::CPoint4f* colour, float depth
     mask |= GL_STENCIL_BUFFER_BIT;
   }
   m_backBuffer->Bind();
-  const CGLRect inside = FramePartOf(m_viewport, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+  const CGLRect inside = FramePartOf(m_space.viewport, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
   glEnable(GL_SCISSOR_TEST);
   glScissor(inside.x, inside.y, inside.width, inside.height);
   glClear(mask);
@@ -151,29 +152,29 @@ Long CRenderSystem::Clear(ULong flags, const Math::CPoint4f* colour, float depth
 }
 
 void CRenderSystem::ResetViewport() {
-  m_viewport = CViewport::WholeFrame(m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
+  m_space.viewport = CViewport::WholeFrame(m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
   m_backBuffer->Bind();
   glViewport(0, 0, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
 }
 
 void CRenderSystem::SetViewport(ULong x, ULong y, ULong width, ULong height, float minZ, float maxZ) {
   RequireInit("SetViewport");
-  m_viewport = {x, y, width, height, minZ, maxZ};
+  m_space.viewport = {x, y, width, height, minZ, maxZ};
 }
 
 void CRenderSystem::GetViewport(ULong& x, ULong& y, ULong& width, ULong& height, float& minZ, float& maxZ) {
   RequireInit("GetViewport");
-  x = m_viewport.x;
-  y = m_viewport.y;
-  width = m_viewport.width;
-  height = m_viewport.height;
-  minZ = m_viewport.minZ;
-  maxZ = m_viewport.maxZ;
+  x = m_space.viewport.x;
+  y = m_space.viewport.y;
+  width = m_space.viewport.width;
+  height = m_space.viewport.height;
+  minZ = m_space.viewport.minZ;
+  maxZ = m_space.viewport.maxZ;
 }
 
 void CRenderSystem::Present() {
   RequireInit("Present");
-  for (IRenderSystemClient* overlay : m_overlays) DrawClient(overlay, nullptr, 0);
+  for (IRenderSystemClient* overlay : m_overlays) RenderClient(overlay, nullptr, 0);
   m_cursor->Draw(*m_binder, *m_rasterizer, m_backBuffer->GetWidth(), m_backBuffer->GetHeight());
   RaiseGLError("drawing the frame");
   ++m_presented;
@@ -216,11 +217,39 @@ void CRenderSystem::FollowSettings() {
 
 void CRenderSystem::RenderClient(IRenderSystemClient* client, ICommon* camera, ULong) {
   RequireInit("RenderClient");
-  if (client != nullptr) DrawClient(client, camera, 0);
+  if (client == nullptr) return;
+  const Math::CTransformf world = m_space.GetWorld();
+  try {
+    DrawClient(client, camera, world, 0);
+  } catch (...) {
+    m_space.SetWorld(world);
+    throw;
+  }
+  m_space.SetWorld(world);
 }
 
-void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, int depth) {
+// The sub-objects are placed inside the client's own world, or inside the world its BeginRender
+// sets up for them (a viewport's contents draw in the viewport's space).
+void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, const Math::CTransformf& world, int depth) {
   if (depth > kMaxClientDepth) Raise(Format("Render clients nest deeper than %d levels", kMaxClientDepth));
+  const Math::CTransformf* local = client->GetLocalMatrix();
+  const Math::CTransformf own = local != nullptr ? Math::Compose(*local, world) : world;
+  m_space.SetWorld(own);
+  DrawPasses(client);
+  m_space.SetWorld(own);
+  auto* framed = static_cast<IFramedRenderClient*>(client->GetInterface(IFramedRenderClient::iid));
+  if (framed == nullptr) return DrawSubObjects(client, camera, own, depth);
+  framed->BeginRender();
+  try {
+    DrawSubObjects(client, camera, m_space.GetWorld(), depth);
+  } catch (...) {
+    framed->EndRender();  // the state it set up goes back before the error travels on
+    throw;
+  }
+  framed->EndRender();
+}
+
+void CRenderSystem::DrawPasses(IRenderSystemClient* client) {
   IMaterialResource* material = client->GetMaterial();
   auto* instance = material != nullptr ? dynamic_cast<CMaterialInstance*>(material) : nullptr;
   if (material != nullptr && instance == nullptr) Raise("The client's material was not made by the material system");
@@ -233,26 +262,18 @@ void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, int
     client->RenderPrimitives(m_rasterizer);
   }
   m_rasterizer->SetBuffers(nullptr, nullptr);
-  auto* framed = static_cast<IFramedRenderClient*>(client->GetInterface(IFramedRenderClient::iid));
-  if (framed == nullptr) return DrawSubObjects(client, camera, depth);
-  framed->BeginRender();
-  try {
-    DrawSubObjects(client, camera, depth);
-  } catch (...) {
-    framed->EndRender();  // the state it set up goes back before the error travels on
-    throw;
-  }
-  framed->EndRender();
 }
 
-void CRenderSystem::DrawSubObjects(IRenderSystemClient* client, ICommon* camera, int depth) {
+// Each sub-object is asked with an identity transform, which most leave as it is.
+void CRenderSystem::DrawSubObjects(IRenderSystemClient* client, ICommon* camera, const Math::CTransformf& world, int depth) {
   ULong count = client->GetNumSubObjects(camera);
   for (ULong i = 0; i < count; ++i) {
     IRenderSystemClient* sub = nullptr;
-    Math::CTransformf transform{};
+    Math::CTransformf transform = Math::CTransformf::Identity();
     client->GetSubObject(i, sub, transform);
-    if (sub != nullptr) DrawClient(sub, camera, depth + 1);
+    if (sub != nullptr) DrawClient(sub, camera, Math::Compose(transform, world), depth + 1);
   }
+  m_space.SetWorld(world);  // the client's EndRender finds the world its BeginRender left
 }
 
 void CRenderSystem::AddOverlay(IRenderSystemClient* client) {

@@ -10,8 +10,8 @@
 #include "Render/IRenderSystem.h"
 #include "RenderSettings.h"
 #include "frame/FrameImage.h"
+#include "frame/DrawSpace.h"
 #include "frame/ScreenshotRequest.h"
-#include "frame/Viewport.h"
 
 namespace Varnoth::Render {
 
@@ -47,12 +47,12 @@ public:
   void CreateRenderBuffer(AutoPtr<IRenderBuffer>& out, ULong elementCount, const CRenderBufferLayout& layout, bool dynamic,
                           bool writeOnly, bool softwareProcessing) override;
   void CreateMultiRenderBuffer(AutoPtr<IMultiRenderBuffer>& out) override;
-  void SetWorldTransform(const Math::CTransformf& transform) override { m_world = transform; }
-  void SetViewTransform(const Math::CTransformf& transform) override { m_view = transform; }
-  void SetProjection(const Math::CMatrix4f& projection) override { m_projection = projection; }
-  void GetWorldTransform(Math::CTransformf& transform) override { transform = m_world; }
-  void GetViewTransform(Math::CTransformf& transform) override { transform = m_view; }
-  void GetProjection(Math::CMatrix4f& projection) override { projection = m_projection; }
+  void SetWorldTransform(const Math::CTransformf& transform) override { m_space.SetWorld(transform); }
+  void SetViewTransform(const Math::CTransformf& transform) override { m_space.SetView(transform); }
+  void SetProjection(const Math::CMatrix4f& projection) override { m_space.SetProjection(projection); }
+  void GetWorldTransform(Math::CTransformf& transform) override { transform = m_space.GetWorld(); }
+  void GetViewTransform(Math::CTransformf& transform) override { transform = m_space.GetView(); }
+  void GetProjection(Math::CMatrix4f& projection) override { projection = m_space.GetProjection(); }
   void SetViewport(ULong x, ULong y, ULong width, ULong height, float minZ, float maxZ) override;
   void GetViewport(ULong& x, ULong& y, ULong& width, ULong& height, float& minZ, float& maxZ) override;
 
@@ -74,8 +74,10 @@ private:
   void Publish();
   void Unpublish();
   void ReleaseDevice();
-  void DrawClient(IRenderSystemClient* client, ICommon* camera, int depth);
-  void DrawSubObjects(IRenderSystemClient* client, ICommon* camera, int depth);
+  // Draws the client under `world` (its parent's placing), and its sub-objects under its own.
+  void DrawClient(IRenderSystemClient* client, ICommon* camera, const Math::CTransformf& world, int depth);
+  void DrawPasses(IRenderSystemClient* client);
+  void DrawSubObjects(IRenderSystemClient* client, ICommon* camera, const Math::CTransformf& world, int depth);
   void ResetViewport();
   void SaveScreenshotIfDue();
   static void RaiseGLError(const char* during);
@@ -92,12 +94,9 @@ private:
   ULong m_resetSlot = 0;
   bool m_cursorShown = true;  // kept before Init too
   std::vector<IRenderSystemClient*> m_overlays;
-  Math::CTransformf m_world = Math::CTransformf::Identity();
-  Math::CTransformf m_view = Math::CTransformf::Identity();
-  Math::CMatrix4f m_projection = Math::CMatrix4f::Identity();
-  // Pre-transformed draws map their pixels through the whole frame (GL's viewport stays on it);
-  // this one bounds clears, and transformed draws when they come.
-  CViewport m_viewport;
+  // The transforms and the viewport. Pre-transformed draws map their pixels through the whole
+  // frame; the viewport bounds clears and untransformed draws.
+  CDrawSpace m_space;
 };
 
 }  // namespace Varnoth::Render

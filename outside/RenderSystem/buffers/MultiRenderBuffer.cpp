@@ -45,6 +45,7 @@ void CMultiRenderBuffer::Finish() {
   glBindVertexArray(m_vertexArray);
   for (unsigned location = 0; location < eAttribCount; ++location) glDisableVertexAttribArray(location);
   m_fedLocations = 0;
+  m_untransformed = false;
   for (std::size_t i = 0; i < m_streams.size(); ++i) {
     const Stream& stream = m_streams[i];
     if (stream.buffer == nullptr) Raise(Format("Stream %u of the multi render buffer was never set", static_cast<ULong>(i)));
@@ -55,6 +56,7 @@ void CMultiRenderBuffer::Finish() {
       glVertexAttribPointer(element.location, element.components, element.glType, element.normalised,
                             static_cast<GLsizei>(stream.stride), reinterpret_cast<const void*>(start));
       m_fedLocations |= 1u << element.location;
+      if (element.usage == eUsagePosition) m_untransformed = true;
     }
   }
   glBindVertexArray(0);

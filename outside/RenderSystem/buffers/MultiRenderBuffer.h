@@ -20,6 +20,9 @@ public:
   void BindForDraw(CRenderBuffer& indices);
   // Whether a stream feeds the shader input.
   bool Feeds(unsigned location) const { return (m_fedLocations & (1u << location)) != 0; }
+  // Whether the positions are untransformed (world, view and projection take them to the screen)
+  // rather than pre-transformed pixels.
+  bool HasUntransformedPositions() const { return m_untransformed; }
   // The most vertices every stream holds from `baseVertex` on.
   ULong VerticesFrom(Long baseVertex) const;
 
@@ -37,6 +40,7 @@ private:
   unsigned m_vertexArray = 0;
   unsigned m_context = 0;  // the generation of the context that made the vertex array
   unsigned m_fedLocations = 0;
+  bool m_untransformed = false;
   bool m_finished = false;
 };
 

@@ -21,7 +21,9 @@ struct ElementKind {
 
 const ElementKind kKinds[] = {
     {eUsagePositionT, eFormatFloat4, 16, 4, GL_FLOAT, false, false},
+    {eUsagePosition, eFormatFloat3, 12, 3, GL_FLOAT, false, false},
     {eUsageTexCoord, eFormatFloat2, 8, 2, GL_FLOAT, false, false},
+    {eUsageTexCoord, eFormatFloat3, 12, 3, GL_FLOAT, false, false},
     {eUsageColor, eFormatColor, 4, GL_BGRA, GL_UNSIGNED_BYTE, true, true},
 };
 
@@ -32,8 +34,10 @@ const ElementKind* FindKind(const CRenderBufferElement& element) {
 }
 
 unsigned LocationOf(const CRenderBufferElement& element) {
-  if (element.usage == eUsagePositionT && element.usageIndex == 0) return eAttribPosition;
+  bool position = element.usage == eUsagePositionT || element.usage == eUsagePosition;
+  if (position && element.usageIndex == 0) return eAttribPosition;
   if (element.usage == eUsageColor && element.usageIndex == 0) return eAttribColor;
+  if (element.usage == eUsageColor && element.usageIndex == 1) return eAttribColor1;
   if (element.usage == eUsageTexCoord && element.usageIndex < kTexCoordSets)
     return eAttribTexCoord0 + static_cast<unsigned>(element.usageIndex);
   Raise(Format("Render buffer element (usage %u, index %u) is not supported", element.usage, element.usageIndex));
@@ -61,9 +65,10 @@ CCheckedLayout CheckLayout(const CRenderBufferLayout& layout) {
       Raise(Format("Render buffer element (usage %u, format %u) is not supported", element.usage, element.format));
     unsigned location = LocationOf(element);
     if (used & (1u << location))
-      Raise(Format("Render buffer element (usage %u, index %u) appears twice", element.usage, element.usageIndex));
+      Raise(Format("Render buffer element (usage %u, index %u) feeds what an earlier element feeds", element.usage,
+                   element.usageIndex));
     used |= 1u << location;
-    checked.elements.push_back({location, offset, kind->components, kind->glType, kind->normalised, kind->bgra});
+    checked.elements.push_back({element.usage, location, offset, kind->components, kind->glType, kind->normalised, kind->bgra});
     offset += kind->size;
   }
   if (offset > layout.stride) Raise(Format("Render buffer elements take %u bytes, more than the stride %u", offset, layout.stride));

@@ -9,13 +9,15 @@ namespace Varnoth::Render {
 
 // Shader inputs, the same in every generated program.
 enum AttributeLocation : unsigned {
-  eAttribPosition = 0,
+  eAttribPosition = 0,   // either kind of position: pre-transformed or untransformed
   eAttribColor = 1,
   eAttribTexCoord0 = 2,  // texture coordinate set n at 2 + n
-  eAttribCount = 4,
+  eAttribColor1 = 4,     // a second colour channel: accepted and carried, read by no stage
+  eAttribCount = 5,
 };
 
 struct CPlacedElement {
+  ULong usage;
   unsigned location;
   unsigned offset;      // bytes from the start of the vertex
   int components;

@@ -51,6 +51,9 @@ std::uint32_t PackedColour(double value) {
   return value >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
 }
 
+// GL refuses sizes below 1 (and a size that is not a number) and cuts large ones to what it draws.
+float PointSize(double pixels) { return pixels >= 1.0 ? static_cast<float>(pixels) : 1.0f; }
+
 }  // namespace
 
 CPassBinder::CPassBinder() : m_context(CurrentContextGeneration()) {
@@ -66,15 +69,39 @@ CPassBinder::~CPassBinder() {
 }
 
 void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values, int targetWidth, int targetHeight) {
+  m_state = &state;
+  m_values = values;
+  m_targetWidth = targetWidth;
+  m_targetHeight = targetHeight;
   ApplyFixedState(state, values);
-  const CProgram& program = m_programs.Get(state, Resolve(state.alphaTest, values));
+  for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
+}
+
+void CPassBinder::PrepareDraw(bool untransformed, bool points, const CDrawSpace& space) {
+  const CPassState& state = *m_state;
+  CProgramChoice choice{Resolve(state.alphaTest, m_values), untransformed, points && Resolve(state.pointSprite, m_values)};
+  const CProgram& program = m_programs.Get(state, choice);
   glUseProgram(program.id);
-  glUniform2f(program.target, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-  std::uint32_t factor = PackedColour(Resolve(state.textureFactor, values));
+  glUniform2f(program.target, static_cast<float>(m_targetWidth), static_cast<float>(m_targetHeight));
+  std::uint32_t factor = PackedColour(Resolve(state.textureFactor, m_values));
   glUniform4f(program.textureFactor, ((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f, (factor & 0xFF) / 255.0f,
               (factor >> 24) / 255.0f);
-  glUniform1f(program.alphaReference, static_cast<float>(std::clamp(Resolve(state.alphaReference, values), 0.0, 255.0)));
-  for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
+  glUniform1f(program.alphaReference, static_cast<float>(std::clamp(Resolve(state.alphaReference, m_values), 0.0, 255.0)));
+  if (untransformed) glUniformMatrix4fv(program.clip, 1, GL_FALSE, &space.GetClip().m[0][0]);
+  if (points) glPointSize(PointSize(Resolve(state.pointSize, m_values)));
+  SetPlace(untransformed, space);
+}
+
+// Pre-transformed vertices are pixels of the whole frame; untransformed ones fill the viewport.
+void CPassBinder::SetPlace(bool untransformed, const CDrawSpace& space) {
+  if (!untransformed) {
+    glViewport(0, 0, m_targetWidth, m_targetHeight);
+    glDepthRange(0.0, 1.0);
+    return;
+  }
+  CGLRect place = GLViewportOf(space.viewport, m_targetHeight);
+  glViewport(place.x, place.y, place.width, place.height);
+  glDepthRange(space.viewport.minZ, space.viewport.maxZ);
 }
 
 void CPassBinder::ApplyFixedState(const CPassState& state, const CParameterLookup* values) {

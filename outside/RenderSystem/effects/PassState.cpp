@@ -25,6 +25,7 @@ bool CStageState::UsesTexture() const {
 
 CPassState::CPassState() : sourceBlend(GL_ONE), destinationBlend(GL_ZERO), blendOperation(GL_FUNC_ADD) {
   textureFactor.value = 0xFFFFFFFF;
+  pointSize.value = 1.0;
   // The first stage modulates its texture with the vertex colour; later stages are off.
   stages[0].colorOp = StageOp::eModulate;
   stages[0].alphaOp = StageOp::eSelectArg1;
@@ -34,7 +35,8 @@ std::string CPassState::ShaderKey(bool alphaTestOn) const {
   std::string key;
   for (const CStageState& stage : stages) {
     for (int part : {static_cast<int>(stage.colorOp), static_cast<int>(stage.colorArg1), static_cast<int>(stage.colorArg2),
-                     static_cast<int>(stage.alphaOp), static_cast<int>(stage.alphaArg1), static_cast<int>(stage.alphaArg2)})
+                     static_cast<int>(stage.alphaOp), static_cast<int>(stage.alphaArg1), static_cast<int>(stage.alphaArg2),
+                     static_cast<int>(stage.texCoords)})
       key += static_cast<char>('A' + part);
     if (stage.colorOp == StageOp::eDisable) break;
   }
@@ -119,6 +121,14 @@ public:
     Fail(m_assignment.state + " takes a number or a dword, int or float parameter");
   }
 
+  TexCoordSource TexCoords() const {
+    const CEffectValue& value = m_assignment.value;
+    if (value.kind == ValueKind::eNumber && (value.number == 0 || value.number == 1))
+      return value.number == 0 ? TexCoordSource::eSet0 : TexCoordSource::eSet1;
+    if (value.kind == ValueKind::eWord && strcasecmp(value.text.c_str(), "PointSprite") == 0) return TexCoordSource::ePointSprite;
+    Fail(m_assignment.state + " takes 0, 1 or PointSprite");
+  }
+
   std::string TextureParameter() const {
     const CEffectValue& value = m_assignment.value;
     if (value.kind == ValueKind::eParameter && m_effect.FindParameter(value.text)->type == ParameterType::eTexture)
@@ -161,6 +171,7 @@ const std::map<std::string, StateSetter, NoCaseLess>& StageStates() {
       {"MipFilter", [](const CAssignmentReader& r, CPassState& s) { r.Stage(s).mipFilter = r.Word(kFilters); }},
       {"AddressU", [](const CAssignmentReader& r, CPassState& s) { r.Stage(s).addressU = r.Word(kAddress); }},
       {"AddressV", [](const CAssignmentReader& r, CPassState& s) { r.Stage(s).addressV = r.Word(kAddress); }},
+      {"TexCoordIndex", [](const CAssignmentReader& r, CPassState& s) { r.Stage(s).texCoords = r.TexCoords(); }},
   };
   return states;
 }
@@ -180,6 +191,8 @@ const std::map<std::string, StateSetter, NoCaseLess>& PassStates() {
       {"CullMode", [](const CAssignmentReader& r, CPassState& s) { s.cull = r.Word(kCull); }},
       {"FillMode", [](const CAssignmentReader& r, CPassState& s) { s.fill = r.Word(kFill); }},
       {"TextureFactor", [](const CAssignmentReader& r, CPassState& s) { s.textureFactor = r.Number(); }},
+      {"PointSpriteEnable", [](const CAssignmentReader& r, CPassState& s) { s.pointSprite = r.Flag(); }},
+      {"PointSize", [](const CAssignmentReader& r, CPassState& s) { s.pointSize = r.Number(); }},
       {"Lighting", [](const CAssignmentReader& r, CPassState& s) { s.lighting = r.Flag(); }},
       {"ColorVertex", [](const CAssignmentReader& r, CPassState& s) { s.colorVertex = r.Flag(); }},
       {"DiffuseMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},

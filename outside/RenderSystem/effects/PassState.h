@@ -14,6 +14,9 @@ enum class CullMode { eNone, eClockwise, eCounterClockwise };
 enum class FillMode { ePoint, eWireframe, eSolid };
 enum class Filter { eNone, ePoint, eLinear };
 enum class Address { eWrap, eMirror, eClamp };
+// Where a stage's texture coordinates come from: the set of its own number, set 0 or 1 of the
+// vertex, or, in a point-sprite draw, the place across the sprite.
+enum class TexCoordSource { eOwnSet, eSet0, eSet1, ePointSprite };
 
 constexpr int kStageCount = 2;
 
@@ -42,6 +45,7 @@ struct CStageState {
   Filter mipFilter = Filter::eNone;
   Address addressU = Address::eWrap;
   Address addressV = Address::eWrap;
+  TexCoordSource texCoords = TexCoordSource::eOwnSet;
 
   bool UsesTexture() const;
 };
@@ -62,9 +66,11 @@ struct CPassState {
   CullMode cull = CullMode::eCounterClockwise;
   FillMode fill = FillMode::eSolid;
   CNumberSource textureFactor;  // packed 0xAARRGGBB
+  CFlagSource pointSprite;       // points draw as squares whose stages may read the place across them
+  CNumberSource pointSize;       // in pixels, for every point list
   CStageState stages[kStageCount];
-  // Lighting and the material sources are kept but change nothing: pre-transformed vertices are
-  // never lit, their colour is the vertex colour (white when the vertex has none).
+  // Lighting and the material sources are kept but change nothing: vertices carry no normals and
+  // are never lit, their colour is the vertex colour (white when the vertex has none).
   CFlagSource lighting{true, {}};
   CFlagSource colorVertex{true, {}};
 

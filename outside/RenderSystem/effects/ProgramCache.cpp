@@ -4,7 +4,6 @@
 
 #include "ErrorHandler.h"
 #include "device/ContextGeneration.h"
-#include "effects/ShaderGenerator.h"
 
 namespace Varnoth::Render {
 namespace {
@@ -54,15 +53,16 @@ CProgramCache::~CProgramCache() {
   for (auto& entry : m_programs) glDeleteProgram(entry.second.id);
 }
 
-const CProgram& CProgramCache::Get(const CPassState& state, bool alphaTestOn) {
-  std::string key = state.ShaderKey(alphaTestOn);
+const CProgram& CProgramCache::Get(const CPassState& state, const CProgramChoice& choice) {
+  std::string key = state.ShaderKey(choice.alphaTest) + choice.Key();
   auto found = m_programs.find(key);
   if (found != m_programs.end()) return found->second;
   CProgram program;
-  program.id = Link(GenerateShaders(state, alphaTestOn));
+  program.id = Link(GenerateShaders(state, choice));
   program.target = glGetUniformLocation(program.id, kUniformTarget);
   program.textureFactor = glGetUniformLocation(program.id, kUniformTextureFactor);
   program.alphaReference = glGetUniformLocation(program.id, kUniformAlphaReference);
+  program.clip = glGetUniformLocation(program.id, kUniformClip);
   glUseProgram(program.id);
   for (int stage = 0; stage < kStageCount; ++stage) glUniform1i(glGetUniformLocation(program.id, kUniformTexture[stage]), stage);
   return m_programs.emplace(key, program).first->second;

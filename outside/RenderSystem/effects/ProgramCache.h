@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/PassState.h"
+#include "effects/ShaderGenerator.h"
 
 namespace Varnoth::Render {
 
@@ -12,6 +13,7 @@ struct CProgram {
   int target = -1;
   int textureFactor = -1;
   int alphaReference = -1;
+  int clip = -1;
 };
 
 class CProgramCache {
@@ -22,8 +24,7 @@ public:
   CProgramCache& operator=(const CProgramCache&) = delete;
 
   // Compiles and links on first use; a program that does not build is an error with GL's log.
-  // `alphaTestOn`: the pass's alpha-test switch as resolved for the draw.
-  const CProgram& Get(const CPassState& state, bool alphaTestOn);
+  const CProgram& Get(const CPassState& state, const CProgramChoice& choice);
   std::size_t GetCount() const { return m_programs.size(); }
 
 private:

@@ -5,25 +5,54 @@
 namespace Varnoth::Render {
 namespace {
 
-const char kVertexShader[] = R"(#version 330 core
+const char kVertexInputs[] = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTexCoord0;
 layout(location = 3) in vec2 aTexCoord1;
-uniform vec2 uTarget;
 out vec4 vColor;
 out vec2 vTexCoord0;
 out vec2 vTexCoord1;
+)";
+
+const char kPreTransformedMain[] = R"(uniform vec2 uTarget;
 void main() {
   // x, y are pixels from the top left; the half pixel puts a coordinate of n - 0.5 on a pixel edge.
   float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
   vec2 ndc = vec2((aPosition.x + 0.5) / uTarget.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uTarget.y * 2.0);
   gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
-  vColor = aColor;
+)";
+
+const char kUntransformedMain[] = R"(uniform mat4 uClip;
+void main() {
+  // The row-vector matrix went up as it is, so GLSL reads it transposed: M^T v is v M.
+  vec4 clip = uClip * vec4(aPosition.xyz, 1.0);
+  // Clip depth runs from 0 to w; GL's from -w to w.
+  gl_Position = vec4(clip.xy, clip.z * 2.0 - clip.w, clip.w);
+)";
+
+const char kVertexOutputs[] = R"(  vColor = aColor;
   vTexCoord0 = aTexCoord0;
   vTexCoord1 = aTexCoord1;
 }
 )";
+
+std::string VertexShader(const CProgramChoice& choice) {
+  return std::string(kVertexInputs) + (choice.untransformed ? kUntransformedMain : kPreTransformedMain) + kVertexOutputs;
+}
+
+// The coordinates stage `index` reads its texture at.
+std::string TexCoordsOf(const CStageState& stage, int index, const CProgramChoice& choice) {
+  switch (stage.texCoords) {
+    case TexCoordSource::eSet0: return "vTexCoord0";
+    case TexCoordSource::eSet1: return "vTexCoord1";
+    case TexCoordSource::ePointSprite:
+      if (choice.sprites) return "gl_PointCoord";
+      break;
+    case TexCoordSource::eOwnSet: break;
+  }
+  return "vTexCoord" + std::to_string(index);
+}
 
 std::string Argument(StageArg arg, int stage) {
   switch (arg) {
@@ -67,8 +96,8 @@ const char* Comparison(CompareFunc func) {
   return "true";
 }
 
-void WriteStage(std::ostringstream& out, const CStageState& stage, int index) {
-  out << "  texel" << index << " = texture(uTexture" << index << ", vTexCoord" << index << ");\n";
+void WriteStage(std::ostringstream& out, const CStageState& stage, int index, const CProgramChoice& choice) {
+  out << "  texel" << index << " = texture(uTexture" << index << ", " << TexCoordsOf(stage, index, choice) << ");\n";
   std::string colour = Operation(stage.colorOp, Argument(stage.colorArg1, index), Argument(stage.colorArg2, index), ".rgb");
   std::string alpha = stage.alphaOp == StageOp::eDisable
                           ? "current.a"
@@ -78,7 +107,11 @@ void WriteStage(std::ostringstream& out, const CStageState& stage, int index) {
 
 }  // namespace
 
-CShaderSources GenerateShaders(const CPassState& state, bool alphaTestOn) {
+std::string CProgramChoice::Key() const {
+  return std::string(alphaTest ? "t" : "-") + (untransformed ? "u" : "p") + (sprites ? "s" : "-");
+}
+
+CShaderSources GenerateShaders(const CPassState& state, const CProgramChoice& choice) {
   std::ostringstream fragment;
   fragment << "#version 330 core\n"
               "in vec4 vColor;\nin vec2 vTexCoord0;\nin vec2 vTexCoord1;\n"
@@ -88,14 +121,14 @@ CShaderSources GenerateShaders(const CPassState& state, bool alphaTestOn) {
               "void main() {\n"
               "  vec4 diffuse = vColor;\n  vec4 current = diffuse;\n  vec4 texel0;\n  vec4 texel1;\n";
   // A disabled stage ends the chain.
-  for (int i = 0; i < kStageCount && state.stages[i].colorOp != StageOp::eDisable; ++i) WriteStage(fragment, state.stages[i], i);
-  if (alphaTestOn) {
+  for (int i = 0; i < kStageCount && state.stages[i].colorOp != StageOp::eDisable; ++i) WriteStage(fragment, state.stages[i], i, choice);
+  if (choice.alphaTest) {
     // The test compares 8-bit alphas, as the reference is given.
     fragment << "  float alpha = floor(current.a * 255.0 + 0.5);\n"
              << "  if (!(" << Comparison(state.alphaFunc) << ")) discard;\n";
   }
   fragment << "  fragColor = current;\n}\n";
-  return {kVertexShader, fragment.str()};
+  return {VertexShader(choice), fragment.str()};
 }
 
 }  // namespace Varnoth::Render

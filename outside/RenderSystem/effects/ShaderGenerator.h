@@ -1,6 +1,6 @@
 #pragma once
-// GLSL for a pass's fixed-function states: pre-transformed vertices, the vertex colour, the
-// texture stages and the alpha test.
+// GLSL for a pass's fixed-function states: pre-transformed or untransformed vertices, the vertex
+// colour, the texture stages and the alpha test.
 #include <string>
 
 #include "effects/PassState.h"
@@ -17,8 +17,18 @@ inline constexpr const char* kUniformTarget = "uTarget";        // vec2: the tar
 inline constexpr const char* kUniformTextureFactor = "uTFactor"; // vec4
 inline constexpr const char* kUniformAlphaReference = "uAlphaRef";  // float, 0 to 255
 inline constexpr const char* kUniformTexture[kStageCount] = {"uTexture0", "uTexture1"};
+inline constexpr const char* kUniformClip = "uClip";            // mat4: world x view x projection
 
-// `alphaTestOn`: whether this draw tests alpha (the pass's switch, resolved).
-CShaderSources GenerateShaders(const CPassState& state, bool alphaTestOn);
+// What a draw adds to its pass's states to choose its program.
+struct CProgramChoice {
+  bool alphaTest = false;      // the pass's switch, resolved for the draw
+  bool untransformed = false;  // positions go through uClip, not pixels
+  bool sprites = false;        // points drawn as sprites: stages may read the place across them
+
+  // Told apart in a program's key.
+  std::string Key() const;
+};
+
+CShaderSources GenerateShaders(const CPassState& state, const CProgramChoice& choice);
 
 }  // namespace Varnoth::Render

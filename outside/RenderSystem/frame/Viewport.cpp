@@ -20,4 +20,11 @@ CGLRect FramePartOf(const CViewport& viewport, int frameWidth, int frameHeight) 
           static_cast<int>(bottom - top)};
 }
 
+// Sizes past GL's range are cut to it; no frame comes near them.
+CGLRect GLViewportOf(const CViewport& viewport, int frameHeight) {
+  auto toInt = [](std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, -(1 << 24), 1 << 24)); };
+  const std::int64_t bottom = std::int64_t{frameHeight} - viewport.y - viewport.height;
+  return {toInt(viewport.x), toInt(bottom), toInt(viewport.width), toInt(viewport.height)};
+}
+
 }  // namespace Varnoth::Render

@@ -28,4 +28,8 @@ struct CGLRect {
 // The part of the viewport that lies inside the frame; empty when none does.
 CGLRect FramePartOf(const CViewport& viewport, int frameWidth, int frameHeight);
 
+// The whole viewport, as glViewport takes it: what lies outside the frame keeps its share of the
+// mapping, so that a viewport partly off the frame shows the part of the view it covers.
+CGLRect GLViewportOf(const CViewport& viewport, int frameHeight);
+
 }  // namespace Varnoth::Render

@@ -401,7 +401,8 @@ TEST_F(DrawingTest, DrawsThatWouldReadOutsideTheBuffersAreErrors) {
       {"past the indices", [](auto* r) { r->DrawIndexedPrimitive(4, 0, 0, 4, 3, 130); }, "go past"},
       {"a base past the vertices", [](auto* r) { r->DrawIndexedPrimitive(4, 254, 0, 4, 0, 2); }, "names vertex"},
       {"a negative base", [](auto* r) { r->DrawIndexedPrimitive(4, -1, 0, 4, 0, 2); }, "names vertex"},
-      {"a point list", [](auto* r) { r->DrawIndexedPrimitive(1, 0, 0, 4, 0, 2); }, "Primitive type 1"},
+      {"a type past the triangle fan", [](auto* r) { r->DrawIndexedPrimitive(7, 0, 0, 4, 0, 2); }, "Primitive type 7"},
+      {"a line strip one index past the indices", [](auto* r) { r->DrawIndexedPrimitive(3, 0, 0, 4, 0, 384); }, "go past"},
   };
   auto plain = Effect("Plain.fx", PassEffect(kVertexColourStates));
   for (const Case& c : cases) {

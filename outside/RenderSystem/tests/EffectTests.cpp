@@ -4,8 +4,11 @@
 
 #include <epoxy/gl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Kelm/SimpleBarEffect.h"
 #include "RenderTestSupport.h"
@@ -50,6 +53,27 @@ TEST(EffectTest, TheStatisticsBarEffectParsesIntoItsStates) {
   EXPECT_EQ(pass.stages[0].alphaArg1, StageArg::eDiffuse);
   EXPECT_FALSE(pass.stages[0].UsesTexture());
   EXPECT_EQ(pass.stages[1].colorOp, StageOp::eDisable);
+}
+
+TEST(EffectTest, TheShippedSpriteEffectDrawsTexturedSpritesOfItsSizeParameterWithoutWritingDepth) {
+  std::ifstream in(std::string(DATA_DIR) + "/Dat/Shaders/PointSprites.fx");
+  std::stringstream text;
+  text << in.rdbuf();
+  CEffect effect = ParseEffect(text.str(), "Dat/Shaders/PointSprites.fx");
+  CPassState pass = ResolvePass(effect, effect.techniques.at(0).passes.at(0));
+  EXPECT_TRUE(pass.pointSprite.value);
+  EXPECT_EQ(pass.pointSize.parameter, "pointSize");
+  EXPECT_EQ(effect.FindParameter("pointSize")->defaultValue.number, 16.0);
+  EXPECT_EQ(pass.stages[0].textureParameter, "diffuseTexture");
+  EXPECT_EQ(pass.stages[0].texCoords, TexCoordSource::ePointSprite);
+  EXPECT_EQ(pass.stages[1].texCoords, TexCoordSource::eOwnSet);
+  EXPECT_TRUE(pass.depthTest.value);
+  EXPECT_FALSE(pass.depthWrite.value);
+  EXPECT_TRUE(pass.blend.value);
+  // Where a stage reads its coordinates chooses the program.
+  CPassState ownSet = pass;
+  ownSet.stages[0].texCoords = TexCoordSource::eOwnSet;
+  EXPECT_NE(ownSet.ShaderKey(false), pass.ShaderKey(false));
 }
 
 TEST(EffectTest, ParametersWithAnnotationsAndDefaultsFeedStates) {
@@ -112,6 +136,11 @@ TEST(EffectTest, FaultsAreErrorsNamingFileAndLine) {
       {"technique T {\n}", "Dat/Shaders/Bad.fx(2): technique \"T\" has no pass"},
       {"technique T { pass p { /* open", "Dat/Shaders/Bad.fx(1): a comment is not closed"},
       {"technique T { pass p {\n ZEnable = true;", "Dat/Shaders/Bad.fx(2): expected a state name, found the end of the file"},
+      {"technique T { pass p {\n TexCoordIndex[0] = 2; } }", "Dat/Shaders/Bad.fx(2): TexCoordIndex takes 0, 1 or PointSprite"},
+      {"technique T { pass p {\n TexCoordIndex[1] = Sprite; } }", "Dat/Shaders/Bad.fx(2): TexCoordIndex takes 0, 1 or PointSprite"},
+      {"technique T { pass p {\n PointSpriteEnable = 2; } }", "Dat/Shaders/Bad.fx(2): PointSpriteEnable takes true, false or a bool"},
+      {"texture t;\ntechnique T { pass p {\n PointSize = <t>; } }", "Dat/Shaders/Bad.fx(3): PointSize takes a number or"},
+      {"technique T { pass p {\n PointSize[0] = 4; } }", "Dat/Shaders/Bad.fx(2): PointSize takes no stage number"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOfEffect(c.text).rfind(c.error, 0), 0u) << c.text << "\n -> " << ErrorOfEffect(c.text);
 }
@@ -157,9 +186,14 @@ TEST(EffectTest, StateNamesAndWordsIgnoreCaseAndEqualStatesShareAKey) {
 }
 
 TEST(EffectTest, EveryEffectFileOfTheDataParses) {
-  for (const char* file : {"Dat/Shaders/GUISolid.fx", "Dat/Shaders/GUITexture.fx", "Dat/Shaders/GUITexture_Alpha.fx"}) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DATA_DIR))
+    if (entry.path().extension() == ".fx") files.push_back(entry.path().string());
+  // The GUI's, the text's and the 3D ones at least.
+  EXPECT_GE(files.size(), 8u);
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    std::ifstream in(std::string(DATA_DIR) + "/" + file);
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());
