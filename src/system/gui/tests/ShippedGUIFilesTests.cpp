@@ -340,6 +340,7 @@ TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
         << row.file << ": the mouse over the knob";
     ContainerOf(holder)->RemoveSubGrob(widget);
   }
+}
 
 // The shipped group's options are radio buttons: a click on one through the window checks it,
 // shows its pressed face and unchecks the one checked before.
