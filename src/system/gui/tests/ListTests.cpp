@@ -35,13 +35,12 @@ std::string InnerList(const ListSpec& spec) {
          spec.innerProperties + (items.empty() ? "" : "  <Sub>\n" + items + "  </Sub>\n") + "</Grob>\n";
 }
 
-// Stands in for the scroll bar: its value and step, which the list reads and writes.
+// The shipped vertical scroll bar at the list's right, as tall as the list: its up button at
+// y 0 to 16, its down button at 69 to 85 and its 24-high slider on the track from 16 to 45.
 std::string ScrollBar() {
-  return "<Grob name=\"VerticalScrollBar\">\n" + std::string(kGUIComponent) +
+  return "<Grob template=\"Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx\" name=\"VerticalScrollBar\">\n"
          "  <P n=\"p3Position\" t=\"p3\" v=\"100 0 0\"/>\n"
-         "  <P n=\"ControlSize.fHScale\" t=\"f\" v=\"16\"/><P n=\"ControlSize.fVScale\" t=\"f\" v=\"85\"/>\n"
-         "  <P n=\"ScrollBarData.fValue\" t=\"f\" v=\"0\" min=\"0\" max=\"1\"/>\n"
-         "  <P n=\"ScrollBarData.fDelta\" t=\"f\" v=\"0.01\"/>\n</Grob>\n";
+         "  <P n=\"ControlSize.fVScale\" t=\"f\" v=\"85\"/>\n</Grob>\n";
 }
 
 std::vector<std::string> ListScene(const ListSpec& spec) {
@@ -85,18 +84,32 @@ protected:
     }
   }
 
-  // The scroll bar's side: a value written, then "ScrollBarMove" to the list as the scroll bar
-  // reports every change of its value.
-  void Scroll(float value) {
-    Bar()->SetProperty("ScrollBarData.fValue", value);
-    Files()->Invoke("ScrollBarMove", Id(Bar()));
+  // A value written to the scroll bar, which places its slider and tells the list.
+  void Scroll(float value) { Bar()->SetProperty("ScrollBarData.fValue", value); }
+
+  // The window's pixel in the middle of a part of the scroll bar.
+  Long BarX(Voxadel::IGrob* part) const { return kOwnerX + kListX + Coordinate(part, 0); }
+  Long BarY(Voxadel::IGrob* part) const { return kOwnerY + kListY + Coordinate(part, 1); }
+  void ClickArrow(bool up) {
+    Voxadel::IGrob* arrow = Find(std::string("Files/VerticalScrollBar/") + (up ? "ButtonUp" : "ButtonDown"));
+    ClickAt(BarX(arrow), BarY(arrow));
   }
-  // An arrow step as the scroll bar makes it: its up button adds the delta, its down button
-  // subtracts it, and the value stays within 0 to 1.
-  void Step(bool up) {
-    const float delta = Value<float>(Bar(), "ScrollBarData.fDelta");
-    const float value = Value<float>(Bar(), "ScrollBarData.fValue") + (up ? delta : -delta);
-    Scroll(value > 1.0f ? 1.0f : value < 0.0f ? 0.0f : value);
+  // The slider pressed in its middle, moved down by `dy` pixels in steps, and released.
+  void DragSlider(Long dy) {
+    Voxadel::IGrob* slider = Find("Files/VerticalScrollBar/SliderButton");
+    const Long x = BarX(slider), y = BarY(slider);
+    SendMouse(Mouse::eMouseMove, x, y);
+    SendMouse(Mouse::eLButtonDown, x, y);
+    SendMouse(Mouse::eMouseMove, x + 1, y + dy / 2);
+    SendMouse(Mouse::eMouseMove, x, y + dy);
+    SendMouse(Mouse::eLButtonUp, x, y + dy);
+  }
+  // The wheel turned with the cursor over the scroll bar's track, at the end of the track the
+  // slider is farther from (the slider takes no wheel of its own).
+  void TurnWheel(float notches) {
+    Voxadel::IGrob* slider = Find("Files/VerticalScrollBar/SliderButton");
+    const bool sliderNearTheTop = Value<Math::CPoint3f>(slider, "p3Position").y < 30;
+    SendMouse(Mouse::eMouseWheel, BarX(slider), kOwnerY + kListY + (sliderNearTheTop ? 66 : 19), notches);
   }
 
   // Steps:
@@ -105,7 +118,7 @@ protected:
   //                        "RemoveItemMsg" with item i's instance id, or with 0
   //   "clear"              "ClearListMsg"
   //   "scroll <value>"     the scroll bar moved to the value
-  //   "up", "down"         an arrow step of the scroll bar
+  //   "up", "down"         a click on the scroll bar's up or down arrow
   //   "show <n>", "first <n>"
   //                        "ListData.iNumShowItems" or "ListData.iFirstItem" written
   void Run(const Lines& steps) {
@@ -122,7 +135,7 @@ protected:
       } else if (verb == "scroll") {
         Scroll(std::stof(what));
       } else if (verb == "up" || verb == "down") {
-        Step(verb == "up");
+        ClickArrow(verb == "up");
       } else if (verb == "show" || verb == "first") {
         Files()->SetProperty(verb == "show" ? "ListData.iNumShowItems" : "ListData.iFirstItem", Long(std::stoi(what)));
       } else {
@@ -150,6 +163,15 @@ protected:
   }
 
   int nextItem = 0;  // the number in the name of the next item made
+
+private:
+  // The middle of a part along x (0) or y (1), in the list's own space.
+  Long Coordinate(Voxadel::IGrob* part, int axis) const {
+    const float bar = axis == 0 ? Value<Math::CPoint3f>(Bar(), "p3Position").x : Value<Math::CPoint3f>(Bar(), "p3Position").y;
+    const Math::CPoint3f place = Value<Math::CPoint3f>(part, "p3Position");
+    const float size = Value<float>(part, axis == 0 ? "fWidth" : "fHeight");
+    return Long(bar + (axis == 0 ? place.x : place.y) + size / 2);
+  }
 };
 
 // ---- The window ----
@@ -241,6 +263,41 @@ TEST_F(List, EachArrowStepMovesTheWindowOneItem) {
     firsts.push_back(Value<Long>(Files(), "ListData.iFirstItem"));
   }
   EXPECT_THAT(firsts, ElementsAreArray({1, 2, 3, 3, 2, 1, 0, 0}));
+}
+
+// The slider dragged with the mouse: the first item follows its place on the 29-pixel track, and
+// the rows are stacked anew from it. A drag past the end stops there.
+TEST_F(List, DraggingTheScrollBarsSliderScrollsTheList) {
+  struct Row {
+    Long dy;
+    Long first;
+    const char* rows;
+  };
+  const Row rows[] = {{0, 0, "01234---"},  {10, 1, "-01234--"}, {20, 2, "--01234-"},
+                      {29, 3, "---01234"}, {90, 3, "---01234"}, {-20, 0, "01234---"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dy);
+    LoadList(FileItems(8));
+    ASSERT_FALSE(HasFatalFailure());
+    DragSlider(row.dy);
+    EXPECT_EQ(Value<Long>(Files(), "ListData.iFirstItem"), row.first);
+    EXPECT_EQ(Rows(), row.rows);
+    Unload();
+  }
+}
+
+// A whole notch of the wheel over the scroll bar steps the list one item: toward the user down the
+// list, away from the user back up.
+TEST_F(List, TheWheelOverTheScrollBarStepsOneItemPerNotch) {
+  LoadList(FileItems(8));
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<Long> firsts;
+  for (float notches : {-1.0f, -2.7f, 1.0f, 0.5f, 5.0f}) {
+    TurnWheel(notches);
+    firsts.push_back(Value<Long>(Files(), "ListData.iFirstItem"));
+  }
+  EXPECT_THAT(firsts, ElementsAreArray({1, 3, 2, 2, 0}));
+  EXPECT_EQ(Rows(), "01234---");
 }
 
 // ---- Selection and double clicks ----

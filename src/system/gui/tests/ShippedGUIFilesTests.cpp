@@ -164,7 +164,7 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
                                                      "ScrollBarPanel.Grob.qxx",
                                                      // Choosing.
-                                                     "SelectionGroup.Grob.qxx",
+                                                     "SelectionGroup.Grob.qxx", "List.Grob.qxx",
                                                      // The grob list, the option text and the alert.
                                                      "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
@@ -446,4 +446,55 @@ TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
   EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
   EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
   EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
+}
+
+// The shipped list filled with eight check-text items shows the first five on its dark ground,
+// one a row, beside its scroll bar; a click on a row checks that item, whose text turns orange
+// under the mouse.
+TEST_F(ShippedWidgetFiles, TheListFileShowsFiveRowsBesideItsScrollBar) {
+  const Rgb kGround{24, 32, 48}, kTrack{32, 32, 32};
+  AutoPtr<Voxadel::IGrob> list = PlaceWidget("List.Grob.qxx", 100, 60);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 8; ++i) {
+    AutoPtr<Voxadel::IGrob> item;
+    manager->LoadInstance(item, manager->GetDefaultParent(), "Dat/GUI/Grobs/Instances/CheckText.grob.qxx", "", 0);
+    ASSERT_NE(item, nullptr);
+    item->SetProperty("sText", ("Item " + std::to_string(i)).c_str());
+    list->Invoke("AddItemMsg", Long(item->GetInstanceID()));
+  }
+  // Pixels of the row's box (100 x 17 from the list's top left) that `wanted` accepts.
+  const auto rowPixels = [](const Render::CFrameImage& frame, int row, auto wanted) {
+    int count = 0;
+    for (int y = 60 + 17 * row; y < 77 + 17 * row; ++y) {
+      for (int x = 100; x < 200; ++x) count += wanted(At(frame, x, y));
+    }
+    return count;
+  };
+  const auto white = [](const Rgb& c) { return c == Rgb{255, 255, 255}; };
+  const auto orange = [](const Rgb& c) { return c.r == 255 && c.g == 153; };
+  DrawFrame();
+  Render::CFrameImage frame = ReadFrame("ListFile.png");
+  for (int row = 0; row < 5; ++row) EXPECT_GT(rowPixels(frame, row, white), 0) << "row " << row;
+  EXPECT_EQ(At(frame, 198, 62), kGround);
+  EXPECT_EQ(At(frame, 198, 144), kGround) << "the last row's bottom";
+  EXPECT_EQ(At(frame, 150, 146), kHolderColour) << "below the list";
+  EXPECT_EQ(At(frame, 208, 68), kNormalFace) << "the scroll bar's up arrow";
+  EXPECT_EQ(At(frame, 208, 120), kTrack) << "its track below the slider";
+  EXPECT_EQ(At(frame, 208, 137), kNormalFace) << "its down arrow";
+  EXPECT_EQ(At(frame, 216, 100), kHolderColour) << "right of the scroll bar";
+
+  Kelm::CMouseMsgNotificationInfo mouse;
+  for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
+                    Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
+    mouse.type = type;
+    mouse.x = 120;
+    mouse.y = 85;
+    kelm->Send(mouse);
+  }
+  EXPECT_EQ(Value<Long>(list, "ListData.iSelectedItem"), 1);
+  DrawFrame();
+  frame = ReadFrame("ListFile.png");
+  EXPECT_GT(rowPixels(frame, 1, orange), 0);
+  EXPECT_EQ(rowPixels(frame, 1, white), 0);
+  EXPECT_GT(rowPixels(frame, 2, white), 0);
 }
