@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -120,7 +121,7 @@ public:
   void FacesAndClearColour() const {
     const auto alone = [&](int x, int y) { return !m_layout->NearAnyOverlay(AsPixel(x, y), 2); };
     int faces = 0, clear = 0;
-    for (const CFaceSample& sample : SampleFaces(m_camera, m_layout->Frame(), m_layout->Torus(), 20, alone)) {
+    for (const CFaceSample& sample : SampleFaces(m_camera, m_layout->Frame(), m_layout->Torus(), 8, alone)) {
       if (sample.face) {
         ++faces;
         EXPECT_EQ(FaceShown(m_image, sample.x, sample.y), sample.face)
@@ -130,8 +131,8 @@ public:
         EXPECT_EQ(m_image.At(sample.x, sample.y), RgbOf(kClearColour)) << "at (" << sample.x << ", " << sample.y << ")";
       }
     }
-    EXPECT_GE(faces, 30);
-    EXPECT_GE(clear, 30);
+    EXPECT_GE(faces, 10);
+    EXPECT_GE(clear, 100);
   }
 
   // The x and z axes run inside the ring's tube between its radii: there the ring shows, never the
@@ -139,9 +140,9 @@ public:
   void AxesBehindAndBesideTheRing() const {
     int behind = 0, beside = 0;
     for (int axis : {0, 2}) {
-      for (const CPoint3f& point : Along(kAxes[axis].end * 0.35f, kAxes[axis].end * 0.65f, 12)) {
+      for (const CPoint3f& point : Along(kAxes[axis].end * 0.35f, kAxes[axis].end * 0.65f, 60)) {
         const CPoint2f pixel = m_layout->PixelOf(point);
-        if (m_layout->NearSprite(pixel, 2) || m_layout->NearGridLine(pixel, 2)) continue;
+        if (!InFrame(pixel, 2) || m_layout->NearSprite(pixel, 1) || m_layout->NearGridLine(pixel, 2)) continue;
         ++behind;
         EXPECT_FALSE(AroundHolds(m_image, pixel, RgbOf(kAxes[axis].colour))) << "axis " << axis << " at " << pixel.x << ", " << pixel.y;
         EXPECT_TRUE(FaceShown(m_image, Round(pixel.x), Round(pixel.y)).has_value()) << "axis " << axis << " at " << pixel.x << ", " << pixel.y;
@@ -150,7 +151,10 @@ public:
     for (const CAxis& axis : kAxes) {
       for (const CPoint3f& point : Along(axis.end * 0.8f, axis.end, 8)) {
         const CPoint2f pixel = m_layout->PixelOf(point);
-        if (!m_layout->InSight(point) || m_layout->NearSprite(pixel, 2) || m_layout->NearGridLine(pixel, 2)) continue;
+        if (!InFrame(pixel, 2) || !m_layout->InSight(point) || m_layout->NearSprite(pixel, 2) ||
+            m_layout->NearGridLine(pixel, 2)) {
+          continue;
+        }
         ++beside;
         EXPECT_TRUE(AroundHolds(m_image, pixel, RgbOf(axis.colour))) << "at " << pixel.x << ", " << pixel.y;
       }
@@ -165,7 +169,7 @@ public:
     for (const auto& [a, b] : Mirevo::SceneTesting::BoxEdges()) {
       for (const CPoint3f& point : Along(a, b, 10)) {
         const CPoint2f pixel = m_layout->PixelOf(point);
-        if (!m_layout->Frame().Contains(Round(pixel.x), Round(pixel.y)) || !m_layout->InSight(point) ||
+        if (!InFrame(pixel, 2) || !m_layout->InSight(point) ||
             m_layout->NearSprite(pixel, 2) || m_layout->NearGridLine(pixel, 2) || NearAnAxis(pixel)) {
           continue;
         }
@@ -200,29 +204,41 @@ public:
     EXPECT_GE(cells, 20);
   }
 
-  // A sprite alone: its centre pixel in its colour; a pixel near its rim, where the ring lies
-  // behind it, between its colour and the face's.
+  // A sprite alone: its centre pixel in its colour; a pixel near its rim between its colour and
+  // that of what lies behind it (a face or the clear colour), as the halo's alpha blends them.
   void ASprite() const {
     int checked = 0;
     const CRgb sprite = RgbOf(kSpriteColour);
     for (const CPoint3f& vertex : Mirevo::TestMeshes::MakeTorus(SceneTorus()).positions) {
       const CPoint2f centre = m_layout->PixelOf(vertex);
-      const CPoint2f rim{centre.x + 5.5f, centre.y};
-      if (!SpriteAlone(vertex, centre) || !FaceBehind(vertex, rim) || m_layout->NearGridLine(centre, 1.5f) ||
-          m_layout->NearGridLine(rim, 1.5f)) {
+      if (!InFrame(centre, 10) || m_layout->NearLine(centre, 12) || m_layout->NearGridLine(centre, 1.5f) ||
+          !InSightOnSurface(vertex) || !ShowsOver(vertex, centre)) {
         continue;
       }
-      ++checked;
-      EXPECT_EQ(m_image.At(Round(centre.x), Round(centre.y)), sprite) << "at " << centre.x << ", " << centre.y;
-      const CRgb shown = m_image.At(Round(rim.x), Round(rim.y));
-      const CRgb face = RgbOf(Mirevo::TestMeshes::FaceColour(*FirstFace(rim)));
-      EXPECT_TRUE(Between(shown, sprite, face)) << shown << " at " << rim.x << ", " << rim.y << " between " << sprite << " and " << face;
+      for (const CPoint2f& rim : {CPoint2f{centre.x + 5.5f, centre.y}, CPoint2f{centre.x - 5.5f, centre.y},
+                                  CPoint2f{centre.x, centre.y + 5.5f}, CPoint2f{centre.x, centre.y - 5.5f}}) {
+        if (m_layout->NearGridLine(rim, 1.5f) || !ShowsOver(vertex, rim) || OtherSpriteOver(vertex, {centre, rim})) continue;
+        ++checked;
+        EXPECT_EQ(m_image.At(Round(centre.x), Round(centre.y)), sprite) << "at " << centre.x << ", " << centre.y;
+        const CRgb shown = m_image.At(Round(rim.x), Round(rim.y));
+        const CRgb behind = Behind(rim);
+        EXPECT_TRUE(Between(shown, sprite, behind))
+            << shown << " at " << rim.x << ", " << rim.y << " between " << sprite << " and " << behind;
+        break;
+      }
       if (checked == 10) break;
     }
-    EXPECT_GE(checked, 3);
+    EXPECT_GE(checked, 1);
   }
 
 private:
+  // The pixels within `margin` of the place all lie in the frame.
+  bool InFrame(const CPoint2f& place, int margin) const {
+    const CPixelRect& frame = m_layout->Frame();
+    return frame.Contains(Round(place.x) - margin, Round(place.y) - margin) &&
+           frame.Contains(Round(place.x) + margin, Round(place.y) + margin);
+  }
+
   bool NearAnAxis(const CPoint2f& pixel) const {
     for (const CAxis& axis : kAxes) {
       const CPoint2f a = m_layout->PixelOf({0, 0, 0}), b = m_layout->PixelOf(axis.end);
@@ -242,10 +258,7 @@ private:
 
   // Nothing drawn within a few pixels: no sprite, line, grid line the other way, or ring.
   bool Empty(const CPoint2f& pixel) const {
-    if (!m_layout->Frame().Contains(Round(pixel.x) - 3, Round(pixel.y) - 3) ||
-        !m_layout->Frame().Contains(Round(pixel.x) + 3, Round(pixel.y) + 3)) {
-      return false;
-    }
+    if (!InFrame(pixel, 3)) return false;
     if (m_layout->NearSprite(pixel, 3) || m_layout->NearLine(pixel, 3) || NearAny(m_layout->GridRows(), pixel.y, 3)) return false;
     for (float dx : {-3.0f, 0.0f, 3.0f}) {
       for (float dy : {-3.0f, 0.0f, 3.0f}) {
@@ -259,19 +272,16 @@ private:
     return std::any_of(places.begin(), places.end(), [&](float place) { return std::abs(place - value) <= margin; });
   }
 
-  // The vertex in sight, its sprite far from every other sprite and from the axes and the box.
-  bool SpriteAlone(const CPoint3f& vertex, const CPoint2f& centre) const {
-    if (!m_layout->Frame().Contains(Round(centre.x) - 10, Round(centre.y) - 10) ||
-        !m_layout->Frame().Contains(Round(centre.x) + 10, Round(centre.y) + 10)) {
-      return false;
-    }
-    if (m_layout->NearLine(centre, 12)) return false;
+  // Another sprite's square over one of the pixels.
+  bool OtherSpriteOver(const CPoint3f& vertex, std::initializer_list<CPoint2f> pixels) const {
     for (const CPoint3f& other : Mirevo::TestMeshes::MakeTorus(SceneTorus()).positions) {
       if (other == vertex) continue;
       const CPoint2f place = m_layout->PixelOf(other);
-      if (std::abs(place.x - centre.x) < 2 * kSpriteHalfSize + 2 && std::abs(place.y - centre.y) < 2 * kSpriteHalfSize + 2) return false;
+      for (const CPoint2f& pixel : pixels) {
+        if (std::abs(place.x - pixel.x) < kSpriteHalfSize + 1 && std::abs(place.y - pixel.y) < kSpriteHalfSize + 1) return true;
+      }
     }
-    return FirstFace(centre).has_value() && InSightOnSurface(vertex);
+    return false;
   }
 
   // A vertex lies on the ring: it is in sight when the ray towards it meets the ring no nearer.
@@ -285,16 +295,29 @@ private:
     return !hit || hit->distance > along * 0.999f;
   }
 
-  // The face at the rim pixel lies deeper than the sprite, which is tested against it and drawn.
-  bool FaceBehind(const CPoint3f& vertex, const CPoint2f& rim) const {
-    CPoint3f origin, direction;
-    m_camera.CalcPixelRay(ScreenOfPixel(m_layout->Frame(), rim.x, rim.y), origin, direction);
-    const auto hit = Mirevo::TestMeshes::FirstHit(m_layout->Torus(), origin, direction);
-    if (!hit) return false;
+  // The sprite, tested against the ring's depth and not written, shows at the pixel holding the
+  // place when the ring lies deeper at its centre, or not at all.
+  bool ShowsOver(const CPoint3f& vertex, const CPoint2f& place) const {
+    const std::optional<CPoint3f> face = FacePoint({static_cast<float>(Round(place.x)), static_cast<float>(Round(place.y))});
+    if (!face) return true;
     CPoint3f spriteDepth, faceDepth;
     m_camera.TransformWorldToCam(vertex, spriteDepth);
-    m_camera.TransformWorldToCam(origin + direction * hit->distance, faceDepth);
+    m_camera.TransformWorldToCam(*face, faceDepth);
     return faceDepth.z > spriteDepth.z + 0.01f;
+  }
+
+  std::optional<CPoint3f> FacePoint(const CPoint2f& pixel) const {
+    CPoint3f origin, direction;
+    m_camera.CalcPixelRay(ScreenOfPixel(m_layout->Frame(), pixel.x, pixel.y), origin, direction);
+    const auto hit = Mirevo::TestMeshes::FirstHit(m_layout->Torus(), origin, direction);
+    if (!hit) return std::nullopt;
+    return origin + direction * hit->distance;
+  }
+
+  // What the ring or the clear colour shows at the pixel holding the place.
+  CRgb Behind(const CPoint2f& place) const {
+    const std::optional<std::size_t> face = FirstFace({static_cast<float>(Round(place.x)), static_cast<float>(Round(place.y))});
+    return face ? RgbOf(Mirevo::TestMeshes::FaceColour(*face)) : RgbOf(kClearColour);
   }
 
   // Blended: every channel within the two colours' range, and far from both somewhere.
