@@ -1,23 +1,27 @@
 #pragma once
 // The simple meshes against the scene-object library's recording render system (buffers with their
 // layout, flags and bytes, locks past the end refused, draws checked against the buffers they read)
-// and a resource manager whose material system notes what was loaded. Both are published where the
-// running ones are, in a started kernel.
+// and a resource manager whose material system notes what was loaded, both published where the
+// running ones are in a started kernel; and against the real render system drawing off screen.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ConfigSystem.h"
 #include "Kelm/IResourceManager.h"
 #include "Kelm/IResourceSystem.h"
+#include "Kelm/ResourceManager.h"
 #include "Kernel.h"
 #include "Mirevo/SuperSimpleMesh.h"
 #include "RecordingRenderSystem.h"
 #include "Render/IMaterialResource.h"
+#include "RenderSystem.h"
+#include "VirtualFileSystem.h"
 #include "support/RecordingLogger.h"
 
 namespace SimpleMeshesTesting {
@@ -79,6 +83,30 @@ public:
   std::vector<std::string> loads;  // material names, in order
 };
 
+// The viewport library's own RegisterObjects, as the kernel calls it when it loads the library.
+inline void RegisterViewportClasses(Core::CKernel& kernel) {
+  Dl_info library{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&Mirevo::CSuperSimpleMesh::PrimitiveCount), &library), 0);
+  ASSERT_TRUE(std::string(library.dli_fname).ends_with("/Viewport.so")) << library.dli_fname;
+  void* loaded = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(loaded, nullptr) << dlerror();
+  auto registerObjects = reinterpret_cast<void (*)(Core::CKernel&)>(dlsym(loaded, "RegisterObjects"));
+  ASSERT_NE(registerObjects, nullptr);
+  registerObjects(kernel);
+  dlclose(loaded);
+}
+
+// The description of the engine error a call raises, or "<no error>".
+template <class Call>
+std::string ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const Core::CException& e) {
+    return e.GetDescription();
+  }
+  return "<no error>";
+}
+
 // A started kernel with the recording render system and resource manager published, a render size
 // of 800 by 600, and the viewport library's classes registered.
 class SimpleMeshesTest : public ::testing::Test {
@@ -91,7 +119,7 @@ protected:
     config.AddPropertyObject("Kelm.resourceManager", static_cast<Kelm::IResourceManager*>(resources.Get()));
     config.AddPropertyInt32("RenderSystem.iWidth", 800);
     config.AddPropertyInt32("RenderSystem.iHeight", 600);
-    RegisterViewportClasses();
+    RegisterViewportClasses(kernel);
   }
   void TearDown() override {
     kernel.SetLogger(nullptr);
@@ -106,35 +134,57 @@ protected:
                                                                                      : nullptr;
   }
 
-  // The library's own RegisterObjects, as the kernel calls it when it loads the library.
-  void RegisterViewportClasses() {
-    Dl_info library{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&Mirevo::CSuperSimpleMesh::PrimitiveCount), &library), 0);
-    ASSERT_TRUE(std::string(library.dli_fname).ends_with("/Viewport.so")) << library.dli_fname;
-    void* loaded = dlopen(library.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(loaded, nullptr) << dlerror();
-    auto registerObjects = reinterpret_cast<void (*)(Core::CKernel&)>(dlsym(loaded, "RegisterObjects"));
-    ASSERT_NE(registerObjects, nullptr);
-    registerObjects(kernel);
-    dlclose(loaded);
-  }
-
-  // The description of the engine error a call raises, or "<no error>".
-  template <class Call>
-  static std::string ErrorOf(Call call) {
-    try {
-      call();
-    } catch (const Core::CException& e) {
-      return e.GetDescription();
-    }
-    return "<no error>";
-  }
-
   Core::CKernel& kernel = Core::CKernel::GetInstance();
   RecordingLogger logger;
   AutoPtr<recording::CRenderSystem> render = recording::Made<recording::CRenderSystem>();
   AutoPtr<recording::CRasterizer> rasterizer = recording::Made<recording::CRasterizer>();
   AutoPtr<CRecordingResourceManager> resources = recording::Made<CRecordingResourceManager>();
+};
+
+// The real render system drawing a frame of 64 by 48 pixels off screen, with the resource manager
+// loading the shipped effects from a folder of the test's own, as the window layer starts them.
+class SimpleMeshesDrawingTest : public ::testing::Test {
+protected:
+  static constexpr Long kWidth = 64;
+  static constexpr Long kHeight = 48;
+
+  void SetUp() override {
+    setenv("VARNOTH_RENDER", "egl", 1);
+    char pattern[] = "/tmp/SimpleMeshesDrawing.XXXXXX";
+    folder = mkdtemp(pattern);
+    kernel.Init();
+    Core::CConfigSystem& config = *kernel.GetConfigSystem();
+    config.AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
+    config.AddPropertyInt32("RenderSystem.iWidth", kWidth);
+    config.AddPropertyInt32("RenderSystem.iHeight", kHeight);
+    kernel.RegisterDirectory(ENGINE_DIR);  // the file systems and the render system
+    kernel.GetVirtualFileSystem()->MountFileSystem(500, (folder + "/").c_str(), "./");
+    std::filesystem::create_directories(folder + "/Dat/Shaders");
+    std::filesystem::copy_file(DATA_DIR "/Dat/Shaders/VertexColor.fx", folder + "/Dat/Shaders/VertexColor.fx");
+    RegisterViewportClasses(kernel);
+    resources = recording::Made<Kelm::CResourceManager>();
+    resources->Init();
+    AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
+    ASSERT_NE(created, nullptr);
+    render = dynamic_cast<Render::CRenderSystem*>(
+        static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+    ASSERT_NE(render, nullptr);
+    render->Init();
+  }
+  void TearDown() override {
+    if (render != nullptr) render->Shutdown();
+    render = nullptr;
+    if (resources != nullptr) resources->Shutdown();
+    resources = nullptr;
+    kernel.Shutdown();
+    std::filesystem::remove_all(folder);
+  }
+
+  Core::CKernel& kernel = Core::CKernel::GetInstance();
+  std::string folder;
+  Long frame = 0;
+  AutoPtr<Kelm::CResourceManager> resources;
+  AutoPtr<Render::CRenderSystem> render;
 };
 
 }  // namespace SimpleMeshesTesting

@@ -2,6 +2,7 @@
 // the buffers, the draws, and the screen grid's lines for a camera.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include "Mirevo/SuperSimpleMesh.h"
 #include "Mirevo/ViewportCamera.h"
 #include "SimpleMeshesTestSupport.h"
+#include "Voxadel/MaterialLoading.h"
 
 namespace {
 
@@ -528,6 +530,72 @@ TEST_F(BoxDisplayObjectTest, DrawsTheTwelveEdgesOfItsBoxInOneColourWithVertexCol
     edges.insert(std::minmax(a, b));
   }
   EXPECT_EQ(edges.size(), 12u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// One frame of the real render system: the mesh's declaration reaches the drawing intact, and the
+// grid's pre-transformed lines lie on their pixels in front of it.
+
+class SimpleMeshesFrameTest : public SimpleMeshesDrawingTest {};
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// Over 64 by 48 pixels, two cells each way at the zoom factor 0.25 make cells of 8 by 6: vertical
+// lines at columns 32 +- 4, 12, 20, 28 and horizontal ones at rows 24 +- 3, 9, 15, 21.
+TEST_F(SimpleMeshesFrameTest, TheMeshShowsItsFirstColourChannelAndTheGridsOpaqueLinesLieInFrontOfIt) {
+  // The left half of the frame at depth 0.5 through identity transforms, counter-clockwise on the
+  // screen; the second colour channel and the texture coordinates sit between it and the next vertex.
+  CSuperSimpleMesh mesh;
+  mesh.SetNumColorChannels(2);
+  mesh.SetNumTexCoordChannels(1);
+  mesh.SetNumVertices(4);
+  const CPoint3f corners[] = {{-1, -1, 0.5f}, {0, -1, 0.5f}, {0, 1, 0.5f}, {-1, 1, 0.5f}};
+  for (ULong i = 0; i < 4; ++i) {
+    mesh.SetVertex(i, corners[i]);
+    mesh.SetColor(0, i, 0xFF00C000);
+    mesh.SetColor(1, i, 0xFFC000C0);
+    mesh.SetTexCoord(0, i, {1, 1, 1});
+  }
+  mesh.SetNumIndices(6);
+  for (ULong i = 0; i < 6; ++i) mesh.SetIndex(i, std::array<Word, 6>{0, 1, 2, 0, 2, 3}[i]);
+  mesh.SetMaterial(Voxadel::LoadMaterial("Dat/Shaders/VertexColor.fx"));
+  mesh.FillRenderBuffers();
+
+  AutoPtr<ICommon> grid = kernel.CreateObject(209534);
+  ASSERT_NE(grid, nullptr);
+  Mirevo::CViewportCamera camera;
+  camera.SetProjectionType(Math::Ortho);
+  camera.SetProjection(-32.0f, 32.0f, -24.0f, 24.0f, 1.0f, 300.0f);
+  static_cast<Mirevo::IScreenGrid*>(grid->GetInterface(Mirevo::IScreenGrid::iid))->Setup(&camera, 2, 2);
+
+  const Math::CPoint4f black{0, 0, 0, 1};
+  render->Clear(Render::IRenderSystem::eClearTarget | Render::IRenderSystem::eClearDepth, &black, 1.0f, 0);
+  render->RenderClient(&mesh, nullptr, 0);
+  render->RenderClient(static_cast<Render::IRenderSystemClient*>(grid->GetInterface(Render::IRenderSystemClient::iid)),
+                       nullptr, 0);
+  const Render::CFrameImage frame = render->ReadFrame();
+
+  struct Probe {
+    int x, y;
+    Rgb expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {8, 12, {0, 0xC0, 0}, "the mesh between lines"},
+      {36, 24, {255, 0, 0}, "a vertical line right of the centre"},
+      {20, 24, {255, 0, 0}, "a vertical line over the mesh"},
+      {40, 27, {0, 0, 255}, "a horizontal line below the centre"},
+      {40, 24, {0, 0, 0}, "the clear colour between lines"},
+  };
+  for (const Probe& probe : probes) {
+    const std::uint8_t* pixel = frame.Pixel(probe.x, probe.y);
+    EXPECT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), probe.expected)
+        << probe.what << " at (" << probe.x << ", " << probe.y << ")";
+  }
 }
 
 }  // namespace

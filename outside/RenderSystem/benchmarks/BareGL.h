@@ -14,10 +14,11 @@
 
 namespace Varnoth::Render::BareGL {
 
-// The context and its framebuffer, bound with a viewport over all of it while this lives.
+// The context and its framebuffer, bound with a viewport over all of it while this lives; with a
+// depth buffer as the render system's back buffer has, when asked.
 class CFramebuffer {
 public:
-  CFramebuffer(int width, int height) : m_device(CreateEglDevice(m_why)) {
+  CFramebuffer(int width, int height, bool depth = false) : m_device(CreateEglDevice(m_why)) {
     if (m_device == nullptr) return;
     glGenRenderbuffers(1, &m_colour);
     glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
@@ -25,12 +26,19 @@ public:
     glGenFramebuffers(1, &m_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+    if (depth) {
+      glGenRenderbuffers(1, &m_depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    }
     glViewport(0, 0, width, height);
   }
   ~CFramebuffer() {
     if (m_device == nullptr) return;
     glDeleteFramebuffers(1, &m_framebuffer);
     glDeleteRenderbuffers(1, &m_colour);
+    if (m_depth != 0) glDeleteRenderbuffers(1, &m_depth);
   }
   CFramebuffer(const CFramebuffer&) = delete;
   CFramebuffer& operator=(const CFramebuffer&) = delete;
@@ -44,6 +52,7 @@ private:
   std::unique_ptr<CGLDevice> m_device;
   GLuint m_framebuffer = 0;
   GLuint m_colour = 0;
+  GLuint m_depth = 0;
 };
 
 inline GLuint LinkProgram(const char* vertexText, const char* fragmentText) {

@@ -1,24 +1,18 @@
 // Frame time of the render system (clear, draw, present into its back buffer) for an empty frame
 // and for 10,000 small quads in one buffer, beside a bare GL loop drawing the same on the same
-// kind of context. Built, never run by the tests. Off-screen (EGL) unless a desktop is given.
+// kind of context; the meshes' frames are in MeshBenchmark.cpp. Built, never run by the tests.
+// Off-screen (EGL) unless a desktop is given.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <vector>
 
-#include "ConfigSystem.h"
-#include "Kelm/ResourceManager.h"
-#include "Kernel.h"
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystemRasterizer.h"
-#include "RenderSystem.h"
-#include "VirtualFileSystem.h"
 #include "benchmarks/BareGL.h"
+#include "benchmarks/BenchEngine.h"
 
 namespace {
 
@@ -92,41 +86,17 @@ private:
 };
 
 void RenderSystemFrames(benchmark::State& state) {
-  Core::CKernel& kernel = Core::CKernel::GetInstance();
-  Long frame = 0;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "RenderBenchmark";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Bar.fx") << kBarEffect;
-  kernel.Init();
-  {
-    Core::CConfigSystem& config = *kernel.GetConfigSystem();
-    config.AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
-    kernel.RegisterDirectory(ENGINE_DIR);
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, (folder.string() + "/").c_str(), "./");
-    AutoPtr<Kelm::CResourceManager> manager(new Kelm::CResourceManager);
-    manager->Release();
-    manager->Init();
-    AutoPtr<Render::CRenderSystem> render(dynamic_cast<Render::CRenderSystem*>(static_cast<Render::IRenderSystem*>(
-        kernel.CreateObjectByCategory("RenderSystem")->GetInterface(Render::IRenderSystem::iid))));
-    render->Init();
-    AutoPtr<Kelm::IResource> material;
-    manager->LoadResource(material, "Bar.fx", 702);
-    AutoPtr<CQuadBatch> batch(new CQuadBatch(*render, AutoPtr<Render::IMaterialResource>(material), static_cast<int>(state.range(0))));
-    batch->Release();
-    const Math::CPoint4f colour{0.21875f, 0.308594f, 0.480469f, 1};
-    for (auto _ : state) {
-      render->Clear(3, &colour, 1.0f, 0);
-      render->RenderClient(batch, nullptr, 1);
-      render->Present();
-      glFinish();
-    }
-    batch = nullptr;
-    material = nullptr;
-    render->Shutdown();
-    manager->Shutdown();
+  Render::BenchEngine::CEngine engine("Bar.fx", kBarEffect);
+  AutoPtr<Render::IMaterialResource> material = engine.LoadMaterial("Bar.fx");
+  AutoPtr<CQuadBatch> batch(new CQuadBatch(*engine.render, material, static_cast<int>(state.range(0))));
+  batch->Release();
+  const Math::CPoint4f colour{0.21875f, 0.308594f, 0.480469f, 1};
+  for (auto _ : state) {
+    engine.render->Clear(3, &colour, 1.0f, 0);
+    engine.render->RenderClient(batch, nullptr, 1);
+    engine.render->Present();
+    glFinish();
   }
-  kernel.Shutdown();
-  std::filesystem::remove_all(folder);
 }
 
 // The same frames in plain GL: a framebuffer object, one program, one buffer rewritten per frame.

@@ -23,22 +23,56 @@ namespace {
 
 using namespace LauncherTesting;
 using namespace GUITesting;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::Not;
 
 const char kChoosingPanel[] = "Dat/Test/ChoosingPanel.Grob.qxx";
 const char kReady[] = "PROBE ready ChoosingPanel with ";
 
-const Rgb kPanel = {51, 51, 51};
+// The panel's colours and its widgets' looks, as its file describes them.
+const Rgb kPanel = {51, 51, 51}, kTrack = {32, 32, 32}, kWhite = {255, 255, 255};
+const Rgb kKnob = {176, 176, 176}, kOver = {0, 140, 140};
+const Rgb kAlertGround = {96, 32, 32}, kWarningFace = {200, 100, 0};
 
 // Places in base units, which are the window's pixels at 1024 x 768.
+const BaseRect kSlider = {332, 50, 532, 66};
+const BaseRect kPrevious = {332, 130, 362, 160}, kItemText = {362, 130, 502, 160}, kNext = {502, 130, 532, 160};
 const BaseRect kShowAlert = {52, 630, 148, 660}, kOutside = {168, 630, 264, 660};
+const BaseRect kAlert = {352, 330, 672, 480}, kAlertImage = {368, 346, 416, 394}, kAlertText = {432, 346, 656, 406};
+const BaseRect kButtonOK = {400, 434, 496, 464};
+
+// The knob's place on the slider at either end of its track, and its rectangle on the screen there.
+const char kKnobAtStart[] = "VALUE Slider/SliderButton p3Position=0 0 0";
+const char kKnobAtEnd[] = "VALUE Slider/SliderButton p3Position=184 0 0";
+const BaseRect kKnobStart = {332, 50, 348, 66}, kKnobEnd = {516, 50, 532, 66};
+
+// The option text's entries, which the probe gives it in this order.
+const char kOptionTexts[] = "Options:Red,Green,Blue";
+
+// The middle of a rectangle, where the tests point at it.
+int MidX(const BaseRect& rect) { return (rect.left + rect.right) / 2; }
+int MidY(const BaseRect& rect) { return (rect.top + rect.bottom) / 2; }
+
+// What the probe logs as VALUE lines when it changes.
+std::string WatchedValues() {
+  std::string values = "Slider/SliderButton:p3Position,Slider:SliderData.fValue,Options/ItemText:sText,"
+                       "Options:OptionTextData.iSelectedItem,Alert:LocalState.bVisible,Alert:LocalState.bDisabled,"
+                       "Alert/AlertText:sText,Alert:AlertWindowData.sAlertImage";
+  return values;
+}
 
 // Runs on the stepped clock; a press never joins the one before it into a double click, however
 // near in time they come, unless a test asks for it.
 std::map<std::string, std::string> ChoosingStart() {
   std::map<std::string, std::string> environment = PanelsStart("", kChoosingPanel);
-  environment.insert({{"VARNOTH_FRAME_MS", "20"}, {"SDL_MOUSE_DOUBLE_CLICK_RADIUS", "0"}});
+  environment.insert({{"VARNOTH_FRAME_MS", "20"},
+                      {"SDL_MOUSE_DOUBLE_CLICK_RADIUS", "0"},
+                      {"STANDIN_PROBE_OPTIONS", kOptionTexts},
+                      {"STANDIN_PROBE_VALUES", WatchedValues()}});
   return environment;
 }
 
@@ -59,7 +93,11 @@ protected:
   LauncherRun Run(const std::string& script, int frame, const std::string& artefact,
                   const std::map<std::string, std::string>& environment = ChoosingStart()) {
     shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
-    return RunScript(tree, script, frame, shot, environment);
+    // Input makes the message pump drain more often than it presents frames: the run goes on long
+    // enough for the frame to come.
+    std::map<std::string, std::string> longer = environment;
+    longer.insert({"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(frame + 30)});
+    return RunScript(tree, script, frame, shot, longer);
   }
 
   CRunTree tree;
@@ -73,8 +111,12 @@ class GUIDesktopChoosing : public CPanelDesktopTest {
 protected:
   GUIDesktopChoosing() { AddChoosingPanel(tree); }
 
+  // The pointer starts beside the panel, where no widget is, so that the first move onto a
+  // widget brings it the mouse whatever an earlier test left.
   bool Start(const std::map<std::string, std::string>& environment = ChoosingStart()) {
-    return StartPanel(environment, kReady);
+    if (!StartPanel(environment, kReady)) return false;
+    MoveTo(1010, 750);
+    return true;
   }
   void Click() {
     Press();
@@ -84,20 +126,256 @@ protected:
 
 }  // namespace
 
-TEST_F(GUIChoosing, ThePanelShowsItsWidgets) {
-  const LauncherRun run = Run("", 3, "GUIChoosingPanel.png");
-  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-  EXPECT_THAT(LinesStartingWith(run.log, "log error "), IsEmpty());
-  const CScreenshot picture(shot);
-  ASSERT_EQ(picture.Width(), 1024);
-  ExpectPixels(picture, {{33, 31, kPanel}, {990, 736, kPanel}});
+// ---------------------------------------------------------------------------------------------------
+// The slider.
+
+TEST_F(GUIDesktopChoosing, ASliderKnobDraggedPastEitherEndStopsThereWithTheValueExactlyZeroOrOne) {
+  ASSERT_TRUE(Start());
+  MoveTo(340, 58);
+  Await("MSG MouseInMsg SliderButton");
+  Press();
+  const std::size_t pressed = mark;
+  Await("PROBE StartMoveMsg Slider");
+  Await("CAPTURE WindowManager in frame");
+  // Along the track, and off it sideways: the knob follows along the track only.
+  MoveTo(440, 70);
+  Await("VALUE Slider/SliderButton p3Position=100 0 0 in frame");
+  MoveTo(900, 58);
+  Await(std::string(kKnobAtEnd) + " in frame");
+  Await("VALUE Slider SliderData.fValue=1 in frame");
+  MoveTo(100, 40);
+  Await(std::string(kKnobAtStart) + " in frame");
+  Await("VALUE Slider SliderData.fValue=0 in frame");
+  Release();
+  Await("PROBE EndMoveMsg Slider");
+  Await("CAPTURE none in frame");
+  // The panel heard each step with the value it then read, and the slider threw its events.
+  EXPECT_THAT(Since(pressed, {"PROBE StartMoveMsg", "PROBE SliderMove", "PROBE EndMoveMsg"}),
+              ElementsAre("PROBE StartMoveMsg Slider", MatchesRegex("PROBE SliderMove Slider value=0\\.54347[0-9]*"),
+                          "PROBE SliderMove Slider value=1", "PROBE SliderMove Slider value=0", "PROBE EndMoveMsg Slider"));
+  EXPECT_THAT(Since(pressed, {"EVENT geSliderMove"}), ElementsAre("EVENT geSliderMove Slider", "EVENT geSliderMove Slider",
+                                                                  "EVENT geSliderMove Slider"));
+  // Released, the knob no longer follows the mouse.
+  MoveTo(440, 58);
+  Await("MSG MouseMoveMsg Slider 440 58 ");
+  const LauncherRun run = End();
+  EXPECT_THAT(Lines(run.log, {"VALUE Slider/SliderButton"}),
+              ElementsAre(kKnobAtStart, "VALUE Slider/SliderButton p3Position=100 0 0", kKnobAtEnd, kKnobAtStart));
 }
 
-TEST_F(GUIDesktopChoosing, ThePanelHearsItsButtons) {
+// The knob dragged past the right end, then from there past the left one; the pointer rests away
+// from the slider when the frame is saved.
+TEST_F(GUIChoosing, TheSliderShowsItsKnobAtTheEndItWasDraggedPast) {
+  struct Case {
+    const char* what;
+    std::string script;
+    int frame;
+    BaseRect knob;
+    const char* value;
+  };
+  const std::string pastTheEnd = "5 move 340 58\n8 button down left\n10 move 900 60\n12 button up left\n";
+  const Case cases[] = {
+      {"PastTheEnd", pastTheEnd, 14, kKnobEnd, "VALUE Slider SliderData.fValue=1"},
+      {"BackPastTheStart", pastTheEnd + "14 move 524 58\n16 button down left\n18 move 100 50\n20 button up left\n22 move 900 300\n",
+       24, kKnobStart, "VALUE Slider SliderData.fValue=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LauncherRun run = Run(c.script, c.frame, std::string("GUIChoosingSlider") + c.what + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(Lines(run.log, {"VALUE Slider SliderData"}).back(), c.value);
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    const int y = MidY(kSlider);
+    // The knob's corners in its face; the track beside it and at the other end, the panel above
+    // and below it.
+    const int beside = c.knob.left == kSlider.left ? c.knob.right : c.knob.left - 1;
+    const int across = c.knob.left == kSlider.left ? kSlider.right - 1 : kSlider.left;
+    const int middle = MidX(c.knob);
+    ExpectPixels(picture, {{c.knob.left, c.knob.top, kKnob}, {c.knob.right - 1, c.knob.top, kKnob},
+                           {c.knob.left, c.knob.bottom - 1, kKnob}, {c.knob.right - 1, c.knob.bottom - 1, kKnob},
+                           {beside, y, kTrack}, {across, y, kTrack}, {middle, kSlider.top - 1, kPanel},
+                           {middle, kSlider.bottom, kPanel}});
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The option text.
+
+TEST_F(GUIDesktopChoosing, AnOptionTextsButtonsStepThroughItsTextsAndStopAtEitherEnd) {
   ASSERT_TRUE(Start());
+  Await("PROBE options Options filled with 3 texts");
+  Await("VALUE Options/ItemText sText=Red in frame");
+  const struct {
+    const BaseRect& button;
+    const char* name;
+    const char* shown;
+  } clicks[] = {{kNext, "NextButton", "Green"}, {kNext, "NextButton", "Blue"}, {kNext, "NextButton", "Blue"},
+                {kPrevious, "PreviousButton", "Green"}, {kPrevious, "PreviousButton", "Red"},
+                {kPrevious, "PreviousButton", "Red"}};
+  const std::size_t first = tree.Log().size();
+  std::string shown = "Red";
+  const char* over = "";
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(std::string(click.name) + " to " + click.shown);
+    if (over != click.name) {
+      over = click.name;
+      MoveTo(MidX(click.button), MidY(click.button));
+      Await(std::string("MSG MouseInMsg ") + click.name);
+    }
+    Click();
+    Await(std::string("EVENT geReleasedButton ") + click.name);
+    // Every click tells of a selection, also one that stays at an end.
+    Await("EVENT geSelectionChanged Options");
+    if (shown != click.shown) Await(std::string("VALUE Options/ItemText sText=") + click.shown + " in frame");
+    shown = click.shown;
+  }
+  const LauncherRun run = End();
+  EXPECT_THAT(Lines(run.log, {"VALUE Options/ItemText", "VALUE Options OptionTextData"}, first),
+              ElementsAre("VALUE Options/ItemText sText=Green", "VALUE Options OptionTextData.iSelectedItem=1",
+                          "VALUE Options/ItemText sText=Blue", "VALUE Options OptionTextData.iSelectedItem=2",
+                          "VALUE Options/ItemText sText=Green", "VALUE Options OptionTextData.iSelectedItem=1",
+                          "VALUE Options/ItemText sText=Red", "VALUE Options OptionTextData.iSelectedItem=0"));
+}
+
+// Each entry in the option text's text child: white glyphs centred in its box, the wider the longer
+// the entry.
+TEST_F(GUIChoosing, TheOptionTextShowsTheChosenEntryInItsTextChild) {
+  const std::string next = "5 move " + std::to_string(MidX(kNext)) + " " + std::to_string(MidY(kNext)) + "\n";
+  const struct {
+    const char* entry;
+    std::string script;
+  } cases[] = {{"Red", ""}, {"Green", next + "8 button down left\n10 button up left\n"},
+               {"Blue", next + "8 button down left\n10 button up left\n12 button down left\n14 button up left\n"}};
+  std::map<std::string, int> widths;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const LauncherRun run = Run(c.script + "16 move 900 700\n", 18, std::string("GUIChoosingOption") + c.entry + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(Lines(run.log, {"VALUE Options/ItemText"}).back(), std::string("VALUE Options/ItemText sText=") + c.entry);
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    const auto [left, right] = ColumnsOf(picture, OnScreen(kItemText, {}), kWhite);
+    ASSERT_GE(left, 0) << "no text";
+    // Centred, well away from both buttons.
+    EXPECT_GT(left, kItemText.left + 20);
+    EXPECT_LT(right, kItemText.right - 20);
+    widths[c.entry] = right - left;
+  }
+  EXPECT_LT(widths["Red"], widths["Blue"]);
+  EXPECT_LT(widths["Blue"], widths["Green"]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The alert.
+
+TEST_F(GUIDesktopChoosing, AModalAlertHoldsTheMouseUntilItsOKButtonClosesIt) {
+  ASSERT_TRUE(Start());
+  Await("VALUE Alert LocalState.bVisible=false in frame");
+  MoveInto(kShowAlert);
+  Await("MSG MouseInMsg ShowAlert");
+  Click();
+  Await("PROBE opened Alert modally");
+  Await("VALUE Alert LocalState.bVisible=true in frame");
+  Await("CAPTURE WindowManager in frame");
+
+  // A click on a button outside the alert: the window manager sees it, no widget of the panel does.
+  MoveInto(kOutside);
+  const std::size_t outside = mark;
+  Press();
+  Release();
+  Await("WM geLBtnUpEv");
+  EXPECT_THAT(Since(outside, {"MSG", "PROBE", "EVENT", "STATE"}), Not(Contains(HasSubstr("Outside"))));
+
+  // Its OK button closes it: the modal run ends before the alert tells of the button.
+  MoveInto(kButtonOK);
+  Await("MSG MouseInMsg ButtonOK");
+  Press();
+  const std::size_t pressed = mark;
+  Release();
+  Await("EVENT geOKButton Alert");
+  Await("VALUE Alert LocalState.bVisible=false in frame");
+  Await("CAPTURE none in frame");
+  EXPECT_THAT(Since(pressed, {"EVENT geEndModal", "EVENT geOKButton", "EVENT geCancelButton"}),
+              ElementsAre("EVENT geEndModal Alert", "EVENT geOKButton Alert"));
+  EXPECT_THAT(Since(pressed, {"VALUE Alert LocalState"}),
+              ElementsAre("VALUE Alert LocalState.bVisible=false", "VALUE Alert LocalState.bDisabled=true"));
+
+  // The mouse is free: the button outside takes clicks again.
   MoveInto(kOutside);
   Await("MSG MouseInMsg Outside");
   Click();
   Await("PROBE ButtonUp Outside");
   End();
+}
+
+// Before it is opened the alert is hidden; opened, it shows "WARNING!!!" until its owner writes its
+// text, and the image its owner names; an image that does not load is refused and the alert keeps
+// its own.
+TEST_F(GUIChoosing, TheAlertShowsItsTextAndItsImage) {
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* writes;
+    const char* text;
+    Rgb image;
+  };
+  const std::string open = "5 move 100 645\n8 button down left\n10 button up left\n12 move 900 700\n";
+  const Case cases[] = {
+      {"Hidden", "", "", nullptr, kPanel},
+      {"Warning", open, "", "WARNING!!!", kWarningFace},
+      {"Written", open, "AlertWindowData.sAlertText=Saved,AlertWindowData.sAlertImage=Dat/GUI/Textures/ButtonOver.tga",
+       "Saved", kOver},
+      {"MissingImage", open, "AlertWindowData.sAlertImage=Dat/GUI/Textures/NoSuchImage.tga", "WARNING!!!", kWarningFace},
+  };
+  std::map<std::string, int> widths;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> environment = ChoosingStart();
+    environment["STANDIN_PROBE_OPEN_WRITES"] = c.writes;
+    const LauncherRun run = Run(c.script, 16, std::string("GUIChoosingAlert") + c.what + ".png", environment);
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    if (c.text == nullptr) {
+      EXPECT_THAT(PixelsOtherThan(picture, OnScreen(kAlert, {}), kPanel), IsEmpty());
+      continue;
+    }
+    EXPECT_EQ(Lines(run.log, {"VALUE Alert/AlertText"}).back(), std::string("VALUE Alert/AlertText sText=") + c.text);
+    ExpectAreas(picture, {{"the image", kAlertImage, c.image, kAlertGround}}, {});
+    const auto [left, right] = ColumnsOf(picture, OnScreen(kAlertText, {}), kWhite);
+    ASSERT_GE(left, 0) << "no text";
+    widths[c.what] = right - left;
+  }
+  EXPECT_LT(widths["Written"], widths["Warning"]);
+  EXPECT_EQ(widths["MissingImage"], widths["Warning"]);
+}
+
+TEST_F(GUIChoosing, AnAlertImageThatDoesNotLoadIsRefusedNamingTheFile) {
+  std::map<std::string, std::string> environment = ChoosingStart();
+  environment["STANDIN_PROBE_OPEN_WRITES"] = "AlertWindowData.sAlertImage=Dat/GUI/Textures/NoSuchImage.tga";
+  const LauncherRun run = Run("5 move 100 645\n8 button down left\n10 button up left\n", 14, "GUIChoosingAlertRefused.png",
+                              environment);
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> failed = LinesStartingWith(run.log, "PROBE write AlertWindowData.sAlertImage failed: ");
+  ASSERT_EQ(failed.size(), 1u) << ::testing::PrintToString(run.log);
+  EXPECT_THAT(failed[0], HasSubstr("NoSuchImage.tga"));
+  EXPECT_THAT(Lines(run.log, {"VALUE Alert AlertWindowData.sAlertImage"}),
+              ElementsAre("VALUE Alert AlertWindowData.sAlertImage=Dat/GUI/Textures/ButtonDownOver.tga"));
+  EXPECT_THAT(LinesStartingWith(run.log, "PROBE opened Alert modally"), Not(IsEmpty()));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The panel.
+
+// Every widget file loads and finds its parts: nothing logs an error (a composite widget's warning of
+// a missing part is one).
+TEST_F(GUIChoosing, ThePanelLoadsWithoutAnErrorAndItsProbeFillsItsWidgets) {
+  const LauncherRun run = Run("", 3, "GUIChoosingPanel.png");
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  EXPECT_THAT(LinesStartingWith(run.log, "log error "), IsEmpty());
+  EXPECT_THAT(Lines(run.log, {"PROBE options", "PROBE list"}), ElementsAre("PROBE options Options filled with 3 texts"));
+  const CScreenshot picture(shot);
+  ASSERT_EQ(picture.Width(), 1024);
+  ExpectPixels(picture, {{32, 30, kPanel}, {991, 737, kPanel}, {31, 300, kFrameColour}, {992, 300, kFrameColour}});
 }

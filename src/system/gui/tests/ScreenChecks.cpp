@@ -60,6 +60,16 @@ bool AnyPixelOf(const CScreenshot& shot, const PixelRect& rect, const Rgb& colou
   return false;
 }
 
+std::pair<int, int> ColumnsOf(const CScreenshot& shot, const PixelRect& rect, const Rgb& colour, int tolerance) {
+  std::pair<int, int> span{-1, -1};
+  for (int x = rect.left; x < rect.right; ++x) {
+    if (!AnyPixelOf(shot, {x, rect.top, x + 1, rect.bottom}, colour, tolerance)) continue;
+    if (span.first < 0) span.first = x;
+    span.second = x;
+  }
+  return span;
+}
+
 std::vector<std::string> PixelsOtherThan(const CScreenshot& shot, const PixelRect& rect, const Rgb& colour) {
   constexpr std::size_t kShown = 5;
   std::vector<std::string> found;

@@ -3,6 +3,7 @@
 // the GUI's base units and scaled as the window manager scales them (their corner pixels inside,
 // the pixels just beyond each edge around), and a text's colour inside its box.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunTree.h"
@@ -49,6 +50,10 @@ void ExpectAreas(const LauncherTesting::CScreenshot& shot, const std::vector<Are
 // Whether some pixel of the rectangle has the colour, give or take `tolerance` in each channel:
 // a text's glyphs hold pixels of its very colour where they cover the whole pixel.
 bool AnyPixelOf(const LauncherTesting::CScreenshot& shot, const PixelRect& rect, const Rgb& colour, int tolerance = 2);
+// The first and the last column of the rectangle holding a pixel of the colour (give or take
+// `tolerance`); {-1, -1} when none does: the span a text's glyphs cover.
+std::pair<int, int> ColumnsOf(const LauncherTesting::CScreenshot& shot, const PixelRect& rect, const Rgb& colour,
+                              int tolerance = 2);
 // The pixels of the rectangle that are not `colour`, as "x, y: r g b" (the first few).
 std::vector<std::string> PixelsOtherThan(const LauncherTesting::CScreenshot& shot, const PixelRect& rect,
                                          const Rgb& colour);

@@ -342,6 +342,35 @@ TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
   }
 }
 
+// The shipped group's options are radio buttons: a click on one through the window checks it,
+// shows its pressed face and unchecks the one checked before.
+TEST_F(ShippedWidgetFiles, TheSelectionGroupFilesOptionsAreRadioButtons) {
+  AutoPtr<Voxadel::IGrob> group = PlaceWidget("SelectionGroup.Grob.qxx", 100, 60);
+  ASSERT_NE(group, nullptr);
+  Kelm::CMouseMsgNotificationInfo mouse;
+  const auto click = [&](Long y) {
+    for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
+                      Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
+      mouse.type = type;
+      mouse.x = 105;
+      mouse.y = y;
+      kelm->Send(mouse);
+    }
+  };
+  click(63);
+  click(97);
+  EXPECT_EQ(Value<Long>(group, "SelectionData.iSelectedItem"), 1);
+  EXPECT_FALSE(Value<bool>(Child(group, 0), "CheckButtonData.bPressed"));
+  EXPECT_TRUE(Value<bool>(Child(group, 1), "CheckButtonData.bPressed"));
+  EXPECT_EQ(Value<std::string>(Child(Child(group, 2), 0), "sText"), "Option 3");
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("SelectionGroupFile.png");
+  EXPECT_EQ(At(frame, 103, 63), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 97), kDownOverFace);
+  EXPECT_EQ(At(frame, 103, 131), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 92), kHolderColour) << "between the options";
+}
+
 // ---- The end-to-end tests' widget panel ----
 // Its header lists where each widget shows and in which colour; the screenshot checks of the
 // end-to-end tests rely on that list. Drawn here with a plain behaviour in place of the probe,
@@ -417,35 +446,6 @@ TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
   EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
   EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
   EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
-}
-
-// The shipped group's options are radio buttons: a click on one through the window checks it,
-// shows its pressed face and unchecks the one checked before.
-TEST_F(ShippedWidgetFiles, TheSelectionGroupFilesOptionsAreRadioButtons) {
-  AutoPtr<Voxadel::IGrob> group = PlaceWidget("SelectionGroup.Grob.qxx", 100, 60);
-  ASSERT_NE(group, nullptr);
-  Kelm::CMouseMsgNotificationInfo mouse;
-  const auto click = [&](Long y) {
-    for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
-                      Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
-      mouse.type = type;
-      mouse.x = 105;
-      mouse.y = y;
-      kelm->Send(mouse);
-    }
-  };
-  click(63);
-  click(97);
-  EXPECT_EQ(Value<Long>(group, "SelectionData.iSelectedItem"), 1);
-  EXPECT_FALSE(Value<bool>(Child(group, 0), "CheckButtonData.bPressed"));
-  EXPECT_TRUE(Value<bool>(Child(group, 1), "CheckButtonData.bPressed"));
-  EXPECT_EQ(Value<std::string>(Child(Child(group, 2), 0), "sText"), "Option 3");
-  DrawFrame();
-  const Render::CFrameImage frame = ReadFrame("SelectionGroupFile.png");
-  EXPECT_EQ(At(frame, 103, 63), kNormalFace);
-  EXPECT_EQ(At(frame, 103, 97), kDownOverFace);
-  EXPECT_EQ(At(frame, 103, 131), kNormalFace);
-  EXPECT_EQ(At(frame, 103, 92), kHolderColour) << "between the options";
 }
 
 // The shipped list filled with eight check-text items shows the first five on its dark ground,

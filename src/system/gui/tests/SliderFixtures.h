@@ -21,12 +21,12 @@ constexpr const char* kPlainBehaviour = "Wexel::CEventProcessor";
 
 inline const std::vector<std::string> kSlidingPanelMessages = {
     "SliderMove", "ScrollBarMove", "StartMoveMsg", "EndMoveMsg",
-    "OnStartMove", "OnSliderMove", "OnEndMove", "OnScrollBarMove", "OnMoving"};
+    "OnStartMove", "OnSliderMove", "OnEndMove", "OnScrollBarMove"};
 
-// The widget's events (and a lone knob's), attached to the panel's recorder.
+// The widget's events, attached to the panel's recorder.
 inline std::string SlidingAttachments() {
   const char* pairs[][2] = {{"geStartMove", "OnStartMove"}, {"geSliderMove", "OnSliderMove"}, {"geEndMove", "OnEndMove"},
-                            {"geScrollBarMove", "OnScrollBarMove"}, {"geMoving", "OnMoving"}};
+                            {"geScrollBarMove", "OnScrollBarMove"}};
   std::string text;
   for (const auto& pair : pairs) {
     text += std::string("  <Attach event=\"") + pair[0] + "\" target=\"..\" message=\"" + pair[1] + "\"/>\n";
@@ -40,15 +40,15 @@ inline std::string PointText(const Math::CPoint3f& p) {
 
 // A part of a widget: a GUI grob "w x h" at `place`, drawn by "ControlForms." quads.
 inline std::string PartGrob(const std::string& name, const char* behaviour, const Math::CPoint3f& place, float width,
-                            float height, const std::string& more = "") {
+                            float height) {
   return "<Grob name=\"" + name + "\">\n" + kGUIComponent + "  <P n=\"p3Position\" t=\"p3\" v=\"" + PointText(place) +
          "\"/>\n  <P n=\"ControlSize.fHScale\" t=\"f\" v=\"" + std::to_string(width) +
          "\"/><P n=\"ControlSize.fVScale\" t=\"f\" v=\"" + std::to_string(height) +
-         "\"/>\n  <Object n=\"soEventProcessor\" class=\"" + behaviour + "\"/>\n" + more + "</Grob>\n";
+         "\"/>\n  <Object n=\"soEventProcessor\" class=\"" + behaviour + "\"/>\n</Grob>\n";
 }
 
-inline std::string Knob(const Math::CPoint3f& place, float width, float height, const std::string& name = "SliderButton") {
-  return PartGrob(name, "Wexel::CSliderButtonEventProcessor", place, width, height);
+inline std::string Knob(const Math::CPoint3f& place, float width, float height) {
+  return PartGrob("SliderButton", "Wexel::CSliderButtonEventProcessor", place, width, height);
 }
 
 inline std::string PushButton(const std::string& name, float width, float height) {
