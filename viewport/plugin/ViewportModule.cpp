@@ -18,6 +18,7 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "meshes/ScreenGrid.h"
 
 using namespace Varnoth;
 
@@ -25,7 +26,7 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
-VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel&) {
+VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 1 CViewport
   // 2 CEventManager
   // 3 CSceneGraphNode
@@ -35,7 +36,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel&) {
   // 7 C3DAutoSpline
   // 8 CLineEditor
   // 9 CMesh2Sensitive
-  // 10 CScreenGrid
+  Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10
   // 11 CRayMeshCollider
   // 12 CHLCollider
   // 13 CSTProcessProxy

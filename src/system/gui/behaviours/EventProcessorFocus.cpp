@@ -23,9 +23,8 @@ void CEventProcessor::OnSetFocus(IGrob*) {
 // A descendant took the focus: the chain stops at the first ancestor already selected.
 void CEventProcessor::OnGetFocus(IGrob* child) {
   if (child == nullptr || m_selected || !m_selectable) return;
-  if (auto* container = static_cast<IGUIContainer*>(m_grob->GetInterface(IGUIContainer::iid))) {
-    container->BringToFront(child);
-  }
+  auto* container = static_cast<IGUIContainer*>(m_grob->GetInterface(IGUIContainer::iid));
+  if (container != nullptr && RaisesFocusedChild()) container->BringToFront(child);
   TakeFocus(child->GetInstanceID());
 }
 

@@ -47,17 +47,17 @@ void CMoveEventProcessor::OnLeftButtonUp(Voxadel::IGrob*) {
 
 void CMoveEventProcessor::OnMouseMove(Voxadel::IGrob* message) {
   if (!IsPressed()) return;
-  MoveParent(message);
+  MoveDragged(message);
   Throw(m_events[eMovingEvent]);
 }
 
-void CMoveEventProcessor::MoveParent(Voxadel::IGrob* message) {
-  Voxadel::IGrob* parent = ParentGrob();
+void CMoveEventProcessor::MoveDragged(Voxadel::IGrob* message) {
+  Voxadel::IGrob* dragged = DraggedGrob();
   Math::CPoint3f position;
-  if (parent == nullptr || !parent->GetProperty("p3Position", position)) return;
+  if (dragged == nullptr || !dragged->GetProperty("p3Position", position)) return;
   position.x += static_cast<float>(ReadDelta(message, "uiXDelta"));
   position.y += static_cast<float>(ReadDelta(message, "uiYDelta"));
-  parent->SetProperty("p3Position", position);
+  dragged->SetProperty("p3Position", position);
 }
 
 }  // namespace Varnoth::Wexel

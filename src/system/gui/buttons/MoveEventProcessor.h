@@ -24,12 +24,14 @@ public:
 
 protected:
   ~CMoveEventProcessor() override = default;
+  // The grob a drag moves: the handle's parent. A handle that moves itself answers its own grob.
+  virtual Voxadel::IGrob* DraggedGrob() const { return ParentGrob(); }
 
 private:
   enum Event { eStartMoveEvent, eEndMoveEvent, eMovingEvent, eEventCount };
 
   // By the message's "uiXDelta" and "uiYDelta", signed; z stays.
-  void MoveParent(Voxadel::IGrob* message);
+  void MoveDragged(Voxadel::IGrob* message);
 
   std::array<ULong, eEventCount> m_events{};
 };

@@ -2,12 +2,17 @@
 // order of the library's class table so that every class keeps its place as the table grows.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "alert/AlertWindowEventProcessor.h"
 #include "buttons/ButtonEventProcessor.h"
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/OptionTextEventProcessor.h"
+#include "choosing/SelectionGroupEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
+#include "lists/GrobList.h"
+#include "lists/ListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -15,6 +20,10 @@
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
+#include "scrolling/SBPanelEventProcessor.h"
+#include "scrolling/ScrollBarEventProcessor.h"
+#include "sliders/SliderButtonEventProcessor.h"
+#include "sliders/SliderEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -31,15 +40,15 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CEventProcessor>(kernel);         // 2
   Core::RegisterClass<CButtonEventProcessor>(kernel);        // 3
   Core::RegisterClass<CCfgSysButtonEventProcessor>(kernel);  // 4
-  // 5 CSliderEventProcessor
-  // 6 CSliderButtonEventProcessor
-  // 7 CScrollBarEventProcessor
+  Core::RegisterClass<CSliderEventProcessor>(kernel);        // 5
+  Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
+  Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 14 CListEventProcessor
-  // 18 CSelectionGroupEventProcessor
+  Core::RegisterClass<CListEventProcessor>(kernel);          // 14
+  Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
-  // 30 CGrobList
+  Core::RegisterClass<CGrobList>(kernel);              // 30
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
@@ -48,8 +57,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGUIRenderObject>(kernel);        // 38
   Core::RegisterClass<CGUIOldRenderObject>(kernel);     // 39
   Core::RegisterClass<CViewportContainer>(kernel);      // 40
-  // 41 CAlertWindowEventProcessor
-  // 42 CSBPanelEventProcessor
-  // 43 COptionTextEventProcessor
+  Core::RegisterClass<CAlertWindowEventProcessor>(kernel);  // 41
+  Core::RegisterClass<CSBPanelEventProcessor>(kernel);      // 42
+  Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopRun.h"
 #include "GUIRunTree.h"
+#include "PanelRun.h"
 #include "RunTree.h"
 #include "ScreenChecks.h"
 
@@ -44,33 +44,6 @@ const Rgb kAtRest = {40, 80, 200}, kOver = {0, 140, 140}, kDown = {150, 30, 90},
 
 // Places in base units, which are the window's pixels at 1024 x 768.
 const BaseRect kPushA = {84, 81, 180, 111}, kPushB = {200, 81, 296, 111};
-
-// A probe line without the frame it was logged in (" in frame <n>").
-std::string WithoutFrame(const std::string& line) {
-  const std::size_t frame = line.rfind(" in frame ");
-  return frame == std::string::npos ? line : line.substr(0, frame);
-}
-
-// The frame a probe line was logged in, -1 when it names none.
-long FrameOf(const std::string& line) {
-  const std::size_t frame = line.rfind(" in frame ");
-  return frame == std::string::npos ? -1 : std::stol(line.substr(frame + 10));
-}
-
-// The lines of `log` from line `from` on that begin with one of `prefixes`, without their frames.
-std::vector<std::string> Lines(const std::vector<std::string>& log, const std::vector<std::string>& prefixes,
-                               std::size_t from = 0) {
-  std::vector<std::string> found;
-  for (std::size_t i = from; i < log.size(); ++i) {
-    for (const std::string& prefix : prefixes) {
-      if (log[i].starts_with(prefix)) {
-        found.push_back(WithoutFrame(log[i]));
-        break;
-      }
-    }
-  }
-  return found;
-}
 
 // The start-up script makes the key the command button sets; the probe watches it.
 void AddWidgetPanel(CRunTree& tree) {
@@ -98,11 +71,7 @@ protected:
   LauncherRun Run(const std::string& script, int frame, const std::string& artefact,
                   std::map<std::string, std::string> environment = WidgetStart()) {
     shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
-    std::filesystem::remove(shot);
-    tree.WriteFile("input.txt", script);
-    environment.merge(HeadlessShot(frame, shot));
-    environment.insert({"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()});
-    return tree.Start(environment);
+    return RunScript(tree, script, frame, shot, environment);
   }
 
   CRunTree tree;
@@ -112,58 +81,14 @@ protected:
 // ---------------------------------------------------------------------------------------------------
 // On a desktop.
 
-class GUIDesktopWidgets : public CDesktopTest {
+class GUIDesktopWidgets : public CPanelDesktopTest {
 protected:
-  GUIDesktopWidgets() : tree({"StandInRoot"}) { AddWidgetPanel(tree); }
+  GUIDesktopWidgets() { AddWidgetPanel(tree); }
 
-  // The program with the panels, its window focused and the probe ready that logs `ready`; false
-  // when it did not come.
   bool Start(const std::map<std::string, std::string>& environment = WidgetStart(),
              const std::string& ready = "PROBE ready WidgetPanel with 9 widgets") {
-    launcher = tree.Launch(environment);
-    window = FocusedWindowOf(tree);
-    return window != 0 && WaitForLine(tree, ready);
+    return StartPanel(environment, ready);
   }
-
-  // Each action marks the log: Await and Since look only at what came after.
-  void MoveTo(int x, int y) {
-    Mark();
-    this->x.MovePointer(window, x, y);
-  }
-  void MoveInto(const BaseRect& rect) { MoveTo(rect.left + 16, rect.top + 9); }
-  void Press() {
-    Mark();
-    x.PressButton(1);
-  }
-  void Release() {
-    Mark();
-    x.ReleaseButton(1);
-  }
-  void Mark() { mark = tree.Log().size(); }
-
-  // The first line since the last action that begins with `prefix`; empty, with a failure noted,
-  // when none came.
-  std::string Await(const std::string& prefix) {
-    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\"";
-    return line;
-  }
-  std::vector<std::string> Since(std::size_t from, const std::vector<std::string>& prefixes) const {
-    return Lines(tree.Log(), prefixes, from);
-  }
-
-  // Closes the window as a person does; the program ends well.
-  LauncherRun End() {
-    x.RequestClose(window);
-    LauncherRun run = tree.Finish(launcher);
-    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
-    return run;
-  }
-
-  CRunTree tree;
-  int launcher = 0;
-  std::uint64_t window = 0;
-  std::size_t mark = 0;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Wexel/IGUIRenderObject.h"
 #include "Wexel/IGUIRenderSystemClient.h"
 #include "Wexel/IGUIText.h"
+#include "Wexel/IGrobList.h"
 #include "Wexel/IViewportContainer.h"
 
 using namespace WexelTesting;
@@ -66,8 +67,14 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {453187, "Wexel::CEventProcessor", "CEventProcessor", Wexel::IEventProcessor::iid},
       {619507, "Wexel::CButtonEventProcessor", "CButtonEventProcessor", Wexel::IEventProcessor::iid},
       {209809, "Wexel::CCfgSysButtonEventProcessor", "CCfgSysButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {7905, "Wexel::CSliderEventProcessor", "CSliderEventProcessor", Wexel::IEventProcessor::iid},
+      // The knob is a drag handle that answers with its own name.
+      {428, "Wexel::CSliderButtonEventProcessor", "CSliderButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {60883, "Wexel::CScrollBarEventProcessor", "CScrollBarEventProcessor", Wexel::IEventProcessor::iid},
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
+      {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
+      {330933, "Wexel::CSelectionGroupEventProcessor", "CSelectionGroupEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
       {882966, "Wexel::CGUIText", "CGUIText", Wexel::IGUIText::iid},
@@ -76,9 +83,13 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {623780, "Wexel::CGUIRenderObject", "CGUIRenderObject", Wexel::IGUIRenderObject::iid},
       {800355, "Wexel::CGUIOldRenderObject", "CGUIOldRenderObject", Wexel::IGUIRenderObject::iid},
       {276520, "Wexel::CViewportContainer", "ViewportContainer", Wexel::IViewportContainer::iid},
+      {867768, "Wexel::CSBPanelEventProcessor", "CSBPanelEventProcessor", Wexel::IEventProcessor::iid},
       {665772, "Wexel::CWindowManager", "WindowManager", Wexel::IWindowManager::iid},
       {380219, "Wexel::CWindowManagerEventProcessor", "CWindowManagerEventProcessor", Voxadel::IBehaviorProcessor::iid},
       {743012, "Wexel::CProgressBarEventProcessor", "CProgressBarEventProcessor", Wexel::IEventProcessor::iid},
+      {665773, "Wexel::CGrobList", "GrobList", Wexel::IGrobList::iid},
+      {276865, "Wexel::CAlertWindowEventProcessor", "CAlertWindowEventProcessor", Wexel::IEventProcessor::iid},
+      {226777, "Wexel::COptionTextEventProcessor", "COptionTextEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

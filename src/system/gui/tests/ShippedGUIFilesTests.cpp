@@ -65,6 +65,9 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   // The GUI's own files are among them.
   EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kWindowManagerFile), std::string("Dat/GUI/Grobs/Instances/Tooltip.grob.qxx"),
                                               std::string("Dat/Grobs/Templates/DefaultText.grobtemplate.qxx")}));
+  // The scroll bars a scroll-bar panel names by default.
+  EXPECT_THAT(files, ::testing::IsSupersetOf({std::string("Dat/GUI/Grobs/Instances/HScrollBarFile.Grob.qxx"),
+                                              std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
 }
 
 // ---- The widget files ----
@@ -155,7 +158,15 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
   EXPECT_THAT(names, ::testing::UnorderedElementsAre("PushButton.Grob.qxx", "PushButtonForms.Grob.qxx",
                                                      "CheckButton.Grob.qxx", "CheckButtonForms.Grob.qxx",
                                                      "CommandButton.Grob.qxx", "DragHandle.Grob.qxx",
-                                                     "ProgressBar.Grob.qxx"));
+                                                     "ProgressBar.Grob.qxx",
+                                                     // Sliders and scroll bars.
+                                                     "Slider.Grob.qxx", "SliderKnob.Grob.qxx", "ScrollButton.Grob.qxx",
+                                                     "VScrollBar.Grob.qxx", "HScrollBar.Grob.qxx",
+                                                     "ScrollBarPanel.Grob.qxx",
+                                                     // Choosing.
+                                                     "SelectionGroup.Grob.qxx", "List.Grob.qxx",
+                                                     // The grob list, the option text and the alert.
+                                                     "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
@@ -280,6 +291,86 @@ TEST_F(ShippedWidgetFiles, TheProgressBarFileShowsItsFractionAtTheFirstFrame) {
   EXPECT_EQ(At(frame, 150, 85), kHolderColour);
 }
 
+// The slider and the scroll bars show their dark track, their grey knob and their buttons in the
+// button faces where their files' headers say; a value written by the panel moves the knob there
+// at once, and the knob lights up under the mouse.
+TEST_F(ShippedWidgetFiles, TheSliderAndScrollBarFilesShowTheirTracksAndParts) {
+  const Rgb kTrack{32, 32, 32}, kKnob{176, 176, 176}, kKnobOver{208, 208, 208};
+  struct Probe {
+    int x, y;  // from the widget's top left
+    Rgb colour;
+    const char* what;
+  };
+  struct Row {
+    const char* file;
+    const char* value;
+    std::vector<Probe> probes;
+  };
+  const Row rows[] = {
+      {"Slider.Grob.qxx", "SliderData.fValue",
+       {{1, 1, kKnob, "knob at the start"}, {17, 8, kTrack, "track"}, {199, 15, kTrack, "track's end"},
+        {200, 8, kHolderColour, "right of it"}, {8, 16, kHolderColour, "below it"}}},
+      {"VScrollBar.Grob.qxx", "ScrollBarData.fValue",
+       {{8, 8, kNormalFace, "ButtonUp"}, {8, 20, kKnob, "slider at the start"}, {8, 100, kTrack, "track"},
+        {8, 192, kNormalFace, "ButtonDown"}, {16, 100, kHolderColour, "right of it"}}},
+      {"HScrollBar.Grob.qxx", "ScrollBarData.fValue",
+       {{8, 8, kNormalFace, "ButtonUp"}, {20, 8, kKnob, "slider at the start"}, {100, 8, kTrack, "track"},
+        {192, 8, kNormalFace, "ButtonDown"}, {100, 16, kHolderColour, "below it"}}},
+  };
+  for (const Row& row : rows) {
+    AutoPtr<Voxadel::IGrob> widget = PlaceWidget(row.file, 100, 60);
+    ASSERT_NE(widget, nullptr) << row.file;
+    DrawFrame();
+    const Render::CFrameImage frame = ReadFrame("SlidingWidgets.png");
+    for (const Probe& probe : row.probes) {
+      EXPECT_EQ(At(frame, 100 + probe.x, 60 + probe.y), probe.colour) << row.file << ": " << probe.what;
+    }
+    // The value 1 puts the knob at the end of the track.
+    widget->SetProperty(row.value, 1.0f);
+    DrawFrame();
+    const Render::CFrameImage moved = ReadFrame("SlidingWidgets.png");
+    const bool vertical = std::string(row.file) == "VScrollBar.Grob.qxx";
+    const int end = row.value == std::string("SliderData.fValue") ? 190 : 170;
+    EXPECT_EQ(At(moved, 100 + (vertical ? 8 : end), 60 + (vertical ? end : 8)), kKnob) << row.file << ": at the end";
+    EXPECT_EQ(At(moved, 100 + (vertical ? 8 : 20), 60 + (vertical ? 20 : 8)), kTrack) << row.file << ": left the start";
+    Voxadel::IGrob* knob = Child(widget, row.value == std::string("SliderData.fValue") ? 0 : 1);
+    knob->Invoke("MouseInMsg", 0);
+    DrawFrame();
+    EXPECT_EQ(At(ReadFrame("SlidingWidgets.png"), 100 + (vertical ? 8 : end), 60 + (vertical ? end : 8)), kKnobOver)
+        << row.file << ": the mouse over the knob";
+    ContainerOf(holder)->RemoveSubGrob(widget);
+  }
+}
+
+// The shipped group's options are radio buttons: a click on one through the window checks it,
+// shows its pressed face and unchecks the one checked before.
+TEST_F(ShippedWidgetFiles, TheSelectionGroupFilesOptionsAreRadioButtons) {
+  AutoPtr<Voxadel::IGrob> group = PlaceWidget("SelectionGroup.Grob.qxx", 100, 60);
+  ASSERT_NE(group, nullptr);
+  Kelm::CMouseMsgNotificationInfo mouse;
+  const auto click = [&](Long y) {
+    for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
+                      Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
+      mouse.type = type;
+      mouse.x = 105;
+      mouse.y = y;
+      kelm->Send(mouse);
+    }
+  };
+  click(63);
+  click(97);
+  EXPECT_EQ(Value<Long>(group, "SelectionData.iSelectedItem"), 1);
+  EXPECT_FALSE(Value<bool>(Child(group, 0), "CheckButtonData.bPressed"));
+  EXPECT_TRUE(Value<bool>(Child(group, 1), "CheckButtonData.bPressed"));
+  EXPECT_EQ(Value<std::string>(Child(Child(group, 2), 0), "sText"), "Option 3");
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("SelectionGroupFile.png");
+  EXPECT_EQ(At(frame, 103, 63), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 97), kDownOverFace);
+  EXPECT_EQ(At(frame, 103, 131), kNormalFace);
+  EXPECT_EQ(At(frame, 103, 92), kHolderColour) << "between the options";
+}
+
 // ---- The end-to-end tests' widget panel ----
 // Its header lists where each widget shows and in which colour; the screenshot checks of the
 // end-to-end tests rely on that list. Drawn here with a plain behaviour in place of the probe,
@@ -355,4 +446,55 @@ TEST_F(ShippedWidgetFiles, TheWidgetPanelShowsWhatItsHeaderLists) {
   EXPECT_EQ(At(frame, 83, 213), kPanelColour) << "left of the handle";
   EXPECT_EQ(At(frame, 164, 200), kPanelColour) << "above the handle";
   EXPECT_EQ(At(frame, 164, 297), kPanelColour) << "below the mover";
+}
+
+// The shipped list filled with eight check-text items shows the first five on its dark ground,
+// one a row, beside its scroll bar; a click on a row checks that item, whose text turns orange
+// under the mouse.
+TEST_F(ShippedWidgetFiles, TheListFileShowsFiveRowsBesideItsScrollBar) {
+  const Rgb kGround{24, 32, 48}, kTrack{32, 32, 32};
+  AutoPtr<Voxadel::IGrob> list = PlaceWidget("List.Grob.qxx", 100, 60);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 8; ++i) {
+    AutoPtr<Voxadel::IGrob> item;
+    manager->LoadInstance(item, manager->GetDefaultParent(), "Dat/GUI/Grobs/Instances/CheckText.grob.qxx", "", 0);
+    ASSERT_NE(item, nullptr);
+    item->SetProperty("sText", ("Item " + std::to_string(i)).c_str());
+    list->Invoke("AddItemMsg", Long(item->GetInstanceID()));
+  }
+  // Pixels of the row's box (100 x 17 from the list's top left) that `wanted` accepts.
+  const auto rowPixels = [](const Render::CFrameImage& frame, int row, auto wanted) {
+    int count = 0;
+    for (int y = 60 + 17 * row; y < 77 + 17 * row; ++y) {
+      for (int x = 100; x < 200; ++x) count += wanted(At(frame, x, y));
+    }
+    return count;
+  };
+  const auto white = [](const Rgb& c) { return c == Rgb{255, 255, 255}; };
+  const auto orange = [](const Rgb& c) { return c.r == 255 && c.g == 153; };
+  DrawFrame();
+  Render::CFrameImage frame = ReadFrame("ListFile.png");
+  for (int row = 0; row < 5; ++row) EXPECT_GT(rowPixels(frame, row, white), 0) << "row " << row;
+  EXPECT_EQ(At(frame, 198, 62), kGround);
+  EXPECT_EQ(At(frame, 198, 144), kGround) << "the last row's bottom";
+  EXPECT_EQ(At(frame, 150, 146), kHolderColour) << "below the list";
+  EXPECT_EQ(At(frame, 208, 68), kNormalFace) << "the scroll bar's up arrow";
+  EXPECT_EQ(At(frame, 208, 120), kTrack) << "its track below the slider";
+  EXPECT_EQ(At(frame, 208, 137), kNormalFace) << "its down arrow";
+  EXPECT_EQ(At(frame, 216, 100), kHolderColour) << "right of the scroll bar";
+
+  Kelm::CMouseMsgNotificationInfo mouse;
+  for (Long type : {Kelm::CMouseMsgNotificationInfo::eMouseMove, Kelm::CMouseMsgNotificationInfo::eLButtonDown,
+                    Kelm::CMouseMsgNotificationInfo::eLButtonUp}) {
+    mouse.type = type;
+    mouse.x = 120;
+    mouse.y = 85;
+    kelm->Send(mouse);
+  }
+  EXPECT_EQ(Value<Long>(list, "ListData.iSelectedItem"), 1);
+  DrawFrame();
+  frame = ReadFrame("ListFile.png");
+  EXPECT_GT(rowPixels(frame, 1, orange), 0);
+  EXPECT_EQ(rowPixels(frame, 1, white), 0);
+  EXPECT_GT(rowPixels(frame, 2, white), 0);
 }

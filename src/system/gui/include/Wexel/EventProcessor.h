@@ -113,6 +113,9 @@ protected:
   virtual void OnPostSave();
   virtual void AddRepresentationProperties();
   virtual void RemoveRepresentationProperties();
+  // Whether a descendant taking the focus comes to the front of the grob's GUI container; a grob
+  // whose sub-grobs' order means something (the items of a group) keeps it.
+  virtual bool RaisesFocusedChild() const { return true; }
 
   // ---- What widgets share ----
   Voxadel::IGrob* Grob() const { return m_grob; }
@@ -134,6 +137,9 @@ protected:
   void InvokeOnWindowManager(const char* message, bool onlyIfListed = false);
   // `message` with the grob's instance id on the parent grob, when it has the message.
   void InvokeOnParent(const char* message);
+  // `message` with `parameter` on `receiver`, held for the call (its handlers may let go of the
+  // last other reference to it); nothing without a receiver, or when it lacks the message.
+  static void InvokeOn(Voxadel::IGrob* receiver, const char* message, Long parameter);
   // Throws one of the grob's events with the grob's instance id.
   void Throw(ULong eventId);
   // "PaintMsg" with the grob's instance id on every direct sub-grob that has it, in order.
@@ -184,9 +190,6 @@ private:
   void GiveUpFocus(ULong focused);
   // The container to tell of a focus change: the one just left while the grob changes parent.
   Voxadel::IGrob* FocusParent() const;
-  // `message` with `parameter` on `receiver`, held for the call (its handlers may let go of the
-  // last other reference to it); nothing without a receiver.
-  static void InvokeOn(Voxadel::IGrob* receiver, const char* message, Long parameter);
 
   Voxadel::IGrob* m_grob = nullptr;  // the grob owns its behaviour, not the reverse
   Core::INotifier* m_notifier = nullptr;

@@ -74,16 +74,6 @@ std::string ButtonState(IGrob& grob) {
   return state;
 }
 
-IGrob* SubGrobNamed(IGrob& parent, const char* name) {
-  auto* container = static_cast<Voxadel::IGrobContainer*>(parent.GetInterface(Voxadel::IGrobContainer::iid));
-  if (container == nullptr) return nullptr;
-  for (ULong i = 0; i < container->GetNumSubGrobs(); ++i) {
-    IGrob* child = container->GetSubGrob(i);
-    if (child != nullptr && child->GetInstanceName() == name) return child;
-  }
-  return nullptr;
-}
-
 IGrob* FirstSubGrob(IGrob& parent) {
   auto* container = static_cast<Voxadel::IGrobContainer*>(parent.GetInterface(Voxadel::IGrobContainer::iid));
   return container != nullptr && container->GetNumSubGrobs() > 0 ? container->GetSubGrob(0) : nullptr;
@@ -107,7 +97,7 @@ std::string StateLine(IGrob& grob) {
 }
 
 std::string TooltipLine(IGrob* windowManager) {
-  IGrob* tooltip = windowManager != nullptr ? SubGrobNamed(*windowManager, "Tooltip") : nullptr;
+  IGrob* tooltip = windowManager != nullptr ? GrobAt(*windowManager, "Tooltip") : nullptr;
   if (tooltip == nullptr) return "TOOLTIP missing";
   if (!BoolOf(*tooltip, "LocalState.bVisible")) return "TOOLTIP hidden";
   IGrob* text = FirstSubGrob(*tooltip);

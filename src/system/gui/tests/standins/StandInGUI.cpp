@@ -1,7 +1,8 @@
 // The GUI's stand-ins for run trees of its end-to-end tests, never part of build/run: the window
 // manager of the tests, the behaviour that logs the GUI's input, an object published where the
-// window manager belongs that is none, and the behaviour of the widget test panel that records
-// what its widgets do. Grob files of the tests name them by class name.
+// window manager belongs that is none, and the behaviours of the widget test panels that record
+// what their widgets do. Grob files of the tests name them by class name.
+#include "ChoosingProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
@@ -21,4 +22,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CInputProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
 }

@@ -1,8 +1,6 @@
 #include "WidgetProbe.h"
 
-#include <cstdlib>
 #include <iterator>
-#include <sstream>
 
 #include "ErrorHandler.h"
 #include "MessageSpy.h"
@@ -25,22 +23,6 @@ const std::vector<const char*> kWidgetEvents = {
     "gePressedButton", "geReleasedButton", "geCheckedButton", "geUncheckedButton", "geDoubleClicked", "geStartMove",
     "geMoving",        "geEndMove",        "geMouseIn",       "geMouseOut",        "geGetFocus",      "geLostFocus"};
 const std::vector<const char*> kWindowManagerEvents = {"geLBtnDownEv", "geLBtnUpEv"};
-
-// The name listened for whose slot is `key`, or null.
-const char* ListenedName(const FastString& key, const std::vector<const char*>& names) {
-  for (const char* name : names) {
-    if (FastString(name) == key) return name;
-  }
-  return nullptr;
-}
-
-std::vector<std::string> CommaList(const char* setting) {
-  const char* text = std::getenv(setting);
-  std::stringstream items(text != nullptr ? text : "");
-  std::vector<std::string> list;
-  for (std::string item; std::getline(items, item, ',');) list.push_back(item);
-  return list;
-}
 
 Voxadel::IGrobContainer* ContainerOf(IGrob& grob) {
   return static_cast<Voxadel::IGrobContainer*>(grob.GetInterface(Voxadel::IGrobContainer::iid));

@@ -46,11 +46,12 @@ public:
 protected:
   ~CWidgetProbe() override = default;
 
-private:
   // Spies on a widget, listens to its events and watches its state, and the same down its tree.
   void WatchGrob(Varnoth::Voxadel::IGrob& grob);
   void WatchSubGrobs(Varnoth::Voxadel::IGrob& grob);
   void ListenToEvents(Varnoth::Voxadel::IGrob& grob, const std::vector<const char*>& events);
+
+private:
   void LogEvent(const Varnoth::FastString& key, Varnoth::Long parameter, Varnoth::Voxadel::IGrob* thrower);
   void LoadChildren();
   void LogState();
