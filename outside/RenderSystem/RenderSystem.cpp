@@ -236,7 +236,7 @@ void CRenderSystem::DrawClient(IRenderSystemClient* client, ICommon* camera, con
   const Math::CTransformf own = local != nullptr ? Math::Compose(*local, world) : world;
   m_space.SetWorld(own);
   DrawPasses(client);
-  m_space.SetWorld(own);
+  m_space.SetWorld(own);  // a world its primitives set for themselves does not place its sub-objects
   auto* framed = static_cast<IFramedRenderClient*>(client->GetInterface(IFramedRenderClient::iid));
   if (framed == nullptr) return DrawSubObjects(client, camera, own, depth);
   framed->BeginRender();
