@@ -170,7 +170,7 @@ public:
       for (const CPoint3f& point : Along(a, b, 10)) {
         const CPoint2f pixel = m_layout->PixelOf(point);
         if (!InFrame(pixel, 2) || !m_layout->InSight(point) ||
-            m_layout->NearSprite(pixel, 2) || m_layout->NearGridLine(pixel, 2) || NearAnAxis(pixel)) {
+            m_layout->NearSprite(pixel, 2) || m_layout->NearGridLine(pixel, 2) || m_layout->NearAxis(pixel, 3)) {
           continue;
         }
         ++edges;
@@ -239,16 +239,6 @@ private:
            frame.Contains(Round(place.x) + margin, Round(place.y) + margin);
   }
 
-  bool NearAnAxis(const CPoint2f& pixel) const {
-    for (const CAxis& axis : kAxes) {
-      const CPoint2f a = m_layout->PixelOf({0, 0, 0}), b = m_layout->PixelOf(axis.end);
-      const CPoint2f d = b - a;
-      const float t = std::clamp(Varnoth::Math::Dot(pixel - a, d) / Varnoth::Math::Dot(d, d), 0.0f, 1.0f);
-      if (Varnoth::Math::Distance(pixel, a + d * t) <= 3) return true;
-    }
-    return false;
-  }
-
   std::optional<std::size_t> FirstFace(const CPoint2f& pixel) const {
     CPoint3f origin, direction;
     m_camera.CalcPixelRay(ScreenOfPixel(m_layout->Frame(), pixel.x, pixel.y), origin, direction);
@@ -259,17 +249,13 @@ private:
   // Nothing drawn within a few pixels: no sprite, line, grid line the other way, or ring.
   bool Empty(const CPoint2f& pixel) const {
     if (!InFrame(pixel, 3)) return false;
-    if (m_layout->NearSprite(pixel, 3) || m_layout->NearLine(pixel, 3) || NearAny(m_layout->GridRows(), pixel.y, 3)) return false;
+    if (m_layout->NearSprite(pixel, 3) || m_layout->NearLine(pixel, 3) || m_layout->NearHorizontalGridLine(pixel, 3)) return false;
     for (float dx : {-3.0f, 0.0f, 3.0f}) {
       for (float dy : {-3.0f, 0.0f, 3.0f}) {
         if (FirstFace({pixel.x + dx, pixel.y + dy})) return false;
       }
     }
     return true;
-  }
-
-  static bool NearAny(const std::vector<float>& places, float value, float margin) {
-    return std::any_of(places.begin(), places.end(), [&](float place) { return std::abs(place - value) <= margin; });
   }
 
   // Another sprite's square over one of the pixels.

@@ -39,6 +39,11 @@ std::vector<float> GridLines(int size) {
   return lines;
 }
 
+bool NearAnyOf(const std::vector<CPixelSegment>& lines, const CPoint2f& pixel, float margin) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const CPixelSegment& line) { return DistanceToSegment(pixel, line.a, line.b) <= margin; });
+}
+
 bool NearAny(const std::vector<float>& places, float value, float margin) {
   return std::any_of(places.begin(), places.end(), [&](float place) { return std::abs(place - value) <= margin; });
 }
@@ -60,8 +65,8 @@ CSceneLayout::CSceneLayout(const CViewportCamera& camera, const CPixelRect& fram
     : m_camera(camera), m_frame(frame), m_torus(TestMeshes::WithFaceColours(TestMeshes::MakeTorus(SceneTorus()))),
       m_gridColumns(GridLines(frame.width)), m_gridRows(GridLines(frame.height)) {
   for (const CPoint3f& vertex : TestMeshes::MakeTorus(SceneTorus()).positions) m_sprites.push_back(PixelOf(vertex));
-  for (const CAxis& axis : kAxes) m_lines.push_back(Project({0, 0, 0}, axis.end));
-  for (const auto& [a, b] : BoxEdges()) m_lines.push_back(Project(a, b));
+  for (const CAxis& axis : kAxes) m_axes.push_back(Project({0, 0, 0}, axis.end));
+  for (const auto& [a, b] : BoxEdges()) m_boxEdges.push_back(Project(a, b));
 }
 
 CPoint2f CSceneLayout::PixelOf(const CPoint3f& world) const {
@@ -92,12 +97,17 @@ bool CSceneLayout::NearSprite(const CPoint2f& pixel, float margin) const {
 }
 
 bool CSceneLayout::NearLine(const CPoint2f& pixel, float margin) const {
-  return std::any_of(m_lines.begin(), m_lines.end(),
-                     [&](const CPixelSegment& line) { return DistanceToSegment(pixel, line.a, line.b) <= margin; });
+  return NearAxis(pixel, margin) || NearAnyOf(m_boxEdges, pixel, margin);
 }
 
+bool CSceneLayout::NearAxis(const CPoint2f& pixel, float margin) const { return NearAnyOf(m_axes, pixel, margin); }
+
 bool CSceneLayout::NearGridLine(const CPoint2f& pixel, float margin) const {
-  return NearAny(m_gridColumns, pixel.x, margin) || NearAny(m_gridRows, pixel.y, margin);
+  return NearAny(m_gridColumns, pixel.x, margin) || NearHorizontalGridLine(pixel, margin);
+}
+
+bool CSceneLayout::NearHorizontalGridLine(const CPoint2f& pixel, float margin) const {
+  return NearAny(m_gridRows, pixel.y, margin);
 }
 
 }  // namespace Mirevo::SceneTesting

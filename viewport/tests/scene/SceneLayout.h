@@ -39,7 +39,9 @@ public:
   // Pixels within `margin` of a sprite's square, a line of the axes or the box, or a grid line.
   bool NearSprite(const Varnoth::Math::CPoint2f& pixel, float margin) const;
   bool NearLine(const Varnoth::Math::CPoint2f& pixel, float margin) const;
+  bool NearAxis(const Varnoth::Math::CPoint2f& pixel, float margin) const;
   bool NearGridLine(const Varnoth::Math::CPoint2f& pixel, float margin) const;
+  bool NearHorizontalGridLine(const Varnoth::Math::CPoint2f& pixel, float margin) const;
   bool NearAnyOverlay(const Varnoth::Math::CPoint2f& pixel, float margin) const {
     return NearSprite(pixel, margin) || NearLine(pixel, margin) || NearGridLine(pixel, margin);
   }
@@ -56,7 +58,8 @@ private:
   CPixelRect m_frame;
   TestMeshes::CTestMesh m_torus;
   std::vector<Varnoth::Math::CPoint2f> m_sprites;
-  std::vector<CPixelSegment> m_lines;
+  std::vector<CPixelSegment> m_axes;
+  std::vector<CPixelSegment> m_boxEdges;
   std::vector<float> m_gridColumns;
   std::vector<float> m_gridRows;
 };
