@@ -58,15 +58,7 @@ void CAlertWindowEventProcessor::LinkToPart(const char* property, const char* pa
 
 void CAlertWindowEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id,
                                                 std::string& parameterComponent, ULong& priority) {
-  if (index < eGUIMessageCount) {
-    CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-    return;
-  }
-  if (index >= eMessageCount) return;
-  name = kMessageNames[index - eGUIMessageCount];
-  id = index;
-  parameterComponent = kBaseComponent;
-  priority = kGUIMessagePriority;
+  DescribeMessage(kMessageNames, index, name, id, parameterComponent, priority);
 }
 
 // A second click while the alert closes finds it disabled.

@@ -193,6 +193,18 @@ void CEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id, 
   priority = kGUIMessagePriority;
 }
 
+void CEventProcessor::DescribeMessage(std::span<const char* const> ownNames, ULong index, std::string& name,
+                                      ULong& id, std::string& parameterComponent, ULong& priority) {
+  if (index < eGUIMessageCount) return CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
+  if (index - eGUIMessageCount >= ownNames.size()) {
+    Raise(Format("GetMessageInfo: %s has no message %u", GetName(), static_cast<unsigned>(index)));
+  }
+  name = ownNames[index - eGUIMessageCount];
+  id = index;
+  parameterComponent = kBaseComponent;
+  priority = kGUIMessagePriority;
+}
+
 void CEventProcessor::Invoke(ULong index, Long parameter) {
   if (index >= eGUIMessageCount) return;
   DispatchMessage(index, GrobById(parameter));

@@ -51,15 +51,7 @@ void CCheckButtonEventProcessor::Init() {
 
 void CCheckButtonEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id,
                                                 std::string& parameterComponent, ULong& priority) {
-  if (index < eGUIMessageCount) {
-    CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-    return;
-  }
-  if (index >= eMessageCount) return;
-  name = kMessageNames[index - eGUIMessageCount];
-  id = index;
-  parameterComponent = kBaseComponent;
-  priority = kGUIMessagePriority;
+  DescribeMessage(kMessageNames, index, name, id, parameterComponent, priority);
 }
 
 // The write's notification does the rest.

@@ -49,15 +49,7 @@ void COptionTextEventProcessor::FindParts() {
 
 void COptionTextEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id,
                                                std::string& parameterComponent, ULong& priority) {
-  if (index < eGUIMessageCount) {
-    CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-    return;
-  }
-  if (index >= eMessageCount) return;
-  name = kMessageNames[index - eGUIMessageCount];
-  id = index;
-  parameterComponent = kBaseComponent;
-  priority = kGUIMessagePriority;
+  DescribeMessage(kMessageNames, index, name, id, parameterComponent, priority);
 }
 
 void COptionTextEventProcessor::Invoke(ULong index, Long parameter) {

@@ -110,15 +110,7 @@ void CSelectionGroupEventProcessor::Listen(IGrob* item) {
 
 void CSelectionGroupEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id,
                                                    std::string& parameterComponent, ULong& priority) {
-  if (index < eGUIMessageCount) {
-    CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-    return;
-  }
-  if (index >= eMessageCount) return;
-  name = kMessageNames[index - eGUIMessageCount];
-  id = index;
-  parameterComponent = kBaseComponent;
-  priority = kGUIMessagePriority;
+  DescribeMessage(kMessageNames, index, name, id, parameterComponent, priority);
 }
 
 // An item that has left the group may still be attached to it: what it does is no longer the

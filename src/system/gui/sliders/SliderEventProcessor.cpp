@@ -55,15 +55,7 @@ void CSliderEventProcessor::Init() {
 
 void CSliderEventProcessor::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                            ULong& priority) {
-  if (index < eGUIMessageCount) {
-    CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-    return;
-  }
-  if (index >= eMessageCount) return;
-  name = MessageName(index);
-  id = index;
-  parameterComponent = kBaseComponent;
-  priority = kGUIMessagePriority;
+  DescribeMessage(kMessageNames, index, name, id, parameterComponent, priority);
 }
 
 void CSliderEventProcessor::Invoke(ULong index, Long parameter) {

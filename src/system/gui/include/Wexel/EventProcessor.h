@@ -10,6 +10,7 @@
 // GetNumMessages, GetMessageInfo and Invoke and passing lower indexes here), its properties
 // ("<Widget>Data.<field>") in AddProperties after this class's, and its "ge" events in Init.
 #include <array>
+#include <span>
 #include <string>
 
 #include "Notifier.h"
@@ -160,6 +161,11 @@ protected:
   ULong DefaultRepresentation() const { return m_defaultRepr; }
   ULong SelectedRepresentation() const { return m_selectedRepr; }
   ULong DisabledRepresentation() const { return m_disabledRepr; }
+  // GetMessageInfo for a widget whose own messages follow the base's: `ownNames` from index
+  // eGUIMessageCount on, each with the base component and the GUI priority; lower indexes are the
+  // base's, and an index past both is an error naming the widget.
+  void DescribeMessage(std::span<const char* const> ownNames, ULong index, std::string& name, ULong& id,
+                       std::string& parameterComponent, ULong& priority);
   // Adds one of the "Representations." object properties as the base adds its own three.
   ULong AddRepresentationProperty(const char* name);
 
