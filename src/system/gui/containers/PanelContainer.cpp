@@ -12,7 +12,6 @@ namespace {
 
 using Voxadel::IGrob;
 
-constexpr const char* kEventComponent = "BaseGrob.GrobComponent.qxx";
 constexpr const char* kControlsNode = "PanelContainerControls";
 
 // The value behind a handle, or `fallback` when the grob has no such property.
@@ -57,31 +56,14 @@ void CPanelContainer::Init() {
   for (const AutoPtr<IGrob>& child : Grobs()) {
     if (!child->IsInitialised()) child->Init();
   }
-  // A child's Init may add the properties its handles name.
-  for (Child& child : m_children) child.handles = GetHandles(child.grob);
-  m_addedEvent = AddEvent("geAddedSubGrob", kEventComponent);
-  m_removedEvent = AddEvent("geRemovedSubGrob", kEventComponent);
-  m_clearedEvent = AddEvent("geClearedPanel", kEventComponent);
-  m_eventsEnabled = true;
+  RefreshHandlesAndAddEvents();
   CBaseGrobContainer::Init();
 }
 
 // --- The children -------------------------------------------------------------------------------
 
 void CPanelContainer::AddSubGrob(IGrob* grob) {
-  AutoPtr<IGrob> held(grob);
-  Voxadel::IGrobContainer* self = this;
-  if (grob != nullptr && grob->GetParent() == self) return;
-  CheckCanHold(grob);
-  if (Voxadel::IGrobContainer* old = grob->GetParent()) old->RemoveSubGrob(grob);
-  m_children.push_back({held, GetHandles(grob)});
-  try {
-    SetSubGrobContainer(grob, true);
-  } catch (...) {
-    if (auto added = Find(grob); added != m_children.end()) m_children.erase(added);
-    throw;
-  }
-  Throw(m_addedEvent, grob->GetInstanceID());
+  if (Adopt(grob)) ThrowAdded(grob);
 }
 
 void CPanelContainer::RemoveSubGrob(IGrob* grob) {
@@ -89,42 +71,14 @@ void CPanelContainer::RemoveSubGrob(IGrob* grob) {
   if (grob == nullptr || found == m_children.end()) return;
   AutoPtr<IGrob> held(grob);
   const ULong id = grob->GetInstanceID();
-  m_children.erase(found);
-  SetSubGrobContainer(grob, false);
+  ReleaseChild(found);
   Invoke("RemoveControl", static_cast<Long>(id));
-  Throw(m_removedEvent, id);
+  ThrowRemoved(id);
 }
 
 void CPanelContainer::ClearSubGrobs() {
-  DetachChildren();
-  Throw(m_clearedEvent, GetInstanceID());
-}
-
-ULong CPanelContainer::GetNumSubGrobs() { return static_cast<ULong>(m_children.size()); }
-
-IGrob* CPanelContainer::GetSubGrob(ULong index) { return m_children[index].grob; }
-
-void CPanelContainer::OnGrobDestroy() { DetachChildren(); }
-
-void CPanelContainer::DetachChildren() {
-  std::vector<Child> children;
-  children.swap(m_children);
-  for (const Child& child : children) SetSubGrobContainer(child.grob, false);
-}
-
-std::vector<CPanelContainer::Child>::iterator CPanelContainer::Find(IGrob* grob) {
-  return std::find_if(m_children.begin(), m_children.end(), [&](const Child& child) { return child.grob.Get() == grob; });
-}
-
-std::vector<AutoPtr<IGrob>> CPanelContainer::Grobs() const {
-  std::vector<AutoPtr<IGrob>> grobs;
-  grobs.reserve(m_children.size());
-  for (const Child& child : m_children) grobs.push_back(child.grob);
-  return grobs;
-}
-
-void CPanelContainer::Throw(ULong event, ULong parameter) {
-  if (m_eventsEnabled) ThrowEvent(event, static_cast<Long>(parameter));
+  ReleaseChildren();
+  ThrowCleared();
 }
 
 // --- Place and contents -------------------------------------------------------------------------
@@ -221,13 +175,13 @@ void CPanelContainer::Serialize(Core::CSerializationManager& manager, void* user
 
 void CPanelContainer::PreUnserialize() {
   CBaseGrobContainer::PreUnserialize();
-  DetachChildren();
+  ReleaseChildren();
 }
 
 void CPanelContainer::Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) {
   UnserializeGrobData(manager, version, CPanelContainer::GetVersion(), "panel", userData);
   if (manager.GetState() == Core::CSerializationManager::eStateIdle) return;
-  DetachChildren();
+  ReleaseChildren();
   UnserializeSubGrobs(manager, kControlsNode, userData);
 }
 

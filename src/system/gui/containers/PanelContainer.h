@@ -4,13 +4,13 @@
 // shift them by a displacement (a scrolled view); panels nest.
 #include <vector>
 
-#include "Voxadel/BaseGrobContainer.h"
+#include "containers/GUIChildContainer.h"
 #include "Wexel/GUIHandles.h"
 #include "Wexel/IGUIContainer.h"
 
 namespace Varnoth::Wexel {
 
-class CPanelContainer : public CObject<Voxadel::CBaseGrobContainer, IGUIContainer> {
+class CPanelContainer : public CObject<CGUIChildContainer, IGUIContainer> {
 public:
   static constexpr ULong implID = 564972;
   static constexpr const char* category = "None";
@@ -29,9 +29,6 @@ public:
   void AddSubGrob(Voxadel::IGrob* grob) override;
   void RemoveSubGrob(Voxadel::IGrob* grob) override;
   void ClearSubGrobs() override;
-  ULong GetNumSubGrobs() override;
-  // Unchecked: callers stay below GetNumSubGrobs.
-  Voxadel::IGrob* GetSubGrob(ULong index) override;
 
   // IGUIContainer
   Math::CPoint3f& GetPosition(Math::CPoint3f& position) override;
@@ -59,33 +56,18 @@ public:
 
 protected:
   ~CPanelContainer() override = default;
-  void OnGrobDestroy() override;
+  void OnGrobDestroy() override { ReleaseChildren(); }
 
 private:
-  struct Child {
-    AutoPtr<Voxadel::IGrob> grob;
-    ReprHdls handles;
-  };
-
   Voxadel::IGrob* Self() { return this; }
   // Taken at Init, or at first use when the panel is asked before its Init (a child's Init).
   const ReprHdls& OwnHandles();
   const PanelHdls& PanelHandles();
-  std::vector<Child>::iterator Find(Voxadel::IGrob* grob);
-  std::vector<AutoPtr<Voxadel::IGrob>> Grobs() const;
-  // Every child leaves, its parent cleared; no event.
-  void DetachChildren();
-  void Throw(ULong event, ULong parameter);
   Voxadel::IGrob* HitChild(const Child& child, float x, float y);
   bool HitsItself(float x, float y);
 
-  ULong m_addedEvent = 0;
-  ULong m_removedEvent = 0;
-  ULong m_clearedEvent = 0;
   ReprHdls m_ownHandles;
   PanelHdls m_panelHandles;
-  bool m_eventsEnabled = false;
-  std::vector<Child> m_children;
 };
 
 }  // namespace Varnoth::Wexel

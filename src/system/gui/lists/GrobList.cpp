@@ -14,7 +14,6 @@ namespace {
 
 using Voxadel::IGrob;
 
-constexpr const char* kEventComponent = "BaseGrob.GrobComponent.qxx";
 constexpr const char* kItemsNode = "PanelContainerControls";
 constexpr float kItemSpacing = 20.0f;
 
@@ -85,33 +84,17 @@ void CGrobList::Init() {
     }
     SetSubGrobContainer(child.grob, true);
   }
-  // An item's Init may add the properties its handles name.
-  for (Child& child : m_children) child.handles = GetHandles(child.grob);
-  m_addedEvent = AddEvent("geAddedSubGrob", kEventComponent);
-  m_removedEvent = AddEvent("geRemovedSubGrob", kEventComponent);
-  m_clearedEvent = AddEvent("geClearedPanel", kEventComponent);
-  m_initialised = true;
+  RefreshHandlesAndAddEvents();
   CBaseGrobContainer::Init();
 }
 
 // ---- The items ----------------------------------------------------------------------------------
 
 void CGrobList::AddSubGrob(IGrob* grob) {
-  AutoPtr<IGrob> held(grob);
-  Voxadel::IGrobContainer* self = this;
-  if (grob != nullptr && grob->GetParent() == self) return;
-  CheckCanHold(grob);
-  if (Voxadel::IGrobContainer* old = grob->GetParent()) old->RemoveSubGrob(grob);
-  m_children.push_back({held, GetHandles(grob)});
-  try {
-    SetSubGrobContainer(grob, true);
-  } catch (...) {
-    if (auto added = Find(grob); added != m_children.end()) m_children.erase(added);
-    throw;
-  }
+  if (!Adopt(grob)) return;
   if (grob->GetInterface(IGUIText::iid) != nullptr) LinkTextSize(grob);
   if (!m_restoring) PlaceAt(m_children.back(), static_cast<ULong>(m_children.size() - 1));
-  Throw(m_addedEvent, grob->GetInstanceID());
+  ThrowAdded(grob);
 }
 
 // The item follows whichever of the list's text sizes the list has.
@@ -137,32 +120,19 @@ void CGrobList::RemoveSubGrob(IGrob* grob) {
   // The message's handlers may have taken the item out already.
   auto found = Find(grob);
   if (found == m_children.end()) return;
-  m_children.erase(found);
   std::erase(m_pressed, grob);
-  SetSubGrobContainer(grob, false);
-  Throw(m_removedEvent, id);
+  ReleaseChild(found);
+  ThrowRemoved(id);
 }
 
 void CGrobList::ClearSubGrobs() {
   ReleaseChildren();
-  Throw(m_clearedEvent, GetInstanceID());
+  ThrowCleared();
 }
-
-IGrob* CGrobList::GetSubGrob(ULong index) { return index < m_children.size() ? m_children[index].grob.Get() : nullptr; }
 
 void CGrobList::ReleaseChildren() {
-  std::vector<Child> children;
-  children.swap(m_children);
   m_pressed.clear();
-  for (const Child& child : children) SetSubGrobContainer(child.grob, false);
-}
-
-std::vector<CGrobList::Child>::iterator CGrobList::Find(IGrob* grob) {
-  return std::find_if(m_children.begin(), m_children.end(), [&](const Child& child) { return child.grob.Get() == grob; });
-}
-
-void CGrobList::Throw(ULong event, ULong parameter) {
-  if (m_initialised && event != 0) ThrowEvent(event, static_cast<Long>(parameter));
+  CGUIChildContainer::ReleaseChildren();
 }
 
 // ---- The list's own operations ------------------------------------------------------------------
@@ -253,10 +223,7 @@ void CGrobList::HitItem(const Child& child, float x, float y, IGrob*& result) {
 
 void CGrobList::Serialize(Core::CSerializationManager& manager, void* userData) {
   SerializeGrobData(manager, userData);
-  std::vector<AutoPtr<IGrob>> items;
-  items.reserve(m_children.size());
-  for (const Child& child : m_children) items.push_back(child.grob);
-  SerializeSubGrobs(manager, kItemsNode, items, userData);
+  SerializeSubGrobs(manager, kItemsNode, Grobs(), userData);
 }
 
 void CGrobList::PreUnserialize() {

@@ -5,14 +5,14 @@
 // own; its grob's behaviour, when it has one, passes the paint on to the items.
 #include <vector>
 
-#include "Voxadel/BaseGrobContainer.h"
+#include "containers/GUIChildContainer.h"
 #include "Wexel/GUIHandles.h"
 #include "Wexel/IGUIContainer.h"
 #include "Wexel/IGrobList.h"
 
 namespace Varnoth::Wexel {
 
-class CGrobList : public CObject<Voxadel::CBaseGrobContainer, IGrobList, IGUIContainer> {
+class CGrobList : public CObject<CGUIChildContainer, IGrobList, IGUIContainer> {
 public:
   static constexpr ULong implID = 665773;
   static constexpr const char* category = "None";
@@ -30,8 +30,6 @@ public:
   void AddSubGrob(Voxadel::IGrob* grob) override;
   void RemoveSubGrob(Voxadel::IGrob* grob) override;
   void ClearSubGrobs() override;
-  ULong GetNumSubGrobs() override { return static_cast<ULong>(m_children.size()); }
-  Voxadel::IGrob* GetSubGrob(ULong index) override;
 
   // IGrobList
   Voxadel::IGrob* AddTextItem(const char* text) override;
@@ -65,12 +63,10 @@ public:
 protected:
   ~CGrobList() override = default;
   void OnGrobDestroy() override { ReleaseChildren(); }
+  // The pressed items leave with them.
+  void ReleaseChildren() override;
 
 private:
-  struct Child {
-    AutoPtr<Voxadel::IGrob> grob;
-    ReprHdls handles;
-  };
   // The list's own properties, taken at Init.
   struct OwnHandles {
     ULong position = 0, transparent = 0, firstItem = 0, numShowItems = 0, textSize = 0, textHeight = 0,
@@ -78,22 +74,13 @@ private:
   };
 
   Voxadel::IGrob* Self() { return this; }
-  std::vector<Child>::iterator Find(Voxadel::IGrob* grob);
-  // Every item leaves, its parent cleared; no event.
-  void ReleaseChildren();
   void LinkTextSize(Voxadel::IGrob* item);
   void PlaceAt(const Child& child, ULong index);
-  void Throw(ULong event, ULong parameter);
   // An item at the point gives the result: itself, or its own hit test's answer; a miss leaves it.
   void HitItem(const Child& child, float x, float y, Voxadel::IGrob*& result);
 
-  std::vector<Child> m_children;
   std::vector<Voxadel::IGrob*> m_pressed;  // not held: an item removed leaves this list too
   OwnHandles m_own;
-  ULong m_addedEvent = 0;
-  ULong m_removedEvent = 0;
-  ULong m_clearedEvent = 0;
-  bool m_initialised = false;
   bool m_restoring = false;  // items read back keep their saved places
 };
 
