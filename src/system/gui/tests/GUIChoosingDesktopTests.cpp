@@ -45,6 +45,23 @@ const BaseRect kShowAlert = {52, 630, 148, 660}, kOutside = {168, 630, 264, 660}
 const BaseRect kAlert = {352, 330, 672, 480}, kAlertImage = {368, 346, 416, 394}, kAlertText = {432, 346, 656, 406};
 const BaseRect kButtonOK = {400, 434, 496, 464};
 
+// The list's rows, its scroll bar's parts and its items' text colours.
+const BaseRect kRows = {52, 50, 152, 135}, kButtonUp = {152, 50, 168, 66}, kButtonDown = {152, 119, 168, 135};
+const int kRowHeight = 17, kShownRows = 5, kItems = 8;
+const int kScrollX = 160, kKnobTopAtZero = 66, kKnobTopAtOne = 95, kKnobHeight = 24;
+const Rgb kChecked = {255, 217, 51};
+
+// The list's items, as the probe makes them: item i shows i + 1 letters W, so that each is wider
+// than the one before by the same step.
+std::string ItemTexts() {
+  std::string texts = "Items:";
+  for (int i = 0; i < kItems; ++i) texts += std::string(i > 0 ? "," : "") + std::string(i + 1, 'W');
+  return texts;
+}
+std::string ItemName(int i) { return "Item" + std::to_string(i); }
+// Row `row` of the list, on the screen.
+BaseRect RowBox(int row) { return {kRows.left, kRows.top + row * kRowHeight, kRows.right, kRows.top + (row + 1) * kRowHeight}; }
+
 // The knob's place on the slider at either end of its track, and its rectangle on the screen there.
 const char kKnobAtStart[] = "VALUE Slider/SliderButton p3Position=0 0 0";
 const char kKnobAtEnd[] = "VALUE Slider/SliderButton p3Position=184 0 0";
@@ -61,7 +78,9 @@ int MidY(const BaseRect& rect) { return (rect.top + rect.bottom) / 2; }
 std::string WatchedValues() {
   std::string values = "Slider/SliderButton:p3Position,Slider:SliderData.fValue,Options/ItemText:sText,"
                        "Options:OptionTextData.iSelectedItem,Alert:LocalState.bVisible,Alert:LocalState.bDisabled,"
-                       "Alert/AlertText:sText,Alert:AlertWindowData.sAlertImage";
+                       "Alert/AlertText:sText,Alert:AlertWindowData.sAlertImage,Items:ListData.iFirstItem,"
+                       "Items/VerticalScrollBar:ScrollBarData.fValue";
+  for (int i = 0; i < kItems; ++i) values += ",Items/List/" + ItemName(i) + ":LocalState.bVisible";
   return values;
 }
 
@@ -72,6 +91,7 @@ std::map<std::string, std::string> ChoosingStart() {
   environment.insert({{"VARNOTH_FRAME_MS", "20"},
                       {"SDL_MOUSE_DOUBLE_CLICK_RADIUS", "0"},
                       {"STANDIN_PROBE_OPTIONS", kOptionTexts},
+                      {"STANDIN_PROBE_LIST", ItemTexts()},
                       {"STANDIN_PROBE_VALUES", WatchedValues()}});
   return environment;
 }
@@ -112,19 +132,199 @@ protected:
   GUIDesktopChoosing() { AddChoosingPanel(tree); }
 
   // The pointer starts beside the panel, where no widget is, so that the first move onto a
-  // widget brings it the mouse whatever an earlier test left.
+  // widget brings it the mouse whatever an earlier test left. The first waits look at the whole
+  // log, which holds what the panel did as it was loaded and filled.
   bool Start(const std::map<std::string, std::string>& environment = ChoosingStart()) {
     if (!StartPanel(environment, kReady)) return false;
     MoveTo(1010, 750);
+    mark = 0;
     return true;
   }
   void Click() {
     Press();
     Release();
   }
+
+  // Each item's last place and visibility as the probe logged them: the items from `first` on
+  // stacked in the rows, the others hidden and moved off the list.
+  void ExpectWindow(int first) {
+    const std::vector<std::string> log = tree.Log();
+    for (int i = 0; i < kItems; ++i) {
+      SCOPED_TRACE(ItemName(i));
+      const bool shown = i >= first && i < first + kShownRows;
+      const std::string place = shown ? "0 " + std::to_string((i - first) * kRowHeight) : "-50 -50";
+      EXPECT_THAT(Lines(log, {"STATE " + ItemName(i) + " at "}).back(), ::testing::StartsWith("STATE " + ItemName(i) + " at " + place + " "));
+      EXPECT_EQ(Lines(log, {"VALUE Items/List/" + ItemName(i) + " "}).back(),
+                "VALUE Items/List/" + ItemName(i) + " LocalState.bVisible=" + (shown ? "true" : "false"));
+    }
+  }
+  // Waits for the list's first shown item to become `first`.
+  void AwaitFirst(int first) { Await("VALUE Items ListData.iFirstItem=" + std::to_string(first) + " in frame"); }
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// The list.
+
+TEST_F(GUIDesktopChoosing, TheListScrollsWithItsScrollBarsSliderItsArrowsAndTheWheel) {
+  ASSERT_TRUE(Start());
+  Await("PROBE list Items filled with 8 items");
+  AwaitFirst(0);
+  ExpectWindow(0);
+
+  // The slider dragged past the end of its track shows the last five; past its start, the first.
+  MoveTo(kScrollX, kKnobTopAtZero + 12);
+  Await("MSG MouseInMsg SliderButton");
+  Press();
+  Await("CAPTURE WindowManager in frame");
+  MoveTo(kScrollX + 30, 400);
+  AwaitFirst(3);
+  Await("VALUE Items/VerticalScrollBar ScrollBarData.fValue=1 in frame");
+  ExpectWindow(3);
+  MoveTo(kScrollX, 10);
+  AwaitFirst(0);
+  ExpectWindow(0);
+  Release();
+  Await("CAPTURE none in frame");
+
+  // Each arrow click steps one item.
+  MoveTo(MidX(kButtonDown), MidY(kButtonDown));
+  Await("MSG MouseInMsg ButtonDown");
+  Click();
+  AwaitFirst(1);
+  ExpectWindow(1);
+  Click();
+  AwaitFirst(2);
+  MoveTo(MidX(kButtonUp), MidY(kButtonUp));
+  Await("MSG MouseInMsg ButtonUp");
+  Click();
+  AwaitFirst(1);
+  ExpectWindow(1);
+
+  // So does each notch of the wheel over the track below the slider: towards the user goes down.
+  MoveTo(kScrollX, kButtonDown.top - 3);
+  Await("MSG MouseInMsg VerticalScrollBar");
+  TurnWheel(-1);
+  AwaitFirst(2);
+  ExpectWindow(2);
+  TurnWheel(1);
+  AwaitFirst(1);
+  ExpectWindow(1);
+  End();
+}
+
+TEST_F(GUIDesktopChoosing, AClickOnAnItemSelectsItAndThePanelReadsWhich) {
+  ASSERT_TRUE(Start());
+  Await("PROBE list Items filled with 8 items");
+  const BaseRect row2 = RowBox(2), row4 = RowBox(4);
+  MoveTo(row2.left + 5, MidY(row2));
+  Await("MSG MouseInMsg Item2");
+  const std::size_t first = mark;
+  Click();
+  const std::string selected = Await("PROBE SelectionChanged Items ");
+  EXPECT_THAT(selected, MatchesRegex("PROBE SelectionChanged Items item=2 id=[0-9]+ Item2"));
+  Await("STATE Item2 at 0 34 selected=1 over=1 checked=1 ");
+  // Another item: the first is unchecked, the panel hears of the new one.
+  MoveTo(row4.left + 5, MidY(row4));
+  Await("MSG MouseInMsg Item4");
+  Click();
+  EXPECT_THAT(Await("PROBE SelectionChanged Items "), MatchesRegex("PROBE SelectionChanged Items item=4 id=[0-9]+ Item4"));
+  Await("STATE Item2 at 0 34 selected=0 over=0 checked=0 ");
+  const LauncherRun run = End();
+  EXPECT_THAT(Lines(run.log, {"PROBE SelectionChanged"}, first), ::testing::SizeIs(2));
+}
+
+// The desktop joins two presses into a double click however long apart they come.
+TEST_F(GUIDesktopChoosing, ADoubleClickOnAnItemReachesThePanelWithTheItem) {
+  std::map<std::string, std::string> environment = ChoosingStart();
+  environment.erase("SDL_MOUSE_DOUBLE_CLICK_RADIUS");
+  environment["SDL_MOUSE_DOUBLE_CLICK_TIME"] = "86400000";
+  ASSERT_TRUE(Start(environment));
+  Await("PROBE list Items filled with 8 items");
+  const BaseRect row1 = RowBox(1);
+  MoveTo(row1.left + 5, MidY(row1));
+  Await("MSG MouseInMsg Item1");
+  const std::size_t first = mark;
+  Click();
+  const std::string selected = Await("PROBE SelectionChanged Items ");
+  Click();
+  Await("PROBE DblClicked Item1");
+  EXPECT_THAT(Since(first, {"MSG LBtn"}), ElementsAre(::testing::StartsWith("MSG LBtnDownMsg Item1 "), ::testing::StartsWith("MSG LBtnUpMsg Item1 "),
+                                                      ::testing::StartsWith("MSG LBtnDClickMsg Item1 "), ::testing::StartsWith("MSG LBtnUpMsg Item1 ")));
+  // The double click selects nothing more; the item stays selected.
+  EXPECT_THAT(Since(first, {"PROBE SelectionChanged", "PROBE DblClicked"}), ElementsAre(WithoutFrame(selected), "PROBE DblClicked Item1"));
+  EXPECT_THAT(selected, MatchesRegex("PROBE SelectionChanged Items item=1 id=[0-9]+ Item1"));
+  End();
+}
+
+// The rows after the list was scrolled: row r shows item first + r, whose text (first + r + 1
+// letters W) ends one letter's step further right than the row above; the rows below the fifth and
+// the place hidden items are moved to show nothing.
+TEST_F(GUIChoosing, TheListShowsTheItemsItWasScrolledToInItsRows) {
+  const std::string down = "5 move " + std::to_string(MidX(kButtonDown)) + " " + std::to_string(MidY(kButtonDown)) + "\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    int first;
+    int knobTop;
+  };
+  const Case cases[] = {
+      {"AtTheTop", "", 0, kKnobTopAtZero},
+      {"SliderDraggedPastTheEnd", "5 move 160 78\n8 button down left\n10 move 190 500\n12 button up left\n", 3, kKnobTopAtOne},
+      {"OneArrowStep", down + "8 button down left\n10 button up left\n", 1, -1},
+  };
+  int rightOfFirst = -1, step = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LauncherRun run = Run(c.script + "14 move 900 700\n", 20, std::string("GUIChoosingList") + c.what + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(Lines(run.log, {"VALUE Items ListData.iFirstItem"}).back(), "VALUE Items ListData.iFirstItem=" + std::to_string(c.first));
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    std::vector<int> rights;
+    for (int row = 0; row < kShownRows; ++row) {
+      const auto [left, right] = ColumnsOf(picture, OnScreen(RowBox(row), {}), kWhite);
+      ASSERT_GE(left, 0) << "no text in row " << row;
+      rights.push_back(right);
+    }
+    if (c.first == 0) {
+      rightOfFirst = rights[0];
+      step = rights[1] - rights[0];
+      ASSERT_GT(step, 4);
+    }
+    for (int row = 0; row < kShownRows; ++row) {
+      EXPECT_NEAR(rights[row], rightOfFirst + (c.first + row) * step, 1) << "row " << row;
+    }
+    EXPECT_FALSE(AnyPixelOf(picture, OnScreen({kRows.left, kRows.bottom, kRows.right, kRows.bottom + kRowHeight}, {}), kWhite))
+        << "below the rows";
+    EXPECT_FALSE(AnyPixelOf(picture, OnScreen({kRows.left - 50, kRows.top - 50, kRows.right - 50, kRows.top - 50 + kRowHeight}, {}),
+                            kWhite))
+        << "where hidden items are moved";
+    if (c.knobTop >= 0) {
+      ExpectPixels(picture, {{kScrollX, c.knobTop, {176, 176, 176}}, {kScrollX, c.knobTop + kKnobHeight - 1, {176, 176, 176}},
+                             {kScrollX, c.knobTop == kKnobTopAtZero ? kKnobTopAtZero + kKnobHeight : kKnobTopAtOne - 1, kTrack}});
+    }
+  }
+}
+
+// A clicked item shows its text in the checked colour; the others stay white.
+TEST_F(GUIChoosing, ASelectedItemShowsItsTextChecked) {
+  const BaseRect row3 = RowBox(3);
+  const LauncherRun run = Run("5 move 60 " + std::to_string(MidY(row3)) + "\n8 button down left\n10 button up left\n12 move 900 700\n",
+                              16, "GUIChoosingListSelected.png");
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<std::string> heard = LinesStartingWith(run.log, "PROBE SelectionChanged");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_THAT(heard.back(), MatchesRegex("PROBE SelectionChanged Items item=3 id=[0-9]+ Item3"));
+  const CScreenshot picture(shot);
+  ASSERT_EQ(picture.Width(), 1024);
+  for (int row = 0; row < kShownRows; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(AnyPixelOf(picture, OnScreen(RowBox(row), {}), kChecked), row == 3);
+    EXPECT_EQ(AnyPixelOf(picture, OnScreen(RowBox(row), {}), kWhite), row != 3);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The slider.
@@ -374,8 +574,9 @@ TEST_F(GUIChoosing, ThePanelLoadsWithoutAnErrorAndItsProbeFillsItsWidgets) {
   const LauncherRun run = Run("", 3, "GUIChoosingPanel.png");
   ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
   EXPECT_THAT(LinesStartingWith(run.log, "log error "), IsEmpty());
-  EXPECT_THAT(Lines(run.log, {"PROBE options", "PROBE list"}), ElementsAre("PROBE options Options filled with 3 texts"));
+  EXPECT_THAT(Lines(run.log, {"PROBE options"}), ElementsAre("PROBE options Options filled with 3 texts"));
   const CScreenshot picture(shot);
   ASSERT_EQ(picture.Width(), 1024);
   ExpectPixels(picture, {{32, 30, kPanel}, {991, 737, kPanel}, {31, 300, kFrameColour}, {992, 300, kFrameColour}});
+  EXPECT_THAT(Lines(run.log, {"PROBE list"}), ElementsAre("PROBE list Items filled with 8 items"));
 }
