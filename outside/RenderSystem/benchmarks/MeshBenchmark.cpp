@@ -83,14 +83,12 @@ Math::CCamera BenchCamera() {
 
 const Math::CPoint4f kClearColour{0.21875f, 0.308594f, 0.480469f, 1};
 
-// The pixels of RGBA rows that are not the clear colour: both loops must show the same torus.
-double DrawnPixels(const std::vector<std::uint8_t>& rgba) {
-  const auto clear = [](float c) { return static_cast<int>(std::lround(c * 255)); };
-  double drawn = 0;
-  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-    drawn += std::abs(rgba[i] - clear(kClearColour.x)) + std::abs(rgba[i + 1] - clear(kClearColour.y)) +
-                     std::abs(rgba[i + 2] - clear(kClearColour.z)) > 3;
-  return drawn;
+// The sum of a frame's bytes, whichever way its rows run: the same for both loops when they show
+// the same faces of the torus.
+double FrameSum(const std::vector<std::uint8_t>& rgba) {
+  double sum = 0;
+  for (std::uint8_t byte : rgba) sum += byte;
+  return sum;
 }
 
 void MeshFrames(benchmark::State& state) {
@@ -119,7 +117,7 @@ void MeshFrames(benchmark::State& state) {
     engine.render->Present();
     glFinish();
   }
-  state.counters["drawnPixels"] = DrawnPixels(engine.render->ReadFrame().rgba);
+  state.counters["frameSum"] = FrameSum(engine.render->ReadFrame().rgba);
 }
 
 // The program the render system generates for the effect's pass and untransformed vertices.
@@ -190,7 +188,7 @@ void BareMeshFrames(benchmark::State& state) {
   }
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  state.counters["drawnPixels"] = DrawnPixels(rgba);
+  state.counters["frameSum"] = FrameSum(rgba);
   glDeleteBuffers(3, buffers);
   glDeleteVertexArrays(1, &vao);
   glDeleteProgram(program);
