@@ -43,11 +43,12 @@ void CAlertWindowEventProcessor::Init() {
   m_cancelEvent = Grob()->AddEvent("geCancelButton", "");
 }
 
+// Every button of the name is heard, though only the last is kept as the part.
 void CAlertWindowEventProcessor::ListenToButton(const char* part, const char* message) {
-  Voxadel::IGrob* button = m_parts.Get(part);
-  if (button == nullptr) return;
-  const char* event = button->ExistEvent(kButtonUpEvent, nullptr) ? kButtonUpEvent : kReleasedEvent;
-  button->AttachToEvent(event, message, InstanceId());
+  for (const AutoPtr<Voxadel::IGrob>& button : ChildrenNamed(Grob(), part)) {
+    const char* event = button->ExistEvent(kButtonUpEvent, nullptr) ? kButtonUpEvent : kReleasedEvent;
+    button->AttachToEvent(event, message, InstanceId());
+  }
 }
 
 // The alert's property takes the part's value at once and follows it from then on.

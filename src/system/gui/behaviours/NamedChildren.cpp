@@ -15,17 +15,9 @@ CNamedChildren::CNamedChildren(std::initializer_list<const char*> names) {
 
 void CNamedChildren::Find(Voxadel::IGrob* owner, const char* behaviour, bool warnMissing) {
   Clear();
-  auto* container = owner != nullptr
-                        ? static_cast<Voxadel::IGrobContainer*>(owner->GetInterface(Voxadel::IGrobContainer::iid))
-                        : nullptr;
-  const ULong count = container != nullptr ? container->GetNumSubGrobs() : 0;
-  for (ULong i = 0; i < count; ++i) {
-    Voxadel::IGrob* child = container->GetSubGrob(i);
-    std::string name;
-    if (child == nullptr || !child->GetProperty("sName", name)) continue;
-    for (CPart& part : m_parts) {
-      if (part.name == name) part.grob = child;
-    }
+  for (CPart& part : m_parts) {
+    const std::vector<AutoPtr<Voxadel::IGrob>> named = ChildrenNamed(owner, part.name.c_str());
+    if (!named.empty()) part.grob = named.back();
   }
   if (!warnMissing) return;
   ILogger* logger = Core::CKernel::GetInstance().GetLogger();
@@ -45,6 +37,20 @@ Voxadel::IGrob* CNamedChildren::Get(const char* name) const {
 
 void CNamedChildren::Clear() {
   for (CPart& part : m_parts) part.grob = nullptr;
+}
+
+std::vector<AutoPtr<Voxadel::IGrob>> ChildrenNamed(Voxadel::IGrob* owner, const char* name) {
+  std::vector<AutoPtr<Voxadel::IGrob>> named;
+  auto* container = owner != nullptr
+                        ? static_cast<Voxadel::IGrobContainer*>(owner->GetInterface(Voxadel::IGrobContainer::iid))
+                        : nullptr;
+  const ULong count = container != nullptr ? container->GetNumSubGrobs() : 0;
+  for (ULong i = 0; i < count; ++i) {
+    Voxadel::IGrob* child = container->GetSubGrob(i);
+    std::string childName;
+    if (child != nullptr && child->GetProperty("sName", childName) && childName == name) named.emplace_back(child);
+  }
+  return named;
 }
 
 std::string GrobLabel(Voxadel::IGrob* grob) {

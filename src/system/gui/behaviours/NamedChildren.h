@@ -32,6 +32,9 @@ private:
   std::vector<CPart> m_parts;
 };
 
+// Every direct sub-grob of `owner` whose "sName" is `name`, in sub-grob order.
+std::vector<AutoPtr<Voxadel::IGrob>> ChildrenNamed(Voxadel::IGrob* owner, const char* name);
+
 // The text a log uses for a grob: its "sName", else "#<instance id>".
 std::string GrobLabel(Voxadel::IGrob* grob);
 

@@ -308,6 +308,31 @@ TEST_F(AlertTest, AButtonThrowingItsOwnButtonUpIsHeardByIt) {
   EXPECT_EQ(events->heard, (std::vector<std::string>{"geDisabled", "geInvisible", "geOKButton"}));
 }
 
+// Every child named as a button closes the alert, not only the last of that name.
+TEST_F(AlertTest, EachOfTwoButtonsOfOneNameClosesIt) {
+  const std::string file = R"(<Grob class="Wexel::CPanelContainer" name="Twice">
+  <Use component="GUIGrob.GrobComponent.qxx"/>
+  <Object n="soEventProcessor" class="Wexel::CAlertWindowEventProcessor"/>
+  <Sub>
+    <Grob name="ButtonOK"><Use component="GUIGrob.GrobComponent.qxx"/><Event n="geReleasedButton" component="BaseGrob.GrobComponent.qxx"/></Grob>
+    <Grob name="ButtonOK"><Use component="GUIGrob.GrobComponent.qxx"/><Event n="geReleasedButton" component="BaseGrob.GrobComponent.qxx"/></Grob>
+  </Sub>
+</Grob>
+)";
+  for (ULong which : {0u, 1u}) {
+    SCOPED_TRACE(which);
+    alert = LoadIntoHolder(file);
+    ASSERT_NE(alert, nullptr);
+    Listen();
+    IGrob* button = Child(alert, which);
+    ULong released = 0;
+    ASSERT_TRUE(button->ExistEvent("geReleasedButton", &released));
+    button->ThrowEvent(released, static_cast<Long>(button->GetInstanceID()));
+    EXPECT_EQ(events->heard, (std::vector<std::string>{"geDisabled", "geInvisible", "geOKButton"}));
+    Remove(alert);
+  }
+}
+
 // An alert without its text says so once, and still closes from its buttons; its text property
 // then shows nothing anywhere.
 TEST_F(AlertTest, AnAlertWithoutItsTextWarnsOnceAndStillWorks) {
