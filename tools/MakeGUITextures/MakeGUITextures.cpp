@@ -14,15 +14,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Tools/TgaWriter.h"
+
 namespace {
 
-struct Texel {
-  std::uint8_t r, g, b, a;
-};
+using Texel = Varnoth::Tools::CTexel;
 
 struct Texture {
   const char* file;
@@ -57,18 +56,7 @@ const Texture kTextures[] = {
 };
 
 bool Write(const std::filesystem::path& folder, const Texture& texture) {
-  const auto w = static_cast<std::uint8_t>(texture.width), h = static_cast<std::uint8_t>(texture.height);
-  const auto wHigh = static_cast<std::uint8_t>(texture.width >> 8), hHigh = static_cast<std::uint8_t>(texture.height >> 8);
-  // Uncompressed true colour, top row first, 8 alpha bits.
-  std::vector<std::uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, w, wHigh, h, hHigh, 32, 0x28};
-  for (int y = 0; y < texture.height; ++y)
-    for (int x = 0; x < texture.width; ++x) {
-      const Texel t = texture.texel(x, y);
-      file.insert(file.end(), {t.b, t.g, t.r, t.a});
-    }
-  std::ofstream out(folder / texture.file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+  return Varnoth::Tools::WriteTga((folder / texture.file).c_str(), texture.width, texture.height, texture.texel);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <vector>
+
+#include "Tools/TgaWriter.h"
 
 namespace {
 
@@ -32,10 +32,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: MakeHaloTexture <file.tga>\n");
     return 2;
   }
-  std::vector<std::uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSize, 0, kSize, 0, 32, 0x28};  // top row first, 8 alpha bits
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) file.insert(file.end(), {255, 255, 255, AlphaAt(x, y)});
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return out ? 0 : 1;
+  const auto texel = [](int x, int y) { return Varnoth::Tools::CTexel{255, 255, 255, AlphaAt(x, y)}; };
+  return Varnoth::Tools::WriteTga(argv[1], kSize, kSize, texel) ? 0 : 1;
 }

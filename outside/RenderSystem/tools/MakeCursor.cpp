@@ -2,8 +2,8 @@
 // tip at (13, 11) where the root process puts the hot spot; clear elsewhere. 32-bit TGA.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <vector>
+
+#include "Tools/TgaWriter.h"
 
 namespace {
 
@@ -38,15 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: MakeCursor <file.tga>\n");
     return 2;
   }
-  std::vector<std::uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSize, 0, kSize, 0, 32, 0x28};  // top row first, 8 alpha bits
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      bool covered = Covered(x, y);
-      bool edge = covered && (!Covered(x - 1, y) || !Covered(x + 1, y) || !Covered(x, y - 1) || !Covered(x, y + 1));
-      std::uint8_t grey = edge ? 0 : 255;
-      file.insert(file.end(), {grey, grey, grey, static_cast<std::uint8_t>(covered ? 255 : 0)});
-    }
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return out ? 0 : 1;
+  const auto texel = [](int x, int y) {
+    const bool covered = Covered(x, y);
+    const bool edge = covered && (!Covered(x - 1, y) || !Covered(x + 1, y) || !Covered(x, y - 1) || !Covered(x, y + 1));
+    const std::uint8_t grey = edge ? 0 : 255;
+    return Varnoth::Tools::CTexel{grey, grey, grey, static_cast<std::uint8_t>(covered ? 255 : 0)};
+  };
+  return Varnoth::Tools::WriteTga(argv[1], kSize, kSize, texel) ? 0 : 1;
 }
