@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/OffScreenRenderSystem.h"
 #include "ConfigSystem.h"
 #include "Kelm/IResourceManager.h"
 #include "Kelm/IResourceSystem.h"
@@ -164,12 +165,8 @@ protected:
     RegisterViewportClasses(kernel);
     resources = recording::Made<Kelm::CResourceManager>();
     resources->Init();
-    AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
-    ASSERT_NE(created, nullptr);
-    render = dynamic_cast<Render::CRenderSystem*>(
-        static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+    render = RenderTesting::StartRegisteredRenderSystem(kernel);
     ASSERT_NE(render, nullptr);
-    render->Init();
   }
   void TearDown() override {
     if (render != nullptr) render->Shutdown();

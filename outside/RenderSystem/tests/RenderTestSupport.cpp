@@ -1,3 +1,4 @@
+#include "tests/OffScreenRenderSystem.h"
 #include "RenderTestSupport.h"
 
 #include <png.h>
@@ -68,11 +69,8 @@ void RenderTest::SetUp() {
 }
 
 void RenderTest::StartRenderSystem() {
-  AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
-  render = dynamic_cast<Render::CRenderSystem*>(static_cast<Render::IRenderSystem*>(
-      created->GetInterface(Render::IRenderSystem::iid)));
+  render = StartRegisteredRenderSystem(kernel);
   ASSERT_NE(render, nullptr);
-  render->Init();
   started = true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "tests/OffScreenRenderSystem.h"
 #include "GrobResourceTestSupport.h"
 #include "Render/IMaterialResource.h"
 #include "Render/IRenderSystemRasterizer.h"
@@ -87,12 +88,8 @@ protected:
     StartResources();
     kernel.GetConfigSystem()->AddPropertyInt32("RenderSystem.iWidth", 64);
     kernel.GetConfigSystem()->AddPropertyInt32("RenderSystem.iHeight", 32);
-    AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
-    ASSERT_NE(created, nullptr);
-    render = dynamic_cast<Render::CRenderSystem*>(
-        static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+    render = RenderTesting::StartRegisteredRenderSystem(kernel);
     ASSERT_NE(render, nullptr);
-    render->Init();
     // 2 × 1 texels: (0x33, 0x66, 0x99) left, green right.
     WriteTexture("Dat/Two.tga", 2, 1, {0x99, 0x66, 0x33, 0xFF, 0, 0xFF, 0, 0xFF});
     WriteTexture("Dat/Red.tga", 1, 1, {0, 0, 0xFF, 0xFF});

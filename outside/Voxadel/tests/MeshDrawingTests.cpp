@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "tests/OffScreenRenderSystem.h"
 #include "GrobResourceTestSupport.h"
 #include "RecordingRenderSystem.h"
 #include "RenderSystem.h"
@@ -76,12 +77,8 @@ protected:
     StartResources();
     kernel.GetConfigSystem()->AddPropertyInt32("RenderSystem.iWidth", kWidth);
     kernel.GetConfigSystem()->AddPropertyInt32("RenderSystem.iHeight", kHeight);
-    AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
-    ASSERT_NE(created, nullptr);
-    render = dynamic_cast<Render::CRenderSystem*>(
-        static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+    render = RenderTesting::StartRegisteredRenderSystem(kernel);
     ASSERT_NE(render, nullptr);
-    render->Init();
   }
   void TearDown() override {
     if (render != nullptr) render->Shutdown();

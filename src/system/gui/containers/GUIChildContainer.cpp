@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "SerializationManager.h"
 #include "Voxadel/IGrob.h"
 
 namespace Varnoth::Wexel {
 
 namespace {
 constexpr const char* kEventComponent = "BaseGrob.GrobComponent.qxx";
+constexpr const char* kChildrenNode = "PanelContainerControls";
 }  // namespace
 
 using Voxadel::IGrob;
@@ -62,6 +64,24 @@ void CGUIChildContainer::RefreshHandlesAndAddEvents() {
   m_removedEvent = AddEvent("geRemovedSubGrob", kEventComponent);
   m_clearedEvent = AddEvent("geClearedPanel", kEventComponent);
   m_eventsAdded = true;
+}
+
+void CGUIChildContainer::Serialize(Core::CSerializationManager& manager, void* userData) {
+  SerializeGrobData(manager, userData);
+  SerializeSubGrobs(manager, kChildrenNode, Grobs(), userData);
+}
+
+void CGUIChildContainer::PreUnserialize() {
+  CBaseGrobContainer::PreUnserialize();
+  ReleaseChildren();
+}
+
+void CGUIChildContainer::UnserializeChildren(Core::CSerializationManager& manager, unsigned char version,
+                                             unsigned char expected, const char* what, void* userData) {
+  UnserializeGrobData(manager, version, expected, what, userData);
+  if (manager.GetState() == Core::CSerializationManager::eStateIdle) return;
+  ReleaseChildren();
+  UnserializeSubGrobs(manager, kChildrenNode, userData);
 }
 
 void CGUIChildContainer::Throw(ULong event, ULong parameter) {

@@ -16,6 +16,11 @@ public:
   // Null past the last child.
   Voxadel::IGrob* GetSubGrob(ULong index) override;
 
+  // ISerializable: the grob's data under "parent_version", then the children in order in the vector
+  // node "PanelContainerControls". Children read back are parented and adopted by the grob manager.
+  void Serialize(Core::CSerializationManager& manager, void* userData) override;
+  void PreUnserialize() override;
+
 protected:
   struct Child {
     AutoPtr<Voxadel::IGrob> grob;
@@ -33,6 +38,10 @@ protected:
   std::vector<Child>::iterator Find(Voxadel::IGrob* grob);
   // The children, held: their handlers may change the container while a caller walks them.
   std::vector<AutoPtr<Voxadel::IGrob>> Grobs() const;
+  // Reads what Serialize wrote; a saved container of a version other than `expected` is refused,
+  // naming `what`.
+  void UnserializeChildren(Core::CSerializationManager& manager, unsigned char version, unsigned char expected,
+                           const char* what, void* userData);
   // Once the children are initialised: their handles again (an Init may add the properties they
   // name) and the three events.
   void RefreshHandlesAndAddEvents();

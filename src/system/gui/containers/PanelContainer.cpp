@@ -12,7 +12,6 @@ namespace {
 
 using Voxadel::IGrob;
 
-constexpr const char* kControlsNode = "PanelContainerControls";
 
 // The value behind a handle, or `fallback` when the grob has no such property.
 template <class T>
@@ -168,21 +167,8 @@ bool CPanelContainer::HitsItself(float x, float y) {
 
 // --- Saving -------------------------------------------------------------------------------------
 
-void CPanelContainer::Serialize(Core::CSerializationManager& manager, void* userData) {
-  SerializeGrobData(manager, userData);
-  SerializeSubGrobs(manager, kControlsNode, Grobs(), userData);
-}
-
-void CPanelContainer::PreUnserialize() {
-  CBaseGrobContainer::PreUnserialize();
-  ReleaseChildren();
-}
-
 void CPanelContainer::Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) {
-  UnserializeGrobData(manager, version, CPanelContainer::GetVersion(), "panel", userData);
-  if (manager.GetState() == Core::CSerializationManager::eStateIdle) return;
-  ReleaseChildren();
-  UnserializeSubGrobs(manager, kControlsNode, userData);
+  UnserializeChildren(manager, version, CPanelContainer::GetVersion(), "panel", userData);
 }
 
 }  // namespace Varnoth::Wexel

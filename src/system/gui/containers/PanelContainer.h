@@ -47,11 +47,8 @@ public:
   void GetContentsDisplacement(float& dx, float& dy) override;
   Math::CPoint3f& GetContentsPosition(Math::CPoint3f& position) override;
 
-  // ISerializable: the grob's data under "parent_version", then the children in the vector node
-  // "PanelContainerControls". Children read back are parented and adopted by the grob manager.
+  // ISerializable, as every GUI container saves.
   unsigned char GetVersion() override { return 0; }
-  void Serialize(Core::CSerializationManager& manager, void* userData) override;
-  void PreUnserialize() override;
   void Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) override;
 
 protected:

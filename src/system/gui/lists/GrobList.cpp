@@ -14,7 +14,6 @@ namespace {
 
 using Voxadel::IGrob;
 
-constexpr const char* kItemsNode = "PanelContainerControls";
 constexpr float kItemSpacing = 20.0f;
 
 constexpr const char* kTextTemplate = "DefaultText.grobtemplate.qxx";
@@ -221,23 +220,10 @@ void CGrobList::HitItem(const Child& child, float x, float y, IGrob*& result) {
 
 // ---- Saving -------------------------------------------------------------------------------------
 
-void CGrobList::Serialize(Core::CSerializationManager& manager, void* userData) {
-  SerializeGrobData(manager, userData);
-  SerializeSubGrobs(manager, kItemsNode, Grobs(), userData);
-}
-
-void CGrobList::PreUnserialize() {
-  CBaseGrobContainer::PreUnserialize();
-  ReleaseChildren();
-}
-
 void CGrobList::Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) {
-  UnserializeGrobData(manager, version, CGrobList::GetVersion(), "grob list", userData);
-  if (manager.GetState() == Core::CSerializationManager::eStateIdle) return;
-  ReleaseChildren();
   m_restoring = true;
   try {
-    UnserializeSubGrobs(manager, kItemsNode, userData);
+    UnserializeChildren(manager, version, CGrobList::GetVersion(), "grob list", userData);
   } catch (...) {
     m_restoring = false;
     throw;

@@ -56,8 +56,6 @@ public:
   // ISerializable: the grob's data under "parent_version", then the items in order in the vector
   // node "PanelContainerControls". Items read back keep the places they were saved with.
   unsigned char GetVersion() override { return 0; }
-  void Serialize(Core::CSerializationManager& manager, void* userData) override;
-  void PreUnserialize() override;
   void Unserialize(Core::CSerializationManager& manager, unsigned char version, void* userData) override;
 
 protected:

@@ -1,3 +1,4 @@
+#include "tests/OffScreenRenderSystem.h"
 #include "WexelTestSupport.h"
 
 #include <cstdlib>
@@ -12,12 +13,8 @@ void WexelTest::SetUp() {
   StartResources();
   Config().AddPropertyInt32("RenderSystem.iWidth", 1024);
   Config().AddPropertyInt32("RenderSystem.iHeight", 768);
-  AutoPtr<ICommon> created = kernel.CreateObjectByCategory("RenderSystem");
-  ASSERT_NE(created, nullptr);
-  render = dynamic_cast<Render::CRenderSystem*>(
-      static_cast<Render::IRenderSystem*>(created->GetInterface(Render::IRenderSystem::iid)));
+  render = RenderTesting::StartRegisteredRenderSystem(kernel);
   ASSERT_NE(render, nullptr);
-  render->Init();
   kelm = Make<CTestKelm>();
   Config().AddPropertyObject("Kelm.kelm", static_cast<Core::INotifier*>(kelm.Get()));
   windowManager = Make<CTestWindowManager>();
