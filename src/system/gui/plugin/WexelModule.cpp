@@ -44,7 +44,12 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
   Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
+  // 9 CSpinnerEventProcessor
+  // 10 CTestPanelEventProcessor
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
+  // 15 CEditBoxEventProcessor
+
+  // 16 CComboBoxEventProcessor
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
@@ -61,4 +66,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSBPanelEventProcessor>(kernel);      // 42
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
+  // 45 CTextListEventProcessor
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The render mesh (class 704804): vertices and faces of four indices {v0, v1, v2, subset}, face
+// colours, a box and materials per subset, built into a CSimpleMesh that draws it. A scene node can
+// hold it as its content (it answers the render client, 52). Faces are wound counter-clockwise as
+// seen from their front.
+#include <cstdint>
+
+#include "BaseObject.h"
+#include "Math/AABBox.h"
+#include "Math/Point.h"
+#include "Render/IMaterialResource.h"
+
+namespace Varnoth::Voxadel {
+
+class CSimpleMesh;
+
+struct MeshFace {
+  std::uint32_t v[3] = {0, 0, 0};
+  std::uint32_t subset = 0;
+};
+
+// What holds a built CSimpleMesh; the mesh buffer's built object answers it.
+class IMeshHolder : public ICommon {
+public:
+  static constexpr Long iid = 555420;
+
+  virtual CSimpleMesh* GetMesh() = 0;
+
+protected:
+  ~IMeshHolder() = default;
+};
+
+class IMeshBuffer : public ICommon {
+public:
+  static constexpr Long iid = 120759;
+
+  // Vertices. SetNumVertices(0, 0) empties; later adds start at 0.
+  virtual void SetNumVertices(ULong count, ULong reserved = 0) = 0;
+  virtual ULong GetNumVertices() = 0;
+  virtual Math::CPoint3f GetVertex(ULong vertex) = 0;
+  virtual void SetVertex(ULong vertex, const Math::CPoint3f& position) = 0;
+  virtual ULong AddVertex(const Math::CPoint3f& position) = 0;
+
+  // Faces.
+  virtual void SetNumFaces(ULong count, ULong reserved = 0) = 0;
+  virtual ULong GetNumFaces() = 0;
+  virtual MeshFace GetFace(ULong face) = 0;
+  virtual void SetFace(ULong face, const MeshFace& value) = 0;
+  virtual ULong AddFace(const MeshFace& value) = 0;
+
+  // Colours: a channel of colours (r, g, b, a floats) and, per face, the colour of each corner.
+  virtual void SetNumColorChannels(ULong count) = 0;
+  virtual ULong AddColor(const float* rgba) = 0;
+  virtual void SetColorFace(ULong face, const std::uint32_t* colours) = 0;
+
+  virtual void ComputeBoundingBox() = 0;
+  virtual Math::CAABBox GetBoundingBox() = 0;
+
+  // Builds the drawn mesh from the arrays; true hands it to the render system now. False when the
+  // mesh cannot be built (a face naming a vertex or colour that does not exist).
+  virtual bool Update(bool toRenderSystem) = 0;
+  // An object answering IMeshHolder with the mesh the last Update built.
+  virtual ICommon* GetBuiltObject() = 0;
+
+  virtual void SetMaterial(ULong subset, Render::IMaterialResource* material) = 0;
+
+  // The normalised sum of the normals of the faces that use the vertex.
+  virtual Math::CPoint3f GetVertexNormal(ULong vertex) = 0;
+
+protected:
+  ~IMeshBuffer() = default;
+};
+
+}  // namespace Varnoth::Voxadel

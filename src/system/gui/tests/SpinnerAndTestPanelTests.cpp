@@ -1,0 +1,1 @@
+// The spinner and the test panel.

@@ -1,0 +1,1 @@
+// The pickable-object base.
