@@ -1,0 +1,1 @@
+// The combo box on the desktop.

@@ -1,0 +1,1 @@
+// The test panel on the desktop.

@@ -1,0 +1,1 @@
+// The text list on the desktop.

@@ -1,0 +1,1 @@
+// Typing into edit boxes on the desktop.
