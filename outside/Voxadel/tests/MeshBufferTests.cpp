@@ -50,7 +50,12 @@ protected:
   }
   void TearDown() override {
     buffer = nullptr;
+    if (published) kernel.GetConfigSystem()->RemoveProperty("RenderSystem.renderSystem");
     GrobTest::TearDown();
+  }
+  void PublishRenderSystem(Render::IRenderSystem* render) {
+    kernel.GetConfigSystem()->AddPropertyObject("RenderSystem.renderSystem", render->GetInterface(ICommon::iid));
+    published = true;
   }
 
   // Only the square, with the three colours in the channel.
@@ -67,6 +72,7 @@ protected:
   }
 
   AutoPtr<IMeshBuffer> buffer;
+  bool published = false;
 };
 
 // Every corner of every face, read back from the built mesh, is at its vertex's place in the colour
@@ -314,40 +320,47 @@ TEST_F(MeshBufferTest, AnIndexPastTheArraysIsAnErrorNamingItThatChangesNothing) 
 }
 
 // Drawn without a node, as a render system walks a client: one draw per subset, with its material,
-// whose every corner reaches the render system in its face's colour.
+// whose every corner reaches the render system in its face's colour; a build kept from the render
+// system reaches it at the next draw.
 TEST_F(MeshBufferTest, DrawnAsARenderClientEachFaceReachesTheRenderSystemInItsColours) {
   AutoPtr<recording::CRenderSystem> render = Made<recording::CRenderSystem>();
-  kernel.GetConfigSystem()->AddPropertyObject("RenderSystem.renderSystem", render->GetInterface(ICommon::iid));
+  PublishRenderSystem(render);
   FillSquare();
   buffer->SetFace(1, {{0, 2, 3}, 1});
   buffer->SetColorFace(1, std::array<std::uint32_t, 3>{1, 1, 2}.data());
   AutoPtr<CMaterial> first = Made<CMaterial>(), second = Made<CMaterial>();
   buffer->SetMaterial(0, first);
   buffer->SetMaterial(1, second);
-  ASSERT_TRUE(buffer->Update(true));
-
-  CRasterizer rasterizer;
-  DrawClient(AutoPtr<Render::IRenderSystemClient>(buffer), rasterizer);
-  kernel.GetConfigSystem()->RemoveProperty("RenderSystem.renderSystem");
-  ASSERT_EQ(rasterizer.draws.size(), 2u);
-  EXPECT_EQ(render->RefusedLocks(), 0);
-  const ULong colors[2][3] = {{kRedPacked, kRedPacked, kRedPacked}, {kGreenPacked, kGreenPacked, kBluePacked}};
   const Render::IMaterialResource* materials[] = {first, second};
-  for (ULong f = 0; f < 2; ++f) {
-    const Draw& draw = rasterizer.draws[f];
-    SCOPED_TRACE(f);
-    EXPECT_EQ(draw.material, materials[f]);
-    EXPECT_EQ(draw.type, ULong(Render::eTriangleList));
-    ASSERT_EQ(draw.primitives, 1u);
-    ASSERT_EQ(draw.streams->streams.size(), 1u);
-    const CBuffer& vertices = *draw.streams->streams[0];
-    ASSERT_GE(vertices.layout.elements.size(), 2u);
-    ASSERT_EQ(vertices.layout.elements[0].usage, 1u);  // the position, 12 bytes
-    ASSERT_EQ(vertices.layout.elements[1].usage, 2u);  // then the colour
-    for (ULong corner = 0; corner < 3; ++corner) {
-      const ULong vertex = draw.indices->At<std::uint16_t>(draw.startIndex + corner, 0) + draw.baseVertex;
-      EXPECT_EQ(vertices.At<Math::CPoint3f>(vertex, 0), kSquare[kSquareFaces[f].v[corner]]) << corner;
-      EXPECT_EQ(vertices.At<ULong>(vertex, 12), colors[f][corner]) << corner;
+
+  auto expectDrawn = [&](const ULong (&colors)[2][3]) {
+    CRasterizer rasterizer;
+    DrawClient(AutoPtr<Render::IRenderSystemClient>(buffer), rasterizer);
+    ASSERT_EQ(rasterizer.draws.size(), 2u);
+    for (ULong f = 0; f < 2; ++f) {
+      const Draw& draw = rasterizer.draws[f];
+      SCOPED_TRACE(f);
+      EXPECT_EQ(draw.material, materials[f]);
+      EXPECT_EQ(draw.type, ULong(Render::eTriangleList));
+      ASSERT_EQ(draw.primitives, 1u);
+      ASSERT_EQ(draw.streams->streams.size(), 1u);
+      const CBuffer& vertices = *draw.streams->streams[0];
+      ASSERT_GE(vertices.layout.elements.size(), 2u);
+      ASSERT_EQ(vertices.layout.elements[0].usage, 1u);  // the position, 12 bytes
+      ASSERT_EQ(vertices.layout.elements[1].usage, 2u);  // then the colour
+      for (ULong corner = 0; corner < 3; ++corner) {
+        const ULong vertex = draw.indices->At<std::uint16_t>(draw.startIndex + corner, 0) + draw.baseVertex;
+        EXPECT_EQ(vertices.At<Math::CPoint3f>(vertex, 0), kSquare[kSquareFaces[f].v[corner]]) << corner;
+        EXPECT_EQ(vertices.At<ULong>(vertex, 12), colors[f][corner]) << corner;
+      }
     }
-  }
+  };
+  ASSERT_TRUE(buffer->Update(true));
+  EXPECT_FALSE(render->made.empty());  // handed over before any draw
+  expectDrawn({{kRedPacked, kRedPacked, kRedPacked}, {kGreenPacked, kGreenPacked, kBluePacked}});
+
+  buffer->SetColorFace(0, std::array<std::uint32_t, 3>{2, 1, 2}.data());
+  ASSERT_TRUE(buffer->Update(false));
+  expectDrawn({{kBluePacked, kGreenPacked, kBluePacked}, {kGreenPacked, kGreenPacked, kBluePacked}});
+  EXPECT_EQ(render->RefusedLocks(), 0);
 }

@@ -48,7 +48,8 @@ public:
   virtual void SetFace(ULong face, const MeshFace& value) = 0;
   virtual ULong AddFace(const MeshFace& value) = 0;
 
-  // Colours: a channel of colours (r, g, b, a floats) and, per face, the colour of each corner.
+  // Colours: one channel (or none) of colours (r, g, b, a floats) and, per face, the colour of each
+  // corner.
   virtual void SetNumColorChannels(ULong count) = 0;
   virtual ULong AddColor(const float* rgba) = 0;
   virtual void SetColorFace(ULong face, const std::uint32_t* colours) = 0;
@@ -56,10 +57,13 @@ public:
   virtual void ComputeBoundingBox() = 0;
   virtual Math::CAABBox GetBoundingBox() = 0;
 
-  // Builds the drawn mesh from the arrays; true hands it to the render system now. False when the
-  // mesh cannot be built (a face naming a vertex or colour that does not exist).
+  // Builds the drawn mesh from the arrays; true hands it to the render system now, false leaves
+  // that to its next draw. False, and the last built mesh kept, when the mesh cannot be built: a
+  // face naming a vertex or colour that does not exist, or more vertices (counting the copies that
+  // colours split off) than 16-bit indices name.
   virtual bool Update(bool toRenderSystem) = 0;
-  // An object answering IMeshHolder with the mesh the last Update built.
+  // An object answering IMeshHolder with the mesh the last Update built (not counted); the same
+  // object and mesh for the buffer's whole life, refilled by each build.
   virtual ICommon* GetBuiltObject() = 0;
 
   virtual void SetMaterial(ULong subset, Render::IMaterialResource* material) = 0;
