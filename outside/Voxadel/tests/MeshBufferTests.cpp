@@ -364,3 +364,29 @@ TEST_F(MeshBufferTest, DrawnAsARenderClientEachFaceReachesTheRenderSystemInItsCo
   expectDrawn({{kBluePacked, kGreenPacked, kBluePacked}, {kGreenPacked, kGreenPacked, kBluePacked}});
   EXPECT_EQ(render->RefusedLocks(), 0);
 }
+
+// Colours given as bytes over 255, as read from a packed colour, pack back to the same bytes, so a
+// colour read back from a drawn face names it; components outside [0, 1] are clamped.
+TEST_F(MeshBufferTest, FloatColoursPackToTheNearestBytes) {
+  buffer->AddVertex({0, 0, 0});
+  buffer->AddVertex({1, 0, 0});
+  buffer->AddVertex({0, 1, 0});
+  buffer->SetNumColorChannels(1);
+  std::vector<ULong> expected;
+  for (ULong k = 0; k < 256; ++k) {
+    const float rgba[] = {float(k) / 255, float(255 - k) / 255, float(k ^ 0x5A) / 255, float(k) / 255};
+    expected.push_back((k << 24) | (k << 16) | ((255 - k) << 8) | (k ^ 0x5A));
+    const std::uint32_t color = buffer->AddColor(rgba);
+    const std::uint32_t corners[] = {color, color, color};
+    buffer->SetColorFace(buffer->AddFace({{0, 1, 2}, 0}), corners);
+  }
+  const float outside[] = {-0.5f, 2.0f, 1.001f, -0.001f};
+  expected.push_back(0x0000FFFFu);  // a 0, r 0, g and b 255
+  const std::uint32_t color = buffer->AddColor(outside);
+  const std::uint32_t corners[] = {color, color, color};
+  buffer->SetColorFace(buffer->AddFace({{0, 1, 2}, 0}), corners);
+
+  ASSERT_TRUE(buffer->Update(false));
+  const Voxadel::CSimpleMesh& mesh = BuiltMesh(buffer);
+  for (ULong f = 0; f < expected.size(); ++f) EXPECT_EQ(mesh.GetColor(0, mesh.GetIndex(f * 3)), expected[f]) << f;
+}
