@@ -11,7 +11,8 @@ namespace Varnoth::Voxadel {
 namespace {
 
 void Check(ULong position, std::size_t size, const char* what) {
-  if (position >= size) Raise(Format("CMeshBuffer: %s %u is past the %u there are", what, position, static_cast<ULong>(size)));
+  if (position >= size)
+    Raise(Format("CMeshBuffer: %s %u is past the %u there are", what, position, static_cast<ULong>(size)));
 }
 
 void CheckGiven(const void* values, const char* what) {

@@ -104,9 +104,10 @@ std::vector<ULong> FillSubsets(CSimpleMesh& mesh, const CMeshBufferArrays& array
     const ULong id = arrays.faces[order[first]].subset;
     std::size_t end = first;
     while (end < order.size() && arrays.faces[order[end]].subset == id) ++end;
-    auto material = materials.find(id);
-    mesh.SetMaterial(static_cast<ULong>(subsetIds.size()), material != materials.end() ? material->second.Get() : nullptr,
-                     static_cast<ULong>(first * 3), static_cast<ULong>((end - first) * 3), 0, "");
+    auto found = materials.find(id);
+    Render::IMaterialResource* material = found != materials.end() ? found->second.Get() : nullptr;
+    mesh.SetMaterial(static_cast<ULong>(subsetIds.size()), material, static_cast<ULong>(first * 3),
+                     static_cast<ULong>((end - first) * 3), 0, "");
     subsetIds.push_back(id);
     first = end;
   }
