@@ -1,6 +1,7 @@
 // The text-list test panel's probe.
 #include "TextListProbe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -113,6 +114,10 @@ void CTextListProbe::LogRows() {
   for (ULong i = 0; i < rows->GetNumSubGrobs(); ++i) {
     IGrob* row = rows->GetSubGrob(i);
     if (row == nullptr || row->GetInstanceName() != "TextItem") continue;
+    if (std::find(m_spiedRows.begin(), m_spiedRows.end(), row->GetInstanceID()) == m_spiedRows.end()) {
+      m_spiedRows.push_back(row->GetInstanceID());
+      WatchGrob(*row);
+    }
     texts += (texts.empty() ? "" : "|") + TextOf(*row, "sText");
   }
   if (texts == m_rows) return;

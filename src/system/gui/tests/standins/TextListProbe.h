@@ -6,7 +6,8 @@
 //   "PROBE DblClicked <row>": a row double-clicked;
 //   "EVENT geSelectionChanged <list>", "EVENT geItemDblClicked <list>": the list's events;
 //   "PROBE rows <list> <text>|<text>|...": the texts of the list's rows, when they changed
-//     (checked once a frame, after the paint);
+//     (checked once a frame, after the paint); from then on the rows are watched like the
+//     panel's widgets ("MSG ... TextItem");
 //   "VALUE ...": the grob properties of STANDIN_PROBE_VALUES, when they change (ProbeValues.h).
 // At its first paint it fills the list, as a client does:
 //   STANDIN_PROBE_TEXTLIST="<path>:<text>,<text>,...": each text sent to the list at <path> by
@@ -54,6 +55,7 @@ private:
   bool m_filled = false;
   bool m_selectLast = false;
   std::string m_rows;
+  std::vector<Varnoth::ULong> m_spiedRows;  // rows come with the list's first paint
 };
 
 }  // namespace StandIn
