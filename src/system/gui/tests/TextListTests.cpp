@@ -317,6 +317,18 @@ TEST_F(TextList, AClickedRowChoosesItsStringAndASecondClickLetsItGo) {
   }
 }
 
+// A double click on a row is one action: the owner hears it with the row, and the list throws its
+// event; the first press chose the row's string.
+TEST_F(TextList, ADoubleClickedRowReachesTheOwnerWithTheRow) {
+  LoadList();
+  ASSERT_FALSE(HasFatalFailure());
+  Run({"add 8", "paint"});
+  DoubleClickAt(kOwnerX + kListX + 50, kOwnerY + kListY + 1 * kRowHeight + kRowHeight / 2);
+  EXPECT_THAT(Heard(), ElementsAreArray({"SelectionChanged Names", "OnSelectionChanged Names", "DblClicked TextItem",
+                                         "OnDoubleClickedItem Names"}));
+  EXPECT_EQ(Selected(), 1);
+}
+
 TEST_F(TextList, AnEmptyRowChoosesNothing) {
   LoadList();
   ASSERT_FALSE(HasFatalFailure());
