@@ -9,6 +9,7 @@
 #include "buttons/MoveEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
+#include "editing/EditBoxEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
@@ -49,7 +50,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
-  // 15 CEditBoxEventProcessor
+  Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   // 16 CComboBoxEventProcessor
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
