@@ -80,13 +80,13 @@ void CSpinnerEventProcessor::Invoke(ULong index, Long parameter) {
   }
 }
 
-// Nothing while the GUI has no window manager (it is coming up or going down).
+// The spinner follows its properties only while the GUI has a window manager (not while it comes
+// up or goes down); the base keeps its flags and hears of the grob's end at any time.
 Core::INotifyListener::ListenerRetInfo CSpinnerEventProcessor::Notify(const FastString& key, Core::INotifier* notifier,
                                                                      Core::CNotificationInfo* info) {
-  if (WindowManager() == nullptr) return eContinue;
   CEventProcessor::Notify(key, notifier, info);
   const ULong written = OwnPropertyWritten(key, Grob(), info);
-  if (written == 0) return eContinue;
+  if (written == 0 || WindowManager() == nullptr) return eContinue;
   if (written == m_deltaHandle) {
     Grob()->GetProperty(m_deltaHandle, m_delta);
   } else if (written == m_valueHandle && !m_updating) {

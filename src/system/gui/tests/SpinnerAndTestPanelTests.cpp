@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ChoosingFixtures.h"
+#include "HeldWidgetTest.h"
 #include "SliderFixtures.h"
 
 using namespace WexelTesting;
@@ -50,6 +51,15 @@ std::string SpinnerGrob(float x, float y, const std::string& more, unsigned part
   return text + "  </Sub>\n</Grob>\n";
 }
 
+// The direct sub-grob of that name, or null.
+IGrob* ChildNamed(IGrob* grob, const char* name) {
+  Voxadel::IGrobContainer* container = ContainerOf(grob);
+  for (ULong i = 0; container != nullptr && i < container->GetNumSubGrobs(); ++i) {
+    if (container->GetSubGrob(i)->GetInstanceName() == name) return container->GetSubGrob(i);
+  }
+  return nullptr;
+}
+
 const std::vector<std::string> kSpinnerOwnerMessages = {"SpinnerChange", "OnValueChanged"};
 constexpr const char* kValueChangedAttachment =
     "  <Attach event=\"geValueChanged\" target=\"..\" message=\"OnValueChanged\"/>\n";
@@ -78,7 +88,7 @@ protected:
 
   // As the edit box does after a user's edit: the new text written, then "geTextChanged".
   void Type(IGrob* spinner, const std::string& text) {
-    IGrob* editBox = FindBelow(spinner, "EditBox");
+    IGrob* editBox = ChildNamed(spinner, "EditBox");
     ASSERT_NE(editBox, nullptr);
     editBox->SetProperty(kText, text.c_str());
     ULong event = 0;
@@ -86,15 +96,8 @@ protected:
     editBox->ThrowEvent(event, Id(editBox));
   }
 
-  static IGrob* FindBelow(IGrob* grob, const char* name) {
-    Voxadel::IGrobContainer* container = ContainerOf(grob);
-    for (ULong i = 0; container != nullptr && i < container->GetNumSubGrobs(); ++i) {
-      if (container->GetSubGrob(i)->GetInstanceName() == name) return container->GetSubGrob(i);
-    }
-    return nullptr;
-  }
   static std::string Shown(IGrob* spinner) {
-    IGrob* editBox = FindBelow(spinner, "EditBox");
+    IGrob* editBox = ChildNamed(spinner, "EditBox");
     return editBox != nullptr ? Value<std::string>(editBox, kText) : "(no edit box)";
   }
 };
@@ -356,4 +359,73 @@ TEST_F(TestPanelTest, APanelLackingAPartDoesWithoutIt) {
     EXPECT_EQ(LoggedLinesWith(std::string("\"Panel\" has no child \"") + row.missing + "\""), 1);
     Unload();
   }
+}
+
+// ---- The shipped files --------------------------------------------------------------------------
+
+// The shipped spinner and test panel under the window manager, their edit box the real one: a
+// click gives it the keyboard focus, and typed characters come as the window layer sends them.
+class ShippedSpinnerTest : public HeldWidgetTest {
+protected:
+  // The spinner's parts from its top left: the edit box 80 x 24, "ButtonUp" (80, 0) to (96, 11),
+  // "ButtonDown" (80, 13) to (96, 24).
+  void ClickUp(int spinnerX, int spinnerY) { Click(spinnerX + 88, spinnerY + 6); }
+  void ClickDown(int spinnerX, int spinnerY) { Click(spinnerX + 88, spinnerY + 18); }
+  // A click right of the edit box's text puts the caret after it; each Backspace takes one off.
+  void TypeOver(int spinnerX, int spinnerY, std::size_t erase, const std::string& text) {
+    Click(spinnerX + 76, spinnerY + 12);
+    for (std::size_t i = 0; i < erase; ++i) SendKey(Keyboard::eCharacter, 8);
+    for (char c : text) SendKey(Keyboard::eCharacter, static_cast<Byte>(c));
+  }
+  static std::string EditText(IGrob* spinner) { return Value<std::string>(ChildNamed(spinner, "EditBox"), kText); }
+};
+
+TEST_F(ShippedSpinnerTest, TheShippedSpinnerStepsWithItsButtonsAndTakesWhatIsTyped) {
+  std::vector<HeardMessage> heard;
+  holder->AddProcessor(Make<CRecorder>(heard, kSpinnerOwnerMessages));
+  AutoPtr<IGrob> spinner = PlaceWidget("Spinner.Grob.qxx", "Speed", 300, 200);
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(EditText(spinner), "0.0000");
+  ClickDown(300, 200);
+  EXPECT_EQ(EditText(spinner), "0.0100");
+  ClickUp(300, 200);
+  ClickUp(300, 200);
+  EXPECT_FLOAT_EQ(Value<float>(spinner, kValue), -0.01f);
+  EXPECT_EQ(EditText(spinner), "-0.0100");
+  EXPECT_EQ(heard.size(), 3u);
+  // What the user types is read at each edit; the text stays as typed and the owner hears nothing.
+  const struct {
+    const char* typed;
+    float value;
+  } rows[] = {{"5", 5}, {"abc", 0}, {"0.5abc", 0.5f}};
+  std::size_t shown = EditText(spinner).size();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    TypeOver(300, 200, shown, row.typed);
+    EXPECT_EQ(EditText(spinner), row.typed);
+    EXPECT_FLOAT_EQ(Value<float>(spinner, kValue), row.value);
+    shown = std::string(row.typed).size();
+  }
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(WarningsNaming("has no child"), 0);
+  Remove(spinner);
+}
+
+TEST_F(ShippedSpinnerTest, TheShippedTestPanelShowsItsSlidersAndSpinnersValues) {
+  AutoPtr<IGrob> panel = PlaceWidget("TestPanel.Grob.qxx", "Tests", 100, 100);
+  ASSERT_NE(panel, nullptr);
+  const auto shown = [&](const char* text) { return Value<std::string>(ChildNamed(panel, text), "sText"); };
+  EXPECT_EQ(shown("SliderText"), "0.0000");
+  EXPECT_EQ(shown("SpinnerText"), "0.0000");
+  // The spinner at (20, 110) of the panel; the slider's knob, 16 x 16, at (20, 76) for value 0.
+  ClickDown(120, 210);
+  EXPECT_EQ(shown("SpinnerText"), "0.0100");
+  MoveTo(128, 184);
+  SendMouse(Mouse::eLButtonDown, 128, 184);
+  MoveTo(128 + 92, 184);
+  SendMouse(Mouse::eLButtonUp, 128 + 92, 184);
+  EXPECT_EQ(shown("SliderText"), "0.5000");
+  EXPECT_EQ(shown("SpinnerText"), "0.0100");
+  EXPECT_EQ(WarningsNaming("has no child"), 0);
+  Remove(panel);
 }
