@@ -9,6 +9,7 @@
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "TypingProbe.h"
 #include "WidgetProbe.h"
 
 namespace {
@@ -23,4 +24,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
 }
