@@ -10,6 +10,7 @@
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
 #include "TextListProbe.h"
+#include "TypingProbe.h"
 #include "WidgetProbe.h"
 
 namespace {
@@ -25,4 +26,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
 }
