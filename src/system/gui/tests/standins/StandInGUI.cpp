@@ -9,6 +9,7 @@
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "TextListProbe.h"
 #include "TypingProbe.h"
 #include "WidgetProbe.h"
 
@@ -25,4 +26,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
 }
