@@ -10,7 +10,7 @@ namespace StandIn {
 
 class CTypingProbe : public CChoosingProbe {
 public:
-  static constexpr Varnoth::ULong implID = 7700006;
+  static constexpr Varnoth::ULong implID = 7700015;
   static constexpr const char* category = "None";
   static constexpr const char* className = "StandIn::CTypingProbe";
 
