@@ -439,6 +439,12 @@ TEST_F(ScenePickTest, ARectanglePickReachesAnObjectsIntersectorDeepInTheTree) {
   ASSERT_EQ(intersector->rectangles.size(), 1u);
   EXPECT_EQ(intersector->rectangles[0].corner1, (CPoint2f{-0.5f, 0.5f}));
   EXPECT_EQ(intersector->rectangles[0].corner2, (CPoint2f{0.5f, -0.5f}));
+
+  // A query without an event picks the same.
+  hits.clear();
+  EXPECT_TRUE(pickRoot->IntersectRectangle(hits, {-0.5f, 0.5f}, {0.5f, -0.5f}, nullptr));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].node, deep.node.Get());
 }
 
 }  // namespace
