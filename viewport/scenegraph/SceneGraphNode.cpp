@@ -28,13 +28,11 @@ void CSceneGraphNode::SetContent(Render::IRenderSystemClient* content) {
   ReadHullBox();
 }
 
-bool CSceneGraphNode::ReadHullBox() {
+void CSceneGraphNode::ReadHullBox() {
   AutoPtr<Voxadel::IPhysicController> controller = m_content;
-  if (controller == nullptr) return false;
+  if (controller == nullptr) return;
   AutoPtr<Voxadel::IBoxHull> boxHull = controller->GetHullObject(Voxadel::IBoxHull::iid);
-  if (boxHull == nullptr) return false;
-  boxHull->GetBox(m_box.min, m_box.max);
-  return true;
+  if (boxHull != nullptr) boxHull->GetBox(m_box.min, m_box.max);
 }
 
 void CSceneGraphNode::AddChild(ISceneGraphNode* child) {

@@ -78,8 +78,8 @@ protected:
 private:
   using Children = std::vector<Varnoth::AutoPtr<ISceneGraphNode>>;
 
-  // The box of the content's box hull into the cached box; false when the content has none.
-  bool ReadHullBox();
+  // The box of the content's box hull into the cached box; a content without one leaves it be.
+  void ReadHullBox();
   void ClearViewportSelection();
   // Only a child whose parent is still this node loses it: it may hang under another node since.
   void Orphan(ISceneGraphNode* child);
