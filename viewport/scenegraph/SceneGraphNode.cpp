@@ -19,7 +19,15 @@ CSceneGraphNode::CSceneGraphNode() : m_handler(new CSceneGraphEventHandler(this)
   m_handler->Release();
 }
 
-CSceneGraphNode::~CSceneGraphNode() { OrphanAll(m_children); }
+CSceneGraphNode::~CSceneGraphNode() {
+  OrphanAll(m_children);
+  ReleaseContentOwnership();
+}
+
+void CSceneGraphNode::ReleaseContentOwnership() {
+  AutoPtr<INodeContent> nodeContent = m_content;
+  if (nodeContent != nullptr && nodeContent->GetOwnerNode() == this) nodeContent->SetOwnerNode(nullptr);
+}
 
 void CSceneGraphNode::SetContent(Render::IRenderSystemClient* content) {
   m_content = content;

@@ -72,7 +72,8 @@ public:
                           const Varnoth::Math::CPoint2f& corner2, ViewportEvent3D* event) override;
 
 protected:
-  // The children still pointing here lose their parent: one held elsewhere must not walk a freed node.
+  // The children and the content still pointing here lose that link: one held elsewhere must not
+  // walk a freed node.
   ~CSceneGraphNode() override;
 
 private:
@@ -81,6 +82,8 @@ private:
   // The box of the content's box hull into the cached box; a content without one leaves it be.
   void ReadHullBox();
   void ClearViewportSelection();
+  // A content that still names this node as its owner forgets it.
+  void ReleaseContentOwnership();
   // Only a child whose parent is still this node loses it: it may hang under another node since.
   void Orphan(ISceneGraphNode* child);
   void OrphanAll(const Children& children);

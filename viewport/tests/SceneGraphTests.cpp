@@ -215,6 +215,24 @@ TEST_F(SceneGraphTest, ChildrenLetGoLoseTheirParent) {
   }
 }
 
+// A content held elsewhere, a pickable one standing in for another, must not swap itself into a node
+// that no longer exists.
+TEST_F(SceneGraphTest, AContentOutlivingItsNodeForgetsIt) {
+  AutoPtr<COwnedContent> content = Made<COwnedContent>();
+  AutoPtr<ISceneGraphNode> node = NewNode();
+  node->SetContent(content);
+  node = nullptr;
+  EXPECT_EQ(content->owner, nullptr);
+
+  // Owned by another node since, it keeps that one.
+  AutoPtr<ISceneGraphNode> first = NewNode();
+  AutoPtr<ISceneGraphNode> second = NewNode();
+  first->SetContent(content);
+  second->SetContent(content);
+  first = nullptr;
+  EXPECT_EQ(content->owner, second.Get());
+}
+
 TEST_F(SceneGraphTest, AChildThatMovedOnKeepsItsNewParent) {
   AutoPtr<ISceneGraphNode> first = NewNode();
   AutoPtr<ISceneGraphNode> second = NewNode();
