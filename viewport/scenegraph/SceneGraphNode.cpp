@@ -43,8 +43,15 @@ void CSceneGraphNode::ReadHullBox() {
   if (boxHull != nullptr) boxHull->GetBox(m_box.min, m_box.max);
 }
 
+bool CSceneGraphNode::CanAdopt(ISceneGraphNode* child) {
+  if (child == nullptr) return false;
+  for (ISceneGraphNode* above = this; above != nullptr; above = above->GetParent())
+    if (above == child) return false;
+  return true;
+}
+
 void CSceneGraphNode::AddChild(ISceneGraphNode* child) {
-  if (child == nullptr) return;
+  if (!CanAdopt(child)) return;
   m_children.emplace_back(child);
   child->SetParent(this);
 }
@@ -54,7 +61,7 @@ ISceneGraphNode* CSceneGraphNode::GetChild(ULong index) {
 }
 
 void CSceneGraphNode::SetChild(ULong index, ISceneGraphNode* child) {
-  if (index >= m_children.size() || child == nullptr) return;
+  if (index >= m_children.size() || !CanAdopt(child)) return;
   // Held until the new child is in place: the list may hold the only reference of the old one.
   AutoPtr<ISceneGraphNode> replaced = m_children[index];
   m_children[index] = child;

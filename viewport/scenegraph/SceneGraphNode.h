@@ -33,7 +33,7 @@ public:
   Varnoth::Render::IRenderSystemClient* GetContent() override { return m_content; }
   void SetParent(ISceneGraphNode* parent) override { m_parent = parent; }
   ISceneGraphNode* GetParent() override { return m_parent; }
-  // A null child is not taken.
+  // A null child is not taken, nor this node or one above it: the tree would loop.
   void AddChild(ISceneGraphNode* child) override;
   ISceneGraphNode* GetChild(ULong index) override;
   // The new child gets this node as its parent, as AddChild gives it; the one it replaces loses it.
@@ -79,6 +79,8 @@ protected:
 private:
   using Children = std::vector<Varnoth::AutoPtr<ISceneGraphNode>>;
 
+  // False for null, for this node and for the nodes above it.
+  bool CanAdopt(ISceneGraphNode* child);
   // The box of the content's box hull into the cached box; a content without one leaves it be.
   void ReadHullBox();
   void ClearViewportSelection();

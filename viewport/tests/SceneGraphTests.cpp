@@ -279,6 +279,24 @@ TEST_F(SceneGraphTest, IndexesOutOfRangeGiveNothingAndChangeNothing) {
   EXPECT_EQ(parent->GetChild(0), first.Get());
 }
 
+// A node under itself would send every walk of the tree round for ever.
+TEST_F(SceneGraphTest, ANodeIsNeverItsOwnDescendant) {
+  AutoPtr<ISceneGraphNode> root = NewNode();
+  AutoPtr<ISceneGraphNode> child = NewChildOf(root);
+  AutoPtr<ISceneGraphNode> grandchild = NewChildOf(child);
+  for (ISceneGraphNode* above : {grandchild.Get(), child.Get(), root.Get()}) {
+    grandchild->AddChild(above);
+    EXPECT_EQ(grandchild->GetNumChildren(), 0u);
+    child->SetChild(0, above);
+    EXPECT_EQ(child->GetChild(0), grandchild.Get());
+  }
+  EXPECT_EQ(root->GetParent(), nullptr);
+  EXPECT_EQ(child->GetParent(), root.Get());
+  CAABBox box;
+  root->GetBoundingBox(box);
+  EXPECT_FALSE(box.IsValid());
+}
+
 // Drawn, a node's sub-objects are its children then its content, all placed by its local transform.
 TEST_F(SceneGraphTest, DrawsItsChildrenThenItsContentUnderItsLocalTransform) {
   const CTransformf local{Rows3({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}), {1, 2, 3}};

@@ -18,11 +18,12 @@ public:
   virtual Varnoth::Render::IRenderSystemClient* GetContent() = 0;                // 5
   virtual void SetParent(ISceneGraphNode* parent) = 0;                           // 6
   virtual ISceneGraphNode* GetParent() = 0;                                      // 7
-  // Appends the child and becomes its parent; a null child is not taken.
+  // Appends the child and becomes its parent. A null child is not taken, nor the node itself or a
+  // node above it (the tree would loop); SetChild refuses the same.
   virtual void AddChild(ISceneGraphNode* child) = 0;                             // 8
   // Null for an index out of range.
   virtual ISceneGraphNode* GetChild(Varnoth::ULong index) = 0;                   // 9
-  // Nothing for an index out of range or a null child. The new child gets this node as its parent,
+  // Nothing for an index out of range. The new child gets this node as its parent,
   // the replaced one loses it.
   virtual void SetChild(Varnoth::ULong index, ISceneGraphNode* child) = 0;       // 10
   virtual Varnoth::ULong GetNumChildren() = 0;                                   // 11
