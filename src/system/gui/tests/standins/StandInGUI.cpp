@@ -3,6 +3,7 @@
 // window manager belongs that is none, and the behaviours of the widget test panels that record
 // what their widgets do. Grob files of the tests name them by class name.
 #include "ChoosingProbe.h"
+#include "ComboProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
@@ -23,4 +24,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
 }
