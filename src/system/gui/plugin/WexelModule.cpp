@@ -10,6 +10,7 @@
 #include "choosing/ComboBoxEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
+#include "editing/EditBoxEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
@@ -48,7 +49,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 9 CSpinnerEventProcessor
   // 10 CTestPanelEventProcessor
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
-  // 15 CEditBoxEventProcessor
+  Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18

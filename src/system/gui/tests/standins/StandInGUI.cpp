@@ -10,6 +10,7 @@
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "TypingProbe.h"
 #include "WidgetProbe.h"
 
 namespace {
@@ -24,5 +25,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
 }
