@@ -168,7 +168,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The grob list, the option text and the alert.
                                                      "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx",
                                                      // The edit boxes.
-                                                     "EditBox.Grob.qxx", "PasswordEditBox.Grob.qxx"));
+                                                     "EditBox.Grob.qxx", "PasswordEditBox.Grob.qxx",
+                                                     // The combo box.
+                                                     "ComboBox.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
