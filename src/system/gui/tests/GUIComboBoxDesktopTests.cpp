@@ -236,10 +236,10 @@ TEST_F(GUIComboBox, TheReopenedListShowsOnlyTheItemChosenLastRenamed) {
 
   // Green, then Blue; the caret put after "Blue" by a click at the right of the field, an "x"
   // typed, the list opened again.
-  const std::string script = open + ScriptClick(ItemBox(1), 12) + ScriptClick(kOpener, 19) +
-                             ScriptClick(ItemBox(2), 26) + "33 move " + std::to_string(kEditBox.right - 10) + " " + std::to_string(MidY(kEditBox)) +
-                             "\n35 button down left\n37 button up left\n39 text x\n" + ScriptClick(kOpener, 42) +
-                             "49 move 900 700\n";
+  const std::string rightOfText = std::to_string(kEditBox.right - 10) + " " + std::to_string(MidY(kEditBox));
+  const std::string script = open + ScriptClick(ItemBox(1), 12) + ScriptClick(kOpener, 19) + ScriptClick(ItemBox(2), 26) +
+                             "33 move " + rightOfText + "\n35 button down left\n37 button up left\n39 text x\n" +
+                             ScriptClick(kOpener, 42) + "49 move 900 700\n";
   const LauncherRun after = Run(script, 56, "GUIComboBoxRenamed.png");
   ASSERT_EQ(after.exitCode, 0) << after.errorOutput;
   EXPECT_THAT(Lines(after.log, {"VALUE Combo/List/TextItem"}),
