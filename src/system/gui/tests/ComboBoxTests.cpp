@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ChoosingFixtures.h"
+#include "HeldWidgetTest.h"
 #include "Wexel/IGrobList.h"
 
 using namespace WexelTesting;
@@ -388,4 +389,62 @@ TEST_F(ComboBoxTest, AnItemWithoutATextIsNotFollowedButTheListCloses) {
   EXPECT_EQ(LoggedLinesWith("can't show item \"Captioned\""), 1);
   EXPECT_EQ(Shown(), "Red");
   EXPECT_FALSE(ListShown());
+}
+
+// ---- The shipped combo box ----------------------------------------------------------------------
+
+// The shipped file with its real edit box, at (100, 100): the edit box covers x 100 to 280 and the
+// opener x 280 to 300, both y 100 to 120; the list's item k covers y 120 + 20 k to 140 + 20 k.
+class ShippedComboBoxTest : public HeldWidgetTest {
+protected:
+  void TearDown() override {
+    Remove(combo);
+    HeldWidgetTest::TearDown();
+  }
+
+  static Voxadel::IGrob* Part(Voxadel::IGrob* parent, const std::string& name) {
+    for (ULong i = 0; i < ContainerOf(parent)->GetNumSubGrobs(); ++i) {
+      if (Child(parent, i)->GetInstanceName() == name) return Child(parent, i);
+    }
+    return nullptr;
+  }
+  std::string ItemText(int index) { return Value<std::string>(Child(Part(combo, "List"), ULong(index)), "sText"); }
+
+  void Choose(int item) {
+    Click(290, 110);
+    Click(150, 130 + 20 * item);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) SendKey(Kelm::CKeybdMsgNotificationInfo::eCharacter, static_cast<Byte>(c));
+  }
+
+  AutoPtr<Voxadel::IGrob> combo;
+};
+
+// Typed keys reach the edit box through the window manager and rename the item chosen last only;
+// the list's file gives no warning.
+TEST_F(ShippedComboBoxTest, TypingIntoTheEditBoxRenamesOnlyTheItemChosenLast) {
+  combo = PlaceWidget("ComboBox.Grob.qxx", "Colour", 100, 100);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(WarningsNaming("Colour"), 0);
+  auto* list = As<Wexel::IGrobList>(Part(combo, "List"));
+  ASSERT_NE(list, nullptr);
+  for (const char* text : kItemTexts) list->AddTextItem(text);
+
+  Choose(1);
+  EXPECT_EQ(Value<float>(combo, "ControlSize.fVScale"), 20.0f);
+  Choose(2);
+  EXPECT_EQ(Value<std::string>(Part(combo, "EditBox"), "EditBoxData.sText"), "Blue");
+  Click(270, 110);  // right of the text: the caret goes after it
+  Type("ish");
+  EXPECT_EQ(ItemText(2), "Blueish");
+  EXPECT_EQ(ItemText(1), "Green");
+  EXPECT_EQ(ItemText(0), "Red");
+  EXPECT_EQ(Value<std::string>(Part(Part(combo, "EditBox"), "Text"), "sText"), "Blueish");
+
+  // A click on the chosen item chooses it again and closes the list.
+  Click(290, 110);
+  Click(150, 170);
+  EXPECT_TRUE(Value<bool>(Child(Part(combo, "List"), 2), "CheckButtonData.bPressed"));
+  EXPECT_EQ(Value<float>(combo, "ControlSize.fVScale"), 20.0f);
 }
