@@ -32,6 +32,8 @@ public:
   void OnCharEntry(Voxadel::IGrob* message) override;
   void OnKeyDown(Voxadel::IGrob* message) override;
   void OnKeyUp(Voxadel::IGrob* message) override;
+  // Shift released while another grob had the focus never reaches the box: it is let go here.
+  void OnKillFocus(Voxadel::IGrob* message) override;
   void OnLeftButtonDown(Voxadel::IGrob* message) override;
   void OnLeftButtonUp(Voxadel::IGrob* message) override;
   void OnMouseMove(Voxadel::IGrob* message) override;

@@ -44,6 +44,11 @@ void CEditBoxEventProcessor::OnKeyUp(Voxadel::IGrob* message) {
   if (code == eShiftKey) m_shiftHeld = false;
 }
 
+void CEditBoxEventProcessor::OnKillFocus(Voxadel::IGrob* message) {
+  m_shiftHeld = false;
+  CEventProcessor::OnKillFocus(message);
+}
+
 // The character is the low byte: one above 127 arrives negative.
 void CEditBoxEventProcessor::OnCharEntry(Voxadel::IGrob* message) {
   Long code = 0;

@@ -163,13 +163,26 @@ protected:
   }
   // Where the text's font puts the place after `n` characters of what the text grob shows, in
   // base units from the box's origin.
-  float FontX(std::size_t n) {
+  float FontX(std::size_t n) { return PositionOf(Part("Text")).x + FontPlace(n).first; }
+  float Height(IGrob* grob) {
+    float height = 0;
+    grob->GetProperty("fHeight", height);
+    return height;
+  }
+  // The font's place after `n` characters of the shown text, in base units from the text's corner.
+  std::pair<float, float> FontPlace(std::size_t n) {
     auto* text = As<Wexel::IGUIText>(Part("Text"));
     Long x = 0, y = 0;
     text->GetFont()->GetPositionAfter(Shown().c_str(), text->GetTextParams(), static_cast<ULong>(n), x, y);
     float horizontal = 1, vertical = 1;
     wm->GetScale(horizontal, vertical);
-    return PositionOf(Part("Text")).x + std::trunc(static_cast<float>(x) / horizontal);
+    return {std::trunc(static_cast<float>(x) / horizontal), std::trunc(static_cast<float>(y) / vertical)};
+  }
+  float LineHeight() {
+    auto* text = As<Wexel::IGUIText>(Part("Text"));
+    float horizontal = 1, vertical = 1;
+    wm->GetScale(horizontal, vertical);
+    return std::trunc(static_cast<float>(text->GetFont()->GetLineHeight(text->GetTextParams()->lineSpacing)) / vertical);
   }
   float CaretX() { return PositionOf(Part("Cursor")).x; }
 
@@ -307,6 +320,63 @@ TEST_F(EditBoxTest, TheDeadKeyFlagIsSharedByAllEditBoxes) {
   Send(Char(kCircumflex));
   EXPECT_EQ(Text(other), "e^");
   EXPECT_EQ(Text(), "");
+}
+
+// Shift pressed in one box and let go in another does not stay held in the first.
+TEST_F(EditBoxTest, ShiftLetGoWhileAnotherBoxHasTheFocusIsNotHeldWhenTheFocusComesBack) {
+  PlaceBox();
+  other = PlaceWidget("EditBox.Grob.qxx", "Other", kBoxX, kBoxY + 40, kAttachEvent);
+  ASSERT_NE(other, nullptr);
+  Send(Chars("abc"));
+  Send(Keys({kShift}));
+  Click(kBoxX + 1, kBoxY + 52);
+  SendKey(Kelm::CKeybdMsgNotificationInfo::eKeyUp, kShift);
+  Click(kBoxX + 190, kBoxY + 12);  // back, the caret at the end
+  Send(Then({Keys({kLeft}), Chars("x")}));
+  EXPECT_EQ(Text(), "abxc");
+}
+
+// A text longer than the property's stated limit of 256 is kept whole: limits are information.
+TEST_F(EditBoxTest, ATextLongerThanThePropertysStatedLimitIsKeptWhole) {
+  PlaceBox(MaxLength(1000));
+  Wexel::SetClipBoardText(std::string(300, 'x'));
+  Send(Char(kPaste));
+  EXPECT_EQ(Text(), std::string(300, 'x'));
+}
+
+// A text of several lines (a multi-line text grob): a selection over three lines shows the first
+// line from the start to the box's right edge, the full middle line, and the last line up to the
+// end of the selection.
+TEST_F(EditBoxTest, ASelectionOverSeveralLinesShowsThreeHighlights) {
+  PlaceBox();
+  IGrob* text = Part("Text");
+  text->SetProperty("bMultiLine", true);
+  text->SetProperty("iHeight", Long{60});
+  box->SetProperty("EditBoxData.sText", "ab\ncd\nef");
+  Send(Then({Keys({kRight}), Shifted({kRight, kRight, kRight, kRight, kRight, kRight})}));
+  const Math::CPoint3f p = PositionOf(text);
+  const auto [xa, ya] = FontPlace(1);
+  const auto [xb, yb] = FontPlace(7);
+  const float line = LineHeight();
+  ASSERT_EQ(yb - ya, 2 * line);
+  IGrob* first = Part("SelectionBox01");
+  IGrob* middle = Part("SelectionBox02");
+  IGrob* last = Part("SelectionBox03");
+  for (IGrob* highlight : {first, middle, last}) EXPECT_TRUE(Visible(highlight));
+  EXPECT_EQ(PositionOf(first), (Math::CPoint3f{p.x + xa, p.y + ya, p.z}));
+  EXPECT_EQ(Width(first), 192 - xa);
+  EXPECT_EQ(PositionOf(middle), (Math::CPoint3f{p.x, p.y + ya + line, p.z}));
+  EXPECT_EQ(Width(middle), 192.0f);
+  EXPECT_EQ(Height(middle), line);
+  EXPECT_EQ(PositionOf(last), (Math::CPoint3f{p.x, p.y + yb, p.z}));
+  EXPECT_EQ(Width(last), xb);
+  for (IGrob* highlight : {first, last}) EXPECT_EQ(Height(highlight), line);
+  // Within one line again, the other two go.
+  Send(Keys({kEnd}));
+  Send(Shifted({kLeft}));
+  EXPECT_TRUE(Visible(first));
+  EXPECT_FALSE(Visible(middle));
+  EXPECT_FALSE(Visible(last));
 }
 
 // A text written from outside puts the caret at its beginning; a lower maximum length cuts the

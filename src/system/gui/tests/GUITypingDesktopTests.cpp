@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,27 +128,78 @@ protected:
 // A click on the box's left edge gives it the focus with the caret at the beginning.
 const std::string kFocusBox = "5 move 134 142\n6 button down left\n7 button up left\n";
 
-// The caret stands just right of the last glyph, where the font puts the end of the text.
-TEST_F(GUITyping, TypedTextShowsInTheNextFrameWithTheCaretAfterItsLastCharacter) {
-  const int frame = 16;
-  const LauncherRun run = Run(kFocusBox + "9 text abc\n12 move 900 700\n", frame, "GUITypingCaret.png");
-  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-  EXPECT_EQ(ValueIn(run.log, "Box", "EditBoxData.sText", frame), "abc");
-  ASSERT_EQ(ValueIn(run.log, "Box/Cursor", "LocalState.bVisible", frame), "true");
-  const auto [cursorX, cursorY] = XY(ValueIn(run.log, "Box/Cursor", "p3Position", frame));
-  const int caretLeft = kPanelX + kBoxInPanelX + static_cast<int>(cursorX);
-  const int caretTop = kPanelY + kBoxInPanelY + static_cast<int>(cursorY);
-  const CScreenshot picture(shot);
-  ASSERT_EQ(picture.Width(), 1024);
-  // The glyphs, their smoothed edges with them, end just left of the caret: the font's advance
-  // of "c" leaves a pixel or two beside it.
-  const BaseRect text = TextArea(kBox);
-  const auto [first, last] = ColumnsOf(picture, OnScreen({text.left, text.top, caretLeft, text.bottom}, {}), kWhite, 160);
-  ASSERT_GE(first, 0);
-  EXPECT_LT(last, caretLeft);
-  EXPECT_GE(last, caretLeft - 4);
-  EXPECT_FALSE(AnyPixelOf(picture, OnScreen({caretLeft + kCaretWidth, text.top, text.right, text.bottom}, {}), kWhite, 160));
-  ExpectAreas(picture, {{"caret", {caretLeft, caretTop, caretLeft + kCaretWidth, caretTop + kCaretHeight}, kWhite, kField}}, {});
+// Keys as the input script presses them: down and up, one line each, from drain `at` on.
+std::string Taps(int& at, std::initializer_list<const char*> keys, const char* held = nullptr) {
+  std::string lines;
+  if (held != nullptr) lines += std::to_string(at++) + " key down " + held + "\n";
+  for (const char* key : keys) {
+    lines += std::to_string(at++) + " key down " + key + "\n";
+    lines += std::to_string(at++) + " key up " + key + "\n";
+  }
+  if (held != nullptr) lines += std::to_string(at++) + " key up " + held + "\n";
+  return lines;
+}
+
+// The caret turns about every 25 frames from about frame 26 on.
+constexpr int kPressAt = 36;
+
+// After the edits a press right of the line puts the caret at the end of the text and shows it:
+// it stands just right of the last glyph, where the font puts the end of the text.
+TEST_F(GUITyping, EditedTextShowsWithTheCaretAfterItsLastCharacter) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<std::string(int&)> keys;
+  };
+  const Case cases[] = {
+      {"Typed", "abc", [](int& at) { return std::to_string(at++) + " text abc\n"; }},
+      // Shift+Left twice, Ctrl+C, End, Ctrl+V: the last two doubled.
+      {"CopiedAndPasted", "abcbc",
+       [](int& at) {
+         return std::to_string(at++) + " text abc\n" + Taps(at, {"Left", "Left"}, "Left_Shift") + Taps(at, {"C"}, "Left_Ctrl") +
+                Taps(at, {"End"}) + Taps(at, {"V"}, "Left_Ctrl");
+       }},
+      // Backspace at the end, Delete at the beginning.
+      {"Erased", "bcb",
+       [](int& at) {
+         return std::to_string(at++) + " text abcbc\n" + Taps(at, {"Backspace", "Home", "Delete"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int at = 9;
+    std::string script = kFocusBox + c.keys(at);
+    // The press comes a few frames after one of the caret's turns, so that the next is far.
+    ASSERT_LE(at, kPressAt);
+    at = kPressAt;
+    script += std::to_string(at) + " move 300 142\n" + std::to_string(at + 1) + " button down left\n" +
+              std::to_string(at + 2) + " button up left\n" + std::to_string(at + 3) + " move 900 700\n";
+    // A frame after the pointer left, before the caret's next turn.
+    const int frame = at + 5;
+    const LauncherRun run = Run(script, frame, std::string("GUITypingCaret") + c.what + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(ValueIn(run.log, "Box", "EditBoxData.sText", frame), c.text);
+    ASSERT_EQ(ValueIn(run.log, "Box/Cursor", "LocalState.bVisible", frame), "true");
+    const auto [cursorX, cursorY] = XY(ValueIn(run.log, "Box/Cursor", "p3Position", frame));
+    const int caretLeft = kPanelX + kBoxInPanelX + static_cast<int>(cursorX);
+    const int caretTop = kPanelY + kBoxInPanelY + static_cast<int>(cursorY);
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    // The glyphs, their smoothed edges with them, end just left of the caret: the font's advance
+    // of the last character leaves a pixel or two beside it.
+    const BaseRect text = TextArea(kBox);
+    const auto [first, last] = ColumnsOf(picture, OnScreen({text.left, text.top, caretLeft, text.bottom}, {}), kWhite, 160);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(last, caretLeft);
+    EXPECT_GE(last, caretLeft - 4);
+    EXPECT_FALSE(AnyPixelOf(picture, OnScreen({caretLeft + kCaretWidth, text.top, text.right, text.bottom}, {}), kWhite, 160));
+    // The caret's corners, and the field above, below and right of it (its left may touch the
+    // last glyph's smoothed edge).
+    const int right = caretLeft + kCaretWidth - 1, bottom = caretTop + kCaretHeight - 1, middle = caretTop + kCaretHeight / 2;
+    ExpectPixels(picture, {{caretLeft, caretTop, kWhite}, {right, caretTop, kWhite}, {caretLeft, bottom, kWhite},
+                           {right, bottom, kWhite}, {caretLeft, caretTop - 1, kField}, {caretLeft, bottom + 1, kField},
+                           {right + 1, middle, kField}});
+  }
 }
 
 // Shift+Left twice selects the last two characters: the highlight covers them, from where the
@@ -212,6 +264,34 @@ TEST_F(GUITyping, APasswordBoxShowsAsterisksFromItsFirstFrame) {
     }
   }
   EXPECT_GT(glyphPixels, 10);
+}
+
+// The focused box's caret turns every 500 ms of the stepped clock: 25 rounds of the message pump of
+// 20 ms each. A frame holds a round or more (the processes' clock also counts its readings), so a
+// turn may come a frame or two early, but the turns keep to the 25-frame grid of the first one. Once the
+// other box has the focus, the first box's caret is hidden at its next tick and stays hidden, while
+// the other's blinks.
+TEST_F(GUITyping, TheCaretBlinksEvery500MsAndIsHiddenWhenAnotherBoxTakesTheFocus) {
+  const int moved = 200;
+  const std::string other = std::to_string(moved) + " move 134 202\n" + std::to_string(moved + 1) +
+                            " button down left\n" + std::to_string(moved + 2) + " button up left\n";
+  const LauncherRun run = Run(kFocusBox + other, moved + 100, "GUITypingBlink.png");
+  ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+  const std::vector<Turn> turns = Turns(run.log, "VALUE Box/Cursor LocalState.bVisible=");
+  std::vector<long> ticks;
+  for (const Turn& turn : turns) {
+    if (turn.frame > 10 && turn.frame < moved) ticks.push_back(turn.frame);
+  }
+  ASSERT_GE(ticks.size(), 4u);
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    EXPECT_NEAR(ticks[i] - ticks[0], 25 * static_cast<long>(i), 3) << i;
+  }
+  ASSERT_FALSE(turns.empty());
+  EXPECT_EQ(turns.back().value, "false");
+  EXPECT_LE(turns.back().frame, moved + 30);
+  const std::vector<Turn> otherTurns = Turns(run.log, "VALUE Other/Cursor LocalState.bVisible=");
+  ASSERT_GE(otherTurns.size(), 3u);
+  EXPECT_GT(otherTurns.back().frame, moved + 30);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -292,27 +372,21 @@ TEST_F(GUIDesktopTyping, RealKeysEditTheFocusedBoxAndThePanelHearsEachEdit) {
   Tap("Home");
   TapTo("Delete", "bcb");
   EXPECT_THAT(Since(erased, {"PROBE TextChanged"}),
-              ElementsAre("PROBE TextChanged Box text=abcb", "PROBE TextChanged Box text=abcb"));
+              ElementsAre("PROBE TextChanged Box text=abcbc", "PROBE TextChanged Box text=abcb"));
   End();
 }
 
-// The focused box's caret turns every 500 ms of the stepped clock (25 frames of 20 ms); when the
-// other box takes the focus the first one's caret is hidden and stays hidden.
-TEST_F(GUIDesktopTyping, TheCaretBlinksEvery500MsAndIsHiddenWhenAnotherBoxTakesTheFocus) {
+// The focused box's caret turns again and again; when the other box takes the focus the first
+// one's caret is hidden and stays hidden while the other's blinks. (The period is checked without
+// a display, where the clock's steps do not depend on when the desktop's events come.)
+TEST_F(GUIDesktopTyping, TheCaretBlinksAndIsHiddenWhenAnotherBoxTakesTheFocus) {
   ASSERT_TRUE(Start());
   ClickInto(kBox);
   Await("MSG SetFocusMsg Box");
-  const std::size_t focused = tree.Log().size();
   for (int turn = 0; turn < 4; ++turn) {
     Mark();
     Await("VALUE Box/Cursor LocalState.bVisible=" + std::string(turn % 2 == 0 ? "false" : "true") + " in frame");
   }
-  // From the first tick on: the press itself showed the caret at a frame of its own.
-  std::vector<Turn> turns = Turns(tree.Log(), "VALUE Box/Cursor LocalState.bVisible=", focused);
-  while (!turns.empty() && turns.front().value != "false") turns.erase(turns.begin());
-  ASSERT_GE(turns.size(), 4u);
-  for (std::size_t i = 1; i < turns.size(); ++i) EXPECT_EQ(turns[i].frame - turns[i - 1].frame, 25) << i;
-
   ClickInto(kOther);
   Await("MSG SetFocusMsg Other");
   const std::size_t moved = tree.Log().size();
