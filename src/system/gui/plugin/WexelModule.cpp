@@ -15,6 +15,7 @@
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
 #include "lists/ListEventProcessor.h"
+#include "lists/TextListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
@@ -68,5 +69,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSBPanelEventProcessor>(kernel);      // 42
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
-  // 45 CTextListEventProcessor
+  Core::RegisterClass<CTextListEventProcessor>(kernel);  // 45
 }

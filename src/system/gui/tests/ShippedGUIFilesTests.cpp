@@ -170,7 +170,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The edit boxes.
                                                      "EditBox.Grob.qxx", "PasswordEditBox.Grob.qxx",
                                                      // The combo box.
-                                                     "ComboBox.Grob.qxx"));
+                                                     "ComboBox.Grob.qxx",
+                                                     // The text list.
+                                                     "TextList.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

@@ -10,6 +10,7 @@
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "TextListProbe.h"
 #include "TypingProbe.h"
 #include "WidgetProbe.h"
 
@@ -27,4 +28,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
 }
