@@ -19,6 +19,7 @@
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
+#include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
@@ -27,6 +28,7 @@
 #include "scrolling/ScrollBarEventProcessor.h"
 #include "sliders/SliderButtonEventProcessor.h"
 #include "sliders/SliderEventProcessor.h"
+#include "spinners/SpinnerEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -47,8 +49,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
   Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 9 CSpinnerEventProcessor
-  // 10 CTestPanelEventProcessor
+  Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
+  Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 

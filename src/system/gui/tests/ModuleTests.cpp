@@ -72,6 +72,8 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {428, "Wexel::CSliderButtonEventProcessor", "CSliderButtonEventProcessor", Wexel::IEventProcessor::iid},
       {60883, "Wexel::CScrollBarEventProcessor", "CScrollBarEventProcessor", Wexel::IEventProcessor::iid},
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {489930, "Wexel::CSpinnerEventProcessor", "CSpinnerEventProcessor", Wexel::IEventProcessor::iid},
+      {429719, "Wexel::CTestPanelEventProcessor", "CTestPanelEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
       {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},

@@ -26,7 +26,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
-  Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
 }
