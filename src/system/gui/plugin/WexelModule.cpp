@@ -7,6 +7,7 @@
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
 #include "buttons/MoveEventProcessor.h"
+#include "choosing/ComboBoxEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
@@ -53,7 +54,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
-  // 16 CComboBoxEventProcessor
+  Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29

@@ -77,6 +77,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
       {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},
+      {53528, "Wexel::CComboBoxEventProcessor", "CComboBoxEventProcessor", Wexel::IEventProcessor::iid},
       {330933, "Wexel::CSelectionGroupEventProcessor", "CSelectionGroupEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},

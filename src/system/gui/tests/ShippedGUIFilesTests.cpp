@@ -172,7 +172,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The edit boxes.
                                                      "EditBox.Grob.qxx", "PasswordEditBox.Grob.qxx",
                                                      // The spinner and the test panel.
-                                                     "Spinner.Grob.qxx", "TestPanel.Grob.qxx"));
+                                                     "Spinner.Grob.qxx", "TestPanel.Grob.qxx",
+                                                     // The combo box.
+                                                     "ComboBox.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

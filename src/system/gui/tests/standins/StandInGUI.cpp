@@ -3,6 +3,7 @@
 // window manager belongs that is none, and the behaviours of the widget test panels that record
 // what their widgets do. Grob files of the tests name them by class name.
 #include "ChoosingProbe.h"
+#include "ComboProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
@@ -27,4 +28,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
 }
