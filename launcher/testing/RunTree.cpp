@@ -22,10 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whole lines only: every line is written with its newline, so a last line without one is still
+// being written by the running program and is left for the next read.
 std::vector<std::string> ReadLines(const fs::path& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (in.eof()) break;
+    lines.push_back(line);
+  }
   return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -196,6 +197,23 @@ TEST(LauncherRunTree, ScriptedInputReachesTheInputSystemsListenerAndRunsTheBinds
   EXPECT_THAT(LinesStartingWith(run.log, "input Fire 2 "), ::testing::Not(IsEmpty()));
   EXPECT_THAT(LinesStartingWith(run.log, "input Turn"), Contains("input Turn 0 20"));
   EXPECT_THAT(LinesStartingWith(run.log, "note"), ElementsAre("note Note"));
+}
+
+}  // namespace
+
+namespace {
+
+// A program still writing its log may have written half a line: the test sees only whole lines.
+TEST(LauncherRunTreeLog, ALineStillBeingWrittenIsLeftForTheNextRead) {
+  LauncherTesting::CRunTree tree({"StandInRoot"});
+  std::FILE* log = std::fopen((tree.Folder() / "standin.log").c_str(), "w");
+  ASSERT_NE(log, nullptr);
+  std::fputs("started\nhalf of a li", log);
+  std::fflush(log);
+  EXPECT_THAT(tree.Log(), ::testing::ElementsAre("started"));
+  std::fputs("ne\n", log);
+  std::fclose(log);
+  EXPECT_THAT(tree.Log(), ::testing::ElementsAre("started", "half of a line"));
 }
 
 }  // namespace
