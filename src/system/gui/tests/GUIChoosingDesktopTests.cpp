@@ -131,18 +131,8 @@ class GUIDesktopChoosing : public CPanelDesktopTest {
 protected:
   GUIDesktopChoosing() { AddChoosingPanel(tree); }
 
-  // The pointer starts beside the panel, where no widget is, so that the first move onto a
-  // widget brings it the mouse whatever an earlier test left. The first waits look at the whole
-  // log, which holds what the panel did as it was loaded and filled.
   bool Start(const std::map<std::string, std::string>& environment = ChoosingStart()) {
-    if (!StartPanel(environment, kReady)) return false;
-    MoveTo(1010, 750);
-    mark = 0;
-    return true;
-  }
-  void Click() {
-    Press();
-    Release();
+    return StartPanelWithPointerAside(environment, kReady);
   }
 
   // Each item's last place and visibility as the probe logged them: the items from `first` on

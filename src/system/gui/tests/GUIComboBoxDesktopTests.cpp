@@ -83,17 +83,7 @@ class GUIDesktopComboBox : public CPanelDesktopTest {
 protected:
   GUIDesktopComboBox() { AddComboPanel(tree); }
 
-  // The pointer starts beside the panel, where no widget is.
-  bool Start() {
-    if (!StartPanel(ComboStart(), kReady)) return false;
-    MoveTo(1010, 750);
-    mark = 0;
-    return true;
-  }
-  void Click() {
-    Press();
-    Release();
-  }
+  bool Start() { return StartPanelWithPointerAside(ComboStart(), kReady); }
   void ClickOn(const BaseRect& rect, const std::string& name) {
     MoveTo(MidX(rect), MidY(rect));
     Await("MSG MouseInMsg " + name);

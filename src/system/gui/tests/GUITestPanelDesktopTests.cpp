@@ -75,17 +75,7 @@ class GUIDesktopTestPanel : public CPanelDesktopTest {
 protected:
   GUIDesktopTestPanel() { AddTestPanel(tree); }
 
-  // The pointer starts beside the panel, where no widget is; the first waits look at the whole log.
-  bool Start() {
-    if (!StartPanel(TestPanelStart(), kReady)) return false;
-    MoveTo(1010, 750);
-    mark = 0;
-    return true;
-  }
-  void Click() {
-    Press();
-    Release();
-  }
+  bool Start() { return StartPanelWithPointerAside(TestPanelStart(), kReady); }
 };
 
 TEST_F(GUIDesktopTestPanel, DraggingTheSliderAndSteppingTheSpinnerShowTheirValuesInTheTexts) {

@@ -76,13 +76,7 @@ class GUIDesktopTextList : public CPanelDesktopTest {
 protected:
   GUIDesktopTextList() { AddTextListPanel(tree); }
 
-  // The pointer starts beside the panel, where no widget is.
-  bool Start() {
-    if (!StartPanel(TextListStart(), kReady)) return false;
-    MoveTo(1010, 750);
-    mark = 0;
-    return true;
-  }
+  bool Start() { return StartPanelWithPointerAside(TextListStart(), kReady); }
   void ClickAt(int x, int y, const std::string& over) {
     MoveTo(x, y);
     Await("MSG MouseInMsg " + over);

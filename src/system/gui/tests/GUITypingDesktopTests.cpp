@@ -301,16 +301,7 @@ class GUIDesktopTyping : public CPanelDesktopTest {
 protected:
   GUIDesktopTyping() { AddTypingPanel(tree); }
 
-  bool Start() {
-    if (!StartPanel(TypingStart(), kReady)) return false;
-    MoveTo(1010, 750);
-    mark = 0;
-    return true;
-  }
-  void Click() {
-    Press();
-    Release();
-  }
+  bool Start() { return StartPanelWithPointerAside(TypingStart(), kReady); }
   void ClickInto(const BaseRect& box) {
     MoveTo(box.left + 2, (box.top + box.bottom) / 2);
     Click();

@@ -71,6 +71,16 @@ protected:
     return window != 0 && !LauncherTesting::WaitForLineStartingWith(tree, ready).empty();
   }
 
+  // StartPanel with the pointer then put beside the panel, where no widget is, so that the first
+  // move onto a widget brings it the mouse whatever an earlier test left. The first waits look at
+  // the whole log, which holds what the panel did as it was loaded and filled.
+  bool StartPanelWithPointerAside(const std::map<std::string, std::string>& environment, const std::string& ready) {
+    if (!StartPanel(environment, ready)) return false;
+    MoveTo(1010, 750);
+    mark = 0;
+    return true;
+  }
+
   void MoveTo(int x, int y) {
     Mark();
     this->x.MovePointer(window, x, y);
@@ -83,6 +93,10 @@ protected:
   void Release() {
     Mark();
     x.ReleaseButton(1);
+  }
+  void Click() {
+    Press();
+    Release();
   }
   void TurnWheel(int notches) {
     Mark();
