@@ -1,1 +1,103 @@
-// The colliders.
+#include "colliders/HLCollider.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ErrorHandler.h"
+#include "Math/TransformOps.h"
+#include "Mirevo/ISceneGraphNode.h"
+#include "Voxadel/IMeshBuffer.h"
+#include "colliders/ColliderMeshes.h"
+
+namespace Mirevo {
+
+using namespace Varnoth;
+
+CHLCollider::CHLCollider() {
+  m_collider.SetClosestHit(true);
+  m_collider.SetCulling(true);
+  m_collider.SetDestination(&m_runFaces);
+}
+
+void CHLCollider::Clear() {
+  m_items.clear();
+  m_worlds.clear();
+  m_models.clear();
+  m_faces.clear();
+  m_hitItem = nullptr;
+}
+
+Long CHLCollider::AddMesh(ICommon* item, const Math::CTransformf& world) {
+  m_items.push_back(item);
+  m_worlds.push_back(Math::ToMatrix4(world));
+  return static_cast<Long>(m_items.size()) - 1;
+}
+
+Long CHLCollider::AddMeshBuffer(ICommon* item, const Math::CTransformf& world) { return AddMesh(item, world); }
+
+Long CHLCollider::AddNode(ISceneGraphNode* node) {
+  if (node != nullptr) {
+    if (ICommon* content = node->GetContent()) {
+      const Math::CTransformf* world = node->GetWorldTransform();
+      const Math::CTransformf placement = world != nullptr ? *world : Math::CTransformf::Identity();
+      if (ICommon* buffer = content->GetInterface(Voxadel::IMeshBuffer::iid))
+        AddMeshBuffer(buffer, placement);
+      else if (ICommon* holder = content->GetInterface(Voxadel::IMeshHolder::iid))
+        AddMesh(holder, placement);
+    }
+    for (ULong child = 0; child < node->GetNumChildren(); ++child) AddNode(node->GetChild(child));
+  }
+  return static_cast<Long>(m_items.size()) - 1;
+}
+
+void CHLCollider::SetTransform(Long index, const Math::CTransformf& world) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_worlds.size()) return;
+  m_worlds[index] = Math::ToMatrix4(world);
+}
+
+void CHLCollider::Build(bool closestHit, bool culling) {
+  m_closestHit = closestHit;
+  m_collider.SetClosestHit(closestHit);
+  m_collider.SetCulling(culling);
+  m_hitItem = nullptr;
+  m_faces.clear();
+  m_models.clear();
+  std::vector<std::unique_ptr<Colliders::CCollisionModel>> models;
+  for (std::size_t item = 0; item < m_items.size(); ++item) models.push_back(BuildModel(item));
+  m_models = std::move(models);
+}
+
+std::unique_ptr<Colliders::CCollisionModel> CHLCollider::BuildModel(std::size_t item) const {
+  const std::string whose = "CHLCollider::Build: item " + std::to_string(item);
+  const std::optional<CItemMesh> mesh = ReadItemMesh(m_items[item]);
+  if (!mesh) Raise((whose + " answers neither IMeshBuffer nor IMeshHolder with a mesh").c_str());
+  CheckFaces(mesh->Arrays(), whose);
+  return std::make_unique<Colliders::CCollisionModel>(mesh->Arrays());
+}
+
+// Every model is tried: a ray that misses the first mesh may hit another.
+bool CHLCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction) {
+  m_hitItem = nullptr;
+  m_faces.clear();
+  const Colliders::CRay ray{origin, direction};
+  std::optional<std::size_t> kept;
+  for (std::size_t model = 0; model < m_models.size(); ++model) {
+    if (!m_collider.Collide(ray, *m_models[model], &m_worlds[model])) continue;
+    if (kept && m_runFaces.front().distance >= m_faces.front().distance) continue;
+    std::swap(m_faces, m_runFaces);
+    kept = model;
+    if (!m_closestHit) break;
+  }
+  if (kept) m_hitItem = m_items[*kept];
+  return kept.has_value();
+}
+
+bool CHLCollider::GetClosestFace(CollisionFace& face) {
+  if (m_faces.empty()) return false;
+  const Colliders::CCollisionFace& first = m_faces.front();
+  face = {first.index, first.distance, first.u, first.v};
+  return true;
+}
+
+}  // namespace Mirevo
