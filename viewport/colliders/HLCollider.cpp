@@ -22,7 +22,7 @@ CHLCollider::CHLCollider() {
 
 void CHLCollider::Clear() {
   m_items.clear();
-  m_worlds.clear();
+  m_placements.clear();
   m_models.clear();
   m_faces.clear();
   m_hitItem = nullptr;
@@ -30,7 +30,7 @@ void CHLCollider::Clear() {
 
 Long CHLCollider::AddMesh(ICommon* item, const Math::CTransformf& world) {
   m_items.push_back(item);
-  m_worlds.push_back(Math::ToMatrix4(world));
+  m_placements.emplace_back(Math::ToMatrix4(world));
   return static_cast<Long>(m_items.size()) - 1;
 }
 
@@ -52,8 +52,8 @@ Long CHLCollider::AddNode(ISceneGraphNode* node) {
 }
 
 void CHLCollider::SetTransform(Long index, const Math::CTransformf& world) {
-  if (index < 0 || static_cast<std::size_t>(index) >= m_worlds.size()) return;
-  m_worlds[index] = Math::ToMatrix4(world);
+  if (index < 0 || static_cast<std::size_t>(index) >= m_placements.size()) return;
+  m_placements[index] = Colliders::CPlacement(Math::ToMatrix4(world));
 }
 
 void CHLCollider::Build(bool closestHit, bool culling) {
@@ -83,7 +83,7 @@ bool CHLCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& di
   const Colliders::CRay ray{origin, direction};
   std::optional<std::size_t> kept;
   for (std::size_t model = 0; model < m_models.size(); ++model) {
-    if (!m_collider.Collide(ray, *m_models[model], &m_worlds[model])) continue;
+    if (!m_collider.Collide(ray, *m_models[model], m_placements[model])) continue;
     if (kept && m_runFaces.front().distance >= m_faces.front().distance) continue;
     std::swap(m_faces, m_runFaces);
     kept = model;

@@ -7,7 +7,6 @@
 
 #include "Colliders/CollisionModel.h"
 #include "Colliders/RayCollider.h"
-#include "Math/Matrix.h"
 #include "Mirevo/IMeshCollider.h"
 
 namespace Mirevo {
@@ -50,7 +49,7 @@ private:
   std::unique_ptr<Varnoth::Colliders::CCollisionModel> BuildModel(std::size_t item) const;
 
   std::vector<Varnoth::ICommon*> m_items;  // not referenced: their owners keep them
-  std::vector<Varnoth::Math::CMatrix4f> m_worlds;
+  std::vector<Varnoth::Colliders::CPlacement> m_placements;  // from each item's world matrix
   std::vector<std::unique_ptr<Varnoth::Colliders::CCollisionModel>> m_models;
   Varnoth::Colliders::CRayCollider m_collider;
   bool m_closestHit = true;

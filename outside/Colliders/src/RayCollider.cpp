@@ -10,21 +10,6 @@ namespace Varnoth::Colliders {
 
 namespace {
 
-Math::CTransformf PlacementOf(const Math::CMatrix4f& world) {
-  Math::CTransformf placement;
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column) placement.basis.m[row][column] = world.m[row][column];
-  placement.translation = {world.m[3][0], world.m[3][1], world.m[3][2]};
-  return placement;
-}
-
-// Not renormalised: a distance along the model-space ray is the same along the world's.
-CRay IntoModel(const CRay& ray, const Math::CMatrix4f* world) {
-  if (world == nullptr) return ray;
-  const Math::CTransformf inverse = Math::Inverse(PlacementOf(*world));
-  return {Math::TransformPoint(inverse, ray.origin), Math::TransformDirection(inverse, ray.direction)};
-}
-
 void SetRay(RTCRay& embree, const CRay& ray) {
   embree.org_x = ray.origin.x;
   embree.org_y = ray.origin.y;
@@ -52,10 +37,28 @@ CRunContext RunOn(const CCollisionModel& model, bool culling, std::vector<CColli
 
 }  // namespace
 
+CPlacement::CPlacement(const Math::CMatrix4f& world) {
+  Math::CTransformf placement;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) placement.basis.m[row][column] = world.m[row][column];
+  placement.translation = {world.m[3][0], world.m[3][1], world.m[3][2]};
+  m_identity = placement == Math::CTransformf::Identity();
+  m_inverse = Math::Inverse(placement);
+}
+
+CRay CPlacement::IntoModel(const CRay& ray) const {
+  if (m_identity) return ray;
+  return {Math::TransformPoint(m_inverse, ray.origin), Math::TransformDirection(m_inverse, ray.direction)};
+}
+
 bool CRayCollider::Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world) {
+  return Collide(ray, model, world != nullptr ? CPlacement(*world) : CPlacement());
+}
+
+bool CRayCollider::Collide(const CRay& ray, const CCollisionModel& model, const CPlacement& placement) {
   std::vector<CCollisionFace>& faces = m_destination != nullptr ? *m_destination : m_scratch;
   faces.clear();
-  const CRay local = IntoModel(ray, world);
+  const CRay local = placement.IntoModel(ray);
   if (m_firstContact)
     m_contact = RecordFaces(local, model, faces, ContactFilter);
   else if (m_closestHit)

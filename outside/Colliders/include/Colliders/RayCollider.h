@@ -7,6 +7,7 @@
 #include "Colliders/CollisionModel.h"
 #include "Math/Matrix.h"
 #include "Math/Point.h"
+#include "Math/Transform.h"
 
 struct RTCFilterFunctionNArguments;
 
@@ -15,6 +16,23 @@ namespace Varnoth::Colliders {
 struct CRay {
   Math::CPoint3f origin;
   Math::CPoint3f direction;  // any length: distances come back in lengths of it
+};
+
+// Where a model stands in the world, kept as what a ray needs: the way back into model space.
+class CPlacement {
+public:
+  // In world space.
+  CPlacement() = default;
+  // Three rotation rows, then the translation row (the fourth column is not read).
+  explicit CPlacement(const Math::CMatrix4f& world);
+
+  // The ray in model space, its direction not renormalised: a distance along it is the same
+  // along the world's ray.
+  CRay IntoModel(const CRay& ray) const;
+
+private:
+  bool m_identity = true;
+  Math::CTransformf m_inverse = Math::CTransformf::Identity();
 };
 
 class CRayCollider {
@@ -28,11 +46,10 @@ public:
   // Where each run puts the faces touched, replacing what was there; null keeps none.
   void SetDestination(std::vector<CCollisionFace>* faces) { m_destination = faces; }
 
-  // The ray in world space against `model`, which `world` places in the world (three rotation
-  // rows, then the translation row; null: the model is in world space). The ray enters model
-  // space through the inverse, its direction not renormalised, so distances are the world's.
-  // True when a face was touched.
-  bool Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world = nullptr);
+  // The ray in world space against `model` standing at `placement`. True when a face was touched.
+  bool Collide(const CRay& ray, const CCollisionModel& model, const CPlacement& placement = {});
+  // The same with the placement made from `world` (null: in world space).
+  bool Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world);
   bool GetContactStatus() const { return m_contact; }
 
 private:
