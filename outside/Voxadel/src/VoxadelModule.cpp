@@ -9,6 +9,7 @@
 #include "Voxadel/BaseGrobContainer.h"
 #include "Voxadel/GrobManager.h"
 #include "meshes/BoxHull.h"
+#include "meshes/MeshBuffer.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
@@ -21,4 +22,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CQuadRepresentation>(kernel);
   Varnoth::Core::RegisterClass<CFontObject>(kernel);
   Varnoth::Core::RegisterClass<CBoxHull>(kernel);
+  Varnoth::Core::RegisterClass<CMeshBuffer>(kernel);
 }
