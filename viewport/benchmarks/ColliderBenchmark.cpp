@@ -15,6 +15,7 @@
 #include "Math/PointOps.h"
 #include "SceneViews.h"
 #include "Shapes.h"
+#include "Kernel.h"
 #include "colliders/HLCollider.h"
 
 namespace {
@@ -147,8 +148,20 @@ AutoPtr<Mirevo::CHLCollider> BuiltCollider(ICommon* mesh) {
   return collider;
 }
 
+// The scene-object library's mesh buffer holding the torus, made by a started kernel.
+AutoPtr<ICommon> MeshBufferOf(std::size_t faces) {
+  static const bool started = [] {
+    Core::CKernel& kernel = Core::CKernel::GetInstance();
+    kernel.Init();
+    return ColliderTesting::RegisterVoxadelClasses(kernel);
+  }();
+  if (!started) return nullptr;
+  return ColliderTesting::MeshBufferOf(TorusOf(faces));
+}
+
 void Collider(benchmark::State& state) {
-  AutoPtr<ICommon> mesh = ColliderTesting::MeshBufferOf(TorusOf(std::size_t(state.range(0))));
+  AutoPtr<ICommon> mesh = MeshBufferOf(std::size_t(state.range(0)));
+  if (mesh == nullptr) return state.SkipWithError("no mesh buffer");
   AutoPtr<Mirevo::CHLCollider> collider = BuiltCollider(mesh);
   std::int64_t contacts = 0;
   for (auto _ : state) {
@@ -166,7 +179,8 @@ void Collider(benchmark::State& state) {
 }
 
 void ColliderBuild(benchmark::State& state) {
-  AutoPtr<ICommon> mesh = ColliderTesting::MeshBufferOf(TorusOf(std::size_t(state.range(0))));
+  AutoPtr<ICommon> mesh = MeshBufferOf(std::size_t(state.range(0)));
+  if (mesh == nullptr) return state.SkipWithError("no mesh buffer");
   for (auto _ : state) benchmark::DoNotOptimize(BuiltCollider(mesh).Get());
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Test meshes as the colliders' two kinds of source: a holder of a simple mesh (16-bit indices) and
 // a mesh buffer. Both are also render clients, so that a scene node can hold them as its content.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "BaseObject.h"
+#include "Kernel.h"
 #include "Math/TransformOps.h"
 #include "RecordingRenderSystem.h"
 #include "Render/IRenderSystemClient.h"
@@ -48,49 +51,26 @@ public:
   Voxadel::CSimpleMesh mesh;
 };
 
-// A mesh buffer over plain arrays: vertices and faces only.
-class CArrayMeshBuffer : public CSilentContent<Voxadel::IMeshBuffer> {
-public:
-  explicit CArrayMeshBuffer(const CTestMesh& source) : positions(source.positions) {
-    for (std::size_t face = 0; face < source.FaceCount(); ++face)
-      faces.push_back({{source.indices[3 * face], source.indices[3 * face + 1], source.indices[3 * face + 2]}, 0});
-  }
-  const char* GetName() override { return "ArrayMeshBuffer"; }
-
-  void SetNumVertices(ULong count, ULong) override { positions.resize(count); }
-  ULong GetNumVertices() override { return static_cast<ULong>(positions.size()); }
-  Math::CPoint3f GetVertex(ULong vertex) override { return positions.at(vertex); }
-  void SetVertex(ULong vertex, const Math::CPoint3f& position) override { positions.at(vertex) = position; }
-  ULong AddVertex(const Math::CPoint3f& position) override {
-    positions.push_back(position);
-    return static_cast<ULong>(positions.size() - 1);
-  }
-  void SetNumFaces(ULong count, ULong) override { faces.resize(count); }
-  ULong GetNumFaces() override { return static_cast<ULong>(faces.size()); }
-  Voxadel::MeshFace GetFace(ULong face) override { return faces.at(face); }
-  void SetFace(ULong face, const Voxadel::MeshFace& value) override { faces.at(face) = value; }
-  ULong AddFace(const Voxadel::MeshFace& value) override {
-    faces.push_back(value);
-    return static_cast<ULong>(faces.size() - 1);
-  }
-  void SetNumColorChannels(ULong) override {}
-  ULong AddColor(const float*) override { return 0; }
-  void SetColorFace(ULong, const std::uint32_t*) override {}
-  void ComputeBoundingBox() override {}
-  Math::CAABBox GetBoundingBox() override { return {}; }
-  bool Update(bool) override { return true; }
-  ICommon* GetBuiltObject() override { return nullptr; }
-  void SetMaterial(ULong, Render::IMaterialResource*) override {}
-  Math::CPoint3f GetVertexNormal(ULong) override { return {}; }
-
-  std::vector<Math::CPoint3f> positions;
-  std::vector<Voxadel::MeshFace> faces;
-};
+// The scene-object library's classes, registered as the kernel does when it loads the library
+// (the mesh buffer among them). The library is loaded already: this program links it.
+inline bool RegisterVoxadelClasses(Core::CKernel& kernel) {
+  void* loaded = dlopen("Voxadel.so", RTLD_NOW | RTLD_NOLOAD);
+  if (loaded == nullptr) return false;
+  auto registerObjects = reinterpret_cast<void (*)(Core::CKernel&)>(dlsym(loaded, "RegisterObjects"));
+  if (registerObjects != nullptr) registerObjects(kernel);
+  dlclose(loaded);
+  return registerObjects != nullptr;
+}
 
 // The source a collider registers, as the interface it looks for first.
+// The mesh buffer is the scene-object library's own, made by the kernel.
 inline AutoPtr<ICommon> MeshBufferOf(const CTestMesh& mesh) {
-  AutoPtr<CArrayMeshBuffer> buffer = recording::Made<CArrayMeshBuffer>(mesh);
-  return static_cast<Voxadel::IMeshBuffer*>(buffer.Get());
+  AutoPtr<Voxadel::IMeshBuffer> buffer = Core::CreateObjectByImplID(704804);
+  if (buffer == nullptr) return nullptr;
+  for (const Math::CPoint3f& p : mesh.positions) buffer->AddVertex(p);
+  for (std::size_t face = 0; face < mesh.FaceCount(); ++face)
+    buffer->AddFace({{mesh.indices[3 * face], mesh.indices[3 * face + 1], mesh.indices[3 * face + 2]}, 0});
+  return static_cast<ICommon*>(buffer.Get());
 }
 inline AutoPtr<ICommon> MeshHolderOf(const CTestMesh& mesh) {
   AutoPtr<CTestMeshHolder> holder = recording::Made<CTestMeshHolder>(mesh);

@@ -181,6 +181,10 @@ CTestMesh Sphere() { return MakeSphere({.slices = 24, .stacks = 12}); }
 
 class ColliderTest : public SimpleMeshesTesting::SimpleMeshesTest {
 protected:
+  void SetUp() override {
+    SimpleMeshesTest::SetUp();
+    ASSERT_TRUE(RegisterVoxadelClasses(kernel));
+  }
   AutoPtr<Mirevo::IMeshCollider> NewCollider() {
     AutoPtr<Mirevo::IMeshCollider> collider = AutoPtr<ICommon>(kernel.CreateObject(821534));
     EXPECT_NE(collider, nullptr);
