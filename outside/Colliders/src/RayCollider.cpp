@@ -4,7 +4,6 @@
 
 #include "HitFilters.h"
 #include "Math/Inverse.h"
-#include "Math/TransformOps.h"
 
 namespace Varnoth::Colliders {
 
@@ -44,11 +43,6 @@ CPlacement::CPlacement(const Math::CMatrix4f& world) {
   placement.translation = {world.m[3][0], world.m[3][1], world.m[3][2]};
   m_identity = placement == Math::CTransformf::Identity();
   m_inverse = Math::Inverse(placement);
-}
-
-CRay CPlacement::IntoModel(const CRay& ray) const {
-  if (m_identity) return ray;
-  return {Math::TransformPoint(m_inverse, ray.origin), Math::TransformDirection(m_inverse, ray.direction)};
 }
 
 bool CRayCollider::Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world) {

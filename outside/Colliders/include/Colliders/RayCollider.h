@@ -8,6 +8,7 @@
 #include "Math/Matrix.h"
 #include "Math/Point.h"
 #include "Math/Transform.h"
+#include "Math/TransformOps.h"
 
 struct RTCFilterFunctionNArguments;
 
@@ -28,7 +29,10 @@ public:
 
   // The ray in model space, its direction not renormalised: a distance along it is the same
   // along the world's ray.
-  CRay IntoModel(const CRay& ray) const;
+  CRay IntoModel(const CRay& ray) const {
+    if (m_identity) return ray;
+    return {Math::TransformPoint(m_inverse, ray.origin), Math::TransformDirection(m_inverse, ray.direction)};
+  }
 
 private:
   bool m_identity = true;
