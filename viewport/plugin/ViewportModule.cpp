@@ -21,6 +21,7 @@
 #include "colliders/HLCollider.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
+#include "scenegraph/SceneGraphNode.h"
 
 using namespace Varnoth;
 
@@ -31,7 +32,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 1 CViewport
   // 2 CEventManager
-  // 3 CSceneGraphNode
+  Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
   // 5 CPointsCollection
   // 6 C3DPolyline

@@ -18,12 +18,16 @@ public:
   virtual Varnoth::Render::IRenderSystemClient* GetContent() = 0;                // 5
   virtual void SetParent(ISceneGraphNode* parent) = 0;                           // 6
   virtual ISceneGraphNode* GetParent() = 0;                                      // 7
+  // Appends the child and becomes its parent; a null child is not taken.
   virtual void AddChild(ISceneGraphNode* child) = 0;                             // 8
   // Null for an index out of range.
   virtual ISceneGraphNode* GetChild(Varnoth::ULong index) = 0;                   // 9
-  // Nothing for an index out of range.
+  // Nothing for an index out of range or a null child. The new child gets this node as its parent,
+  // the replaced one loses it.
   virtual void SetChild(Varnoth::ULong index, ISceneGraphNode* child) = 0;       // 10
   virtual Varnoth::ULong GetNumChildren() = 0;                                   // 11
+  // Removing clears the selection of the node's viewport. Removed children lose their parent, as
+  // do the children of a node that ends.
   virtual bool RemoveChild(ISceneGraphNode* child) = 0;                          // 12
   virtual void RemoveAllChildren() = 0;                                          // 13
   virtual void SetTransform(const Varnoth::Math::CTransformf& local) = 0;        // 14
