@@ -388,48 +388,24 @@ TEST_F(ColliderTest, RefuseBrokenMeshesAtBuild) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------------
-// A scene graph of stand-in nodes: each node's mesh content registered with its world transform.
-
-class CTestNode : public CObject<CBaseObject, Mirevo::ISceneGraphNode> {
-public:
-  CTestNode(ICommon* content, const CTransformf& world) : world(world) {
-    if (content != nullptr)
-      this->content = static_cast<Render::IRenderSystemClient*>(content->GetInterface(Render::IRenderSystemClient::iid));
-  }
-  const char* GetName() override { return "TestNode"; }
-
-  void SetContent(Render::IRenderSystemClient* c) override { content = c; }
-  Render::IRenderSystemClient* GetContent() override { return content; }
-  void SetParent(ISceneGraphNode*) override {}
-  ISceneGraphNode* GetParent() override { return nullptr; }
-  void AddChild(ISceneGraphNode* child) override { children.push_back(child); }
-  ISceneGraphNode* GetChild(ULong index) override { return index < children.size() ? children[index].Get() : nullptr; }
-  void SetChild(ULong, ISceneGraphNode*) override {}
-  ULong GetNumChildren() override { return static_cast<ULong>(children.size()); }
-  bool RemoveChild(ISceneGraphNode*) override { return false; }
-  void RemoveAllChildren() override { children.clear(); }
-  void SetTransform(const CTransformf&) override {}
-  const CTransformf& GetTransform() override { return world; }
-  const CTransformf* GetWorldTransform() override { return &world; }
-  void GetBoundingBox(Math::CAABBox&) override {}
-  void SetViewport(Mirevo::IViewport*) override {}
-  Mirevo::IViewport* GetViewport() override { return nullptr; }
-
-  AutoPtr<Render::IRenderSystemClient> content;
-  std::vector<AutoPtr<Mirevo::ISceneGraphNode>> children;
-  CTransformf world;
-};
+// A scene graph: each node's mesh content registered with the node's world transform.
 
 TEST_F(ColliderTest, RegisterTheMeshesOfANodeAndItsDescendants) {
   const CTestMesh sphere = Sphere();
-  AutoPtr<ICommon> holder = MeshHolderOf(sphere), buffer = MeshBufferOf(sphere);
-  auto root = recording::Made<CTestNode>(holder, Moved({0, 0, 5}));
-  auto child = recording::Made<CTestNode>(nullptr, Moved({0, 0, 0}));
-  auto grandchild = recording::Made<CTestNode>(buffer, Moved({3, 0, 5}));
-  auto drawingOnly = recording::Made<CTestNode>(NoMesh(), Moved({-3, 0, 5}));
+  AutoPtr<ICommon> holder = MeshHolderOf(sphere), buffer = MeshBufferOf(sphere), drawingOnly = NoMesh();
+  auto node = [&](ICommon* content, const CPoint3f& at) {
+    AutoPtr<Mirevo::ISceneGraphNode> made = kernel.CreateObject(692383);
+    EXPECT_NE(made, nullptr);
+    if (content != nullptr)
+      made->SetContent(static_cast<Render::IRenderSystemClient*>(content->GetInterface(Render::IRenderSystemClient::iid)));
+    made->SetTransform(Moved(at));
+    return made;
+  };
+  // World places: the root's sphere at (0, 0, 5), the grandchild's at (3, 0, 5), the drawing at (-3, 0, 5).
+  AutoPtr<Mirevo::ISceneGraphNode> root = node(holder, {0, 0, 5}), child = node(nullptr, {1, 0, 0}),
+                                   grandchild = node(buffer, {2, 0, 0}), drawing = node(drawingOnly, {-3, 0, 0});
   root->AddChild(child);
-  root->AddChild(drawingOnly);
+  root->AddChild(drawing);
   child->AddChild(grandchild);
 
   AutoPtr<Mirevo::IMeshCollider> collider = NewCollider();
@@ -440,7 +416,7 @@ TEST_F(ColliderTest, RegisterTheMeshesOfANodeAndItsDescendants) {
     CPoint3f origin;
     ICommon* item;
   };
-  for (const Row& row : {Row{{0, 0, 0}, holder}, Row{{3, 0, 0}, buffer}, Row{{-3, 0, 0}, nullptr}}) {
+  for (const Row& row : {Row{{0, 0, 0}, holder}, Row{{3, 0, 0}, buffer}, Row{{-3, 0, 0}, nullptr}, Row{{1.5f, 0, 0}, nullptr}}) {
     SCOPED_TRACE(row.origin.x);
     const CAnswer answer = Ask(*collider, {row.origin, {0, 0, 1}});
     EXPECT_EQ(collider->GetHitItem(), row.item);
