@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "ErrorHandler.h"
 #include "Math/TransformOps.h"
@@ -17,14 +16,13 @@ using namespace Varnoth;
 CHLCollider::CHLCollider() {
   m_collider.SetClosestHit(true);
   m_collider.SetCulling(true);
-  m_collider.SetDestination(&m_runFaces);
 }
 
 void CHLCollider::Clear() {
   m_items.clear();
   m_placements.clear();
   m_models.clear();
-  m_faces.clear();
+  KeptFaces().clear();
   m_hitItem = nullptr;
 }
 
@@ -61,7 +59,7 @@ void CHLCollider::Build(bool closestHit, bool culling) {
   m_collider.SetClosestHit(closestHit);
   m_collider.SetCulling(culling);
   m_hitItem = nullptr;
-  m_faces.clear();
+  KeptFaces().clear();
   m_models.clear();
   std::vector<std::unique_ptr<Colliders::CCollisionModel>> models;
   for (std::size_t item = 0; item < m_items.size(); ++item) models.push_back(BuildModel(item));
@@ -79,13 +77,13 @@ std::unique_ptr<Colliders::CCollisionModel> CHLCollider::BuildModel(std::size_t 
 // Every model is tried: a ray that misses the first mesh may hit another.
 bool CHLCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction) {
   m_hitItem = nullptr;
-  m_faces.clear();
-  const Colliders::CRay ray{origin, direction};
+  KeptFaces().clear();
   std::optional<std::size_t> kept;
   for (std::size_t model = 0; model < m_models.size(); ++model) {
-    if (!m_collider.Collide(ray, *m_models[model], m_placements[model])) continue;
-    if (kept && m_runFaces.front().distance >= m_faces.front().distance) continue;
-    std::swap(m_faces, m_runFaces);
+    m_collider.SetDestination(&TrialFaces());
+    if (!m_collider.Collide(origin, direction, *m_models[model], m_placements[model])) continue;
+    if (kept && TrialFaces().front().distance >= KeptFaces().front().distance) continue;
+    m_kept = 1 - m_kept;
     kept = model;
     if (!m_closestHit) break;
   }
@@ -94,8 +92,8 @@ bool CHLCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& di
 }
 
 bool CHLCollider::GetClosestFace(CollisionFace& face) {
-  if (m_faces.empty()) return false;
-  const Colliders::CCollisionFace& first = m_faces.front();
+  if (KeptFaces().empty()) return false;
+  const Colliders::CCollisionFace& first = KeptFaces().front();
   face = {first.index, first.distance, first.u, first.v};
   return true;
 }

@@ -2,6 +2,7 @@
 // The collider of registered meshes: one collision model per mesh source (a mesh buffer or a
 // holder of a simple mesh) with its world matrix, and one ray collider whose faces it keeps. Every
 // model is tried; the nearest contact wins (with closest hit off, the first model touched).
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,11 @@ private:
   std::vector<std::unique_ptr<Varnoth::Colliders::CCollisionModel>> m_models;
   Varnoth::Colliders::CRayCollider m_collider;
   bool m_closestHit = true;
-  std::vector<Varnoth::Colliders::CCollisionFace> m_faces;     // of the contact kept
-  std::vector<Varnoth::Colliders::CCollisionFace> m_runFaces;  // of the model being tried
+  // Two face lists: the one of the contact kept and the one the next model is tried into.
+  std::vector<Varnoth::Colliders::CCollisionFace>& KeptFaces() { return m_faceLists[m_kept]; }
+  std::vector<Varnoth::Colliders::CCollisionFace>& TrialFaces() { return m_faceLists[1 - m_kept]; }
+  std::array<std::vector<Varnoth::Colliders::CCollisionFace>, 2> m_faceLists;
+  std::size_t m_kept = 0;
   Varnoth::ICommon* m_hitItem = nullptr;
 };
 

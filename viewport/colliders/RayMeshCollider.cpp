@@ -39,7 +39,7 @@ bool CRayMeshCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3
 bool CRayMeshCollider::CollideWith(const Math::CPoint3f& origin, const Math::CPoint3f& direction,
                                    const Math::CMatrix4f* world) {
   if (m_model == nullptr) return false;
-  return m_collider.Collide({origin, direction}, *m_model, world);
+  return m_collider.Collide(origin, direction, *m_model, world);
 }
 
 bool CRayMeshCollider::ProcessEvent(ViewportEvent3D* event) {

@@ -9,13 +9,14 @@ namespace Varnoth::Colliders {
 
 namespace {
 
-void SetRay(RTCRay& embree, const CRay& ray) {
-  embree.org_x = ray.origin.x;
-  embree.org_y = ray.origin.y;
-  embree.org_z = ray.origin.z;
-  embree.dir_x = ray.direction.x;
-  embree.dir_y = ray.direction.y;
-  embree.dir_z = ray.direction.z;
+// Field by field: the ray's points were usually written just before, a float at a time.
+void SetRay(RTCRay& embree, const Math::CPoint3f& origin, const Math::CPoint3f& direction) {
+  embree.org_x = origin.x;
+  embree.org_y = origin.y;
+  embree.org_z = origin.z;
+  embree.dir_x = direction.x;
+  embree.dir_y = direction.y;
+  embree.dir_z = direction.z;
   embree.tnear = 0.0f;
   embree.tfar = std::numeric_limits<float>::infinity();
   embree.time = 0.0f;
@@ -45,27 +46,34 @@ CPlacement::CPlacement(const Math::CMatrix4f& world) {
   m_inverse = Math::Inverse(placement);
 }
 
-bool CRayCollider::Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world) {
-  return Collide(ray, model, world != nullptr ? CPlacement(*world) : CPlacement());
+bool CRayCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+                           const Math::CMatrix4f* world) {
+  return Collide(origin, direction, model, world != nullptr ? CPlacement(*world) : CPlacement());
 }
 
-bool CRayCollider::Collide(const CRay& ray, const CCollisionModel& model, const CPlacement& placement) {
+bool CRayCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+                           const CPlacement& placement) {
+  if (placement.IsIdentity()) return Run(origin, direction, model);
+  return Run(placement.OriginIntoModel(origin), placement.DirectionIntoModel(direction), model);
+}
+
+bool CRayCollider::Run(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model) {
   std::vector<CCollisionFace>& faces = m_destination != nullptr ? *m_destination : m_scratch;
   faces.clear();
-  const CRay local = placement.IntoModel(ray);
   if (m_firstContact)
-    m_contact = RecordFaces(local, model, faces, ContactFilter);
+    m_contact = RecordFaces(origin, direction, model, faces, ContactFilter);
   else if (m_closestHit)
-    m_contact = NearestFace(local, model, faces);
+    m_contact = NearestFace(origin, direction, model, faces);
   else
-    m_contact = RecordFaces(local, model, faces, EveryFaceFilter);
+    m_contact = RecordFaces(origin, direction, model, faces, EveryFaceFilter);
   return m_contact;
 }
 
-bool CRayCollider::NearestFace(const CRay& ray, const CCollisionModel& model, std::vector<CCollisionFace>& faces) const {
+bool CRayCollider::NearestFace(const Math::CPoint3f& origin, const Math::CPoint3f& direction,
+                               const CCollisionModel& model, std::vector<CCollisionFace>& faces) const {
   CRunContext run = RunOn(model, m_culling, faces, m_culling ? CullingFilter : nullptr);
   RTCRayHit hit;
-  SetRay(hit.ray, ray);
+  SetRay(hit.ray, origin, direction);
   hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
   hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
   rtcIntersect1(model.Scene(), &run.embree, &hit);
@@ -75,11 +83,12 @@ bool CRayCollider::NearestFace(const CRay& ray, const CCollisionModel& model, st
 }
 
 // The filter records the faces touched; the run itself only says whether the ray got through.
-bool CRayCollider::RecordFaces(const CRay& ray, const CCollisionModel& model, std::vector<CCollisionFace>& faces,
+bool CRayCollider::RecordFaces(const Math::CPoint3f& origin, const Math::CPoint3f& direction,
+                               const CCollisionModel& model, std::vector<CCollisionFace>& faces,
                                void (*recorder)(const RTCFilterFunctionNArguments*)) const {
   CRunContext run = RunOn(model, m_culling, faces, recorder);
   RTCRay occlusion;
-  SetRay(occlusion, ray);
+  SetRay(occlusion, origin, direction);
   rtcOccluded1(model.Scene(), &run.embree, &occlusion);
   return !faces.empty();
 }

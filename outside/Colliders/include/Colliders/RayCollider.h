@@ -14,11 +14,6 @@ struct RTCFilterFunctionNArguments;
 
 namespace Varnoth::Colliders {
 
-struct CRay {
-  Math::CPoint3f origin;
-  Math::CPoint3f direction;  // any length: distances come back in lengths of it
-};
-
 // Where a model stands in the world, kept as what a ray needs: the way back into model space.
 class CPlacement {
 public:
@@ -27,11 +22,12 @@ public:
   // Three rotation rows, then the translation row (the fourth column is not read).
   explicit CPlacement(const Math::CMatrix4f& world);
 
-  // The ray in model space, its direction not renormalised: a distance along it is the same
-  // along the world's ray.
-  CRay IntoModel(const CRay& ray) const {
-    if (m_identity) return ray;
-    return {Math::TransformPoint(m_inverse, ray.origin), Math::TransformDirection(m_inverse, ray.direction)};
+  bool IsIdentity() const { return m_identity; }
+  // A ray's origin and direction in model space, the direction not renormalised: a distance along
+  // it is the same along the world's ray.
+  Math::CPoint3f OriginIntoModel(const Math::CPoint3f& origin) const { return Math::TransformPoint(m_inverse, origin); }
+  Math::CPoint3f DirectionIntoModel(const Math::CPoint3f& direction) const {
+    return Math::TransformDirection(m_inverse, direction);
   }
 
 private:
@@ -50,16 +46,22 @@ public:
   // Where each run puts the faces touched, replacing what was there; null keeps none.
   void SetDestination(std::vector<CCollisionFace>* faces) { m_destination = faces; }
 
-  // The ray in world space against `model` standing at `placement`. True when a face was touched.
-  bool Collide(const CRay& ray, const CCollisionModel& model, const CPlacement& placement = {});
+  // The ray in world space (its direction of any length: distances come back in lengths of it)
+  // against `model` standing at `placement`. True when a face was touched.
+  bool Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+               const CPlacement& placement = {});
   // The same with the placement made from `world` (null: in world space).
-  bool Collide(const CRay& ray, const CCollisionModel& model, const Math::CMatrix4f* world);
+  bool Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+               const Math::CMatrix4f* world);
   bool GetContactStatus() const { return m_contact; }
 
 private:
-  bool NearestFace(const CRay& ray, const CCollisionModel& model, std::vector<CCollisionFace>& faces) const;
-  bool RecordFaces(const CRay& ray, const CCollisionModel& model, std::vector<CCollisionFace>& faces,
-                   void (*recorder)(const RTCFilterFunctionNArguments*)) const;
+  // The ray in model space.
+  bool Run(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model);
+  bool NearestFace(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+                   std::vector<CCollisionFace>& faces) const;
+  bool RecordFaces(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
+                   std::vector<CCollisionFace>& faces, void (*recorder)(const RTCFilterFunctionNArguments*)) const;
 
   bool m_closestHit = true;
   bool m_culling = true;
