@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Device.h"
+#include "HitFilters.h"
 #include "ErrorHandler.h"
 
 namespace Varnoth::Colliders {
@@ -11,8 +12,6 @@ CCollisionModel::CCollisionModel(const CMeshArrays& mesh) : m_device(SharedDevic
   if (FirstFaceOutOfRange(mesh)) Raise("Colliders: a face names a vertex past the vertex count");
   m_scene = {rtcNewScene(m_device.get()), rtcReleaseScene};
   CheckDevice(m_device.get(), "making a scene");
-  // Culling and recording are the ray collider's filters, given per run.
-  rtcSetSceneFlags(m_scene.get(), RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
   if (mesh.FaceCount() > 0) AttachTriangles(mesh);
   rtcCommitScene(m_scene.get());
   CheckDevice(m_device.get(), "building a collision model");
@@ -37,6 +36,9 @@ void CCollisionModel::AttachTriangles(const CMeshArrays& mesh) {
     triangles[3 * face + 1] = corners[1];
     triangles[3 * face + 2] = corners[0];
   }
+  // Culling and recording are the ray collider's filters, given per run.
+  rtcSetGeometryIntersectFilterFunction(geometry, RunFilter);
+  rtcSetGeometryOccludedFilterFunction(geometry, RunFilter);
   rtcCommitGeometry(geometry);
   rtcAttachGeometry(m_scene.get(), geometry);
   rtcReleaseGeometry(geometry);

@@ -8,10 +8,6 @@ namespace Varnoth::Colliders {
 
 namespace {
 
-const CRunContext& RunOf(const RTCFilterFunctionNArguments* args) {
-  return *reinterpret_cast<const CRunContext*>(args->context);
-}
-
 // Culled when the ray does not see the stored corners turn clockwise, that is the mesh's corners
 // counter-clockwise: dot(direction, (V1 - V0) x (V2 - V0)) >= 0. Embree's geometric normal is not
 // used: its sign is Embree's own convention.
@@ -30,43 +26,34 @@ CCollisionFace FaceOf(const RTCFilterFunctionNArguments* args, unsigned i) {
           RTCHitN_v(args->hit, args->N, i)};
 }
 
+// Embree may offer the same face more than once (a face referenced from several tree leaves).
 bool Recorded(const std::vector<CCollisionFace>& faces, std::uint32_t face) {
   return std::any_of(faces.begin(), faces.end(), [face](const CCollisionFace& f) { return f.index == face; });
 }
 
 }  // namespace
 
-void InitRunContext(CRunContext& run, RTCFilterFunctionN filter) {
-  rtcInitIntersectContext(&run.embree);
-  run.embree.filter = filter;
-}
+void InitRunContext(CRunContext& run) { rtcInitIntersectContext(&run.embree); }
 
-void CullingFilter(const RTCFilterFunctionNArguments* args) {
-  const CRunContext& run = RunOf(args);
-  for (unsigned i = 0; i < args->N; ++i)
-    if (args->valid[i] != 0 && Culled(run, args, i)) args->valid[i] = 0;
-}
-
-void ContactFilter(const RTCFilterFunctionNArguments* args) {
-  const CRunContext& run = RunOf(args);
+void RunFilter(const RTCFilterFunctionNArguments* args) {
+  const CRunContext& run = *reinterpret_cast<const CRunContext*>(args->context);
   for (unsigned i = 0; i < args->N; ++i) {
     if (args->valid[i] == 0) continue;
     if (Culled(run, args, i)) {
       args->valid[i] = 0;
       continue;
     }
-    run.faces->assign(1, FaceOf(args, i));
-  }
-}
-
-// Embree may offer the same face more than once (a face referenced from several tree leaves).
-void EveryFaceFilter(const RTCFilterFunctionNArguments* args) {
-  const CRunContext& run = RunOf(args);
-  for (unsigned i = 0; i < args->N; ++i) {
-    if (args->valid[i] == 0) continue;
-    args->valid[i] = 0;
-    if (Culled(run, args, i) || Recorded(*run.faces, RTCHitN_primID(args->hit, args->N, i))) continue;
-    run.faces->push_back(FaceOf(args, i));
+    switch (run.mode) {
+      case CRunMode::Nearest:
+        break;
+      case CRunMode::FirstContact:
+        run.faces->assign(1, FaceOf(args, i));
+        break;
+      case CRunMode::EveryFace:
+        args->valid[i] = 0;
+        if (!Recorded(*run.faces, RTCHitN_primID(args->hit, args->N, i))) run.faces->push_back(FaceOf(args, i));
+        break;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The filters Embree calls for every candidate hit of a run: culling on the stored corners and
-// recording of the faces touched. They find the run's settings in the context they are given.
+// The filter Embree calls for every candidate hit of a run: culling on the stored corners and
+// recording of the faces touched, as the run's mode asks. It finds the run's settings in the
+// context it is given.
 #include <vector>
 
 #include <embree3/rtcore.h>
@@ -10,21 +11,24 @@
 
 namespace Varnoth::Colliders {
 
+enum class CRunMode {
+  Nearest,       // takes the hits as they come: Embree keeps the nearest
+  FirstContact,  // records the face and takes it: the run stops there
+  EveryFace,     // records each face once and rejects it: the ray goes on through every face
+};
+
 struct CRunContext {
-  RTCIntersectContext embree;  // first, so that the filters get the whole context back
+  RTCIntersectContext embree;  // first, so that the filter gets the whole context back
   const CCollisionModel* model = nullptr;
   bool culling = false;
+  CRunMode mode = CRunMode::Nearest;
   std::vector<CCollisionFace>* faces = nullptr;
 };
 
-// Makes a context whose filter is `filter` (null: none).
-void InitRunContext(CRunContext& run, RTCFilterFunctionN filter);
+void InitRunContext(CRunContext& run);
 
-// Rejects the faces seen from behind.
-void CullingFilter(const RTCFilterFunctionNArguments* args);
-// Records the face (after culling) and accepts it: the run stops there.
-void ContactFilter(const RTCFilterFunctionNArguments* args);
-// Records each face once (after culling) and rejects it: the ray goes on through every face.
-void EveryFaceFilter(const RTCFilterFunctionNArguments* args);
+// The geometry's filter, for intersection and occlusion alike. (A filter of the geometry, not of
+// the context: Embree's traversal is slower with context filters allowed.)
+void RunFilter(const RTCFilterFunctionNArguments* args);
 
 }  // namespace Varnoth::Colliders

@@ -25,12 +25,12 @@ void SetRay(RTCRay& embree, const Math::CPoint3f& origin, const Math::CPoint3f& 
   embree.flags = 0;
 }
 
-CRunContext RunOn(const CCollisionModel& model, bool culling, std::vector<CCollisionFace>& faces,
-                  RTCFilterFunctionN filter) {
+CRunContext RunOn(const CCollisionModel& model, bool culling, CRunMode mode, std::vector<CCollisionFace>& faces) {
   CRunContext run;
-  InitRunContext(run, filter);
+  InitRunContext(run);
   run.model = &model;
   run.culling = culling;
+  run.mode = mode;
   run.faces = &faces;
   return run;
 }
@@ -61,17 +61,17 @@ bool CRayCollider::Run(const Math::CPoint3f& origin, const Math::CPoint3f& direc
   std::vector<CCollisionFace>& faces = m_destination != nullptr ? *m_destination : m_scratch;
   faces.clear();
   if (m_firstContact)
-    m_contact = RecordFaces(origin, direction, model, faces, ContactFilter);
+    m_contact = RecordFaces(origin, direction, model, faces, CRunMode::FirstContact);
   else if (m_closestHit)
     m_contact = NearestFace(origin, direction, model, faces);
   else
-    m_contact = RecordFaces(origin, direction, model, faces, EveryFaceFilter);
+    m_contact = RecordFaces(origin, direction, model, faces, CRunMode::EveryFace);
   return m_contact;
 }
 
 bool CRayCollider::NearestFace(const Math::CPoint3f& origin, const Math::CPoint3f& direction,
                                const CCollisionModel& model, std::vector<CCollisionFace>& faces) const {
-  CRunContext run = RunOn(model, m_culling, faces, m_culling ? CullingFilter : nullptr);
+  CRunContext run = RunOn(model, m_culling, CRunMode::Nearest, faces);
   RTCRayHit hit;
   SetRay(hit.ray, origin, direction);
   hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
@@ -85,8 +85,8 @@ bool CRayCollider::NearestFace(const Math::CPoint3f& origin, const Math::CPoint3
 // The filter records the faces touched; the run itself only says whether the ray got through.
 bool CRayCollider::RecordFaces(const Math::CPoint3f& origin, const Math::CPoint3f& direction,
                                const CCollisionModel& model, std::vector<CCollisionFace>& faces,
-                               void (*recorder)(const RTCFilterFunctionNArguments*)) const {
-  CRunContext run = RunOn(model, m_culling, faces, recorder);
+                               CRunMode mode) const {
+  CRunContext run = RunOn(model, m_culling, mode, faces);
   RTCRay occlusion;
   SetRay(occlusion, origin, direction);
   rtcOccluded1(model.Scene(), &run.embree, &occlusion);

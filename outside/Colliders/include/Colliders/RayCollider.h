@@ -10,9 +10,10 @@
 #include "Math/Transform.h"
 #include "Math/TransformOps.h"
 
-struct RTCFilterFunctionNArguments;
 
 namespace Varnoth::Colliders {
+
+enum class CRunMode;
 
 // Where a model stands in the world, kept as what a ray needs: the way back into model space.
 class CPlacement {
@@ -61,7 +62,7 @@ private:
   bool NearestFace(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
                    std::vector<CCollisionFace>& faces) const;
   bool RecordFaces(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
-                   std::vector<CCollisionFace>& faces, void (*recorder)(const RTCFilterFunctionNArguments*)) const;
+                   std::vector<CCollisionFace>& faces, CRunMode mode) const;
 
   bool m_closestHit = true;
   bool m_culling = true;
