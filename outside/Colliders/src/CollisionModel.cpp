@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Device.h"
-#include "HitFilters.h"
 #include "ErrorHandler.h"
+#include "HitFilters.h"
 
 namespace Varnoth::Colliders {
 
