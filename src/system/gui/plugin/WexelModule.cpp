@@ -9,13 +9,16 @@
 #include "buttons/MoveEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
+#include "editing/EditBoxEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
 #include "lists/ListEventProcessor.h"
+#include "lists/TextListEventProcessor.h"
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
+#include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
@@ -24,6 +27,7 @@
 #include "scrolling/ScrollBarEventProcessor.h"
 #include "sliders/SliderButtonEventProcessor.h"
 #include "sliders/SliderEventProcessor.h"
+#include "spinners/SpinnerEventProcessor.h"
 #include "text/GUIText.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
@@ -44,10 +48,10 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSliderButtonEventProcessor>(kernel);  // 6
   Core::RegisterClass<CScrollBarEventProcessor>(kernel);     // 7
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
-  // 9 CSpinnerEventProcessor
-  // 10 CTestPanelEventProcessor
+  Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
+  Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
-  // 15 CEditBoxEventProcessor
+  Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   // 16 CComboBoxEventProcessor
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
@@ -66,5 +70,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSBPanelEventProcessor>(kernel);      // 42
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
-  // 45 CTextListEventProcessor
+  Core::RegisterClass<CTextListEventProcessor>(kernel);  // 45
 }

@@ -72,8 +72,11 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {428, "Wexel::CSliderButtonEventProcessor", "CSliderButtonEventProcessor", Wexel::IEventProcessor::iid},
       {60883, "Wexel::CScrollBarEventProcessor", "CScrollBarEventProcessor", Wexel::IEventProcessor::iid},
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
+      {489930, "Wexel::CSpinnerEventProcessor", "CSpinnerEventProcessor", Wexel::IEventProcessor::iid},
+      {429719, "Wexel::CTestPanelEventProcessor", "CTestPanelEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
+      {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},
       {330933, "Wexel::CSelectionGroupEventProcessor", "CSelectionGroupEventProcessor", Wexel::IEventProcessor::iid},
       {607422, "Wexel::CCollisioner", "CCollisioner", Wexel::ICollisioner::iid},
       {564972, "Wexel::CPanelContainer", "PanelContainer", Wexel::IGUIContainer::iid},
@@ -90,6 +93,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {665773, "Wexel::CGrobList", "GrobList", Wexel::IGrobList::iid},
       {276865, "Wexel::CAlertWindowEventProcessor", "CAlertWindowEventProcessor", Wexel::IEventProcessor::iid},
       {226777, "Wexel::COptionTextEventProcessor", "COptionTextEventProcessor", Wexel::IEventProcessor::iid},
+      {201783, "Wexel::CTextListEventProcessor", "CTextListEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

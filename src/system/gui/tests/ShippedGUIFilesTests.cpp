@@ -166,7 +166,13 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // Choosing.
                                                      "SelectionGroup.Grob.qxx", "List.Grob.qxx",
                                                      // The grob list, the option text and the alert.
-                                                     "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx"));
+                                                     "GrobList.Grob.qxx", "OptionText.Grob.qxx", "AlertWindow.Grob.qxx",
+                                                     // The text list.
+                                                     "TextList.Grob.qxx",
+                                                     // The edit boxes.
+                                                     "EditBox.Grob.qxx", "PasswordEditBox.Grob.qxx",
+                                                     // The spinner and the test panel.
+                                                     "Spinner.Grob.qxx", "TestPanel.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

@@ -9,6 +9,8 @@
 #include "ModuleContract.h"
 #include "NotAWindowManager.h"
 #include "StandInLog.h"
+#include "TextListProbe.h"
+#include "TypingProbe.h"
 #include "WidgetProbe.h"
 
 namespace {
@@ -23,4 +25,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CNotAWindowManager>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CWidgetProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CChoosingProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
 }
