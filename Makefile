@@ -23,11 +23,13 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
-# render system's and the GUI's frames against a bare GL loop drawing the same (off-screen).
+# render system's and the GUI's frames against a bare GL loop drawing the same (off-screen), and the
+# mesh collider against bare Embree.
 bench: build
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/GUIBenchmark
+	@$(BUILD_DIR)/benchmarks/ColliderBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -18,6 +18,8 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "colliders/HLCollider.h"
+#include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
 
@@ -38,8 +40,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 8 CLineEditor
   // 9 CMesh2Sensitive
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10
-  // 11 CRayMeshCollider
-  // 12 CHLCollider
+  Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11
+  Core::RegisterClass<Mirevo::CHLCollider>(kernel);  // 12
   // 13 CSTProcessProxy
   // 14 CViewportEventProcessor
   // 15 CViewportContainerProcessor
