@@ -50,9 +50,16 @@ void CBaseSensitive::DisconnectObject(INotifyGenerator* other) {
 }
 
 void CBaseSensitive::SendNotification(const char* name, CNotificationParameters* params) {
-  for (auto receiver = m_connectedObjects.rbegin(); receiver != m_connectedObjects.rend(); ++receiver) {
-    (*receiver)->GetNotification(name, params);
+  // A receiver may connect or disconnect objects while it reacts: the walk goes over the receivers
+  // connected when it starts, skipping those disconnected since (they may be gone).
+  const std::vector<INotifyGenerator*> receivers = m_connectedObjects;
+  for (auto receiver = receivers.rbegin(); receiver != receivers.rend(); ++receiver) {
+    if (IsConnected(*receiver)) (*receiver)->GetNotification(name, params);
   }
+}
+
+bool CBaseSensitive::IsConnected(INotifyGenerator* other) const {
+  return std::find(m_connectedObjects.begin(), m_connectedObjects.end(), other) != m_connectedObjects.end();
 }
 
 void CBaseSensitive::SetCoordRefMode(EditionModeCoordRef mode, const Math::CTransformf& transform) {

@@ -382,6 +382,61 @@ TEST(BaseSensitive, ConnectingTwiceAndDisconnectingOnceLeavesOneConnection) {
   }
 }
 
+// A receiver that, while it reacts the first time, disconnects objects from the sender and connects
+// others.
+class CRewiringReceiver : public CTestSensitive {
+public:
+  CRewiringReceiver(std::vector<std::string>* log, CBaseSensitive* sender) : CTestSensitive("B", log), sender(sender) {}
+  void GetNotification(const char* name, CNotificationParameters* params) override {
+    CTestSensitive::GetNotification(name, params);
+    for (INotifyGenerator* gone : leaving) sender->DisconnectObject(gone);
+    for (INotifyGenerator* newcomer : arriving) sender->ConnectObject(newcomer);
+    leaving.clear();
+    arriving.clear();
+  }
+  CBaseSensitive* sender;
+  std::vector<INotifyGenerator*> leaving;
+  std::vector<INotifyGenerator*> arriving;
+};
+
+TEST(BaseSensitive, AReceiverRewiringTheSenderWhileItReactsIsHeardByLaterNotificationsOnly) {
+  constexpr int kNewcomers = 40;  // enough to move the list elsewhere in memory
+  struct Row {
+    const char* name;
+    bool aLeaves, bLeaves, newcomersArrive;
+    std::vector<std::string> first, second;
+  };
+  std::vector<std::string> afterNewcomers(kNewcomers, "D:second");
+  afterNewcomers.insert(afterNewcomers.end(), {"C:second", "A:second"});
+  const Row rows[] = {
+      {"B disconnects A, not yet told", true, false, false, {"C:first", "B:first"}, {"C:second", "B:second"}},
+      {"B leaves and others arrive", false, true, true, {"C:first", "B:first", "A:first"}, afterNewcomers},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> log;
+    auto sender = Made<CTestSensitive>("S", &log);
+    auto a = Made<CTestSensitive>("A", &log);
+    auto b = Made<CRewiringReceiver>(&log, sender.Get());
+    auto c = Made<CTestSensitive>("C", &log);
+    std::vector<AutoPtr<CTestSensitive>> newcomers;
+    for (int i = 0; row.newcomersArrive && i < kNewcomers; ++i) {
+      newcomers.push_back(Made<CTestSensitive>("D", &log));
+      b->arriving.push_back(newcomers.back().Get());
+    }
+    if (row.aLeaves) b->leaving.push_back(a.Get());
+    if (row.bLeaves) b->leaving.push_back(b.Get());
+    for (INotifyGenerator* receiver : {static_cast<INotifyGenerator*>(a.Get()), static_cast<INotifyGenerator*>(b.Get()),
+                                       static_cast<INotifyGenerator*>(c.Get())}) {
+      sender->ConnectObject(receiver);
+    }
+    sender->SendNotification("first", nullptr);
+    EXPECT_EQ(log, row.first) << row.name;
+    log.clear();
+    sender->SendNotification("second", nullptr);
+    EXPECT_EQ(log, row.second) << row.name;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Modes and copies
 

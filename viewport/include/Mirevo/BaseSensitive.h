@@ -94,6 +94,7 @@ protected:
   Varnoth::AutoPtr<IRenderSystemClient> m_oldContent;
 
 private:
+  bool IsConnected(INotifyGenerator* other) const;
   // This object's render client when the derived class has one, else null.
   IRenderSystemClient* OwnRenderClient();
 };
