@@ -24,6 +24,7 @@
 #include "PickingLayout.h"
 #include "PixelTruth.h"
 #include "RunTree.h"
+#include "ScreenshotImage.h"
 #include "SceneViews.h"
 
 namespace {
@@ -35,6 +36,7 @@ using Mirevo::SceneTesting::CImage;
 using Mirevo::SceneTesting::CPixelRect;
 using Mirevo::SceneTesting::CRgb;
 using Mirevo::SceneTesting::FaceShown;
+using Mirevo::SceneTesting::ImageOf;
 using Mirevo::SceneTesting::RgbOf;
 using Varnoth::Math::CPoint2f;
 using Varnoth::Math::CPoint3f;
@@ -44,19 +46,6 @@ constexpr int kShotFrame = 12;
 // The render system's frame when nothing sets its size.
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-CImage ImageOf(const std::filesystem::path& file) {
-  CScreenshot shot(file);
-  CImage image{shot.Width(), shot.Height(), {}};
-  for (int y = 0; y < shot.Height(); ++y) {
-    for (int x = 0; x < shot.Width(); ++x) {
-      const std::vector<int> rgb = shot.At(x, y);
-      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                                           static_cast<std::uint8_t>(rgb[2]), 255});
-    }
-  }
-  return image;
-}
 
 int Round(float value) { return static_cast<int>(std::lround(value)); }
 

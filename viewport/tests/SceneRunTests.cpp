@@ -23,6 +23,7 @@
 #include "Math/PointOps.h"
 #include "PixelTruth.h"
 #include "RunTree.h"
+#include "ScreenshotImage.h"
 #include "SceneContents.h"
 #include "SceneLayout.h"
 #include "SceneViews.h"
@@ -49,19 +50,6 @@ const SceneCase kCases[] = {
 };
 
 // The program's frame as saved, as an image the checks read.
-CImage ImageOf(const std::filesystem::path& file) {
-  CScreenshot shot(file);
-  CImage image{shot.Width(), shot.Height(), {}};
-  for (int y = 0; y < shot.Height(); ++y) {
-    for (int x = 0; x < shot.Width(); ++x) {
-      const std::vector<int> rgb = shot.At(x, y);
-      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                                           static_cast<std::uint8_t>(rgb[2]), 255});
-    }
-  }
-  return image;
-}
-
 // Runs the scene until a little after its frame kShotFrame, saved as `artefact`; `headless` draws
 // off screen, otherwise into a window of the display.
 CImage RunScene(const SceneCase& scene, bool headless, const std::string& artefact, LauncherRun& run) {
