@@ -11,10 +11,6 @@
 #include "ConfigSystem.h"
 #include "FaceColours.h"
 #include "Kelm/BaseKelmProcess.h"
-#include "Kelm/IKelm.h"
-#include "Kelm/IResourceManager.h"
-#include "Kelm/ProcFrameClear.h"
-#include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "Mirevo/BoxDisplayObject.h"
@@ -27,6 +23,7 @@
 #include "PickingLayout.h"
 #include "Render/IRenderSystem.h"
 #include "SceneObjects.h"
+#include "SceneStandIn.h"
 #include "SceneViews.h"
 #include "StandInLog.h"
 #include "Voxadel/IMeshBuffer.h"
@@ -35,42 +32,13 @@ namespace {
 
 using namespace Varnoth;
 using namespace Mirevo::PickingTesting;
-using Kelm::CPMExecEnv;
+using namespace Mirevo::SceneTesting::StandIns;
 using Mirevo::ISceneGraphNode;
 
 constexpr ULong kSceneGraphNode = 692383;
 constexpr ULong kMeshBuffer = 704804;
 constexpr ULong kHLCollider = 821534;
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
-
-Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
-
-template <class T, class... Args>
-AutoPtr<T> Made(Args&&... args) {
-  AutoPtr<T> made(new T(std::forward<Args>(args)...));
-  made->Release();  // the construction's own reference
-  return made;
-}
-
-// A kernel-made object's interface, holding the object.
-template <class I>
-AutoPtr<I> Created(ULong classId) {
-  AutoPtr<ICommon> object = Core::CKernel::GetInstance().CreateObject(classId);
-  return AutoPtr<I>(object);
-}
-
-AutoPtr<Render::IMaterialResource> LoadMaterial(const char* effect) {
-  auto* manager = static_cast<Kelm::IResourceManager*>(
-      Config().GetProperty("Kelm.resourceManager").GetInterface(Kelm::IResourceManager::iid));
-  AutoPtr<Kelm::IResource> resource;
-  manager->LoadResource(resource, effect, 702);
-  return AutoPtr<Render::IMaterialResource>(resource);
-}
-
-Math::CPoint4f ClearColour() {
-  auto channel = [](int shift) { return static_cast<float>((kClearColour >> shift) & 0xFF) / 255; };
-  return {channel(16), channel(8), channel(0), 1};
-}
 
 // The ring in a mesh buffer, each face in its own colour.
 AutoPtr<Voxadel::IMeshBuffer> MakeRingBuffer(Render::IMaterialResource* material) {
@@ -129,13 +97,7 @@ public:
   const char* GetName() override { return "PickingSceneRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    auto* kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
-    auto clear = Made<Kelm::CProcFrameClear>();
-    clear->SetColor(ClearColour());
-    kelm->AddProcess(clear, CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
-    kelm->AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), CPMExecEnv(0, CPMExecEnv::LowPriority, 0));
-    m_render = static_cast<Render::IRenderSystem*>(
-        Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
+    m_render = StartSceneFrame();
     m_frame = {0, 0, static_cast<int>(Config().GetPropertyInt32("RenderSystem.iWidth")),
                static_cast<int>(Config().GetPropertyInt32("RenderSystem.iHeight"))};
     AimCamera(m_camera, static_cast<float>(m_frame.width) / static_cast<float>(m_frame.height));

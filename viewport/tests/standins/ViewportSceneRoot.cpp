@@ -9,10 +9,6 @@
 #include "ConfigSystem.h"
 #include "FaceColours.h"
 #include "Kelm/BaseKelmProcess.h"
-#include "Kelm/IKelm.h"
-#include "Kelm/IResourceManager.h"
-#include "Kelm/ProcFrameClear.h"
-#include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "Mirevo/BoxDisplayObject.h"
@@ -21,6 +17,7 @@
 #include "Render/IRenderSystem.h"
 #include "SceneContents.h"
 #include "SceneObjects.h"
+#include "SceneStandIn.h"
 #include "SceneViews.h"
 #include "StandInLog.h"
 
@@ -28,24 +25,7 @@ namespace {
 
 using namespace Varnoth;
 using namespace Mirevo::SceneTesting;
-using Kelm::CPMExecEnv;
-
-Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
-
-template <class T>
-AutoPtr<T> Made() {
-  AutoPtr<T> made(new T);
-  made->Release();  // the construction's own reference
-  return made;
-}
-
-AutoPtr<Render::IMaterialResource> LoadMaterial(const char* effect) {
-  auto* manager = static_cast<Kelm::IResourceManager*>(
-      Config().GetProperty("Kelm.resourceManager").GetInterface(Kelm::IResourceManager::iid));
-  AutoPtr<Kelm::IResource> resource;
-  manager->LoadResource(resource, effect, 702);
-  return AutoPtr<Render::IMaterialResource>(resource);
-}
+using namespace Mirevo::SceneTesting::StandIns;
 
 // The view the switches name, at the frame's aspect.
 CSceneView ViewOfSwitches() {
@@ -61,11 +41,6 @@ CSceneView ViewOfSwitches() {
   return view;
 }
 
-Math::CPoint4f ClearColour() {
-  const CRgb clear = RgbOf(kClearColour);
-  return {static_cast<float>(clear.r) / 255, static_cast<float>(clear.g) / 255, static_cast<float>(clear.b) / 255, 1};
-}
-
 class CViewportSceneRoot : public Kelm::CBaseKelmProcess {
 public:
   static constexpr ULong implID = 184754;  // the launcher's root process
@@ -75,13 +50,7 @@ public:
   const char* GetName() override { return "ViewportSceneRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    auto* kelm = static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid));
-    auto clear = Made<Kelm::CProcFrameClear>();
-    clear->SetColor(ClearColour());
-    kelm->AddProcess(clear, CPMExecEnv(0, CPMExecEnv::HighPriority, 0));
-    kelm->AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), CPMExecEnv(0, CPMExecEnv::LowPriority, 0));
-    m_render = static_cast<Render::IRenderSystem*>(
-        Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
+    m_render = StartSceneFrame();
     const CSceneView view = ViewOfSwitches();
     Aim(m_camera, view);
     MakeScene();
