@@ -66,10 +66,7 @@ void CChoosingProbe::GetMessageInfo(ULong index, std::string& name, ULong& id, s
                                     ULong& priority) {
   const ULong first = CWidgetProbe::GetNumMessages();
   if (index < first) return CWidgetProbe::GetMessageInfo(index, name, id, parameterComponent, priority);
-  name = kChoosingMessages[index - first];
-  id = index;
-  parameterComponent = Wexel::kBaseComponent;
-  priority = Wexel::kGUIMessagePriority;
+  DescribeProbeMessage(kChoosingMessages[index - first], index, name, id, parameterComponent, priority);
 }
 
 void CChoosingProbe::Invoke(ULong index, Long parameter) {

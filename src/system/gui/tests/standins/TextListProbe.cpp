@@ -45,10 +45,7 @@ void CTextListProbe::GetMessageInfo(ULong index, std::string& name, ULong& id, s
                                     ULong& priority) {
   const ULong first = CWidgetProbe::GetNumMessages();
   if (index < first) return CWidgetProbe::GetMessageInfo(index, name, id, parameterComponent, priority);
-  name = kPanelMessages[index - first];
-  id = index;
-  parameterComponent = Wexel::kBaseComponent;
-  priority = Wexel::kGUIMessagePriority;
+  DescribeProbeMessage(kPanelMessages[index - first], index, name, id, parameterComponent, priority);
 }
 
 void CTextListProbe::Invoke(ULong index, Long parameter) {

@@ -36,10 +36,7 @@ void CTypingProbe::GetMessageInfo(ULong index, std::string& name, ULong& id, std
   if (index < CChoosingProbe::GetNumMessages()) {
     return CChoosingProbe::GetMessageInfo(index, name, id, parameterComponent, priority);
   }
-  name = kTextChanged;
-  id = index;
-  parameterComponent = Wexel::kBaseComponent;
-  priority = Wexel::kGUIMessagePriority;
+  DescribeProbeMessage(kTextChanged, index, name, id, parameterComponent, priority);
 }
 
 void CTypingProbe::Invoke(ULong index, Long parameter) {

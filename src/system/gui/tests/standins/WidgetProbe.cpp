@@ -77,7 +77,12 @@ ULong CWidgetProbe::GetNumMessages() { return Wexel::eGUIMessageCount + std::siz
 void CWidgetProbe::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                   ULong& priority) {
   if (index < Wexel::eGUIMessageCount) return CEventProcessor::GetMessageInfo(index, name, id, parameterComponent, priority);
-  name = kPanelMessages[index - Wexel::eGUIMessageCount];
+  DescribeProbeMessage(kPanelMessages[index - Wexel::eGUIMessageCount], index, name, id, parameterComponent, priority);
+}
+
+void CWidgetProbe::DescribeProbeMessage(const char* messageName, ULong index, std::string& name, ULong& id,
+                                        std::string& parameterComponent, ULong& priority) {
+  name = messageName;
   id = index;
   parameterComponent = Wexel::kBaseComponent;
   priority = Wexel::kGUIMessagePriority;

@@ -46,6 +46,11 @@ public:
 protected:
   ~CWidgetProbe() override = default;
 
+  // What GetMessageInfo answers for a probe's own message `messageName` at `index`: the base
+  // component and the GUI priority.
+  static void DescribeProbeMessage(const char* messageName, Varnoth::ULong index, std::string& name,
+                                   Varnoth::ULong& id, std::string& parameterComponent, Varnoth::ULong& priority);
+
   // Spies on a widget, listens to its events and watches its state, and the same down its tree.
   void WatchGrob(Varnoth::Voxadel::IGrob& grob);
   void WatchSubGrobs(Varnoth::Voxadel::IGrob& grob);
