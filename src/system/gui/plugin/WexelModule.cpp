@@ -51,10 +51,14 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
+  // 11 CFileBrowserEventProcessor
+  // 12 CFileSelectorEventProcessor
+  // 13 CGrobPanelEventProcessor
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
+  // 17 CColorSelectorEventProcessor
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
@@ -72,4 +76,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
   Core::RegisterClass<CTextListEventProcessor>(kernel);  // 45
+  // 46 CFastFileSelectorEventProcessor
 }
