@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ImageFiles.h"
 #include "RenderTestSupport.h"
 #include "VirtualFileSystem.h"
 #include "frame/PngFile.h"
 #include "textures/Texture.h"
-#include "textures/TgaReader.h"
+#include "Image/ImageFactory.h"
 
 using namespace RenderTesting;
+using namespace Varnoth::Image::Testing;
 
 namespace {
 
@@ -255,9 +257,10 @@ TEST_F(ResourceTest, APngTextureReadsAsTheSamePixels) {
 TEST(GeneratedCursorTest, TheRunTreesCursorIsAnArrowWithItsTipAtTheHotSpot) {
   std::ifstream in(CURSOR_TEXTURE, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Render::CImageBGRA cursor;
+  Image::CImage decoded;
   std::string why;
-  ASSERT_TRUE(Render::ReadTga(bytes, cursor, why)) << why;
+  ASSERT_EQ(Image::CImageFactory::DecodeImage(CURSOR_TEXTURE, bytes, decoded, &why), Image::CImageFactory::kLoaded) << why;
+  Render::CImageBGRA cursor{decoded.GetWidth(), decoded.GetHeight(), decoded.TakeBGRA()};
   ASSERT_EQ(cursor.width, 32);
   ASSERT_EQ(cursor.height, 32);
   EXPECT_EQ(cursor.Pixel(13, 11)[3], 255);  // the tip, opaque
