@@ -6,6 +6,7 @@
 #include "FormatChoice.h"
 #include "ImageSize.h"
 #include "PngReader.h"
+#include "StbReader.h"
 #include "TgaReader.h"
 
 namespace Varnoth::Image {
@@ -17,7 +18,8 @@ bool Decode(const std::string& bytes, CImage& image, std::string& why) {
     why = "an empty file";
     return false;
   }
-  switch (FormatOf(bytes)) {
+  EImageFormat format = FormatOf(bytes);
+  switch (format) {
     case EImageFormat::Png:
       return ReadPngImage(bytes, image, why);
     case EImageFormat::Tga:
@@ -26,8 +28,7 @@ bool Decode(const std::string& bytes, CImage& image, std::string& why) {
       why = "no reader for DDS images";
       return false;
     default:
-      why = "no reader for this kind of image yet";
-      return false;
+      return ReadStbImage(format, bytes, image, why);
   }
 }
 
