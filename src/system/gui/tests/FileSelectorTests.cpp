@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ButtonFixtures.h"
+#include "ImageFiles.h"
 #include "HeldWidgetTest.h"
 #include "behaviours/NamedChildren.h"
 #include "files/FileNames.h"
@@ -69,31 +70,6 @@ private:
   std::function<Voxadel::IGrob*()> m_dialog;
 };
 
-// An uncompressed 24-bit BMP of one colour, as any paint program writes it.
-std::string BmpFile(int width, int height) {
-  const int rowBytes = (width * 3 + 3) / 4 * 4;
-  const int pixelBytes = rowBytes * height;
-  std::string bytes(54, '\0');
-  auto put32 = [&](size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, std::uint32_t(width));
-  put32(22, std::uint32_t(height));
-  bytes[26] = 1;
-  bytes[28] = 24;
-  put32(34, std::uint32_t(pixelBytes));
-  std::string pixels(size_t(pixelBytes), '\0');
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[size_t(y * rowBytes + x * 3 + 2)] = char(0xC0);  // red
-  }
-  return bytes + pixels;
-}
-
 enum class Dialog { eFast, eOlder };
 
 const char* FileOf(Dialog dialog) {
@@ -112,8 +88,11 @@ protected:
     Write("Work/b/other.txt", "b");
     Write("Work/z.txt", "z");
     Write("Work/noext", "n");
-    Write("Work/Photo.JPG", BmpFile(4, 2));
-    Write("Work/photo.jpeg", BmpFile(4, 2));
+    const std::string jpeg = Image::Testing::JpegFile(Image::Testing::BlockPixels(2, 1, 2, {0xFFC00000, 0xFF00C000}));
+    Write("Work/Photo.JPG", jpeg);
+    Write("Work/photo.jpeg", jpeg);
+    Write("Work/cut.jpg", Image::Testing::CutShort(jpeg));
+    Write("Work/fake.dds", Image::Testing::DdsHeader(8, 8));
     WriteTexture("Work/wide.tga", 400, 200, std::vector<std::uint8_t>(400 * 200 * 4, 0x80));
     WriteTexture("Work/tall.tga", 50, 80, std::vector<std::uint8_t>(50 * 80 * 4, 0x80));
     // A header that promises 64 x 64 texels, and ten bytes of them.
@@ -122,7 +101,6 @@ protected:
     truncated[12] = truncated[14] = 64;
     truncated[16] = 32;
     Write("Work/bad.tga", truncated + std::string(10, '\x7F'));
-    Write("Work/fake.dds", "DDS not really");
     holder->AddProcessor(Make<COwnerLog>(heard, [this] { return dialog.Get(); }));
   }
   void TearDown() override {
@@ -279,11 +257,12 @@ TEST(FileDialogNames, APreviewFitsIntoItsBoxAndIsCentred) {
 
 TEST_F(FileDialogTest, TheListShowsTheParentThenFoldersThenMatchingFilesInTheDirectorysOrder) {
   Place(Dialog::eFast, "Work/", "*.*");
-  const Lines withDot = {"../", "A/", "b/", "bad.tga", "fake.dds", "photo.jpeg", "Photo.JPG", "tall.tga", "wide.tga", "z.txt"};
+  const Lines withDot = {"../",      "A/",         "b/",        "bad.tga",  "cut.jpg", "fake.dds",
+                         "photo.jpeg", "Photo.JPG", "tall.tga", "wide.tga", "z.txt"};
   EXPECT_THAT(Entries(), ElementsAreArray(withDot));
   // "*" lists the file without a dot too; "*.TGA" matches whatever the letter case.
   dialog->SetProperty("FileSelectorData.sMask", "*");
-  EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "fake.dds", "noext", "photo.jpeg", "Photo.JPG",
+  EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "cut.jpg", "fake.dds", "noext", "photo.jpeg", "Photo.JPG",
                                      "tall.tga", "wide.tga", "z.txt"));
   dialog->SetProperty("FileSelectorData.sMask", "*.TGA");
   EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "tall.tga", "wide.tga"));
@@ -337,7 +316,7 @@ TEST_F(FileDialogTest, ParentEntryFromAShippedFolderListsItsParentAndThenTheRoot
 // Each refill empties the selection before the new entries come, and the owner hears of it.
 TEST_F(FileDialogTest, EveryRefillTellsTheOwnerOfAnEmptySelection) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(9);
+  ClickRow(10);
   EXPECT_EQ(Name(), "z.txt");
   EXPECT_THAT(heard, ElementsAre("FileSelected dialog Work/|z.txt", "OnFileSelected -1 Work/|z.txt"));
   for (const char* change : {"mask", "folder", "browse"}) {
@@ -392,7 +371,7 @@ TEST_F(FileDialogTest, OkEndsTheModalRunBeforeTheOwnerHearsItWithTheMasksExtensi
 
 TEST_F(FileDialogTest, CancelTellsTheOwnerThenClearsTheNameAndCloses) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(9);
+  ClickRow(10);
   heard.clear();
   ClickCancel();
   EXPECT_THAT(heard, ElementsAre("CancelButton dialog Work/|z.txt", "OnCancel -1 Work/|z.txt", "OnEndModal dialog Work/|"));
@@ -403,7 +382,7 @@ TEST_F(FileDialogTest, CancelTellsTheOwnerThenClearsTheNameAndCloses) {
 // A double click on a file is an OK: the text list's event reaches the dialog's "OKButton".
 TEST_F(FileDialogTest, ADoubleClickOnAFileAcceptsIt) {
   Place(Dialog::eFast, "Work/", "*.*");
-  DoubleClickRow(9);
+  DoubleClickRow(10);
   EXPECT_THAT(heard, ::testing::IsSupersetOf({"OnEndModal dialog Work/|z.txt", "OKButton dialog Work/|z.txt"}));
   EXPECT_FALSE(IsOpen());
 }
@@ -422,6 +401,23 @@ TEST_F(FileDialogTest, ANameThatWouldLeaveTheListedFolderIsRefusedAndTheDialogSt
   ClickOk();
   EXPECT_THAT(heard, ::testing::Contains("OKButton dialog Work/|x"));
   EXPECT_FALSE(IsOpen());
+}
+
+// A folder is entered only through an entry the list gave: a name written over a selected folder
+// walks nowhere, and the name is a file name from then on.
+TEST_F(FileDialogTest, OnlyListedFoldersAreEntered) {
+  Place(Dialog::eFast, "Work/", "*.*");
+  for (const char* written : {"../../Dat/", "", "A/b/"}) {
+    ClickRow(1);
+    ASSERT_TRUE(Flag(dialog, "FileSelectorData.bFolderSelection"));
+    dialog->SetProperty("FileSelectorData.sSelectedFile", written);
+    heard.clear();
+    ClickOk();
+    EXPECT_EQ(Folder(), "Work/") << written;
+    EXPECT_FALSE(Flag(dialog, "FileSelectorData.bFolderSelection")) << written;
+    EXPECT_THAT(heard, IsEmpty()) << written;
+    dialog->SetProperty("FileSelectorData.sMask", "*.*");  // a refill: nothing selected
+  }
 }
 
 // An empty name is the owner's to judge.
@@ -458,9 +454,41 @@ TEST_F(FileDialogTest, TheLoadModeSetsTheCaptionAndHidesTheNameBox) {
 
 // ---- The preview ------------------------------------------------------------------------------
 
+TEST_F(FileDialogTest, ImagesArePreviewedScaledAndCentredAndAnythingElseRestoresTheBox) {
+  Place(Dialog::eFast, "Work/", "*.*");
+  dialog->SetProperty("FileSelectorData.bShowImage", true);
+  const std::string emptyBox = "160x160 at 228,30 ";
+  EXPECT_EQ(Preview(), emptyBox);
+  struct Row {
+    int row;
+    const char* what;
+    std::string preview;
+  } rows[] = {
+      {9, "400 x 200, halved", "160x80 at 228,70 Work/wide.tga"},
+      {8, "50 x 80, as it is", "50x80 at 283,70 Work/tall.tga"},
+      {1, "a folder", emptyBox},
+      {7, "a JPG by its extension", "4x2 at 306,109 Work/Photo.JPG"},
+      {6, "not a JPG by its extension", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      // Files that do not decode leave the box empty, and the dialog goes on.
+      {3, "a truncated TGA", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      {4, "a truncated JPEG", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      {5, "a DDS", emptyBox},
+      {10, "not an image", emptyBox},
+  };
+  for (const Row& row : rows) {
+    ClickRow(row.row);
+    EXPECT_EQ(Preview(), row.preview) << row.what;
+  }
+  EXPECT_TRUE(IsOpen());
+  DrawFrame();
+}
+
 TEST_F(FileDialogTest, WithoutShowImageNothingIsPreviewed) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(8);
+  ClickRow(9);
   EXPECT_EQ(Preview(), "160x160 at 228,30 ");
 }
 
