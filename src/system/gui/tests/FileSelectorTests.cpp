@@ -24,12 +24,12 @@ using ::testing::IsEmpty;
 namespace {
 
 // The dialog stands at (100, 100) in the window. Its parts, from its shipped files: the list at
-// (12, 30), rows 17 high; the name box at (12, 212), 376 x 24; OK at (188, 244) and Cancel at
-// (292, 244), 96 x 30; the preview box 160 x 160 at (228, 30).
+// (12, 30), rows 17 high; the name box at (12, 242), 376 x 24; OK at (188, 274) and Cancel at
+// (292, 274), 96 x 30; the preview box 160 x 160 at (228, 30).
 constexpr Long kDialogX = 100, kDialogY = 100;
 constexpr Long kRowX = kDialogX + 12 + 40;
 constexpr Long RowY(int row) { return kDialogY + 30 + 17 * row + 8; }
-constexpr Long kOkX = kDialogX + 188 + 48, kCancelX = kDialogX + 292 + 48, kButtonY = kDialogY + 244 + 15;
+constexpr Long kOkX = kDialogX + 188 + 48, kCancelX = kDialogX + 292 + 48, kButtonY = kDialogY + 274 + 15;
 constexpr float kBoxSide = 160.0f;
 const Math::CPoint3f kBoxOrigin{228.0f, 30.0f, 0.0f};
 
@@ -70,6 +70,24 @@ private:
   std::function<Voxadel::IGrob*()> m_dialog;
 };
 
+// B, G, R, A of every texel of the wide image: orange.
+const std::vector<std::uint8_t> kWideColour = {0x20, 0x80, 0xE0, 0xFF};
+std::vector<std::uint8_t> Filled(int width, int height, const std::vector<std::uint8_t>& bgra) {
+  std::vector<std::uint8_t> texels;
+  for (int i = 0; i < width * height; ++i) texels.insert(texels.end(), bgra.begin(), bgra.end());
+  return texels;
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
+Rgb At(const Render::CFrameImage& frame, int x, int y) {
+  const std::uint8_t* p = frame.Pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
+
 enum class Dialog { eFast, eOlder };
 
 const char* FileOf(Dialog dialog) {
@@ -93,7 +111,7 @@ protected:
     Write("Work/photo.jpeg", jpeg);
     Write("Work/cut.jpg", Image::Testing::CutShort(jpeg));
     Write("Work/fake.dds", Image::Testing::DdsHeader(8, 8));
-    WriteTexture("Work/wide.tga", 400, 200, std::vector<std::uint8_t>(400 * 200 * 4, 0x80));
+    WriteTexture("Work/wide.tga", 400, 200, Filled(400, 200, kWideColour));
     WriteTexture("Work/tall.tga", 50, 80, std::vector<std::uint8_t>(50 * 80 * 4, 0x80));
     // A header that promises 64 x 64 texels, and ten bytes of them.
     std::string truncated(18, '\0');
@@ -344,7 +362,7 @@ TEST_F(FileDialogTest, AcceptingAFolderWalksSilentlyAndANameTypedAfterAFolderIsA
   ClickRow(0);  // "../", a folder
   EXPECT_TRUE(Flag(dialog, "FileSelectorData.bFolderSelection"));
   heard.clear();
-  Click(kDialogX + 12 + 370, kDialogY + 224);  // the name box, after its text
+  Click(kDialogX + 12 + 370, kDialogY + 254);  // the name box, after its text
   Type("\b\b\bup");
   EXPECT_EQ(Name(), "up");
   EXPECT_FALSE(Flag(dialog, "FileSelectorData.bFolderSelection"));
@@ -484,6 +502,28 @@ TEST_F(FileDialogTest, ImagesArePreviewedScaledAndCentredAndAnythingElseRestores
   }
   EXPECT_TRUE(IsOpen());
   DrawFrame();
+}
+
+// On screen: the empty box is white; a preview shows the image's colour inside its scaled box and
+// the dialog's ground just outside it.
+TEST_F(FileDialogTest, ThePreviewBoxDrawsWhiteEmptyAndTheImageScaledIntoIt) {
+  Place(Dialog::eFast, "Work/", "*.*", true);
+  dialog->SetProperty("FileSelectorData.bShowImage", true);
+  const Rgb white{255, 255, 255}, ground{0x28, 0x30, 0x40}, orange{0xE0, 0x80, 0x20};
+  // The box covers x 328 to 488, y 130 to 290; the wide image shows 160 x 80 from y 170.
+  DrawFrame();
+  Render::CFrameImage frame = ReadFrame("FileDialogEmptyPreview.png");
+  EXPECT_EQ(At(frame, 330, 132), white);
+  EXPECT_EQ(At(frame, 486, 288), white);
+  EXPECT_EQ(At(frame, 326, 210), ground);
+  ClickRow(9);
+  DrawFrame();
+  frame = ReadFrame("FileDialogPreview.png");
+  EXPECT_EQ(At(frame, 330, 172), orange);
+  EXPECT_EQ(At(frame, 486, 248), orange);
+  EXPECT_EQ(At(frame, 408, 167), ground);
+  EXPECT_EQ(At(frame, 408, 253), ground);
+  EXPECT_EQ(At(frame, 326, 210), ground);
 }
 
 TEST_F(FileDialogTest, WithoutShowImageNothingIsPreviewed) {
