@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <sstream>
 
 #include "ButtonFixtures.h"
-#include "ImageFiles.h"
 #include "HeldWidgetTest.h"
+#include "ImageFiles.h"  // the image library's files made in memory
 #include "behaviours/NamedChildren.h"
 #include "files/FileNames.h"
 #include "files/ImagePreview.h"
