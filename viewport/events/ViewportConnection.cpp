@@ -1,5 +1,5 @@
-// The viewport's ties to the window layer's "MouseMsg" and "KeybdMsg" slots, and its own six slots
-// on which it publishes its 3D events.
+// The viewport's ties to the window layer's "MouseMsg" and "KeybdMsg" slots.
+#include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kelm/IKelm.h"
 #include "Kernel.h"
@@ -46,12 +46,6 @@ void CViewport::Disconnect() {
   if (kelm == nullptr || !kelm->IsConnected("MouseMsg", this, handle)) return;
   kelm->RemoveListener(m_mouseListenerHandle);
   kelm->RemoveListener(m_keyboardListenerHandle);
-}
-
-void CViewport::CreateEventSlots() {
-  static constexpr const char* kNames[eSlotCount] = {"VLeftDown", "VLeftUp",    "VRightDown",
-                                                     "VRightUp",  "VMouseMove", "VKeyboard"};
-  for (int slot = 0; slot < eSlotCount; ++slot) m_slots[slot] = CreateNotifySlot(kNames[slot]);
 }
 
 }  // namespace Mirevo

@@ -33,16 +33,14 @@ AutoPtr<I3DEventHandler> HandlerOf(ISceneGraphNode& node) {
 
 }  // namespace
 
-std::map<std::string, Long> CViewport::DefaultEventNames() {
-  return {{"Fire", eEventFire},           {"Change", eEventChange},         {"Middle", eEventMiddle},
-          {"MouseXMove", eEventMouseXMove}, {"MouseYMove", eEventMouseYMove}, {"MouseWheel", eEventMouseWheel},
-          {"Ctrl", eEventCtrl},           {"Shift", eEventShift}};
-}
-
 CViewport::ListenerRetInfo CViewport::Notify(const FastString& key, Core::INotifier*, Core::CNotificationInfo* info) {
   if (info == nullptr) return eContinue;
   if (key == FastString("SetProp") && info->m_uiCID == Voxadel::CGrobPropNotificationInfo::CID) {
-    FollowLimitProperty(*static_cast<Voxadel::CGrobPropNotificationInfo*>(info));
+    const auto& change = *static_cast<Voxadel::CGrobPropNotificationInfo*>(info);
+    // Handles are per grob: only the viewport's own properties are its limits.
+    if (change.m_pGrob == nullptr || change.m_pGrob->GetInterface(ICommon::iid) == Identity()) {
+      LimitPropertyChanged(change.m_uiHandle);
+    }
     return eContinue;
   }
   // While a drag holds the mouse in one viewport, the others hear nothing.
@@ -54,18 +52,6 @@ CViewport::ListenerRetInfo CViewport::Notify(const FastString& key, Core::INotif
     OnKeyboard(*static_cast<Kelm::CKeybdMsgNotificationInfo*>(info));
   }
   return eContinue;
-}
-
-// A limit changed after Init is read into the viewport and its navigation control as Init reads it.
-void CViewport::FollowLimitProperty(const Voxadel::CGrobPropNotificationInfo& change) {
-  if (change.m_uiHandle == Voxadel::kNoHandle) return;
-  if (change.m_pGrob != nullptr && change.m_pGrob->GetInterface(ICommon::iid) != Identity()) return;
-  for (ULong handle : m_limitHandles) {
-    if (handle != change.m_uiHandle) continue;
-    ReadLimits();
-    CopyLimitsToControl();
-    return;
-  }
 }
 
 CViewport::ListenerRetInfo CViewport::OnMouse(Kelm::CMouseMsgNotificationInfo& mouse) {

@@ -306,7 +306,6 @@ private:
   // ---- 3D event dispatch (events/) ----
   ListenerRetInfo OnMouse(Varnoth::Kelm::CMouseMsgNotificationInfo& mouse);
   void OnKeyboard(const Varnoth::Kelm::CKeybdMsgNotificationInfo& keyboard);
-  void FollowLimitProperty(const Varnoth::Voxadel::CGrobPropNotificationInfo& change);
   bool ContainsWindowPoint(float fx, float fy) const;
   void FollowButton(ButtonChange change, Varnoth::Kelm::CMouseMsgNotificationInfo& mouse);
   // True when the navigation handler used the event, so that the selection does not get it.
@@ -318,8 +317,7 @@ private:
 
   enum EventSlot { eSlotLeftDown, eSlotLeftUp, eSlotRightDown, eSlotRightUp, eSlotMouseMove, eSlotKeyboard, eSlotCount };
   ULong m_slots[eSlotCount] = {};  // 0 until created: slot 0 is every notifier's "Destroy"
-  std::map<std::string, Long> m_eventNames = DefaultEventNames();
-  static std::map<std::string, Long> DefaultEventNames();
+  std::map<std::string, Long> m_eventNames;
   inline static bool s_mouseHeld = false;
   inline static Long s_activeViewport = 0;
 };
