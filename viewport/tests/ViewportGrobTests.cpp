@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "MathTestSupport.h"
@@ -134,6 +136,24 @@ TEST_F(ViewportGrob, EachViewportIsNumberedAndPublishedUnderItsNumber) {
   EXPECT_EQ(Config().GetPropertyInt32("Mirevo.Viewports.iNumViewports"), second->GetNumber() + 1);
 }
 
+// The counter belongs to the process: a process of its own (the test run again alone) makes its
+// first viewport.
+TEST_F(ViewportGrob, TheFirstViewportOfAProcessIsNumberOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CViewport* first = MakeViewport();
+        const bool published = Config().ExistProperty("Mirevo.Viewports.IViewport1") &&
+                               Config().GetProperty("Mirevo.Viewports.IViewport1").GetInterface(Mirevo::IViewport::iid) ==
+                                   static_cast<Mirevo::IViewport*>(first);
+        std::fprintf(stderr, "number %ld, count %ld, published %d\n", static_cast<long>(first->GetNumber()),
+                     static_cast<long>(Config().GetPropertyInt32("Mirevo.Viewports.iNumViewports")), published);
+        std::fflush(stderr);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "number 1, count 2, published 1");
+}
+
 // The key goes with the viewport, unless it no longer names it: the root may have removed the whole
 // domain, or the key may name another object since.
 TEST_F(ViewportGrob, ItsDestructionRemovesItsKeyOnlyWhileTheKeyStillNamesIt) {
@@ -216,6 +236,49 @@ TEST_F(ViewportGrob, InitRefusesAViewportWithoutTheParentSizeNamingTheGrob) {
     EXPECT_THAT(error, HasSubstr("LeftView"));
     EXPECT_THAT(error, HasSubstr(c.expected));
   }
+}
+
+// As a program loads it: a grob file of a panel holding a viewport, through the grob manager.
+TEST_F(ViewportGrob, AViewportLoadedFromAGrobFileIsInitialisedUnderItsParent) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("viewport-file-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Dat");
+  std::ofstream(folder / "Dat/Panel.Grob.qxx") << R"(<Grob class="Voxadel::CBaseGrobContainerVector" name="Panel">
+  <P n="ControlSize.fHScale" t="f" v="6"/>
+  <P n="ControlSize.fVScale" t="f" v="4.5"/>
+  <P n="Viewport.p4ClearColor" t="p4" v="0.25 0.5 0.75 1"/>
+  <P n="Viewport.Camera.tViewMatrix" t="t" v="1 0 0, 0 1 0, 0 0 1, 0 0 0"/>
+  <P n="Viewport.Camera.mProjMatrix" t="m" v="1 0 0 0, 0 1 0 0, 0 0 1 0, 0 0 0 1"/>
+  <Sub>
+    <Grob class="Mirevo::CViewport" name="View">
+      <P n="Camera.Limits.iPitchLimit" t="i" v="170"/>
+      <P n="Camera.Limits.iYawLimit" t="i" v="90"/>
+      <P n="Camera.Limits.fNearLimit" t="f" v="0.5"/>
+      <P n="Camera.Limits.fFarLimit" t="f" v="900"/>
+      <P n="Camera.Limits.bLimitPitch" t="b" v="true"/>
+      <P n="Camera.Limits.bLimitYaw" t="b" v="true"/>
+      <P n="Camera.Limits.bLimitNear" t="b" v="false"/>
+      <P n="Camera.Limits.bLimitFar" t="b" v="true"/>
+    </Grob>
+  </Sub>
+</Grob>)";
+  kernel.GetVirtualFileSystem()->MountFileSystem(500, (folder.string() + "/").c_str(), "./");
+  AutoPtr<Voxadel::IGrob> panel;
+  grobManager->LoadInstance(panel, grobManager->GetDefaultParent(), "Dat/Panel.Grob.qxx", "Panel", 0);
+  std::filesystem::remove_all(folder);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(ContainerOf(panel)->GetNumSubGrobs(), 1u);
+  CViewport* viewport = ViewportOf(ContainerOf(panel)->GetSubGrob(0));
+  ASSERT_NE(viewport, nullptr);
+  EXPECT_EQ(viewport->GetClearColor(), (CPoint4f{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_FLOAT_EQ(viewport->GetCamera()->GetRight() - viewport->GetCamera()->GetLeft(), 6.0f);
+  EXPECT_NEAR(viewport->GetYawLimit(), 1.5707964f, 1e-6f);
+  EXPECT_TRUE(viewport->LimitsYaw());
+  EXPECT_FALSE(viewport->GetCamera()->GetMouseNavCtrl()->limitNear);
+  EXPECT_EQ(viewport->GetCamera()->GetMouseNavCtrl()->farLimit, 900.0f);
+  CTransformf written;
+  ASSERT_TRUE(panel->GetProperty("Viewport.Camera.tViewMatrix", written));
+  EXPECT_EQ(written, viewport->GetCamera()->GetViewMatrix());
 }
 
 TEST_F(ViewportGrob, InitReadsTheLimitsInRadiansAndHandsThemToTheCameraInDegrees) {
