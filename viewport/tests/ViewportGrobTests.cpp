@@ -331,6 +331,11 @@ TEST_F(ViewportGrob, LimitsTheGrobLacksKeepTheirInitialValues) {
 TEST_F(ViewportGrob, AChangedLimitPropertyIsReadAgainThroughItsHandle) {
   CViewport* viewport = MakeViewportWithLimits(Limits{});
   Voxadel::IGrob* grob = GrobOf(viewport);
+  // Written unheard: without its "SetProp" listener only the calls below tell the viewport.
+  auto* notifier = static_cast<Core::INotifier*>(grob->GetInterface(Core::INotifier::iid));
+  ULong listening = 0;
+  ASSERT_TRUE(notifier->IsConnected("SetProp", viewport, listening));
+  notifier->RemoveListener(listening);
   grob->SetProperty("Camera.Limits.iYawLimit", Long(30));
   grob->SetProperty("Camera.Limits.bLimitYaw", false);
   EXPECT_NEAR(viewport->GetYawLimit(), 1.5707964f, 1e-6f);  // not yet told
