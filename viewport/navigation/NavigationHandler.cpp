@@ -73,7 +73,7 @@ void C3DEventHandler::Press(ViewportEvent3D& event, const CButton& button) {
   LibraryDrag().press = CPressSnapshot::Take(*m_viewport->GetCamera(), m_start);
   button.drag = true;
   TakeMouse(event.position);
-  if (button.secondary) m_viewport->FollowModeInNavigation(button.mode);
+  if (button.secondary) m_viewport->SetNavigationControlMode(button.mode);
   PressInMode(event, button);
 }
 
@@ -103,7 +103,7 @@ void C3DEventHandler::PressInMode(ViewportEvent3D& event, const CButton& button)
 void C3DEventHandler::Release(ViewportEvent3D& event, const CButton& button) {
   CDragState& drag = LibraryDrag();
   if (button.secondary) {
-    m_viewport->FollowModeInNavigation(m_viewport->GetViewportMode());
+    m_viewport->SetNavigationControlMode(m_viewport->GetViewportMode());
     // A pitch drag begun with Shift ends with the button in every navigation mode.
     if (IsNavigation(button.mode)) drag.pitchDrag = false;
   }
@@ -150,11 +150,11 @@ void C3DEventHandler::OnMove(ViewportEvent3D& event) {
   const CDragState& drag = LibraryDrag();
   const CPoint2f p = event.position;
   if (drag.pitchDrag) {
-    if (MouseIsHeld()) m_viewport->Orbit(0.0f, p.y - m_last.y);
+    if (CViewport::SomeViewportHoldsMouse()) m_viewport->Orbit(0.0f, p.y - m_last.y);
   } else if (drag.primaryDrag) {
-    if (MouseIsHeld()) DragInMode(event, Primary());
+    if (CViewport::SomeViewportHoldsMouse()) DragInMode(event, Primary());
   } else if (drag.secondaryDrag) {
-    if (MouseIsHeld()) DragInMode(event, Secondary());
+    if (CViewport::SomeViewportHoldsMouse()) DragInMode(event, Secondary());
   } else {
     Hover(event);
   }
@@ -174,12 +174,12 @@ void C3DEventHandler::DragInMode(ViewportEvent3D& event, const CButton& button) 
     }
     Consume();
   } else if (button.mode == eModeSelection && button.secondary) {
-    m_viewport->ShowZoomRectangle(event, m_start, p);
+    m_viewport->ShowZoomRectangle(m_start, p, event);
     Consume();
   } else if (IsPicking(button.mode)) {
-    if (pending) m_viewport->ShowZoomRectangle(event, m_start, p);
+    if (pending) m_viewport->ShowZoomRectangle(m_start, p, event);
   } else if (button.mode == eModeZoomRectangle) {
-    m_viewport->ShowZoomRectangle(event, m_start, p);
+    m_viewport->ShowZoomRectangle(m_start, p, event);
     Consume();
   }
 }
@@ -280,6 +280,19 @@ void C3DEventHandler::RectangleZoom(ViewportEvent3D& event) {
   m_viewport->GetCamera()->ZoomRectangle(leftTop, rightBottom);
   m_viewport->HideZoomRectangle();
 }
+
+void C3DEventHandler::TakeMouse(const CPoint2f& p) {
+  if (!InsideViewport(p)) return;
+  CViewport::HoldMouse(m_viewport->GetNumber());
+  m_viewport->SetActive(true);
+}
+
+void C3DEventHandler::LetMouseGo() {
+  CViewport::ReleaseMouse();
+  m_viewport->SetActive(false);
+}
+
+void C3DEventHandler::Consume() { m_viewport->SetEventConsumed(true); }
 
 bool C3DEventHandler::OrbitIsAMode() {
   return m_viewport->GetViewportMode() == eModeOrbit || m_viewport->GetSecondaryMode() == eModeOrbit;
