@@ -18,12 +18,15 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
 
 using namespace Varnoth;
+
+Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 
