@@ -10,7 +10,7 @@
 #include "Mirevo/ViewportEvent3D.h"
 #include "grob/Viewport.h"
 #include "navigation/DragState.h"
-#include "navigation/NodeRay.h"
+#include "scenegraph/LocalRay.h"
 
 namespace Mirevo {
 
@@ -253,8 +253,8 @@ bool C3DEventHandler::SelectedObjectsPick(ViewportEvent3D& event) {
     ISceneGraphNode* node = selection[i].node;
     event.node = node;
     if (object == nullptr) continue;
-    const CNodeRay ray = node != nullptr ? CNodeRay::InNodeFrame(*node, event.rayOrigin, event.rayDirection)
-                                         : CNodeRay{event.rayOrigin, event.rayDirection};
+    const CLocalRay ray = node != nullptr ? RayInFrame(*node->GetWorldTransform(), event.rayOrigin, event.rayDirection)
+                                          : CLocalRay{event.rayOrigin, event.rayDirection};
     HitList hits;
     object->IntersectRay(hits, ray.origin, ray.direction, event.position, &event);
     if (!hits.empty()) return true;
