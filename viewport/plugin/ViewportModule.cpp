@@ -20,6 +20,7 @@
 #include "ModuleContract.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
@@ -33,7 +34,7 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  // 1 CViewport
+  Core::RegisterClass<Mirevo::CViewport>(kernel);  // 1
   // 2 CEventManager
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
