@@ -92,7 +92,9 @@ void CViewport::FrameBoxOrthographic(const CPoint3f& centre, const CPoint3f& ext
   float nearPlane = 0.0f;
   float farPlane = 0.0f;
   FramingDepthRange(Distance(firstEye, centre) - diagonal, diagonal, nearPlane, farPlane);
-  const float eyeDistance = adjustPlanes ? nearPlane + diagonal : diagonal + extents.y / 2;
+  float eyeDistance = adjustPlanes ? nearPlane + diagonal : diagonal + extents.y / 2;
+  // A box without extent puts the eye on its centre, where it looks nowhere: keep the eye's depth.
+  if (!(eyeDistance > 0.0f)) eyeDistance = std::max(Math::Dot(centre - m_camera.GetPosition(), view), 1.0f);
   m_camera.LookAt(centre - view * eyeDistance, centre, m_camera.GetUp());
   if (adjustPlanes) SetDepthRange(nearPlane, farPlane);
 }
@@ -153,18 +155,20 @@ void CViewport::FrameScreenRect(const CPoint2f& c1, const CPoint2f& c2, bool adj
   UpdateProjection();
 }
 
-// Pans so that the box centre comes under the rectangle centre, then zooms the box to fill it.
+// Zooms the box to fill the rectangle, then pans so that the box centre comes under the rectangle
+// centre. The pan is measured in the zoomed window: measured before the zoom, it would put the box
+// centre elsewhere whenever the zoom changes.
 void CViewport::FrameScreenRectOrthographic(const CPoint2f& c1, const CPoint2f& c2, CPoint3f seenCentre,
                                             const CPoint3f& extents, bool adjustPlanes) {
+  const float fx = extents.x / (c2.x - c1.x) * 2;
+  const float fy = extents.y / (c1.y - c2.y) * 2;
+  SetZoomIfPositive(m_camera, FillingZoom(m_camera, fx, fy));
   const float width = m_camera.GetWindowWidth();
   const float height = m_camera.GetWindowHeight();
   const CPoint2f middle{(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
   seenCentre.x -= width * middle.x / 2;
   seenCentre.y -= height * middle.y / 2;
   MoveCameraInItsPlane(seenCentre.x, seenCentre.y);
-  const float fx = extents.x / (c2.x - c1.x) * 2;
-  const float fy = extents.y / (c1.y - c2.y) * 2;
-  SetZoomIfPositive(m_camera, FillingZoom(m_camera, fx, fy));
   if (adjustPlanes) SetDepthRange(kScreenRectNear, 5 * 2 * extents.z);
 }
 

@@ -24,6 +24,7 @@
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "selftest/ViewportTest.h"
 
 using namespace Varnoth;
 
@@ -75,7 +76,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 39 CGrobPointsCollection
   // 40 CEditionRectangle
   // 41 CLineSelector
-  // 42 CViewportTest
+  Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }
 
 // Exported so that the kernel finds it; the reflected enums, the 3D event and the camera's methods
