@@ -414,14 +414,19 @@ TEST_F(NavigationTest, AYawLimitOfNinetyDegreesKeepsTheYawWithinItsFigure) {
   CViewport* viewport = Open(MakeViewportWithLimits(limits));
   viewport->SetViewportMode(Mirevo::eModeOrbit);
 
-  for (Pixel to : {Pixel{800, 300}, Pixel{0, 300}}) {
-    Send(MouseMsg::eLButtonDown, {400, 300});
+  // Unlimited, the first drag would turn by 1 half turn and the second back by 1.975.
+  const struct {
+    Long from, to;
+    float yaw;
+  } drags[] = {{400, 800, 0.785398f}, {790, 0, -0.785398f}};
+  for (const auto& drag : drags) {
+    Send(MouseMsg::eLButtonDown, {drag.from, 300});
     for (Long step = 1; step <= 4; ++step) {
-      Send(MouseMsg::eMouseMove, {400 + (to.x - 400) * step / 4, 300});
+      Send(MouseMsg::eMouseMove, {drag.from + (drag.to - drag.from) * step / 4, 300});
       EXPECT_LE(std::abs(viewport->GetNavigationYaw()), 0.785398f + 1e-6f);
     }
-    Send(MouseMsg::eLButtonUp, to);
-    EXPECT_NEAR(viewport->GetNavigationYaw(), to.x > 400 ? 0.785398f : -0.785398f, 1e-5f);
+    Send(MouseMsg::eLButtonUp, {drag.to, 300});
+    EXPECT_NEAR(viewport->GetNavigationYaw(), drag.yaw, 1e-5f);
   }
 }
 
@@ -447,7 +452,8 @@ TEST_P(Pan, TheSceneFollowsThePointerOnTheTargetPlane) {
   const CPoint3f grabbed = SeenOnTargetPlane(camera, PositionOf(from));
   const CPoint3f viewBefore = camera.GetView();
 
-  LeftDrag(from, {{450, 320}, to});
+  // One move: the perspective scale is the eye's distance to the target, which a pan lengthens.
+  LeftDrag(from, {to});
 
   CPoint2f seen;
   camera.GetProjectedPoint(grabbed, seen);
