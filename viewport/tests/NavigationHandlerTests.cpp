@@ -270,6 +270,38 @@ TEST_F(NavigationTest, APressOnAnObjectThenADragReplacesTheSelectionByTheRectang
   EXPECT_EQ(a->focusLost, 1);
 }
 
+// With Move as the right button's mode and a selection, a right press picks among the selected
+// objects only, each with the ray in its node's frame: a hit starts no rectangle and the selection
+// stays as it is.
+struct SelectedPickCase {
+  const char* name;
+  Pixel press;
+  bool rectangle;
+};
+void PrintTo(const SelectedPickCase& c, std::ostream* out) { *out << c.name; }
+
+class SelectedObjectsPick : public NavigationTest, public ::testing::WithParamInterface<SelectedPickCase> {};
+
+TEST_P(SelectedObjectsPick, ARightPressInMoveModeHitsASelectedObjectInItsNodesFrame) {
+  const SelectedPickCase& c = GetParam();
+  CViewport* viewport = Open();
+  HangTwo(viewport);
+  Click({600, 200});
+  ASSERT_THAT(Selected(viewport), ElementsAre("B"));
+  viewport->SetSecondaryMode(Mirevo::eModeMove);
+
+  Send(MouseMsg::eRButtonDown, c.press);
+  Send(MouseMsg::eMouseMove, {c.press.x - 100, c.press.y + 100});
+  EXPECT_EQ(viewport->IsZoomRectangleShown(), c.rectangle);
+  EXPECT_THAT(Selected(viewport), ElementsAre("B")) << "the press changes no selection";
+  Send(MouseMsg::eRButtonUp, {c.press.x - 100, c.press.y + 100});
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SelectedObjectsPick,
+                         ::testing::Values(SelectedPickCase{"NearTheTurnedCorner", {664, 183}, false},
+                                           SelectedPickCase{"BesideTheTurnedSide", {647, 153}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // In a 4000 by 3000 window a pixel is 0.0005 screen units across and 0.00067 down: a rectangle of
 // one pixel each way is below the 0.001 a rectangle needs, one of three across is not. Cube C lies
 // inside the small rectangle and answers only rectangle picks.
@@ -407,6 +439,67 @@ INSTANTIATE_TEST_SUITE_P(Keys, SecondaryOrbit,
                          ::testing::Values(PitchCase{"Plain", 0, 0.25f, 0.0f},
                                            PitchCase{"Shift", kShift, 0.0f, 0.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A Shift-drag with the right button pitches in every navigation mode of the right button; its
+// release ends the pitch drag in all of them, so that a later left drag is the left button's own.
+TEST_F(NavigationTest, AShiftRightDragInZoomModeLeavesNoPitchDragBehind) {
+  CViewport* viewport = Open();
+  viewport->SetViewportMode(Mirevo::eModeOrbit);
+  viewport->SetSecondaryMode(Mirevo::eModeZoom);
+
+  RightDrag({400, 300}, {{400, 240}}, kShift);
+  EXPECT_NEAR(viewport->GetNavigationPitch(), 0.2f, 1e-5f);
+  LeftDrag({400, 300}, {{500, 300}});
+
+  EXPECT_NEAR(viewport->GetNavigationYaw(), 0.25f, 1e-5f) << "the left drag orbits";
+  EXPECT_NEAR(viewport->GetNavigationPitch(), 0.2f, 1e-5f);
+}
+
+// "Middle" and "MouseWheel" come only from the GUI's road, which builds the events and hands them to
+// ProcessEvent; both pitch only, and only while Orbit is one of the two modes.
+struct GuiPitchCase {
+  const char* name;
+  Mirevo::ViewportMode primary, secondary;
+  float pitch;
+};
+void PrintTo(const GuiPitchCase& c, std::ostream* out) { *out << c.name; }
+
+class GuiPitch : public NavigationTest, public ::testing::WithParamInterface<GuiPitchCase> {
+protected:
+  static void Deliver(CViewport* viewport, const char* name, Tactor::EventState state, const CPoint2f& position) {
+    Tactor::LogicEvent logic;
+    logic.state = state;
+    Mirevo::ViewportEvent3D event;
+    event.eventType = name;
+    event.event = &logic;
+    event.position = position;
+    event.viewport = viewport;
+    viewport->ProcessEvent(&event);
+  }
+};
+
+TEST_P(GuiPitch, AMiddleDragAndTheWheelTurnThePitchOnly) {
+  const GuiPitchCase& c = GetParam();
+  CViewport* viewport = Open();
+  viewport->SetViewportMode(c.primary);
+  viewport->SetSecondaryMode(c.secondary);
+
+  Deliver(viewport, "Middle", Tactor::eStateStartPress, {0.0f, 0.0f});
+  Deliver(viewport, "MouseXMove", Tactor::eStatePressed, {0.3f, 0.1f});
+  Deliver(viewport, "Middle", Tactor::eStateEndPress, {0.3f, 0.1f});
+  Deliver(viewport, "MouseWheel", Tactor::eStateNone, {0.0f, 0.05f});
+
+  EXPECT_NEAR(viewport->GetNavigationPitch(), c.pitch, 1e-5f);
+  EXPECT_EQ(viewport->GetNavigationYaw(), 0.0f);
+  EXPECT_FALSE(CViewport::SomeViewportHoldsMouse()) << "the middle button's release lets the mouse go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GuiPitch,
+    ::testing::Values(GuiPitchCase{"OrbitSecondary", Mirevo::eModeSelection, Mirevo::eModeOrbit, 0.15f},
+                      GuiPitchCase{"OrbitPrimary", Mirevo::eModeOrbit, Mirevo::eModePan, 0.15f},
+                      GuiPitchCase{"NoOrbit", Mirevo::eModeSelection, Mirevo::eModePan, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationTest, AYawLimitOfNinetyDegreesKeepsTheYawWithinItsFigure) {
   Limits limits;
