@@ -102,6 +102,8 @@ void CViewport::GetSubObject(ULong index, Render::IRenderSystemClient*& client, 
       client = static_cast<Render::IRenderSystemClient*>(m_sceneRoot->GetInterface(Render::IRenderSystemClient::iid));
   } else if (index <= attached) {
     AttachedGrobClient(m_attachedGrobs[index - 1], client, transform);
+  } else if (!m_zoomRectangleShown) {
+    return;  // the rectangle's meshes are sub-objects only while it is shown
   } else if (index == attached + 1) {
     client = &m_rectangleFill;
   } else if (index == attached + 2) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "MathTestSupport.h"
@@ -134,6 +136,24 @@ TEST_F(ViewportGrob, EachViewportIsNumberedAndPublishedUnderItsNumber) {
   EXPECT_EQ(Config().GetPropertyInt32("Mirevo.Viewports.iNumViewports"), second->GetNumber() + 1);
 }
 
+// The counter belongs to the process: a process of its own (the test run again alone) makes its
+// first viewport.
+TEST_F(ViewportGrob, TheFirstViewportOfAProcessIsNumberOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CViewport* first = MakeViewport();
+        const bool published = Config().ExistProperty("Mirevo.Viewports.IViewport1") &&
+                               Config().GetProperty("Mirevo.Viewports.IViewport1").GetInterface(Mirevo::IViewport::iid) ==
+                                   static_cast<Mirevo::IViewport*>(first);
+        std::fprintf(stderr, "number %ld, count %ld, published %d\n", static_cast<long>(first->GetNumber()),
+                     static_cast<long>(Config().GetPropertyInt32("Mirevo.Viewports.iNumViewports")), published);
+        std::fflush(stderr);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "number 1, count 2, published 1");
+}
+
 // The key goes with the viewport, unless it no longer names it: the root may have removed the whole
 // domain, or the key may name another object since.
 TEST_F(ViewportGrob, ItsDestructionRemovesItsKeyOnlyWhileTheKeyStillNamesIt) {
@@ -216,6 +236,49 @@ TEST_F(ViewportGrob, InitRefusesAViewportWithoutTheParentSizeNamingTheGrob) {
     EXPECT_THAT(error, HasSubstr("LeftView"));
     EXPECT_THAT(error, HasSubstr(c.expected));
   }
+}
+
+// As a program loads it: a grob file of a panel holding a viewport, through the grob manager.
+TEST_F(ViewportGrob, AViewportLoadedFromAGrobFileIsInitialisedUnderItsParent) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("viewport-file-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "Dat");
+  std::ofstream(folder / "Dat/Panel.Grob.qxx") << R"(<Grob class="Voxadel::CBaseGrobContainerVector" name="Panel">
+  <P n="ControlSize.fHScale" t="f" v="6"/>
+  <P n="ControlSize.fVScale" t="f" v="4.5"/>
+  <P n="Viewport.p4ClearColor" t="p4" v="0.25 0.5 0.75 1"/>
+  <P n="Viewport.Camera.tViewMatrix" t="t" v="1 0 0, 0 1 0, 0 0 1, 0 0 0"/>
+  <P n="Viewport.Camera.mProjMatrix" t="m" v="1 0 0 0, 0 1 0 0, 0 0 1 0, 0 0 0 1"/>
+  <Sub>
+    <Grob class="Mirevo::CViewport" name="View">
+      <P n="Camera.Limits.iPitchLimit" t="i" v="170"/>
+      <P n="Camera.Limits.iYawLimit" t="i" v="90"/>
+      <P n="Camera.Limits.fNearLimit" t="f" v="0.5"/>
+      <P n="Camera.Limits.fFarLimit" t="f" v="900"/>
+      <P n="Camera.Limits.bLimitPitch" t="b" v="true"/>
+      <P n="Camera.Limits.bLimitYaw" t="b" v="true"/>
+      <P n="Camera.Limits.bLimitNear" t="b" v="false"/>
+      <P n="Camera.Limits.bLimitFar" t="b" v="true"/>
+    </Grob>
+  </Sub>
+</Grob>)";
+  kernel.GetVirtualFileSystem()->MountFileSystem(500, (folder.string() + "/").c_str(), "./");
+  AutoPtr<Voxadel::IGrob> panel;
+  grobManager->LoadInstance(panel, grobManager->GetDefaultParent(), "Dat/Panel.Grob.qxx", "Panel", 0);
+  std::filesystem::remove_all(folder);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(ContainerOf(panel)->GetNumSubGrobs(), 1u);
+  CViewport* viewport = ViewportOf(ContainerOf(panel)->GetSubGrob(0));
+  ASSERT_NE(viewport, nullptr);
+  EXPECT_EQ(viewport->GetClearColor(), (CPoint4f{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_FLOAT_EQ(viewport->GetCamera()->GetRight() - viewport->GetCamera()->GetLeft(), 6.0f);
+  EXPECT_NEAR(viewport->GetYawLimit(), 1.5707964f, 1e-6f);
+  EXPECT_TRUE(viewport->LimitsYaw());
+  EXPECT_FALSE(viewport->GetCamera()->GetMouseNavCtrl()->limitNear);
+  EXPECT_EQ(viewport->GetCamera()->GetMouseNavCtrl()->farLimit, 900.0f);
+  CTransformf written;
+  ASSERT_TRUE(panel->GetProperty("Viewport.Camera.tViewMatrix", written));
+  EXPECT_EQ(written, viewport->GetCamera()->GetViewMatrix());
 }
 
 TEST_F(ViewportGrob, InitReadsTheLimitsInRadiansAndHandsThemToTheCameraInDegrees) {
@@ -652,6 +715,175 @@ TEST_F(ViewportGrob, FrameScreenRectWithoutExtentChangesNothing) {
     EXPECT_EQ(camera.GetZoom(), zoom);
     EXPECT_EQ(camera.GetNearPlane(), 1.0f);
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+
+// A frame: the viewport's part of the window, cleared in its colour, its transforms, itself drawn
+// as a render client, then the whole window again. Exec draws the same frame and keeps running.
+TEST_F(ViewportGrob, AFrameDrawsTheViewportInItsPartOfTheWindow) {
+  CViewport* viewport = MakeViewport();
+  viewport->SetViewportRect({0.5f, 0.25f}, 0.5f, 0.75f);
+  viewport->SetClearColor({0.25f, 0.5f, 0.75f, 1.0f});
+  auto* process = static_cast<Kelm::IKelmProcess*>(viewport->GetInterface(Kelm::IKelmProcess::iid));
+  for (bool byExec : {false, true}) {
+    SCOPED_TRACE(byExec ? "Exec" : "Render");
+    render->calls.clear();
+    if (byExec) {
+      EXPECT_EQ(process->Exec(Kelm::CKelmExecutionContext{}), Kelm::IKelmProcess::eKeepRunning);
+    } else {
+      viewport->Render();
+    }
+    EXPECT_THAT(render->calls, ElementsAre("viewport 400 150 400 450 0 1", "clear 3 0.25 0.5 0.75 1 1 0", "world",
+                                           "view", "projection", "draw", "viewport 0 0 800 600 0 1"));
+    EXPECT_EQ(render->world, CTransformf::Identity());
+    EXPECT_EQ(render->view, viewport->GetCamera()->GetViewMatrix());
+    EXPECT_EQ(render->projection, viewport->GetCamera()->GetProjectionMatrix());
+    EXPECT_EQ(render->drawnClient, static_cast<Render::IRenderSystemClient*>(viewport));
+  }
+}
+
+// The window's size is read live, at each frame.
+TEST_F(ViewportGrob, AFrameFollowsTheWindowSize) {
+  CViewport* viewport = MakeViewport();
+  Config().SetPropertyInt32("RenderSystem.iWidth", 1000);
+  Config().SetPropertyInt32("RenderSystem.iHeight", 500);
+  render->calls.clear();
+  viewport->Render();
+  ASSERT_FALSE(render->calls.empty());
+  EXPECT_EQ(render->calls.front(), "viewport 0 0 1000 500 0 1");
+  EXPECT_EQ(render->calls.back(), "viewport 0 0 1000 500 0 1");
+}
+
+// Sub-object 0 is the scene root with no transform of its own; an attached grob comes with its
+// representation, placed by its orientation and position.
+TEST_F(ViewportGrob, ItsSubObjectsAreTheSceneRootThenTheAttachedGrobs) {
+  CViewport* viewport = MakeViewport();
+  EXPECT_EQ(viewport->GetNumSubObjects(nullptr), 1u);
+  Render::IRenderSystemClient* client = nullptr;
+  CTransformf transform;
+  transform.translation = {9, 9, 9};
+  viewport->GetSubObject(0, client, transform);
+  EXPECT_EQ(client, viewport->GetSceneRoot()->GetInterface(Render::IRenderSystemClient::iid));
+  EXPECT_EQ(transform, CTransformf::Identity());
+
+  AutoPtr<Voxadel::IGrob> attached = kernel.CreateObject("Voxadel::CBaseGrob");
+  AutoPtr<ISceneGraphNode> representation = NewNode();
+  attached->AddProperty("soRepresentation", "", "", 256, Voxadel::eObjectKindClass, kMode);
+  attached->SetConnectedObject("soRepresentation", representation);
+  const Math::CQuatf quarterTurn{0, 0.70710677f, 0, 0.70710677f};
+  attached->AddProperty("qOrientation", "", quarterTurn, kMode);
+  attached->AddProperty("p3Position", "", CPoint3f{1, 2, 3}, kMode);
+  viewport->AddAttachedGrob(attached);
+  EXPECT_EQ(viewport->GetNumAttachedGrobs(), 1u);
+  EXPECT_EQ(viewport->GetAttachedGrob(0), attached.Get());
+  EXPECT_EQ(viewport->GetNumSubObjects(nullptr), 2u);
+  viewport->GetSubObject(1, client, transform);
+  EXPECT_EQ(client, representation->GetInterface(Render::IRenderSystemClient::iid));
+  ExpectNear(transform.basis, Math::RotationFromQuat(quarterTurn), 1e-6f);
+  ExpectNear(transform.translation, CPoint3f{1, 2, 3}, 0.0f);
+  viewport->RemoveAttachedGrob(attached);
+  EXPECT_EQ(viewport->GetNumSubObjects(nullptr), 1u);
+  viewport->GetSubObject(1, client, transform);
+  EXPECT_EQ(client, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(ViewportGrob, ASavedViewportReadsBackWithItsPropertiesAndSubGrobs) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("viewport-save-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  Core::CVirtualFileSystem& vfs = *kernel.GetVirtualFileSystem();
+  constexpr ULong kWritableFolder = 65583;
+  vfs.MountFileSystem(kWritableFolder, folder.c_str(), "./");
+
+  CViewport* viewport = MakeViewportWithLimits(Limits{});
+  Voxadel::IGrob* grob = GrobOf(viewport);
+  grob->SetInstanceName("SavedView");
+  AutoPtr<Voxadel::IGrob> child = kernel.CreateObject("Voxadel::CBaseGrob");
+  child->SetInstanceName("Marker");
+  ContainerOf(grob)->AddSubGrob(child);
+  {
+    Core::CSerializationManager writer;
+    writer.SerializeBegin(vfs.CreateFile("Viewport.sav", 34, kWritableFolder, folder.c_str(), "./"),
+                          Core::CSerializationManager::eModeXML, Core::CSerializationManager::eCheckTypes);
+    SerializeHelper::SerializeObject(writer, AutoPtr<Voxadel::IGrob>(grob), "Viewport");
+    writer.SerializeEnd();
+  }
+  Core::CSerializationManager reader;
+  reader.UnserializeBegin(vfs.OpenFile("Viewport.sav", FileSystem::eFileRead));
+  AutoPtr<Voxadel::IGrob> read(reader.Unserialize(nullptr));
+  reader.UnserializeEnd();
+  std::ifstream saved(folder / "Viewport.sav");
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  EXPECT_THAT(text, HasSubstr("parent_version"));  // the grob's version, before its data
+
+  ASSERT_NE(read, nullptr);
+  CViewport* copy = ViewportOf(read);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, viewport);
+  EXPECT_EQ(read->GetInstanceName(), "SavedView");
+  Long yawLimit = 0;
+  EXPECT_TRUE(read->GetProperty("Camera.Limits.iYawLimit", yawLimit));
+  EXPECT_EQ(yawLimit, 90);
+  ASSERT_EQ(ContainerOf(read)->GetNumSubGrobs(), 1u);
+  Voxadel::IGrob* readChild = ContainerOf(read)->GetSubGrob(0);
+  EXPECT_EQ(readChild->GetInstanceName(), "Marker");
+  EXPECT_EQ(readChild->GetParent(), ContainerOf(read));
+  EXPECT_TRUE(readChild->IsInitialised());  // adopted through the grob manager
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The self-test
+
+TEST_F(ViewportGrob, TheSelfTestIsFoundAmongTheRegressionTestsAndMakesTwoViewports) {
+  AutoPtr<Core::CKernel::CImplIDIterator> tests = kernel.GetObjectsInCategory("RegressionTest");
+  std::vector<ULong> found;
+  for (; tests != nullptr && !tests->End(); tests->Next()) found.push_back(tests->GetCurrentImplID());
+  ASSERT_THAT(found, ::testing::Contains(983155u));
+
+  AutoPtr<ICommon> made = kernel.CreateObject(ULong(983155));
+  AutoPtr<IRegressionTest> test = made;
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(made->GetImplID(), 983155u);
+  EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(made.Get())->GetName(), "ViewportTest");
+  EXPECT_STREQ(test->GetModuleName(), "Mirevo-Viewport");
+  EXPECT_STREQ(test->GetTestName(), "ViewportTest");
+
+  const Long next = MakeViewport(nullptr, false)->GetNumber() + 1;
+  EXPECT_EQ(ErrorOf([&] { test->Run(); }), "<no error>");
+  EXPECT_EQ(Config().GetPropertyInt32("Mirevo.Viewports.iNumViewports"), next + 2);  // written by both
+  for (Long number : {next, next + 1}) {
+    const std::string key = "Mirevo.Viewports.IViewport" + std::to_string(number);
+    EXPECT_FALSE(Config().ExistProperty(key.c_str())) << key;  // removed by each destruction
+  }
+}
+
+// Nothing the kernel makes, or something that is no viewport, is a failure of the test.
+TEST_F(ViewportGrob, TheSelfTestFailsWhenNoViewportCanBeMade) {
+  AutoPtr<IRegressionTest> test = kernel.CreateObject(ULong(983155));
+  ASSERT_NE(test, nullptr);
+  struct Case {
+    const char* what;
+    Core::ObjectFactory factory;
+    const char* expected;
+  } cases[] = {
+      {"nothing made", [] { return static_cast<ICommon*>(nullptr); }, "made no viewport"},
+      {"no viewport", [] { return static_cast<ICommon*>(static_cast<IBaseObject*>(new SceneGraphTesting::CTestBoxHull)); },
+       "does not answer IViewport"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kernel.UnRegisterObject(CViewport::implID);
+    kernel.RegisterObject(CViewport::implID, "None", c.factory, "Mirevo::CViewport");
+    EXPECT_THAT(ErrorOf([&] { test->Run(); }), HasSubstr(c.expected));
+  }
+  kernel.UnRegisterObject(CViewport::implID);
+  Core::RegisterClass<CViewport>(kernel);
 }
 
 }  // namespace
