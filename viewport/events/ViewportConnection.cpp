@@ -40,10 +40,12 @@ void CViewport::Connect() {
   m_keyboardListenerHandle = kelm->AddListener(keyboardSlot, this, Core::INotifier::eDefaultPriority);
 }
 
+// Also run while the viewport is destroyed: it never raises, whatever window layer is published.
 void CViewport::Disconnect() {
   Core::INotifier* kelm = KelmNotifier();
+  ULong mouseSlot = 0;
   ULong handle = 0;
-  if (kelm == nullptr || !kelm->IsConnected("MouseMsg", this, handle)) return;
+  if (kelm == nullptr || !kelm->ExistSlot("MouseMsg", mouseSlot) || !kelm->IsConnected(mouseSlot, this, handle)) return;
   kelm->RemoveListener(m_mouseListenerHandle);
   kelm->RemoveListener(m_keyboardListenerHandle);
 }

@@ -13,15 +13,19 @@
 namespace Mirevo {
 
 using namespace Varnoth;
+using Math::CPoint3f;
 
 namespace {
 
 constexpr Byte kShiftKey = 16;
 constexpr Byte kControlKey = 17;
 
-// The pick ray of a position no camera can look through: too short to normalise, or not a number.
-bool Degenerate(float length) {
-  return !(length >= std::numeric_limits<float>::epsilon()) || !std::isfinite(length);
+// A pick ray nobody can follow: a direction too short to normalise or not finite, or an origin
+// that is not finite (an orthographic camera keeps its direction whatever the position).
+bool Degenerate(const CPoint3f& origin, float directionLength) {
+  const bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+  return !(directionLength >= std::numeric_limits<float>::epsilon()) || !std::isfinite(directionLength) ||
+         !finiteOrigin;
 }
 
 // The handler a selected object gives through its node's content; null when it has none or is locked.
@@ -114,7 +118,7 @@ bool CViewport::ProcessEvent(ViewportEvent3D* event) {
   event->camera = &m_camera;
   m_camera.CalcPixelRay(event->position, event->rayOrigin, event->rayDirection);
   const float length = Math::Length(event->rayDirection);
-  if (Degenerate(length)) return false;
+  if (Degenerate(event->rayOrigin, length)) return false;
   event->rayDirection = event->rayDirection / length;
   const auto name = m_eventNames.find(event->eventType);
   if (name == m_eventNames.end()) return false;
