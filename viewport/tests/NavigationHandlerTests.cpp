@@ -371,9 +371,9 @@ struct OrbitCase {
 };
 void PrintTo(const OrbitCase& c, std::ostream* out) { *out << c.name; }
 
-class Orbit : public NavigationTest, public ::testing::WithParamInterface<OrbitCase> {};
+class NavigationOrbit : public NavigationTest, public ::testing::WithParamInterface<OrbitCase> {};
 
-TEST_P(Orbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
+TEST_P(NavigationOrbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
   const OrbitCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModeOrbit);
@@ -403,7 +403,7 @@ TEST_P(Orbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, Orbit,
+    Drags, NavigationOrbit,
     ::testing::Values(OrbitCase{"RightByAnEighthOfTheWidth", {{450, 250}, {500, 200}}, 0.25f},
                       OrbitCase{"LeftByAQuarterOfTheWidth", {{300, 350}, {200, 400}}, -0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -533,9 +533,9 @@ CPoint3f SeenOnTargetPlane(const CViewportCamera& camera, const CPoint2f& positi
   return origin + direction * (-origin.z / direction.z);
 }
 
-class Pan : public NavigationTest, public ::testing::WithParamInterface<Math::ProjectionType> {};
+class NavigationPan : public NavigationTest, public ::testing::WithParamInterface<Math::ProjectionType> {};
 
-TEST_P(Pan, TheSceneFollowsThePointerOnTheTargetPlane) {
+TEST_P(NavigationPan, TheSceneFollowsThePointerOnTheTargetPlane) {
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModePan);
   CViewportCamera& camera = *viewport->GetCamera();
@@ -554,7 +554,7 @@ TEST_P(Pan, TheSceneFollowsThePointerOnTheTargetPlane) {
   ExpectNear(camera.GetView(), viewBefore, 1e-6f, "panning does not turn the camera");
 }
 
-INSTANTIATE_TEST_SUITE_P(Projections, Pan, ::testing::Values(Math::Ortho, Math::Conic),
+INSTANTIATE_TEST_SUITE_P(Projections, NavigationPan, ::testing::Values(Math::Ortho, Math::Conic),
                          [](const auto& info) { return std::string(info.param == Math::Ortho ? "Orthographic" : "Perspective"); });
 
 // The zoom scales what the camera had at the press by e^-d, d the vertical drag in screen units;
@@ -568,9 +568,9 @@ struct ZoomCase {
 };
 void PrintTo(const ZoomCase& c, std::ostream* out) { *out << c.name; }
 
-class Zoom : public NavigationTest, public ::testing::WithParamInterface<ZoomCase> {};
+class NavigationZoom : public NavigationTest, public ::testing::WithParamInterface<ZoomCase> {};
 
-TEST_P(Zoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
+TEST_P(NavigationZoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
   const ZoomCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModeZoom);
@@ -603,7 +603,7 @@ TEST_P(Zoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, Zoom,
+    Drags, NavigationZoom,
     ::testing::Values(
         // Up by a sixth of the height: d = 1/3.
         ZoomCase{"OrthographicIn", Math::Ortho, 1.0f, 200, std::exp(-1.0f / 3.0f)},
@@ -623,9 +623,9 @@ struct VerticalPanCase {
 };
 void PrintTo(const VerticalPanCase& c, std::ostream* out) { *out << c.name; }
 
-class VerticalPan : public NavigationTest, public ::testing::WithParamInterface<VerticalPanCase> {};
+class NavigationVerticalPan : public NavigationTest, public ::testing::WithParamInterface<VerticalPanCase> {};
 
-TEST_P(VerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
+TEST_P(NavigationVerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
   const VerticalPanCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::ViewportMode{3});
@@ -639,7 +639,7 @@ TEST_P(VerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
   EXPECT_NEAR(camera.GetZoom(), c.zoom, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, VerticalPan,
+INSTANTIATE_TEST_SUITE_P(Keys, NavigationVerticalPan,
                          ::testing::Values(VerticalPanCase{"Plain", 0, 0.3f, 1.0f},
                                            VerticalPanCase{"Control", kControl, 0.0f, std::exp(0.2f)}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -655,9 +655,9 @@ struct HoverCase {
 };
 void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }
 
-class Hover : public NavigationTest, public ::testing::WithParamInterface<HoverCase> {};
+class HoverCursor : public NavigationTest, public ::testing::WithParamInterface<HoverCase> {};
 
-TEST_P(Hover, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
+TEST_P(HoverCursor, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
   const HoverCase& c = GetParam();
   CViewport* viewport = Open();
   HangTwo(viewport);
@@ -672,7 +672,7 @@ TEST_P(Hover, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moves, Hover,
+    Moves, HoverCursor,
     ::testing::Values(
         HoverCase{"OverA", Mirevo::eModeSelection, Mirevo::eModeOrbit, {200, 300}, {"CrossCursor"}},
         // B's node is turned: near its square's corner only a ray in its frame hits it, and beside
@@ -687,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------------------------------------------
 // Two viewports side by side: the left and the right half of the window.
 
-class TwoViewports : public NavigationTest {
+class ViewportsSideBySide : public NavigationTest {
 protected:
   void SetUp() override {
     NavigationTest::SetUp();
@@ -710,7 +710,7 @@ protected:
   AutoPtr<CCountingListener> rightListener = Made<CCountingListener>();
 };
 
-TEST_F(TwoViewports, ADragBegunInOneNeverReachesTheOther) {
+TEST_F(ViewportsSideBySide, ADragBegunInOneNeverReachesTheOther) {
   left->SetViewportMode(Mirevo::eModeOrbit);
   right->SetViewportMode(Mirevo::eModeOrbit);
 
@@ -725,7 +725,7 @@ TEST_F(TwoViewports, ADragBegunInOneNeverReachesTheOther) {
   EXPECT_THAT(rightListener->names, ElementsAre("MouseXMove")) << "after the release the other hears the mouse again";
 }
 
-TEST_F(TwoViewports, TheZoomRectangleIsDrawnInItsOwnViewportsPartOfTheWindow) {
+TEST_F(ViewportsSideBySide, TheZoomRectangleIsDrawnInItsOwnViewportsPartOfTheWindow) {
   right->SetViewportMode(Mirevo::eModeSelection);
 
   Send(MouseMsg::eLButtonDown, {500, 500});
