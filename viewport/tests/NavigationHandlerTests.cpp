@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"PlainKeepsASelectedObjectWithoutNewFocus", {"A", "B"}, true, 0, false, true, {"A"}, {}, 0, 1},
         SelectionCase{"PlainOnEmptySpaceEmptiesTheSelection", {"A", "B"}, false, 0, false, true, {}, {}, 1, 1},
         SelectionCase{"ShiftAddsTheObject", {"B"}, true, kShift, false, true, {"B", "A"}, {1}, 0, 0},
-        SelectionCase{"ShiftOnASelectedObjectChangesNothing", {"A", "B"}, true, kShift, false, true, {"A", "B"}, {}, 0, 0},
+        SelectionCase{"ShiftOnASelectedObjectChangesNothing", {"A", "B"}, true, kShift, false, true, {"A", "B"}, {},
+                      0, 0},
         SelectionCase{"ShiftOnEmptySpaceKeepsTheSelection", {"B"}, false, kShift, false, true, {"B"}, {}, 0, 0},
         SelectionCase{"ShiftAddsNothingWhenItMayNot", {"B"}, true, kShift, false, false, {"B"}, {}, 0, 0},
         SelectionCase{"ControlRemovesASelectedObject", {"A", "B"}, true, kControl, true, true, {"B"}, {}, 1, 0},
@@ -568,7 +569,9 @@ TEST_P(NavigationPan, TheSceneFollowsThePointerOnTheTargetPlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, NavigationPan, ::testing::Values(Math::Ortho, Math::Conic),
-                         [](const auto& info) { return std::string(info.param == Math::Ortho ? "Orthographic" : "Perspective"); });
+                         [](const auto& info) {
+                           return std::string(info.param == Math::Ortho ? "Orthographic" : "Perspective");
+                         });
 
 // The zoom scales what the camera had at the press by e^-d, d the vertical drag in screen units;
 // the drag ends with a second move to the same place, as a pointer that comes to rest.
@@ -605,8 +608,9 @@ TEST_P(NavigationZoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
   } else {
     const float d = PositionOf({600, c.releaseY}).y - PositionOf(press).y;
     const float towards = d > 0 ? 1.0f - std::exp(-d) : std::exp(d) - 1.0f;
-    ExpectNear(camera.GetPosition(), positionBefore + (CPoint3f{anchor.x, anchor.y, positionBefore.z} - positionBefore) * towards,
-               1e-4f, "the eye moves on its plane towards the pressed point");
+    const CPoint3f anchorOnEyePlane{anchor.x, anchor.y, positionBefore.z};
+    ExpectNear(camera.GetPosition(), positionBefore + (anchorOnEyePlane - positionBefore) * towards, 1e-4f,
+               "the eye moves on its plane towards the pressed point");
     if (d > 0) {
       CPoint2f seen;
       camera.GetProjectedPoint(anchor, seen);
