@@ -177,6 +177,25 @@ TEST_F(ViewportGrob, ItsDestructionRemovesItsKeyOnlyWhileTheKeyStillNamesIt) {
   }
 }
 
+// A viewport destroyed while it runs as a process leaves the window layer's slots: a later message
+// must not reach freed memory.
+TEST_F(ViewportGrob, ItsDestructionLeavesTheWindowLayer) {
+  CViewport* viewport = MakeViewport();
+  auto* listener = static_cast<Core::INotifyListener*>(viewport);
+  static_cast<Kelm::IKelmProcess*>(viewport)->Init(Kelm::CKelmExecutionContext{});
+  ASSERT_TRUE(kelm->IsListening("MouseMsg", listener));
+  ASSERT_TRUE(kelm->IsListening("KeybdMsg", listener));
+  ContainerOf(parent)->RemoveSubGrob(GrobOf(viewport));
+  Drop(viewport);
+  EXPECT_FALSE(kelm->IsListening("MouseMsg", listener));
+  EXPECT_FALSE(kelm->IsListening("KeybdMsg", listener));
+  Kelm::CMouseMsgNotificationInfo move;
+  move.type = Kelm::CMouseMsgNotificationInfo::eMouseMove;
+  move.x = 400;
+  move.y = 300;
+  kelm->Send(move);  // nobody left to hear it
+}
+
 TEST_F(ViewportGrob, ConstructionWithoutTheToolsKernelIsCoresMissingPropertyError) {
   CToolsKernelStandIn::Withdraw();
   EXPECT_THAT(ErrorOf([&] { kernel.CreateObject(ULong(CViewport::implID)); }),
@@ -792,6 +811,33 @@ TEST_F(ViewportGrob, ItsSubObjectsAreTheSceneRootThenTheAttachedGrobs) {
   EXPECT_EQ(viewport->GetNumSubObjects(nullptr), 1u);
   viewport->GetSubObject(1, client, transform);
   EXPECT_EQ(client, nullptr);
+}
+
+// While the zoom rectangle shows, the two sub-objects after the attached grobs are its fill, then its
+// outline, however often and in whatever order they are asked for.
+TEST_F(ViewportGrob, TheZoomRectanglesFillAndOutlineFollowTheAttachedGrobs) {
+  CViewport* viewport = MakeViewport();
+  AutoPtr<Voxadel::IGrob> attached = kernel.CreateObject("Voxadel::CBaseGrob");
+  viewport->AddAttachedGrob(attached);
+  Mirevo::ViewportEvent3D event;
+  event.viewportSize = {800, 600};
+  viewport->ShowZoomRectangle({-0.5f, 0.5f}, {0.5f, -0.5f}, event);
+  ASSERT_EQ(viewport->GetNumSubObjects(nullptr), 4u);
+  auto mesh = [&](ULong index) {
+    Render::IRenderSystemClient* client = nullptr;
+    CTransformf transform = CTransformf::Identity();
+    viewport->GetSubObject(index, client, transform);
+    return dynamic_cast<Mirevo::CSuperSimpleMesh*>(client);
+  };
+  for (ULong index : {3u, 2u, 2u, 3u, 3u, 2u}) {
+    SCOPED_TRACE(index);
+    Mirevo::CSuperSimpleMesh* drawn = mesh(index);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetPrimitiveType(), index == 2 ? 4u : 2u);  // triangles, lines
+    EXPECT_EQ(drawn->GetNumIndices(), index == 2 ? 6u : 8u);
+  }
+  viewport->HideZoomRectangle();
+  EXPECT_EQ(viewport->GetNumSubObjects(nullptr), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------------
