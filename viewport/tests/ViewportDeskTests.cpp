@@ -334,15 +334,17 @@ class ViewportDesktop : public CDesktopTest {
 protected:
   ViewportDesktop() : tree({}) {}
 
-  // The program with its window focused, the pointer first put on empty space; the frame numbered
-  // `shot` is saved as `artefact`.
+  // The program with its window found and given the focus, the pointer first put on empty space;
+  // the frame numbered `shot` is saved as `artefact`. The mouse messages carry the modifier keys
+  // whichever window has the focus.
   bool Start(const std::string& artefact, const std::vector<CPixel>& pixels = {}) {
     PrepareTree(tree, pixels);
     shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
     std::filesystem::remove(shot);
     launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}, {"VARNOTH_SCREENSHOT", "3:" + shot.string()}, {"VIEWPORT_DESK_REPORT_AT", "3"}});
-    window = FocusedWindowOf(tree);
+    window = WindowOf(tree);
     if (window == 0) return false;
+    x.Focus(window);
     MoveTo(kEmpty);
     return true;
   }
