@@ -1,48 +1,113 @@
-// Stand-in bodies until the grob lands; they let the library build.
+// The viewport's construction, its configuration keys and its destruction.
 #include "grob/Viewport.h"
 
+#include <cstdio>
+#include <typeinfo>
+
+#include "ConfigSystem.h"
+#include "Kernel.h"
 #include "navigation/NavigationHandler.h"
+#include "scenegraph/SceneGraphNode.h"
 
 namespace Mirevo {
 
 using namespace Varnoth;
 
-CViewport::CViewport() : m_number(0) {}
-CViewport::~CViewport() = default;
-void CViewport::OnGrobDestroy() { CBaseGrobContainerVector::OnGrobDestroy(); }
+namespace {
+
+constexpr const char kViewportCountKey[] = "Mirevo.Viewports.iNumViewports";
+constexpr const char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
+
+// Monotonic for the whole process, so that two viewports never share a key.
+Long s_viewportCounter = 0;
+
+Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
+
+std::string ViewportKey(Long number) {
+  char key[64];
+  std::snprintf(key, sizeof key, "Mirevo.Viewports.IViewport%ld", static_cast<long>(number));
+  return key;
+}
+
+}  // namespace
+
+CViewport::CViewport() : m_number(0) {
+  m_toolsKernel = static_cast<IToolsKernel*>(Config().GetProperty(kToolsKernelKey).GetInterface(IToolsKernel::iid));
+  m_camera.LookAt({0, 0, -200}, {0, 0, 0}, {0, 1, 0});
+  m_camera.SetNearPlane(1.0f);
+  m_camera.SetFarPlane(1000.0f);
+  m_camera.SetProjectionType(Math::Ortho);
+  SetCursor("ArrowCursor");
+  RegisterEventNames();
+  m_navigationHandler = AutoPtr<I3DEventHandler>(new C3DEventHandler(this));
+  m_navigationHandler->Release();  // the creation's reference
+  TakeWindowSize();
+  MakeRectangleMeshes();
+  m_number = ++s_viewportCounter;
+  WriteConfigurationKeys();
+  AutoPtr<ISceneGraphNode> root(new CSceneGraphNode);
+  root->Release();
+  SetSceneRoot(root);
+  ResetNavigationNode();
+}
+
+// The event names every viewport knows from the start.
+void CViewport::RegisterEventNames() {
+  static constexpr struct {
+    const char* name;
+    Long id;
+  } kNames[] = {{"Fire", eEventFire},         {"Change", eEventChange},         {"Middle", eEventMiddle},
+                {"MouseXMove", eEventMouseXMove}, {"MouseYMove", eEventMouseYMove}, {"MouseWheel", eEventMouseWheel},
+                {"Ctrl", eEventCtrl},         {"Shift", eEventShift}};
+  for (const auto& entry : kNames) m_eventNames[entry.name] = entry.id;
+}
+
+// Read live: the pointers stay valid while the properties exist, and the type check refuses any
+// other type than long.
+void CViewport::TakeWindowSize() {
+  m_windowWidth = &Config().GetProperty("RenderSystem.iWidth").GetValue<Long>();
+  m_windowHeight = &Config().GetProperty("RenderSystem.iHeight").GetValue<Long>();
+}
+
+void CViewport::WriteConfigurationKeys() {
+  Core::CConfigSystem& config = Config();
+  if (config.ExistProperty(kViewportCountKey)) {
+    config.SetPropertyInt32(kViewportCountKey, m_number + 1);
+  } else {
+    config.AddPropertyInt32(kViewportCountKey, m_number + 1);
+  }
+  // A raw pointer: the configuration must not keep the viewport alive.
+  config.AddProperty(ViewportKey(m_number).c_str(), static_cast<Voxadel::CBaseGrobContainer*>(this),
+                     Core::CProperty::eNone);
+}
+
+// Only a key that still names this viewport goes: the root process may have removed the whole
+// domain, or another object may hold the key since.
+void CViewport::RemoveConfigurationKey() {
+  Core::CConfigSystem& config = Config();
+  const std::string key = ViewportKey(m_number);
+  if (!config.ExistProperty(key.c_str())) return;
+  Core::CProperty& property = config.GetProperty(key.c_str());
+  if (property.GetType() != typeid(Voxadel::CBaseGrobContainer*)) return;
+  if (property.GetValue<Voxadel::CBaseGrobContainer*>() != static_cast<Voxadel::CBaseGrobContainer*>(this)) return;
+  config.RemoveProperty(key.c_str());
+}
+
 ICommon* CViewport::GetInterface(Long id) { return CObject::GetInterface(id); }
-void CViewport::Init() { CBaseGrobContainerVector::Init(); }
-void CViewport::Init(const CKelmExecutionContext&) {}
-Kelm::IKelmProcess::ExecAction CViewport::Exec(const CKelmExecutionContext&) { return eKeepRunning; }
-void CViewport::Shutdown(const CKelmExecutionContext&) {}
-void CViewport::OnSleep(const CKelmExecutionContext&) {}
-void CViewport::OnWakeUp(const CKelmExecutionContext&) {}
-void CViewport::Render() {}
-void CViewport::SetViewportRect(const CPoint2f&, float, float) {}
-void CViewport::GetViewportRect(CPoint2f&, float&, float&) {}
-void CViewport::SetClearColor(const CPoint4f&) {}
-void CViewport::SetSceneRoot(ISceneGraphNode*) {}
-void CViewport::UpdateNavigationLimits() {}
-void CViewport::UpdateProjection() {}
-void CViewport::SetViewportMode(ViewportMode) {}
-void CViewport::ClearSelection() {}
-void CViewport::AddToSelection(const CHitTestInfo&, Long) {}
-void CViewport::RemoveFromSelection(ISensitive*) {}
-void CViewport::SetNavigationNode(ISceneGraphNode*) {}
-void CViewport::ResetNavigationNode() {}
-void CViewport::UpdateNavigationAngles() {}
-void CViewport::FrameScene(bool) {}
-void CViewport::FrameBox(const CAABBox&, bool) {}
-void CViewport::FrameScreenRect(const CPoint2f&, const CPoint2f&, bool) {}
-void CViewport::SetNavigationControlMode(ViewportMode) {}
-void CViewport::SetCursor(const char*) {}
-ULong CViewport::GetNumSubObjects(ICommon*) { return 0; }
-void CViewport::GetSubObject(ULong, Render::IRenderSystemClient*& client, CTransformf&) { client = nullptr; }
-void CViewport::AddAttachedGrob(Voxadel::IGrob*) {}
-void CViewport::RemoveAttachedGrob(Voxadel::IGrob*) {}
-Voxadel::IGrob* CViewport::GetAttachedGrob(ULong) const { return nullptr; }
-AutoPtr<I3DEventHandler> CViewport::GetHandler() { return nullptr; }
-void CViewport::Serialize(Core::CSerializationManager&, void*) {}
-void CViewport::Unserialize(Core::CSerializationManager&, unsigned char, void*) {}
+
+// At the last release, while the whole object stands: nobody may reach it any more through the
+// configuration or the window layer.
+void CViewport::OnGrobDestroy() {
+  RemoveConfigurationKey();
+  Disconnect();
+  if (m_sceneRoot != nullptr) m_sceneRoot->SetViewport(nullptr);
+  m_attachedGrobs.clear();
+  CBaseGrobContainerVector::OnGrobDestroy();
+}
+
+// Members go in the reverse order of their declaration, which is the release order the viewport
+// needs: its names, its navigation node, listeners, selection, cursors, meshes, handler, camera and
+// scene root, then the grob container base.
+CViewport::~CViewport() = default;
 
 }  // namespace Mirevo

@@ -69,6 +69,15 @@ public:
   // The IRenderSystemClient part is the grob container base's, overridden below.
   Varnoth::ICommon* GetInterface(Long id) override;
 
+  // The eight "Camera.Limits." properties of the grob.
+  enum LimitProperty {
+    eLimitPitchAngle, eLimitYawAngle, eLimitNearPlane, eLimitFarPlane,
+    eLimitPitchFlag, eLimitYawFlag, eLimitNearFlag, eLimitFarFlag, eLimitCount
+  };
+  // A "SetProp" of one of the limit properties: read again into the viewport and the camera's
+  // navigation control, as Init reads it. Another handle changes nothing.
+  void LimitPropertyChanged(ULong handle);
+
   // The viewport's number: 1 for the first viewport of the process, never given again.
   Long GetNumber() const { return m_number; }
 
@@ -114,6 +123,8 @@ public:
   // The navigation control's mode for a viewport mode: 0 for Orbit, 2 for Pan and Zoom; other modes
   // leave it.
   void SetNavigationControlMode(ViewportMode mode);
+  // Moves the camera by `side` along its side axis and `up` along its up axis, in world units.
+  void MoveCameraInItsPlane(float side, float up);
   // The tools kernel's cursor ("ArrowCursor", "CrossCursor").
   void SetCursor(const char* name);
   // Accumulated orbit angles, in half turns.
@@ -206,20 +217,35 @@ protected:
 
 private:
   // ---- grob (grob/) ----
+  void RegisterEventNames();
   void WriteConfigurationKeys();
   void RemoveConfigurationKey();
   void MakeRectangleMeshes();
+  // The zoom rectangle's corners in window pixels.
+  void SetRectangleCorners(float x1, float y1, float x2, float y2);
+  void AttachedGrobClient(Varnoth::Voxadel::IGrob* grob, Varnoth::Render::IRenderSystemClient*& client,
+                          CTransformf& transform);
   void TakeWindowSize();
   void TakeLimitHandles();
   void TakeParentHandles();
   void ReadLimits();
+  void ReadLimit(LimitProperty which);
+  std::string Label();
   void CopyLimitsToControl();
   void ReadParentClearColour();
+  void TakeRenderSystem();
   void LoadCursorTextures();
   void CreateEventSlots();
   Varnoth::Voxadel::IGrob* ParentGrob();
-  Varnoth::Voxadel::IGrob* RequireParentGrob();
-  void SelectionFocus(const CHitTestInfo& entry, bool acquire, Long focusMode);
+  std::size_t FindSelected(ISensitive* object) const;
+  void FramingDepthRange(float nearPlane, float diagonal, float& nearOut, float& farOut) const;
+  void SetDepthRange(float nearPlane, float farPlane);
+  void FrameBoxOrthographic(const CPoint3f& centre, const CPoint3f& extents, float diagonal, bool adjustPlanes);
+  void FrameBoxPerspective(const CPoint3f& centre, const CPoint3f& extents, float diagonal, bool adjustPlanes);
+  void FrameScreenRectOrthographic(const CPoint2f& c1, const CPoint2f& c2, CPoint3f seenCentre,
+                                   const CPoint3f& extents, bool adjustPlanes);
+  void FrameScreenRectPerspective(const CPoint2f& c1, const CPoint2f& c2, const CPoint3f& centre,
+                                  const CPoint3f& extents, bool adjustPlanes);
 
   Long m_number;
   std::vector<Varnoth::AutoPtr<Varnoth::Voxadel::IGrob>> m_attachedGrobs;
@@ -258,7 +284,7 @@ private:
   // ---- grob (grob/) ----
   IToolsKernel* m_toolsKernel = nullptr;
   bool m_limitsInitialised = false;
-  ULong m_limitHandles[8] = {};
+  ULong m_limitHandles[eLimitCount] = {};
   enum ParentHandle { eParentViewMatrix, eParentProjMatrix, eParentHScale, eParentVScale, eParentHandleCount };
   ULong m_parentHandles[eParentHandleCount] = {};
   float m_pitchLimit = 0.0f;
