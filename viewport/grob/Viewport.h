@@ -12,6 +12,7 @@
 
 #include "Kelm/IKelmProcess.h"
 #include "Kelm/IResource.h"
+#include "Kelm/KelmNotifications.h"
 #include "Math/AABBox.h"
 #include "Math/Point.h"
 #include "Math/Transform.h"
@@ -28,6 +29,8 @@
 #include "Render/IRenderSystem.h"
 #include "Render/IRenderSystemClient.h"
 #include "Voxadel/BaseGrobContainer.h"
+#include "Voxadel/GrobNotifications.h"
+#include "events/MouseEvents.h"
 
 namespace Varnoth::Voxadel {
 class IGrob;
@@ -301,8 +304,19 @@ private:
   float m_framingFieldOfView = 20.0f;
 
   // ---- 3D event dispatch (events/) ----
+  ListenerRetInfo OnMouse(Varnoth::Kelm::CMouseMsgNotificationInfo& mouse);
+  void OnKeyboard(const Varnoth::Kelm::CKeybdMsgNotificationInfo& keyboard);
+  bool ContainsWindowPoint(float fx, float fy) const;
+  void FollowButton(ButtonChange change, Varnoth::Kelm::CMouseMsgNotificationInfo& mouse);
+  // True when the navigation handler used the event, so that the selection does not get it.
+  bool NavigationConsumes(ViewportEvent3D& event);
+  void DispatchToSelection(ViewportEvent3D& event);
+  void DispatchToListeners(ViewportEvent3D& event);
+  void Publish(const ViewportEvent3D& event);
+  Varnoth::ICommon* Identity() { return GetInterface(Varnoth::ICommon::iid); }
+
   enum EventSlot { eSlotLeftDown, eSlotLeftUp, eSlotRightDown, eSlotRightUp, eSlotMouseMove, eSlotKeyboard, eSlotCount };
-  ULong m_slots[eSlotCount] = {};
+  ULong m_slots[eSlotCount] = {};  // 0 until created: slot 0 is every notifier's "Destroy"
   std::map<std::string, Long> m_eventNames;
   inline static bool s_mouseHeld = false;
   inline static Long s_activeViewport = 0;
