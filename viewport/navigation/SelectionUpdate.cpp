@@ -6,16 +6,11 @@
 #include "Mirevo/I3DEventHandler.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/SensitiveInterfaces.h"
+#include "grob/ObjectIdentity.h"
 
 namespace Mirevo {
 
 namespace {
-
-// Objects are the same when they answer the same common part.
-bool SameObject(Varnoth::ICommon* a, Varnoth::ICommon* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  return a->GetInterface(1) == b->GetInterface(1);
-}
 
 bool Contains(const HitList& entries, ISensitive* object) {
   return std::any_of(entries.begin(), entries.end(),
