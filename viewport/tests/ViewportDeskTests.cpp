@@ -78,7 +78,8 @@ public:
 
   // The torus pixel nearest to `place` where the rays around the pixel agree on the face.
   CFaceSample TorusSampleNear(const CPixel& place) const {
-    std::vector<CFaceSample> samples = Mirevo::SceneTesting::SampleFaces(m_camera, m_frame, m_torus, 3);
+    const auto near = [&](int x, int y) { return std::abs(x - place.x) <= 40 && std::abs(y - place.y) <= 40; };
+    std::vector<CFaceSample> samples = Mirevo::SceneTesting::SampleFaces(m_camera, m_frame, m_torus, 3, near);
     std::erase_if(samples, [](const CFaceSample& s) { return !s.face.has_value(); });
     if (samples.empty()) return {};
     return *std::min_element(samples.begin(), samples.end(), [&](const CFaceSample& a, const CFaceSample& b) {
@@ -264,11 +265,15 @@ TEST(ViewportDeskRun, ADragOnEmptySpaceShowsTheRectangleAndSelectsWhatItCovers) 
   ExpectRanWell(run);
 
   const CRgb clear = ColourOf(kSingleClear);
+  const CRgb filled = Blend(clear, kFill, kFillAlpha);
   ASSERT_TRUE(Near(run.image.At(middle.x - 120, middle.y - 90 - 10), clear, 1)) << "above the rectangle";
-  EXPECT_TRUE(Near(run.image.At(middle.x, middle.y), Blend(clear, kFill, kFillAlpha), 3))
+  EXPECT_TRUE(Near(run.image.At(middle.x, middle.y), filled, 3))
       << "fill at the centre " << run.image.At(middle.x, middle.y);
+  // The outline lies on the fill's edge: a line's pixels may fall on either side of it.
   for (const CPixel& edge : {CPixel{start.x, middle.y}, CPixel{end.x, middle.y}, CPixel{middle.x, start.y}, CPixel{middle.x, end.y}}) {
-    EXPECT_TRUE(AroundHolds(run.image, edge, Blend(clear, kOutline, kOutlineAlpha), 3)) << "outline " << At(edge.x, edge.y);
+    EXPECT_TRUE(AroundHolds(run.image, edge, Blend(clear, kOutline, kOutlineAlpha), 3) ||
+                AroundHolds(run.image, edge, Blend(filled, kOutline, kOutlineAlpha), 3))
+        << "outline " << At(edge.x, edge.y) << " " << run.image.At(edge.x, edge.y);
   }
   EXPECT_EQ(run.image.At(left.x, left.y), RgbOf(kLeftCubeColour)) << "the left cube is outside the rectangle";
 
@@ -396,13 +401,13 @@ TEST_F(ViewportDesktop, AClickSelectsTheCubeUnderThePointerShiftAddsAndEmptySpac
   Click(right);
   EXPECT_THAT(Await("Viewport selection"), StartsWith("Viewport selection right in frame "));
   EXPECT_EQ(Await("focus "), "focus right mode 0");
-  for (const std::string& state : {"1", "4"}) {
-    const std::optional<CRay> local = RayOf(Await("handled right Fire state " + state));
+  for (const char* state : {"1", "4"}) {
+    const std::optional<CRay> local = RayOf(Await(std::string("handled right Fire state ") + state));
     ASSERT_TRUE(local.has_value());
     EXPECT_TRUE(RayMeetsCube(*local, Part::RightCube, false)) << "state " << state << " ray in the cube's frame";
   }
-  for (const std::string& slot : {"VLeftDown state 1", "VLeftUp state 4"}) {
-    const std::optional<CRay> world = RayOf(Await("notified Viewport " + slot));
+  for (const char* slot : {"VLeftDown state 1", "VLeftUp state 4"}) {
+    const std::optional<CRay> world = RayOf(Await(std::string("notified Viewport ") + slot));
     ASSERT_TRUE(world.has_value());
     EXPECT_TRUE(RayMeetsCube(*world, Part::RightCube, true)) << slot << " world ray";
     EXPECT_FALSE(RayMeetsCube(*world, Part::LeftCube, true)) << slot << " world ray";

@@ -79,7 +79,9 @@ TestMeshes::CTestMesh Moved(TestMeshes::CTestMesh mesh, const CTransformf& world
   return mesh;
 }
 
-CTransformf OrbitTransform(float yaw) { return Turned({0, 1, 0}, yaw * 180.0f, {0, 0, 0}); }
+// The turn whose angle the viewport reads back as its yaw (m[0][2] >= 0 for a positive yaw): the
+// front of the scene follows the pointer.
+CTransformf OrbitTransform(float yaw) { return Turned({0, 1, 0}, -yaw * 180.0f, {0, 0, 0}); }
 
 CTransformf WorldTransform(Part part, float yaw) {
   return Varnoth::Math::Compose(LocalTransform(part), OrbitTransform(yaw));

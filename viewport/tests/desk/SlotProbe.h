@@ -8,7 +8,7 @@
 
 namespace Mirevo::DeskTesting {
 
-class CSlotProbe : public Varnoth::CObject<Varnoth::Core::CBaseNotifyListener> {
+class CSlotProbe : public Varnoth::Core::CBaseNotifyListener {
 public:
   // Listens to `slot` of `notifier` at `priority`; its lines begin with `prefix`.
   CSlotProbe(Varnoth::Core::INotifier* notifier, const char* slot, Varnoth::ULong priority, std::string prefix);

@@ -98,7 +98,7 @@ public:
   const char* GetName() override { return "ViewportDeskRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    m_toolsKernel = Mirevo::Testing::PublishToolsKernelStandIn();
+    m_toolsKernel = ViewportTesting::CToolsKernelStandIn::Publish();
     Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
     LoadFixture();
     m_lowMouse = Made<CSlotProbe>(As<Core::INotifier>(&Kelm()), "MouseMsg", kBelowViewports, "low mouse");
@@ -116,6 +116,7 @@ public:
                                                : "Demo");
     }
     for (CDeskView& view : m_views) LogSelection(view);
+    LogCursors();
     if (m_frames == StandIn::Setting("VIEWPORT_DESK_REPORT_AT", 0)) ReportPixels();
     return eKeepRunning;
   }
@@ -127,7 +128,6 @@ public:
     m_fireCollider = nullptr;
     m_lowMouse = nullptr;
     m_views.clear();
-    m_toolsKernel = nullptr;
     StandIn::Log("desk shut down");
   }
 
@@ -164,6 +164,13 @@ private:
                  static_cast<int>(view.viewport->GetViewportMode()), index, count,
                  camera.GetProjectionType() == Math::Conic ? "perspective" : "orthographic");
     return view;
+  }
+
+  // The cursors the viewports asked the tools kernel for since the last frame.
+  void LogCursors() {
+    for (; m_cursorsLogged < m_toolsKernel->cursors.size(); ++m_cursorsLogged) {
+      StandIn::Log("cursor %s in frame %ld", m_toolsKernel->cursors[m_cursorsLogged].c_str(), m_frames);
+    }
   }
 
   void LogSelection(CDeskView& view) {
@@ -211,7 +218,7 @@ private:
     try {
       test->Run();
       StandIn::Log("selftest %s %s passed", test->GetModuleName(), test->GetTestName());
-    } catch (const CException& e) {
+    } catch (const Core::CException& e) {
       StandIn::Log("selftest failed: %s", e.GetDescription());
     }
     const Long after = Config().GetPropertyInt32(kViewportCount);
@@ -222,7 +229,9 @@ private:
     }
   }
 
-  AutoPtr<ICommon> m_toolsKernel;
+  // Held by the configuration, which outlives the viewports that use it.
+  ViewportTesting::CToolsKernelStandIn* m_toolsKernel = nullptr;
+  std::size_t m_cursorsLogged = 0;
   std::vector<CDeskView> m_views;
   AutoPtr<CSlotProbe> m_lowMouse;
   AutoPtr<CFireCollider> m_fireCollider;
