@@ -123,6 +123,26 @@ bool AroundHolds(const CImage& image, const CPixel& place, const CRgb& colour, i
   return false;
 }
 
+// The drawn cursors, white with a black rim: the arrow's tip (its hot spot) is rim and the texel
+// two across and eight down is inside its head; the cross is white at its centre and along its
+// arms, and leaves the diagonals clear.
+const CRgb kBlack{0, 0, 0};
+const CRgb kWhite{255, 255, 255};
+
+void ExpectArrowAt(const CImage& image, const CPixel& pointer) {
+  EXPECT_EQ(image.At(pointer.x, pointer.y), kBlack) << "the arrow's tip " << At(pointer.x, pointer.y);
+  EXPECT_EQ(image.At(pointer.x + 2, pointer.y + 8), kWhite) << "inside the arrow's head";
+}
+
+void ExpectCrossAt(const CImage& image, const CPixel& pointer, const CRgb& under) {
+  for (const CPixel& offset : {CPixel{0, 0}, CPixel{5, 0}, CPixel{-5, 0}, CPixel{0, 5}, CPixel{0, -5}}) {
+    EXPECT_EQ(image.At(pointer.x + offset.x, pointer.y + offset.y), kWhite) << "the cross " << At(offset.x, offset.y);
+  }
+  for (const CPixel& offset : {CPixel{5, 5}, CPixel{-5, -5}}) {
+    EXPECT_EQ(image.At(pointer.x + offset.x, pointer.y + offset.y), under) << "beside the cross " << At(offset.x, offset.y);
+  }
+}
+
 // The zoom rectangle's fill and outline, as the navigation handler colours them.
 const CRgb kFill{255, 34, 68};
 constexpr int kFillAlpha = 32;
@@ -227,23 +247,36 @@ TEST(ViewportDeskRun, TheLoadedViewportClearsToItsParentsColourAndDrawsItsScene)
   EXPECT_THAT(LinesStartingWith(run.run.log, "Viewport selection"), ::testing::ElementsAre(StartsWith("Viewport selection none")));
 }
 
-// In Orbit mode a left drag of 96 pixels to the right turns the scene about the up axis by
-// 2 * 96 / 1024 half turns: the face at the torus's centre is then the one a ray meets in the
+// In Orbit mode a left drag turns the scene about the up axis by twice the dragged pixels over the
+// window's width, in half turns: the face at the torus's centre is then the one a ray meets in the
 // turned scene, in the frame and for the program's collider, and not the one it met before; the
-// cubes have moved with the scene.
-TEST(ViewportDeskRun, ALeftDragInOrbitModeTurnsTheSceneByTheDraggedDistance) {
-  constexpr int kDrag = 96;
-  const float yaw = 2.0f * kDrag / kWidth;
+// cubes have moved with the scene. A drag carried past the window's left edge goes on in small
+// steps: the pointer's place there is negative.
+struct OrbitDrag {
+  const char* name;
+  int from;
+  int via;
+  int to;
+};
+
+class ViewportDeskOrbit : public ::testing::TestWithParam<OrbitDrag> {};
+
+TEST_P(ViewportDeskOrbit, ALeftDragInOrbitModeTurnsTheSceneByTheDraggedDistance) {
+  const OrbitDrag drag = GetParam();
+  const float yaw = 2.0f * static_cast<float>(drag.to - drag.from) / kWidth;
   const DeskTruth still, turned(yaw);
   const CFaceSample before = still.TorusSampleNear(still.CentreOf(Part::Torus));
   const CFaceSample after = turned.TorusSampleNear(turned.CentreOf(Part::Torus));
   ASSERT_TRUE(after.face.has_value());
   ASSERT_NE(turned.TorusSampleNear({before.x, before.y}).face, before.face) << "a turn that changes no face proves nothing";
-  const std::string script = "4 move 512 384\n5 button down left\n6 move 560 384\n7 move " +
-                             std::to_string(512 + kDrag) + " 384\n8 button up left\n";
-  const DeskRun run = RunHeadless("ViewportDeskOrbit.png", script, 12, {{"VIEWPORT_DESK_MODE", "0"}}, {{after.x, after.y}});
+  const std::string script = "4 move " + std::to_string(drag.from) + " 384\n5 button down left\n6 move " +
+                             std::to_string(drag.via) + " 384\n7 move " + std::to_string(drag.to) +
+                             " 384\n8 button up left\n";
+  const DeskRun run = RunHeadless(std::string("ViewportDeskOrbit-") + drag.name + ".png", script, 12,
+                                  {{"VIEWPORT_DESK_MODE", "0"}}, {{after.x, after.y}});
   ExpectRanWell(run);
   EXPECT_THAT(run.run.log, Contains("viewport Viewport mode 0 rect 0 of 1 camera orthographic"));
+  if (drag.to >= 0) ExpectArrowAt(run.image, {drag.to, 384});
   EXPECT_EQ(FaceShown(run.image, after.x, after.y), after.face) << "torus centre " << At(after.x, after.y);
   EXPECT_EQ(ReportedFace(run.run.log, {after.x, after.y}), std::to_string(*after.face)) << "the collider in the program";
   for (const auto& [part, colour] : {std::pair{Part::LeftCube, kLeftCubeColour}, std::pair{Part::RightCube, kRightCubeColour}}) {
@@ -251,6 +284,10 @@ TEST(ViewportDeskRun, ALeftDragInOrbitModeTurnsTheSceneByTheDraggedDistance) {
     EXPECT_EQ(run.image.At(cube.x, cube.y), RgbOf(colour)) << PartName(part) << " cube " << At(cube.x, cube.y);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, ViewportDeskOrbit,
+                         ::testing::Values(OrbitDrag{"Right", 512, 560, 608}, OrbitDrag{"PastTheLeftEdge", 60, 20, -100}),
+                         [](const ::testing::TestParamInfo<OrbitDrag>& info) { return std::string(info.param.name); });
 
 // In Selection mode a drag begun on empty space shows the zoom rectangle from the press to the
 // pointer: its fill blended over the clear colour inside, its outline on its edges. At the release
@@ -282,6 +319,20 @@ TEST(ViewportDeskRun, ADragOnEmptySpaceShowsTheRectangleAndSelectsWhatItCovers) 
   EXPECT_THAT(selections, ::testing::ElementsAre(StartsWith("Viewport selection none"), StartsWith("Viewport selection right")));
   EXPECT_THAT(LinesStartingWith(log, "focus "), ::testing::ElementsAre("focus right mode 0"));
   EXPECT_THAT(LinesStartingWith(log, "low mouse"), IsEmpty()) << "the viewport takes every message inside it";
+}
+
+// Hovering in Selection mode: over a pickable cube the viewport asks for the cross, which the
+// render system draws centred on the pointer; over empty space for the arrow.
+TEST(ViewportDeskRun, HoveringOverAPickableCubeDrawsTheCrossAtThePointer) {
+  const DeskTruth truth;
+  const CPixel cube = truth.CentreOf(Part::LeftCube);
+  const std::string script = "4 move 100 700\n6 move " + std::to_string(cube.x) + " " + std::to_string(cube.y) + "\n";
+  const DeskRun run = RunHeadless("ViewportDeskHover.png", script, 10, {});
+  ExpectRanWell(run);
+  ExpectCrossAt(run.image, cube, RgbOf(kLeftCubeColour));
+  const std::vector<std::string> cursors = LinesStartingWith(run.run.log, "cursor ");
+  ASSERT_FALSE(cursors.empty());
+  EXPECT_THAT(cursors.back(), StartsWith("cursor CrossCursor"));
 }
 
 // Two viewports side by side, each in half of the window: each half clears to its own colour (the
@@ -340,13 +391,13 @@ protected:
   ViewportDesktop() : tree({}) {}
 
   // The program with its window found and given the focus, the pointer first put on empty space;
-  // the frame numbered `shot` is saved as `artefact`. The mouse messages carry the modifier keys
+  // frame 3 is saved as `artefact`, shown once the root reports frame 4. The mouse messages carry the modifier keys
   // whichever window has the focus.
   bool Start(const std::string& artefact, const std::vector<CPixel>& pixels = {}) {
     PrepareTree(tree, pixels);
     shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
     std::filesystem::remove(shot);
-    launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}, {"VARNOTH_SCREENSHOT", "3:" + shot.string()}, {"VIEWPORT_DESK_REPORT_AT", "3"}});
+    launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}, {"VARNOTH_SCREENSHOT", "3:" + shot.string()}, {"VIEWPORT_DESK_REPORT_AT", "4"}});
     window = WindowOf(tree);
     if (window == 0) return false;
     x.Focus(window);
@@ -454,11 +505,14 @@ TEST_F(ViewportDesktop, AListenerRunningTheColliderGetsTheFaceShownUnderThePoint
   ASSERT_TRUE(Start("ViewportDesktopFire.png"));
   Click({sample.x, sample.y});
   const std::string fired = Await("fire face ");
+  ASSERT_FALSE(WaitForLineStartingWith(tree, "reported in frame").empty()) << "the saved frame was not shown";
   End();
   const CImage image = ImageOf(shot);
   ASSERT_EQ(image.width, kWidth) << "no screenshot";
-  const std::optional<std::size_t> shown = FaceShown(image, sample.x, sample.y);
-  ASSERT_TRUE(shown.has_value()) << At(sample.x, sample.y);
+  // The saved frame may show the arrow cursor's tip at the pointer; the pixel just above it is on
+  // the same face, as the sample's rays agree.
+  const std::optional<std::size_t> shown = FaceShown(image, sample.x, sample.y - 1);
+  ASSERT_TRUE(shown.has_value()) << At(sample.x, sample.y - 1);
   EXPECT_EQ(fired, "fire face " + std::to_string(*shown));
   EXPECT_EQ(shown, sample.face);
 }

@@ -196,6 +196,7 @@ private:
       StandIn::Log("pixel %d %d face %s in frame %ld", pixel.x, pixel.y, face ? std::to_string(*face).c_str() : "none",
                    m_frames);
     }
+    StandIn::Log("reported in frame %ld", m_frames);
   }
 
   // As the self-test tool runs a test: found in its category, made by class id, asked for the
