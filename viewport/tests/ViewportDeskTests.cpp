@@ -259,6 +259,8 @@ struct OrbitDrag {
   int to;
 };
 
+void PrintTo(const OrbitDrag& drag, std::ostream* out) { *out << drag.name; }
+
 class ViewportDeskOrbit : public ::testing::TestWithParam<OrbitDrag> {};
 
 TEST_P(ViewportDeskOrbit, ALeftDragInOrbitModeTurnsTheSceneByTheDraggedDistance) {
