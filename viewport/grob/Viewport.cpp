@@ -93,8 +93,6 @@ void CViewport::RemoveConfigurationKey() {
   config.RemoveProperty(key.c_str());
 }
 
-ICommon* CViewport::GetInterface(Long id) { return CObject::GetInterface(id); }
-
 // At the last release, while the whole object stands: nobody may reach it any more through the
 // configuration or the window layer.
 void CViewport::OnGrobDestroy() {

@@ -69,8 +69,6 @@ public:
 
   const char* GetName() override { return "CViewport"; }
   ULong GetImplID() override { return implID; }
-  // The IRenderSystemClient part is the grob container base's, overridden below.
-  Varnoth::ICommon* GetInterface(Long id) override;
 
   // The eight "Camera.Limits." properties of the grob.
   enum LimitProperty {
@@ -230,6 +228,7 @@ private:
                           CTransformf& transform);
   void TakeWindowSize();
   void TakeLimitHandles();
+  void ListenToOwnProperties();
   void TakeParentHandles();
   void ReadLimits();
   void ReadLimit(LimitProperty which);

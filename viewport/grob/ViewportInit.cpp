@@ -38,7 +38,7 @@ T* Published(const char* key) {
 void CViewport::Init() {
   TakeParentHandles();
   TakeLimitHandles();
-  AddListener("SetProp", static_cast<Core::INotifyListener*>(this), Core::INotifier::eDefaultPriority);
+  ListenToOwnProperties();
   ReadLimits();
   CBaseGrobContainerVector::Init();
   TakeRenderSystem();
@@ -47,6 +47,13 @@ void CViewport::Init() {
   UpdateProjection();
   CreateEventSlots();
   SetCursor("ArrowCursor");
+}
+
+// Once: an Init run again must not hear each change twice.
+void CViewport::ListenToOwnProperties() {
+  auto* listener = static_cast<Core::INotifyListener*>(this);
+  ULong handle = 0;
+  if (!IsConnected("SetProp", listener, handle)) AddListener("SetProp", listener, Core::INotifier::eDefaultPriority);
 }
 
 std::string CViewport::Label() {

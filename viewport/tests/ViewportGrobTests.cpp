@@ -817,7 +817,10 @@ TEST_F(ViewportGrob, ASavedViewportReadsBackWithItsPropertiesAndSubGrobs) {
   reader.UnserializeBegin(vfs.OpenFile("Viewport.sav", FileSystem::eFileRead));
   AutoPtr<Voxadel::IGrob> read(reader.Unserialize(nullptr));
   reader.UnserializeEnd();
+  std::ifstream saved(folder / "Viewport.sav");
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   std::filesystem::remove_all(folder);
+  EXPECT_THAT(text, HasSubstr("parent_version"));  // the grob's version, before its data
 
   ASSERT_NE(read, nullptr);
   CViewport* copy = ViewportOf(read);
