@@ -24,18 +24,22 @@ constexpr Varnoth::Long kHeld = 2;
 constexpr Varnoth::Long kReleased = 4;
 // Unnamed mode in which a drag pans vertically.
 constexpr ViewportMode kModeVerticalPan = ViewportMode{3};
-// A rectangle narrower than this in both directions selects and zooms nothing.
+// A rectangle whose corners lie closer than this selects and zooms nothing.
 constexpr float kSmallestRectangle = 0.001f;
 
 bool IsNavigation(ViewportMode mode) { return mode == eModeOrbit || mode == eModePan || mode == eModeZoom; }
 bool IsPicking(ViewportMode mode) { return mode == eModeSelection || mode == eModeMove; }
 bool InsideViewport(const CPoint2f& p) { return std::abs(p.x) <= 1.0f && std::abs(p.y) <= 1.0f; }
 
-// Left-top and right-bottom corners of the rectangle two points span.
-void RectangleCorners(const CPoint2f& a, const CPoint2f& b, CPoint2f& leftTop, CPoint2f& rightBottom) {
-  leftTop = {std::min(a.x, b.x), std::max(a.y, b.y)};
-  rightBottom = {std::max(a.x, b.x), std::min(a.y, b.y)};
-}
+// The rectangle two points span, by its left-top and right-bottom corners.
+struct CScreenRectangle {
+  CPoint2f leftTop, rightBottom;
+
+  CScreenRectangle(const CPoint2f& a, const CPoint2f& b)
+      : leftTop{std::min(a.x, b.x), std::max(a.y, b.y)}, rightBottom{std::max(a.x, b.x), std::min(a.y, b.y)} {}
+};
+
+bool TooSmall(const CPoint2f& a, const CPoint2f& b) { return Varnoth::Math::Distance(a, b) < kSmallestRectangle; }
 
 }  // namespace
 
@@ -200,11 +204,10 @@ void C3DEventHandler::ZoomDrag() { m_viewport->ZoomDrag(m_start.y, m_last.y, Lib
 
 void C3DEventHandler::Hover(ViewportEvent3D& event) {
   if (!IsPicking(m_viewport->GetViewportMode()) && !IsPicking(m_viewport->GetSecondaryMode())) return;
-  if (!InsideViewport(event.position)) return;
-  AutoPtr<IIntersectable> root = AutoPtr<ISceneGraphNode>(m_viewport->GetSceneRoot());
-  if (root == nullptr) return;
+  AutoPtr<IIntersectable> scene = PickableScene();
+  if (!InsideViewport(event.position) || scene == nullptr) return;
   HitList hits;
-  root->IntersectRay(hits, event.rayOrigin, event.rayDirection, event.position, &event);
+  scene->IntersectRay(hits, event.rayOrigin, event.rayDirection, event.position, &event);
   m_viewport->SetCursor(hits.empty() ? "ArrowCursor" : "CrossCursor");
 }
 
@@ -236,10 +239,14 @@ void C3DEventHandler::OnWheel(ViewportEvent3D& event) {
   Consume();
 }
 
+AutoPtr<IIntersectable> C3DEventHandler::PickableScene() {
+  return AutoPtr<ISceneGraphNode>(m_viewport->GetSceneRoot());
+}
+
 bool C3DEventHandler::ClickPick(ViewportEvent3D& event) {
   HitList hits;
-  AutoPtr<IIntersectable> root = AutoPtr<ISceneGraphNode>(m_viewport->GetSceneRoot());
-  if (root != nullptr) root->IntersectRay(hits, event.rayOrigin, event.rayDirection, event.position, &event);
+  if (AutoPtr<IIntersectable> scene = PickableScene(); scene != nullptr)
+    scene->IntersectRay(hits, event.rayOrigin, event.rayDirection, event.position, &event);
   const bool hit = !hits.empty();
   UpdateSelection(*m_viewport, std::move(hits), m_keys);
   m_viewport->HideZoomRectangle();
@@ -253,8 +260,9 @@ bool C3DEventHandler::SelectedObjectsPick(ViewportEvent3D& event) {
     ISceneGraphNode* node = selection[i].node;
     event.node = node;
     if (object == nullptr) continue;
-    const CLocalRay ray = node != nullptr ? RayInFrame(*node->GetWorldTransform(), event.rayOrigin, event.rayDirection)
-                                          : CLocalRay{event.rayOrigin, event.rayDirection};
+    const CLocalRay ray = node != nullptr
+                              ? RayInFrame(*node->GetWorldTransform(), event.rayOrigin, event.rayDirection)
+                              : CLocalRay{event.rayOrigin, event.rayDirection};
     HitList hits;
     object->IntersectRay(hits, ray.origin, ray.direction, event.position, &event);
     if (!hits.empty()) return true;
@@ -263,21 +271,19 @@ bool C3DEventHandler::SelectedObjectsPick(ViewportEvent3D& event) {
 }
 
 void C3DEventHandler::RectangleSelection(ViewportEvent3D& event) {
-  if (Varnoth::Math::Distance(m_start, event.position) < kSmallestRectangle) return;
-  CPoint2f leftTop, rightBottom;
-  RectangleCorners(m_start, event.position, leftTop, rightBottom);
+  if (TooSmall(m_start, event.position)) return;
+  const CScreenRectangle rectangle(m_start, event.position);
   HitList hits;
-  AutoPtr<IIntersectable> root = AutoPtr<ISceneGraphNode>(m_viewport->GetSceneRoot());
-  if (root != nullptr) root->IntersectRectangle(hits, leftTop, rightBottom, &event);
+  if (AutoPtr<IIntersectable> scene = PickableScene(); scene != nullptr)
+    scene->IntersectRectangle(hits, rectangle.leftTop, rectangle.rightBottom, &event);
   UpdateSelection(*m_viewport, std::move(hits), m_keys);
   m_viewport->HideZoomRectangle();
 }
 
 void C3DEventHandler::RectangleZoom(ViewportEvent3D& event) {
-  if (Varnoth::Math::Distance(m_start, event.position) < kSmallestRectangle) return;
-  CPoint2f leftTop, rightBottom;
-  RectangleCorners(m_start, event.position, leftTop, rightBottom);
-  m_viewport->GetCamera()->ZoomRectangle(leftTop, rightBottom);
+  if (TooSmall(m_start, event.position)) return;
+  const CScreenRectangle rectangle(m_start, event.position);
+  m_viewport->GetCamera()->ZoomRectangle(rectangle.leftTop, rectangle.rightBottom);
   m_viewport->HideZoomRectangle();
 }
 

@@ -10,6 +10,7 @@
 #include "Math/Point.h"
 #include "Mirevo/I3DEventHandler.h"
 #include "Mirevo/IViewport.h"
+#include "Mirevo/SensitiveInterfaces.h"
 #include "navigation/SelectionUpdate.h"
 
 namespace Mirevo {
@@ -58,6 +59,8 @@ private:
   void OnShift(ViewportEvent3D& event);
   void OnWheel(ViewportEvent3D& event);
 
+  // The scene root, asked for its picks.
+  Varnoth::AutoPtr<IIntersectable> PickableScene();
   // Picks; each true when something was hit.
   bool ClickPick(ViewportEvent3D& event);
   bool SelectedObjectsPick(ViewportEvent3D& event);

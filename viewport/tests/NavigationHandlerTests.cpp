@@ -270,6 +270,38 @@ TEST_F(NavigationTest, APressOnAnObjectThenADragReplacesTheSelectionByTheRectang
   EXPECT_EQ(a->focusLost, 1);
 }
 
+// With Move as the right button's mode and a selection, a right press picks among the selected
+// objects only, each with the ray in its node's frame: a hit starts no rectangle and the selection
+// stays as it is.
+struct SelectedPickCase {
+  const char* name;
+  Pixel press;
+  bool rectangle;
+};
+void PrintTo(const SelectedPickCase& c, std::ostream* out) { *out << c.name; }
+
+class SelectedObjectsPick : public NavigationTest, public ::testing::WithParamInterface<SelectedPickCase> {};
+
+TEST_P(SelectedObjectsPick, ARightPressInMoveModeHitsASelectedObjectInItsNodesFrame) {
+  const SelectedPickCase& c = GetParam();
+  CViewport* viewport = Open();
+  HangTwo(viewport);
+  Click({600, 200});
+  ASSERT_THAT(Selected(viewport), ElementsAre("B"));
+  viewport->SetSecondaryMode(Mirevo::eModeMove);
+
+  Send(MouseMsg::eRButtonDown, c.press);
+  Send(MouseMsg::eMouseMove, {c.press.x - 100, c.press.y + 100});
+  EXPECT_EQ(viewport->IsZoomRectangleShown(), c.rectangle);
+  EXPECT_THAT(Selected(viewport), ElementsAre("B")) << "the press changes no selection";
+  Send(MouseMsg::eRButtonUp, {c.press.x - 100, c.press.y + 100});
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SelectedObjectsPick,
+                         ::testing::Values(SelectedPickCase{"NearTheTurnedCorner", {664, 183}, false},
+                                           SelectedPickCase{"BesideTheTurnedSide", {647, 153}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // In a 4000 by 3000 window a pixel is 0.0005 screen units across and 0.00067 down: a rectangle of
 // one pixel each way is below the 0.001 a rectangle needs, one of three across is not. Cube C lies
 // inside the small rectangle and answers only rectangle picks.
@@ -339,9 +371,9 @@ struct OrbitCase {
 };
 void PrintTo(const OrbitCase& c, std::ostream* out) { *out << c.name; }
 
-class Orbit : public NavigationTest, public ::testing::WithParamInterface<OrbitCase> {};
+class NavigationOrbit : public NavigationTest, public ::testing::WithParamInterface<OrbitCase> {};
 
-TEST_P(Orbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
+TEST_P(NavigationOrbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
   const OrbitCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModeOrbit);
@@ -371,7 +403,7 @@ TEST_P(Orbit, ALeftDragTurnsTheNodeAboutTheTargetByTheYawOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, Orbit,
+    Drags, NavigationOrbit,
     ::testing::Values(OrbitCase{"RightByAnEighthOfTheWidth", {{450, 250}, {500, 200}}, 0.25f},
                       OrbitCase{"LeftByAQuarterOfTheWidth", {{300, 350}, {200, 400}}, -0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -408,6 +440,67 @@ INSTANTIATE_TEST_SUITE_P(Keys, SecondaryOrbit,
                                            PitchCase{"Shift", kShift, 0.0f, 0.2f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Shift-drag with the right button pitches in every navigation mode of the right button; its
+// release ends the pitch drag in all of them, so that a later left drag is the left button's own.
+TEST_F(NavigationTest, AShiftRightDragInZoomModeLeavesNoPitchDragBehind) {
+  CViewport* viewport = Open();
+  viewport->SetViewportMode(Mirevo::eModeOrbit);
+  viewport->SetSecondaryMode(Mirevo::eModeZoom);
+
+  RightDrag({400, 300}, {{400, 240}}, kShift);
+  EXPECT_NEAR(viewport->GetNavigationPitch(), 0.2f, 1e-5f);
+  LeftDrag({400, 300}, {{500, 300}});
+
+  EXPECT_NEAR(viewport->GetNavigationYaw(), 0.25f, 1e-5f) << "the left drag orbits";
+  EXPECT_NEAR(viewport->GetNavigationPitch(), 0.2f, 1e-5f);
+}
+
+// "Middle" and "MouseWheel" come only from the GUI's road, which builds the events and hands them to
+// ProcessEvent; both pitch only, and only while Orbit is one of the two modes.
+struct GuiPitchCase {
+  const char* name;
+  Mirevo::ViewportMode primary, secondary;
+  float pitch;
+};
+void PrintTo(const GuiPitchCase& c, std::ostream* out) { *out << c.name; }
+
+class GuiPitch : public NavigationTest, public ::testing::WithParamInterface<GuiPitchCase> {
+protected:
+  static void Deliver(CViewport* viewport, const char* name, Tactor::EventState state, const CPoint2f& position) {
+    Tactor::LogicEvent logic;
+    logic.state = state;
+    Mirevo::ViewportEvent3D event;
+    event.eventType = name;
+    event.event = &logic;
+    event.position = position;
+    event.viewport = viewport;
+    viewport->ProcessEvent(&event);
+  }
+};
+
+TEST_P(GuiPitch, AMiddleDragAndTheWheelTurnThePitchOnly) {
+  const GuiPitchCase& c = GetParam();
+  CViewport* viewport = Open();
+  viewport->SetViewportMode(c.primary);
+  viewport->SetSecondaryMode(c.secondary);
+
+  Deliver(viewport, "Middle", Tactor::eStateStartPress, {0.0f, 0.0f});
+  Deliver(viewport, "MouseXMove", Tactor::eStatePressed, {0.3f, 0.1f});
+  Deliver(viewport, "Middle", Tactor::eStateEndPress, {0.3f, 0.1f});
+  Deliver(viewport, "MouseWheel", Tactor::eStateNone, {0.0f, 0.05f});
+
+  EXPECT_NEAR(viewport->GetNavigationPitch(), c.pitch, 1e-5f);
+  EXPECT_EQ(viewport->GetNavigationYaw(), 0.0f);
+  EXPECT_FALSE(CViewport::SomeViewportHoldsMouse()) << "the middle button's release lets the mouse go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GuiPitch,
+    ::testing::Values(GuiPitchCase{"OrbitSecondary", Mirevo::eModeSelection, Mirevo::eModeOrbit, 0.15f},
+                      GuiPitchCase{"OrbitPrimary", Mirevo::eModeOrbit, Mirevo::eModePan, 0.15f},
+                      GuiPitchCase{"NoOrbit", Mirevo::eModeSelection, Mirevo::eModePan, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NavigationTest, AYawLimitOfNinetyDegreesKeepsTheYawWithinItsFigure) {
   Limits limits;
   limits.yawLimit = 90;
@@ -440,9 +533,9 @@ CPoint3f SeenOnTargetPlane(const CViewportCamera& camera, const CPoint2f& positi
   return origin + direction * (-origin.z / direction.z);
 }
 
-class Pan : public NavigationTest, public ::testing::WithParamInterface<Math::ProjectionType> {};
+class NavigationPan : public NavigationTest, public ::testing::WithParamInterface<Math::ProjectionType> {};
 
-TEST_P(Pan, TheSceneFollowsThePointerOnTheTargetPlane) {
+TEST_P(NavigationPan, TheSceneFollowsThePointerOnTheTargetPlane) {
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModePan);
   CViewportCamera& camera = *viewport->GetCamera();
@@ -461,7 +554,7 @@ TEST_P(Pan, TheSceneFollowsThePointerOnTheTargetPlane) {
   ExpectNear(camera.GetView(), viewBefore, 1e-6f, "panning does not turn the camera");
 }
 
-INSTANTIATE_TEST_SUITE_P(Projections, Pan, ::testing::Values(Math::Ortho, Math::Conic),
+INSTANTIATE_TEST_SUITE_P(Projections, NavigationPan, ::testing::Values(Math::Ortho, Math::Conic),
                          [](const auto& info) { return std::string(info.param == Math::Ortho ? "Orthographic" : "Perspective"); });
 
 // The zoom scales what the camera had at the press by e^-d, d the vertical drag in screen units;
@@ -475,9 +568,9 @@ struct ZoomCase {
 };
 void PrintTo(const ZoomCase& c, std::ostream* out) { *out << c.name; }
 
-class Zoom : public NavigationTest, public ::testing::WithParamInterface<ZoomCase> {};
+class NavigationZoom : public NavigationTest, public ::testing::WithParamInterface<ZoomCase> {};
 
-TEST_P(Zoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
+TEST_P(NavigationZoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
   const ZoomCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::eModeZoom);
@@ -510,7 +603,7 @@ TEST_P(Zoom, ScalesFromThePressOrKeepsTheCameraBeyondItsGuard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drags, Zoom,
+    Drags, NavigationZoom,
     ::testing::Values(
         // Up by a sixth of the height: d = 1/3.
         ZoomCase{"OrthographicIn", Math::Ortho, 1.0f, 200, std::exp(-1.0f / 3.0f)},
@@ -530,9 +623,9 @@ struct VerticalPanCase {
 };
 void PrintTo(const VerticalPanCase& c, std::ostream* out) { *out << c.name; }
 
-class VerticalPan : public NavigationTest, public ::testing::WithParamInterface<VerticalPanCase> {};
+class NavigationVerticalPan : public NavigationTest, public ::testing::WithParamInterface<VerticalPanCase> {};
 
-TEST_P(VerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
+TEST_P(NavigationVerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
   const VerticalPanCase& c = GetParam();
   CViewport* viewport = Open();
   viewport->SetViewportMode(Mirevo::ViewportMode{3});
@@ -546,7 +639,7 @@ TEST_P(VerticalPan, ModeThreeMovesTheEyeUpOnlyOrZoomsWithControl) {
   EXPECT_NEAR(camera.GetZoom(), c.zoom, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, VerticalPan,
+INSTANTIATE_TEST_SUITE_P(Keys, NavigationVerticalPan,
                          ::testing::Values(VerticalPanCase{"Plain", 0, 0.3f, 1.0f},
                                            VerticalPanCase{"Control", kControl, 0.0f, std::exp(0.2f)}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -562,9 +655,9 @@ struct HoverCase {
 };
 void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }
 
-class Hover : public NavigationTest, public ::testing::WithParamInterface<HoverCase> {};
+class HoverCursor : public NavigationTest, public ::testing::WithParamInterface<HoverCase> {};
 
-TEST_P(Hover, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
+TEST_P(HoverCursor, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
   const HoverCase& c = GetParam();
   CViewport* viewport = Open();
   HangTwo(viewport);
@@ -579,7 +672,7 @@ TEST_P(Hover, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moves, Hover,
+    Moves, HoverCursor,
     ::testing::Values(
         HoverCase{"OverA", Mirevo::eModeSelection, Mirevo::eModeOrbit, {200, 300}, {"CrossCursor"}},
         // B's node is turned: near its square's corner only a ray in its frame hits it, and beside
@@ -594,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------------------------------------------------
 // Two viewports side by side: the left and the right half of the window.
 
-class TwoViewports : public NavigationTest {
+class ViewportsSideBySide : public NavigationTest {
 protected:
   void SetUp() override {
     NavigationTest::SetUp();
@@ -617,7 +710,7 @@ protected:
   AutoPtr<CCountingListener> rightListener = Made<CCountingListener>();
 };
 
-TEST_F(TwoViewports, ADragBegunInOneNeverReachesTheOther) {
+TEST_F(ViewportsSideBySide, ADragBegunInOneNeverReachesTheOther) {
   left->SetViewportMode(Mirevo::eModeOrbit);
   right->SetViewportMode(Mirevo::eModeOrbit);
 
@@ -632,7 +725,7 @@ TEST_F(TwoViewports, ADragBegunInOneNeverReachesTheOther) {
   EXPECT_THAT(rightListener->names, ElementsAre("MouseXMove")) << "after the release the other hears the mouse again";
 }
 
-TEST_F(TwoViewports, TheZoomRectangleIsDrawnInItsOwnViewportsPartOfTheWindow) {
+TEST_F(ViewportsSideBySide, TheZoomRectangleIsDrawnInItsOwnViewportsPartOfTheWindow) {
   right->SetViewportMode(Mirevo::eModeSelection);
 
   Send(MouseMsg::eLButtonDown, {500, 500});
