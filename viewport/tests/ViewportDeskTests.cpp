@@ -323,6 +323,27 @@ TEST(ViewportDeskRun, ADragOnEmptySpaceShowsTheRectangleAndSelectsWhatItCovers) 
   EXPECT_THAT(LinesStartingWith(log, "low mouse"), IsEmpty()) << "the viewport takes every message inside it";
 }
 
+// In Selection mode a press on a cube selects it; a drag from there shows no rectangle, and at the
+// release the selection is replaced by what the dragged rectangle covers.
+TEST(ViewportDeskRun, ADragBegunOnACubeReplacesTheSelectionByWhatTheRectangleCovers) {
+  const DeskTruth truth;
+  const CPixel left = truth.CentreOf(Part::LeftCube), right = truth.CentreOf(Part::RightCube);
+  const CPixel start{left.x + 50, left.y + 30}, end{right.x + 40, right.y + 80}, inside{right.x - 50, right.y - 100};
+  const std::string script = "4 move " + std::to_string(start.x) + " " + std::to_string(start.y) +
+                             "\n5 button down left\n6 move 600 500\n7 move " + std::to_string(end.x) + " " +
+                             std::to_string(end.y) + "\n16 button up left\n";
+  const DeskRun run = RunHeadless("ViewportDeskDragFromCube.png", script, 12, {});
+  ExpectRanWell(run);
+  ASSERT_EQ(run.image.At(start.x, start.y), RgbOf(kLeftCubeColour)) << "the press is on the left cube";
+  EXPECT_TRUE(Near(run.image.At(inside.x, inside.y), ColourOf(kSingleClear), 1))
+      << "no rectangle " << At(inside.x, inside.y) << " " << run.image.At(inside.x, inside.y);
+  EXPECT_THAT(LinesStartingWith(run.run.log, "Viewport selection"),
+              ::testing::ElementsAre(StartsWith("Viewport selection none"), StartsWith("Viewport selection left"),
+                                     StartsWith("Viewport selection right")));
+  EXPECT_THAT(LinesStartingWith(run.run.log, "focus "), ::testing::ElementsAre("focus left mode 0", "focus right mode 0"));
+  EXPECT_THAT(LinesStartingWith(run.run.log, "lost "), ::testing::ElementsAre("lost left"));
+}
+
 // Hovering in Selection mode: over a pickable cube the viewport asks for the cross, which the
 // render system draws centred on the pointer; over empty space for the arrow.
 TEST(ViewportDeskRun, HoveringOverAPickableCubeDrawsTheCrossAtThePointer) {
