@@ -48,9 +48,11 @@ void Add(IViewport& viewport, HitList& hits) {
 }
 
 void Toggle(IViewport& viewport, HitList& hits) {
+  // Judged against the selection as it was, so that a second hit on one object does not add it back.
+  const HitList before = *viewport.GetSelection();
   HitList fresh;
   for (const CHitTestInfo& hit : hits) {
-    if (Contains(*viewport.GetSelection(), hit.object)) {
+    if (Contains(before, hit.object)) {
       viewport.RemoveFromSelection(hit.object);
     } else {
       fresh.push_back(hit);

@@ -220,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"ControlWithShiftIsControls", {"B"}, true, kControl | kShift, false, true, {"B"}, {}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NavigationTest, AControlClickOnAnObjectHitTwiceRemovesItOnce) {
+  CViewport* viewport = Open();
+  HangTwo(viewport);
+  a->hitsPerRay = 2;
+  for (CTestPickable* selected : {a, b}) viewport->AddToSelection(Mirevo::CHitTestInfo(0.0f, selected), 0);
+  HandlerOf(viewport).SetControlToggles(true);
+
+  Click({200, 300}, kControl);
+
+  EXPECT_THAT(Selected(viewport), ElementsAre("B"));
+  EXPECT_EQ(a->focusLost, 1);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Rectangles in Selection mode.
 

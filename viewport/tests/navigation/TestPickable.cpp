@@ -16,7 +16,9 @@ CTestPickable::CTestPickable(std::string name, float halfSize) : m_name(std::mov
 
 bool CTestPickable::IntersectRay(Mirevo::HitList& hits, const CPoint3f& origin, const CPoint3f& direction,
                                  const CPoint2f& pixel, Mirevo::ViewportEvent3D* event) {
-  return answersRays && CBaseSensitive::IntersectRay(hits, origin, direction, pixel, event);
+  if (!answersRays || !CBaseSensitive::IntersectRay(hits, origin, direction, pixel, event)) return false;
+  for (int more = 1; more < hitsPerRay; ++more) hits.push_back(hits.back());
+  return true;
 }
 
 // The scene graph names the content's node in the event before it asks.

@@ -52,6 +52,7 @@ public:
   };
 
   bool answersRays = true;
+  int hitsPerRay = 1;  // as an object crossed twice by the ray answers
   bool answersRectangles = true;
   std::vector<Varnoth::Long> focusModes;
   int focusLost = 0;
