@@ -11,6 +11,7 @@
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
+#include "files/FileBrowserEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
@@ -19,6 +20,7 @@
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
+#include "panels/GrobPanelEventProcessor.h"
 #include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
@@ -51,9 +53,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
-  // 11 CFileBrowserEventProcessor
+  Core::RegisterClass<CFileBrowserEventProcessor>(kernel);  // 11
   // 12 CFileSelectorEventProcessor
-  // 13 CGrobPanelEventProcessor
+  Core::RegisterClass<CGrobPanelEventProcessor>(kernel);    // 13
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 

@@ -74,6 +74,8 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {228821, "Wexel::CCheckButtonEventProcessor", "CCheckButtonEventProcessor", Wexel::IEventProcessor::iid},
       {489930, "Wexel::CSpinnerEventProcessor", "CSpinnerEventProcessor", Wexel::IEventProcessor::iid},
       {429719, "Wexel::CTestPanelEventProcessor", "CTestPanelEventProcessor", Wexel::IEventProcessor::iid},
+      {91645, "Wexel::CFileBrowserEventProcessor", "CFileBrowserEventProcessor", Wexel::IEventProcessor::iid},
+      {134003, "Wexel::CGrobPanelEventProcessor", "CGrobPanelEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
       {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},
