@@ -1,10 +1,8 @@
 #include "files/FileBrowserEventProcessor.h"
 
-#include "FileSystem.h"
-#include "Kernel.h"
-#include "VirtualFileSystem.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobManager.h"
+#include "files/FolderListing.h"
 
 namespace Varnoth::Wexel {
 
@@ -37,12 +35,7 @@ void CFileBrowserEventProcessor::Invoke(ULong index, Long parameter) {
 
 // Files only, in the order the folder gives them; folders are not listed.
 void CFileBrowserEventProcessor::ListRootFiles(IGrob* list) {
-  Core::CVirtualFileSystem* files = Core::CKernel::GetInstance().GetVirtualFileSystem();
-  AutoPtr<FileSystem::IFileDirectory> root = files != nullptr ? files->FindDirectory("./") : nullptr;
-  if (root == nullptr) return;
-  for (AutoPtr<FileSystem::IFileIterator> file = root->FindFiles(""); file != nullptr && !file->IsEnd(); file->Next()) {
-    AddEntry(list, file->GetCurrent().name);
-  }
+  for (const CFolderEntry& file : ListFolder("", "", false)) AddEntry(list, file.name);
 }
 
 void CFileBrowserEventProcessor::AddEntry(IGrob* list, const std::string& file) {

@@ -11,7 +11,9 @@
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
+#include "files/FastFileSelectorEventProcessor.h"
 #include "files/FileBrowserEventProcessor.h"
+#include "files/FileSelectorEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
@@ -54,7 +56,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
   Core::RegisterClass<CFileBrowserEventProcessor>(kernel);  // 11
-  // 12 CFileSelectorEventProcessor
+  Core::RegisterClass<CFileSelectorEventProcessor>(kernel);  // 12
   Core::RegisterClass<CGrobPanelEventProcessor>(kernel);    // 13
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
@@ -78,5 +80,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
   Core::RegisterClass<CTextListEventProcessor>(kernel);  // 45
-  // 46 CFastFileSelectorEventProcessor
+  Core::RegisterClass<CFastFileSelectorEventProcessor>(kernel);  // 46
 }

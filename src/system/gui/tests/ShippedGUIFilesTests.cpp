@@ -177,6 +177,8 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "Spinner.Grob.qxx", "TestPanel.Grob.qxx",
                                                      // The combo box.
                                                      "ComboBox.Grob.qxx",
+                                                     // The file dialogs.
+                                                     "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx",
                                                      // The file browser, the colour selector and the grob panel.
                                                      "FileBrowser.Grob.qxx",
                                                      "GrobPanel.Grob.qxx"));
