@@ -1,8 +1,11 @@
 #include "textures/TextureSystem.h"
 
+#include "textures/ImageHost.h"
 #include "textures/Texture.h"
 
 namespace Varnoth::Render {
+
+CTextureSystem::CTextureSystem() { HostImageLibrary(); }
 
 AutoPtr<Kelm::CBaseResource> CTextureSystem::CreateResource(const char* name) {
   AutoPtr<Kelm::CBaseResource> texture(new CTexture(name, this));
