@@ -10,6 +10,7 @@
 #include "choosing/ComboBoxEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
+#include "colours/ColorSelectorEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
 #include "files/FastFileSelectorEventProcessor.h"
 #include "files/FileBrowserEventProcessor.h"
@@ -62,7 +63,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
-  // 17 CColorSelectorEventProcessor
+  Core::RegisterClass<CColorSelectorEventProcessor>(kernel);  // 17
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29

@@ -180,7 +180,7 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The file dialogs.
                                                      "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx",
                                                      // The file browser, the colour selector and the grob panel.
-                                                     "FileBrowser.Grob.qxx",
+                                                     "FileBrowser.Grob.qxx", "ColorSelector.Grob.qxx",
                                                      "GrobPanel.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
