@@ -74,7 +74,8 @@ void CColorSelectorEventProcessor::Init() {
   m_parts.Find(Grob(), GetName());
   if (IGrob* map = m_parts.Get("ColorMap")) {
     ListenToMap(map);
-    m_mapBitmapHandle = map->GetPropertyHandle(kMapBitmap);
+    // A map drawn without a texture has no bitmap to follow or to pick from.
+    if (!map->ExistProperty(kMapBitmap, &m_mapBitmapHandle)) m_mapBitmapHandle = 0;
     map->SetProperty("LocalState.bSelectable", false);
     m_bitmapFile = ValueOf<std::string>(map, kMapBitmap, "");
     Grob()->SetProperty(m_bitmapFileHandle, m_bitmapFile.c_str());
@@ -113,7 +114,7 @@ void CColorSelectorEventProcessor::Invoke(ULong index, Long parameter) {
 
 // ---- The bitmap and the shown colour ------------------------------------------------------------
 
-// What failed to load leaves nothing to pick from; the loader has said why.
+// A file that did not load leaves nothing to pick from.
 void CColorSelectorEventProcessor::LoadBitmap() {
   m_image = Image::CImage{};
   m_imageLoaded = false;

@@ -523,6 +523,15 @@ TEST_F(ColorSelectorTest, WithoutItsPartsItWarnsOnceForEachAndStillTakesItsMessa
               panel->Invoke("ButtonUp", 0);
             }),
             "<no error>");
+  // A map drawn without a texture has no bitmap: the selector takes it and picks nothing from it.
+  AutoPtr<IGrob> plain;
+  EXPECT_EQ(ErrorOf([&] {
+              plain = LoadIntoHolder(Panel("Plain", {Widget("ColorMap")}, "", "Wexel::CColorSelectorEventProcessor"));
+            }),
+            "<no error>");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Value<std::string>(plain, "ColorSelectorData.sBitmapFile"), "");
+  Remove(plain);
 }
 
 }  // namespace
