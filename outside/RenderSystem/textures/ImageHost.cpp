@@ -26,11 +26,18 @@ std::uint64_t HeapBytesToSpare() {
   return heap != nullptr ? heap->GetLargestAllocatable() / 2 : UINT32_MAX;
 }
 
+int g_hosts = 0;
+
 }  // namespace
 
 void HostImageLibrary() {
+  ++g_hosts;
   Image::CImageFactory::SetFileOpener(&OpenThroughFileSystem);
   Image::CImageFactory::SetSpareBytes(&HeapBytesToSpare);
+}
+
+void LeaveImageLibrary() {
+  if (--g_hosts == 0) Image::CImageFactory::SetSpareBytes(nullptr);
 }
 
 }  // namespace Varnoth::Render

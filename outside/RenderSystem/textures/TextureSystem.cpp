@@ -7,6 +7,8 @@ namespace Varnoth::Render {
 
 CTextureSystem::CTextureSystem() { HostImageLibrary(); }
 
+CTextureSystem::~CTextureSystem() { LeaveImageLibrary(); }
+
 AutoPtr<Kelm::CBaseResource> CTextureSystem::CreateResource(const char* name) {
   AutoPtr<Kelm::CBaseResource> texture(new CTexture(name, this));
   texture->Release();  // the creation's own reference

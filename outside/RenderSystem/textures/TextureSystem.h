@@ -11,6 +11,7 @@ public:
   static constexpr const char* className = "RenderSystem::CTextureSystem";
 
   CTextureSystem();
+  ~CTextureSystem() override;
 
   const char* GetName() override { return "Textures"; }
   ULong GetImplID() override { return implID; }

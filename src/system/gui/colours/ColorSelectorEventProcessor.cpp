@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "ErrorHandler.h"
-#include "Image/ImageFactory.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/PropertyTypes.h"
 #include "Wexel/IGUIContainer.h"
 #include "buttons/OwnPropertyWrite.h"
 #include "colours/ColourPick.h"
+#include "files/ImageFiles.h"
 #include "render/GUIQuad.h"
 
 namespace Varnoth::Wexel {
@@ -123,7 +123,8 @@ void CColorSelectorEventProcessor::LoadBitmap() {
   std::string file;
   map->GetProperty(m_mapBitmapHandle, file);
   if (file.empty()) return;
-  m_imageLoaded = Image::CImageFactory::LoadImage(file.c_str(), m_image, true) >= 0;
+  std::string reason;
+  m_imageLoaded = LoadImageFile(file, m_image, reason);
 }
 
 void CColorSelectorEventProcessor::ShowSelectedColour() {
