@@ -4,6 +4,7 @@
 // what their widgets do. Grob files of the tests name them by class name.
 #include "ChoosingProbe.h"
 #include "ComboProbe.h"
+#include "FileDialogProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
@@ -29,4 +30,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CFileDialogProbe>(kernel);
 }
