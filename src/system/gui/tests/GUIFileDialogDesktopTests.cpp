@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "GUIRunTree.h"
-// IMAGEFILES
 #include "PanelRun.h"
 #include "RunTree.h"
 #include "ScreenChecks.h"
@@ -33,21 +32,286 @@ const char kPanel[] = "Dat/Test/FileDialogPanel.Grob.qxx";
 const char kReady[] = "PROBE ready FileDialogPanel with ";
 
 // ---------------------------------------------------------------------------------------------------
-// The album.
+// The album: a folder of the run tree, which the program mounts as its root.
 
-// Four quarters of known colours, so that a picture turned or mirrored shows it.
-const Rgb kTopLeft = {220, 40, 40}, kTopRight = {40, 200, 60}, kBottomLeft = {40, 60, 220}, kBottomRight = {240, 220, 40};
+const char kAlbum[] = "Album/";
 
-struct Picture {
+// What the album holds besides its pictures: mixed-case names in two folders, a file without an
+// extension (which "*.*" does not list) and one of another kind.
+void AddAlbumFiles(CRunTree& tree) {
+  tree.WriteFile("Album/sketches/deep.tga", "not read");
+  tree.WriteFile("Album/Zoo/Lion.txt", "roar");
+  tree.WriteFile("Album/notes.txt", "a note");
+  tree.WriteFile("Album/README", "no extension");
+}
+
+// Every entry of the album, as the dialogs list it with the mask "*.*": "../", the folders, then
+// the files, each in the directory's order (names compared without regard to case).
+const std::vector<std::string> kAlbumFolders = {"../", "sketches/", "Zoo/"};
+const std::vector<std::string> kAlbumFiles = {"Beach.dds", "Beach.tga", "cave.jpg",    "cave_cut.jpg",
+                                              "Dune.bmp",  "forest.GIF", "glacier.png", "notes.txt"};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The dialogs' places on the screen (FileDialogPanel.Grob.qxx).
+
+struct DialogPlaces {
   const char* name;
-  int width, height;
+  int rowLeft, rowsTop;  // the list's first row
+  BaseRect image, nameBox, ok, cancel;
+};
+const int kRowHeight = 17;
+const DialogPlaces kFast = {"Fast", 65, 80, {280, 80, 440, 240}, {64, 262, 440, 286}, {240, 294, 336, 324}, {344, 294, 440, 324}};
+const DialogPlaces kOlder = {"Older", 525, 80, {740, 80, 900, 240}, {524, 262, 900, 286}, {700, 294, 796, 324}, {804, 294, 900, 324}};
+
+int MidX(const BaseRect& rect) { return (rect.left + rect.right) / 2; }
+int MidY(const BaseRect& rect) { return (rect.top + rect.bottom) / 2; }
+
+// ---------------------------------------------------------------------------------------------------
+// Starting the program.
+
+// The owner opens `dialog` after writing `writes` ("<property>=<value>,..."); the probe logs the
+// dialog's folder, name, state and preview box as they change.
+std::map<std::string, std::string> DialogStart(const DialogPlaces& dialog, const std::string& writes) {
+  const std::string d = dialog.name;
+  std::map<std::string, std::string> environment = PanelsStart("", kPanel);
+  environment.insert({{"VARNOTH_FRAME_MS", "20"},
+                      {"SDL_MOUSE_DOUBLE_CLICK_RADIUS", "0"},
+                      {"STANDIN_PROBE_DIALOG", d},
+                      {"STANDIN_PROBE_DIALOG_WRITES", writes},
+                      {"STANDIN_PROBE_VALUES", d + ":FileSelectorData.sCurrentDir," + d + ":FileSelectorData.sSelectedFile," + d +
+                                                   ":LocalState.bVisible," + d + "/Caption:sText," + d + "/Image:p3Position," +
+                                                   d + "/Image:ControlSize.fHScale," + d + "/Image:ControlSize.fVScale," + d +
+                                                   "/Image:ControlForms.soRepresentationNormal.soShader0.bitmap"}});
+  return environment;
+}
+
+void AddDialogPanel(CRunTree& tree) {
+  AddGUI(tree);
+  AddSampleGUI(tree);
+  AddAlbumFiles(tree);
+}
+
+// The entries of the dialog's last complete listing among `lines` (LIST lines, FileListSpy.h).
+std::vector<std::string> Listing(const std::vector<std::string>& lines, const std::string& dialog) {
+  std::vector<std::string> entries;
+  const std::string added = "LIST " + dialog + " + ";
+  for (const std::string& line : lines) {
+    if (line == "LIST " + dialog + " cleared") entries.clear();
+    if (line.starts_with(added)) entries.push_back(line.substr(added.size()));
+  }
+  return entries;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// On a desktop.
+
+class GUIDesktopFileDialog : public CPanelDesktopTest {
+protected:
+  GUIDesktopFileDialog() { AddDialogPanel(tree); }
+
+  // The dialog open on `folder`; false when the program or the dialog did not come.
+  bool Open(const DialogPlaces& dialog, const std::string& folder, const std::string& writes = "") {
+    std::map<std::string, std::string> environment =
+        DialogStart(dialog, "FileSelectorData.sCurrentDir=" + folder + (writes.empty() ? "" : "," + writes));
+    // Two presses in one place make a double click however long apart they come.
+    environment.erase("SDL_MOUSE_DOUBLE_CLICK_RADIUS");
+    environment["SDL_MOUSE_DOUBLE_CLICK_TIME"] = "86400000";
+    places = &dialog;
+    return StartPanelWithPointerAside(environment, kReady) && !Await("PROBE opened " + std::string(dialog.name)).empty() &&
+           !AwaitFolder(folder).empty();
+  }
+
+  // Once the dialog lists `folder`: its folder shows in the frame after the refill.
+  std::string AwaitFolder(const std::string& folder) {
+    return Await("VALUE " + std::string(places->name) + " FileSelectorData.sCurrentDir=" + folder + " in frame");
+  }
+  std::string AwaitName(const std::string& name) {
+    return Await("VALUE " + std::string(places->name) + " FileSelectorData.sSelectedFile=" + name + " in frame");
+  }
+  std::vector<std::string> ListedNow() const { return Listing(Since(0, {"LIST "}), places->name); }
+
+  void ClickRow(int row) {
+    MoveTo(places->rowLeft + 10, places->rowsTop + row * kRowHeight + kRowHeight / 2);
+    Click();
+  }
+  // The second press in the same place makes the double click.
+  void DoubleClickRow(int row) {
+    ClickRow(row);
+    Click();
+  }
+  void ClickButton(const BaseRect& button, const std::string& name) {
+    MoveTo(MidX(button), MidY(button));
+    Await("MSG MouseInMsg " + name);
+    Click();
+  }
+  // Types `text` into the focused box as a person does on a US keyboard, and waits until the
+  // dialog's name reads it.
+  void Type(const std::string& text) {
+    Mark();
+    for (char c : text) {
+      const bool shifted = (c >= 'A' && c <= 'Z') || c == ':';
+      if (shifted) x.PressKey("Shift_L");
+      x.TapKey(KeyOf(c).c_str());
+      if (shifted) x.ReleaseKey("Shift_L");
+    }
+    AwaitName(text);
+  }
+  static std::string KeyOf(char c) {
+    switch (c) {
+      case '.': return "period";
+      case '/': return "slash";
+      case ':': return "semicolon";
+      case '_': return "minus";
+      default: return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+  }
+  // Backspace until the name box is empty.
+  void Erase(std::size_t characters) {
+    Mark();
+    for (std::size_t i = 0; i < characters; ++i) x.TapKey("BackSpace");
+    AwaitName("");
+  }
+
+  const DialogPlaces* places = &kFast;
 };
 
-// The pictures the preview shows, each at its own size.
-const Picture kTga = {"Beach.tga", 400, 200};   // wider than the box: scaled to its width
-const Picture kJpeg = {"cave.jpg", 50, 80};     // smaller than the box: kept
-const Picture kBmp = {"Dune.bmp", 120, 300};    // taller than the box: scaled to its height
-const Picture kGif = {"forest.GIF", 64, 64};    // kept; an upper-case extension
-const Picture kPng = {"glacier.png", 64, 64};   // a kind the preview does not show
-
 }  // namespace
+
+// Shown modally on a folder, the dialog lists "../", the folders with "/" and the files that match
+// its mask, each in the directory's order, and gives the name box the focus.
+// The owner hears "FileSelected" with no name for each listing.
+TEST_F(GUIDesktopFileDialog, ShownModallyTheFastSelectorListsTheFolderAndFocusesTheNameBox) {
+  struct Case {
+    const char* what;
+    std::string writes;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"every file with a dot", "", Joined(kAlbumFolders, kAlbumFiles)},
+      {"every file", "FileSelectorData.sMask=*", Joined(kAlbumFolders, {"Beach.dds", "Beach.tga", "cave.jpg", "cave_cut.jpg",
+                                                                         "Dune.bmp", "forest.GIF", "glacier.png", "notes.txt",
+                                                                         "README"})},
+      {"the mask's files", "FileSelectorData.sMask=*.JPG", Joined(kAlbumFolders, {"cave.jpg", "cave_cut.jpg"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Open(kFast, kAlbum, c.writes));
+    EXPECT_EQ(ListedNow(), c.listed);
+    EXPECT_THAT(Since(0, {"MSG SetFocusMsg"}), ::testing::Contains("MSG SetFocusMsg EditBox"));
+    EXPECT_THAT(Since(0, {"PROBE FileSelected"}), ::testing::Each("PROBE FileSelected Fast dir=Album/ file= folder=false shown=true"));
+    End();
+  }
+}
+
+// A double click on a folder enters it; on "../" it goes back, up to the root, which has no "../".
+// Walking among folders tells the owner of each new listing and of nothing else.
+TEST_F(GUIDesktopFileDialog, ADoubleClickEntersAFolderAndUpGoesBackToTheRoot) {
+  ASSERT_TRUE(Open(kFast, kAlbum));
+  DoubleClickRow(1);
+  AwaitFolder("Album/sketches/");
+  EXPECT_THAT(ListedNow(), ElementsAre("../", "deep.tga"));
+  DoubleClickRow(0);
+  AwaitFolder(kAlbum);
+  EXPECT_EQ(ListedNow(), Joined(kAlbumFolders, kAlbumFiles));
+  DoubleClickRow(0);
+  AwaitFolder("");
+  const std::vector<std::string> root = ListedNow();
+  ASSERT_FALSE(root.empty());
+  EXPECT_NE(root.front(), "../");
+  EXPECT_THAT(root, ::testing::Contains("Album/"));
+  EXPECT_THAT(root, ::testing::Contains("Dat/"));
+  EXPECT_THAT(Since(0, {"PROBE OKButton", "PROBE CancelButton", "EVENT geOKButton", "EVENT geEndModal"}), IsEmpty());
+  const std::vector<std::string> heard = Since(0, {"PROBE FileSelected"});
+  EXPECT_THAT(heard, ::testing::Contains("PROBE FileSelected Fast dir=Album/sketches/ file= folder=false shown=true"));
+  EXPECT_THAT(heard, ::testing::Contains("PROBE FileSelected Fast dir= file= folder=false shown=true"));
+  End();
+}
+
+// In save mode a typed name accepted with OK ends the modal run; then the owner hears "OKButton"
+// and reads the folder and the name with the mask's extension; the dialog's event comes last.
+TEST_F(GUIDesktopFileDialog, InSaveModeATypedNameGetsTheMasksExtensionAndOKClosesTheDialogFirst) {
+  ASSERT_TRUE(Open(kFast, kAlbum, "FileSelectorData.bLoadMode=false,FileSelectorData.sMask=*.tga"));
+  Await("VALUE Fast/Caption sText=Save file in frame");
+  const std::size_t typed = tree.Log().size();
+  Type("Sunset");
+  ClickButton(kFast.ok, "OKButton");
+  Await("PROBE OKButton ");
+  Await("CAPTURE none");
+  EXPECT_THAT(Since(typed, {"PROBE OKButton", "PROBE CancelButton", "EVENT geOKButton", "EVENT geEndModal"}),
+              ElementsAre("EVENT geEndModal Fast", "PROBE OKButton Fast dir=Album/ file=Sunset.tga folder=false shown=false",
+                          "EVENT geOKButton Fast"));
+  End();
+}
+
+// A typed name that would leave the listed folder is refused: OK leaves the dialog open and the
+// owner hears nothing. Cancel then reaches the owner with the last name, and clears it after.
+TEST_F(GUIDesktopFileDialog, ATypedNameThatLeavesTheFolderIsRefused) {
+  ASSERT_TRUE(Open(kFast, kAlbum, "FileSelectorData.bLoadMode=false"));
+  const std::size_t opened = tree.Log().size();
+  for (const std::string name : {"../x", "a/b", "/x", "C:x"}) {
+    SCOPED_TRACE(name);
+    Type(name);
+    ClickButton(kFast.ok, "OKButton");
+    Await("MSG LBtnUpMsg OKButton");
+    Erase(name.size());
+  }
+  Type("C:x");
+  ClickButton(kFast.cancel, "CancelButton");
+  Await("PROBE CancelButton ");
+  AwaitName("");
+  EXPECT_THAT(Since(opened, {"PROBE OKButton", "PROBE CancelButton", "EVENT geOKButton", "EVENT geCancelButton",
+                             "EVENT geEndModal"}),
+              ElementsAre("PROBE CancelButton Fast dir=Album/ file=C:x folder=false shown=true", "EVENT geCancelButton Fast",
+                          "EVENT geEndModal Fast"));
+  End();
+}
+
+// A picked file with Cancel: the owner hears "CancelButton" while the name is still there; then the
+// name is cleared and the dialog closed.
+TEST_F(GUIDesktopFileDialog, CancelReachesTheOwnerWithThePickedNameThenClearsIt) {
+  ASSERT_TRUE(Open(kFast, kAlbum));
+  ClickRow(4);
+  AwaitName("Beach.tga");
+  const std::size_t picked = tree.Log().size();
+  ClickButton(kFast.cancel, "CancelButton");
+  Await("PROBE CancelButton ");
+  AwaitName("");
+  Await("VALUE Fast LocalState.bVisible=false in frame");
+  EXPECT_THAT(Since(picked, {"PROBE", "EVENT"}),
+              ElementsAre("PROBE CancelButton Fast dir=Album/ file=Beach.tga folder=false shown=true",
+                          "EVENT geCancelButton Fast", "EVENT geEndModal Fast"));
+  End();
+}
+
+// The older dialog gives the same through its list widget: folders by their bare names, with the
+// same name as tooltip ("../" has none); a double click enters a folder; in save mode OK closes the
+// dialog, then the owner reads the typed name with the mask's extension.
+TEST_F(GUIDesktopFileDialog, TheOlderSelectorListsBareFolderNamesWithTooltipsAndSavesTheSame) {
+  ASSERT_TRUE(Open(kOlder, kAlbum, "FileSelectorData.bLoadMode=false,FileSelectorData.sMask=*.bmp"));
+  EXPECT_THAT(ListedNow(), ElementsAre("../ text=../ tip=", "sketches text=sketches tip=sketches", "Zoo text=Zoo tip=Zoo",
+                                       "Dune.bmp text=Dune.bmp tip=Dune.bmp"));
+  ClickRow(1);
+  AwaitName("sketches");
+  Click();
+  AwaitFolder("Album/sketches/");
+  EXPECT_THAT(ListedNow(), ElementsAre("../ text=../ tip="));
+  ClickRow(0);
+  AwaitName("../");
+  Click();
+  AwaitFolder(kAlbum);
+  const std::size_t typed = tree.Log().size();
+  MoveTo(kOlder.nameBox.left + 4, MidY(kOlder.nameBox));
+  Click();
+  Type("Dune.jpg");
+  ClickButton(kOlder.ok, "OKButton");
+  Await("PROBE OKButton ");
+  EXPECT_THAT(Since(typed, {"PROBE OKButton", "EVENT geOKButton", "EVENT geEndModal"}),
+              ElementsAre("EVENT geEndModal Older", "PROBE OKButton Older dir=Album/ file=Dune.bmp folder=false shown=false",
+                          "EVENT geOKButton Older"));
+  End();
+}
