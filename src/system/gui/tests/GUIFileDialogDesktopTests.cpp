@@ -10,12 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "GUIRunTree.h"
+#include "ImageFiles.h"
 #include "PanelRun.h"
 #include "RunTree.h"
 #include "ScreenChecks.h"
@@ -36,13 +39,48 @@ const char kReady[] = "PROBE ready FileDialogPanel with ";
 
 const char kAlbum[] = "Album/";
 
-// What the album holds besides its pictures: mixed-case names in two folders, a file without an
-// extension (which "*.*" does not list) and one of another kind.
+// Four quarters of known colours, so that a picture turned or mirrored shows it.
+const Rgb kTopLeft = {220, 40, 40}, kTopRight = {40, 200, 60}, kBottomLeft = {40, 60, 220}, kBottomRight = {240, 220, 40};
+
+struct Picture {
+  const char* name;
+  int width, height;
+};
+const Picture kTga = {"Beach.tga", 400, 200};  // wider than the box: scaled to its width
+const Picture kJpeg = {"cave.jpg", 50, 80};    // smaller than the box: kept
+const Picture kBmp = {"Dune.bmp", 120, 300};   // taller than the box: scaled to its height
+const Picture kGif = {"forest.GIF", 64, 64};   // kept; its extension in capitals
+
+Varnoth::Image::Testing::CPixels Quarters(const Picture& picture) {
+  Varnoth::Image::Testing::CPixels pixels{picture.width, picture.height, {}};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const bool right = x >= picture.width / 2, bottom = y >= picture.height / 2;
+      const Rgb& c = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+      pixels.bgra.insert(pixels.bgra.end(), {static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[1]),
+                                             static_cast<std::uint8_t>(c[0]), 255});
+    }
+  }
+  return pixels;
+}
+
+// The pictures, a PNG (not among the kinds the preview shows), a DDS file and a JPEG cut short
+// (which nothing reads), mixed-case names in two folders, a file without an extension (which
+// "*.*" does not list) and one of another kind.
 void AddAlbumFiles(CRunTree& tree) {
-  tree.WriteFile("Album/sketches/deep.tga", "not read");
-  tree.WriteFile("Album/Zoo/Lion.txt", "roar");
-  tree.WriteFile("Album/notes.txt", "a note");
-  tree.WriteFile("Album/README", "no extension");
+  using namespace Varnoth::Image::Testing;
+  const std::string album = kAlbum;
+  tree.WriteFile(album + kTga.name, TgaFile(Quarters(kTga)));
+  tree.WriteFile(album + kJpeg.name, JpegFile(Quarters(kJpeg)));
+  tree.WriteFile(album + kBmp.name, BmpFile(Quarters(kBmp)));
+  tree.WriteFile(album + kGif.name, GifFile(Quarters(kGif)));
+  tree.WriteFile(album + "glacier.png", PngFile(Quarters({"", 64, 64})));
+  tree.WriteFile(album + "Beach.dds", DdsHeader(64, 64));
+  tree.WriteFile(album + "cave_cut.jpg", CutShort(JpegFile(Quarters({"", 64, 64}))));
+  tree.WriteFile(album + "sketches/deep.tga", TgaFile(Quarters({"", 8, 8})));
+  tree.WriteFile(album + "Zoo/Lion.txt", "roar");
+  tree.WriteFile(album + "notes.txt", "a note");
+  tree.WriteFile(album + "README", "no extension");
 }
 
 // Every entry of the album, as the dialogs list it with the mask "*.*": "../", the folders, then
@@ -314,4 +352,156 @@ TEST_F(GUIDesktopFileDialog, TheOlderSelectorListsBareFolderNamesWithTooltipsAnd
               ElementsAre("EVENT geEndModal Older", "PROBE OKButton Older dir=Album/ file=Dune.bmp folder=false shown=false",
                           "EVENT geOKButton Older"));
   End();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Without a display.
+
+namespace {
+
+const Rgb kDialogGround = {40, 48, 64}, kListGround = {24, 32, 48}, kWhite = {255, 255, 255};
+// The file list reaches under the image box's left edge.
+const int kFastListRight = 284;
+
+Rgb GroundAt(int x) { return x < kFastListRight ? kListGround : kDialogGround; }
+
+// The pixels just beyond the middle of each edge of `rect`.
+std::vector<Point> Around(const BaseRect& rect) {
+  return {{rect.left - 1, MidY(rect), GroundAt(rect.left - 1)},
+          {rect.right, MidY(rect), GroundAt(rect.right)},
+          {MidX(rect), rect.top - 1, GroundAt(MidX(rect))},
+          {MidX(rect), rect.bottom, GroundAt(MidX(rect))}};
+}
+
+// The value `path`'s `property` had in frame `frame`: its last VALUE line logged up to that frame.
+std::string ValueIn(const std::vector<std::string>& log, const std::string& path, const std::string& property, long frame) {
+  const std::string prefix = "VALUE " + path + " " + property + "=";
+  std::string value;
+  for (const std::string& line : log) {
+    if (line.starts_with(prefix) && FrameOf(line) <= frame) value = WithoutFrame(line).substr(prefix.size());
+  }
+  return value;
+}
+
+// Presses on list rows at known frames, the last a few frames before the screenshot.
+std::string RowClicks(const DialogPlaces& dialog, const std::vector<int>& rows) {
+  std::string script;
+  int at = 10;
+  for (int row : rows) {
+    const int y = dialog.rowsTop + row * kRowHeight + kRowHeight / 2;
+    script += std::to_string(at) + " move " + std::to_string(dialog.rowLeft + 10) + " " + std::to_string(y) + "\n" +
+              std::to_string(at + 1) + " button down left\n" + std::to_string(at + 2) + " button up left\n";
+    at += 10;
+  }
+  return script + std::to_string(at) + " move 1000 740\n";
+}
+
+class GUIFileDialog : public ::testing::Test {
+protected:
+  GUIFileDialog() : tree({"StandInRoot"}) { AddDialogPanel(tree); }
+
+  // The fast dialog open on the album with previews, the files of `mask` listed, `rows` pressed
+  // one after the other; the screen saved a little later as `artefact`.
+  LauncherRun Run(const std::string& mask, const std::vector<int>& rows, const std::string& artefact) {
+    shot = std::filesystem::path(ARTEFACT_DIR) / artefact;
+    std::map<std::string, std::string> environment = DialogStart(
+        kFast, "FileSelectorData.sCurrentDir=Album/,FileSelectorData.bShowImage=true,FileSelectorData.sMask=" + mask);
+    environment.insert({"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShotFrame + 10)});
+    return RunScript(tree, RowClicks(kFast, rows), kShotFrame, shot, environment);
+  }
+
+  static constexpr int kShotFrame = 60;
+  CRunTree tree;
+  std::filesystem::path shot;
+};
+
+// Where a picture of that size shows in the box: scaled down to fit its larger side, never
+// enlarged, centred.
+BaseRect Shown(const BaseRect& box, int width, int height) {
+  const float side = static_cast<float>(box.right - box.left);
+  float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (w > side || h > side) {
+    const float shrink = side / std::max(w, h);
+    w *= shrink;
+    h *= shrink;
+  }
+  const int left = box.left + static_cast<int>((side - w) / 2), top = box.top + static_cast<int>((side - h) / 2);
+  return {left, top, left + static_cast<int>(w), top + static_cast<int>(h)};
+}
+
+}  // namespace
+
+// A selected picture of each kind the preview shows is drawn into the image box scaled to fit and
+// centred, the right way up: each quarter's colour at its centre, the dialog's ground just
+// outside. A JPEG's colours are near.
+TEST_F(GUIFileDialog, ASelectedPictureIsPreviewedScaledIntoTheBoxAndCentred) {
+  struct Case {
+    Picture picture;
+    const char* mask;
+    int row;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {kTga, "Beach.*", 4, 3},
+      {kJpeg, "cave*", 3, 24},
+      {kBmp, "*.bmp", 3, 3},
+      {kGif, "*.gif", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture.name);
+    const LauncherRun run = Run(c.mask, {c.row}, std::string("GUIFileDialogPreview_") + c.picture.name + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const BaseRect shown = Shown(kFast.image, c.picture.width, c.picture.height);
+    const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+    EXPECT_EQ(ValueIn(run.log, "Fast", "FileSelectorData.sSelectedFile", kShotFrame), c.picture.name);
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlForms.soRepresentationNormal.soShader0.bitmap", kShotFrame),
+              std::string("Album/") + c.picture.name);
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fHScale", kShotFrame), std::to_string(width));
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fVScale", kShotFrame), std::to_string(height));
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    const int left = shown.left + width / 4, right = shown.right - width / 4;
+    const int top = shown.top + height / 4, bottom = shown.bottom - height / 4;
+    for (const Point& p : std::vector<Point>{{left, top, kTopLeft}, {right, top, kTopRight}, {left, bottom, kBottomLeft},
+                                             {right, bottom, kBottomRight}}) {
+      EXPECT_TRUE(AnyPixelOf(picture, {p.x, p.y, p.x + 1, p.y + 1}, p.colour, c.tolerance)) << "at " << p.x << ", " << p.y;
+    }
+    // The box's corners show the picture's corners; just beyond its edges the dialog's ground.
+    for (const Point& p : std::vector<Point>{{shown.left + 1, shown.top + 1, kTopLeft}, {shown.right - 2, shown.bottom - 2, kBottomRight}}) {
+      EXPECT_TRUE(AnyPixelOf(picture, {p.x, p.y, p.x + 1, p.y + 1}, p.colour, c.tolerance)) << "at " << p.x << ", " << p.y;
+    }
+    ExpectPixels(picture, Around(shown));
+  }
+}
+
+// A PNG is not among the kinds the preview shows; a DDS file and a JPEG cut short cannot be read:
+// selected after a shown picture, each gives the box back as it was, white and empty, and the
+// program goes on to its end.
+TEST_F(GUIFileDialog, APictureThePreviewCannotShowLeavesTheBoxEmpty) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {"glacier.png", "*.png", {3}},
+      {"Beach.dds", "Beach.*", {4, 3}},
+      {"cave_cut.jpg", "cave*", {3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LauncherRun run = Run(c.mask, c.rows, std::string("GUIFileDialogNoPreview_") + c.name + ".png");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(ValueIn(run.log, "Fast", "FileSelectorData.sSelectedFile", kShotFrame), c.name);
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlForms.soRepresentationNormal.soShader0.bitmap", kShotFrame), "");
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fHScale", kShotFrame), "160");
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fVScale", kShotFrame), "160");
+    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "p3Position", kShotFrame), "228 30 0");
+    const CScreenshot picture(shot);
+    ASSERT_EQ(picture.Width(), 1024);
+    const BaseRect& box = kFast.image;
+    ExpectPixels(picture, {{box.left, box.top, kWhite}, {box.right - 1, box.top, kWhite}, {box.left, box.bottom - 1, kWhite},
+                           {box.right - 1, box.bottom - 1, kWhite}, {MidX(box), MidY(box), kWhite}});
+    ExpectPixels(picture, Around(box));
+  }
 }
