@@ -187,6 +187,12 @@ protected:
     Await("MSG MouseInMsg " + name);
     Click();
   }
+  // The press gives the name box the focus, with the caret after the text.
+  void ClickNameBox() {
+    MoveTo(places->nameBox.right - 4, MidY(places->nameBox));
+    Click();
+    Await("MSG SetFocusMsg EditBox");
+  }
   // Types `text` into the focused box as a person does on a US keyboard, and waits until the
   // dialog's name reads it.
   void Type(const std::string& text) {
@@ -281,8 +287,8 @@ TEST_F(GUIDesktopFileDialog, InSaveModeATypedNameGetsTheMasksExtensionAndOKClose
   Await("PROBE OKButton ");
   Await("CAPTURE none");
   EXPECT_THAT(Since(typed, {"PROBE OKButton", "PROBE CancelButton", "EVENT geOKButton", "EVENT geEndModal"}),
-              ElementsAre("EVENT geEndModal Fast", "PROBE OKButton Fast dir=Album/ file=Sunset.tga folder=false shown=false",
-                          "EVENT geOKButton Fast"));
+              ElementsAre("EVENT geEndModal Fast file=Sunset", "PROBE OKButton Fast dir=Album/ file=Sunset.tga folder=false shown=false",
+                          "EVENT geOKButton Fast file=Sunset.tga"));
   End();
 }
 
@@ -296,6 +302,7 @@ TEST_F(GUIDesktopFileDialog, ATypedNameThatLeavesTheFolderIsRefused) {
     Type(name);
     ClickButton(kFast.ok, "OKButton");
     Await("MSG LBtnUpMsg OKButton");
+    ClickNameBox();
     Erase(name.size());
   }
   Type("C:x");
@@ -304,8 +311,8 @@ TEST_F(GUIDesktopFileDialog, ATypedNameThatLeavesTheFolderIsRefused) {
   AwaitName("");
   EXPECT_THAT(Since(opened, {"PROBE OKButton", "PROBE CancelButton", "EVENT geOKButton", "EVENT geCancelButton",
                              "EVENT geEndModal"}),
-              ElementsAre("PROBE CancelButton Fast dir=Album/ file=C:x folder=false shown=true", "EVENT geCancelButton Fast",
-                          "EVENT geEndModal Fast"));
+              ElementsAre("PROBE CancelButton Fast dir=Album/ file=C:x folder=false shown=true", "EVENT geCancelButton Fast file=C:x",
+                          "EVENT geEndModal Fast file="));
   End();
 }
 
@@ -320,9 +327,9 @@ TEST_F(GUIDesktopFileDialog, CancelReachesTheOwnerWithThePickedNameThenClearsIt)
   Await("PROBE CancelButton ");
   AwaitName("");
   Await("VALUE Fast LocalState.bVisible=false in frame");
-  EXPECT_THAT(Since(picked, {"PROBE", "EVENT"}),
+  EXPECT_THAT(Since(picked, {"PROBE CancelButton", "PROBE OKButton", "EVENT geCancelButton", "EVENT geOKButton", "EVENT geEndModal"}),
               ElementsAre("PROBE CancelButton Fast dir=Album/ file=Beach.tga folder=false shown=true",
-                          "EVENT geCancelButton Fast", "EVENT geEndModal Fast"));
+                          "EVENT geCancelButton Fast file=Beach.tga", "EVENT geEndModal Fast file="));
   End();
 }
 
@@ -343,14 +350,13 @@ TEST_F(GUIDesktopFileDialog, TheOlderSelectorListsBareFolderNamesWithTooltipsAnd
   Click();
   AwaitFolder(kAlbum);
   const std::size_t typed = tree.Log().size();
-  MoveTo(kOlder.nameBox.left + 4, MidY(kOlder.nameBox));
-  Click();
+  ClickNameBox();
   Type("Dune.jpg");
   ClickButton(kOlder.ok, "OKButton");
   Await("PROBE OKButton ");
   EXPECT_THAT(Since(typed, {"PROBE OKButton", "EVENT geOKButton", "EVENT geEndModal"}),
-              ElementsAre("EVENT geEndModal Older", "PROBE OKButton Older dir=Album/ file=Dune.bmp folder=false shown=false",
-                          "EVENT geOKButton Older"));
+              ElementsAre("EVENT geEndModal Older file=Dune.jpg", "PROBE OKButton Older dir=Album/ file=Dune.bmp folder=false shown=false",
+                          "EVENT geOKButton Older file=Dune.bmp"));
   End();
 }
 

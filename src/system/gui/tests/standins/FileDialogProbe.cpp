@@ -83,9 +83,10 @@ CFileDialogProbe::ListenerRetInfo CFileDialogProbe::Notify(const FastString& key
   CWidgetProbe::Notify(key, notifier, info);
   if (info == nullptr || info->m_uiCID != Voxadel::CGrobEventNotificationInfo::CID) return eContinue;
   IGrob* thrower = static_cast<Voxadel::CGrobEventNotificationInfo*>(info)->m_pGrob;
-  if (const char* event = ListenedName(key, kDialogEvents)) {
-    Log("EVENT %s %s", event, thrower != nullptr ? thrower->GetInstanceName().c_str() : "?");
-  }
+  const char* event = ListenedName(key, kDialogEvents);
+  if (event == nullptr) return eContinue;
+  if (thrower == nullptr) return Log("EVENT %s without a thrower", event), eContinue;
+  Log("EVENT %s %s file=%s", event, thrower->GetInstanceName().c_str(), TextOf(*thrower, "FileSelectorData.sSelectedFile").c_str());
   return eContinue;
 }
 

@@ -5,7 +5,8 @@
 //     "FileSelected", "OKButton" and "CancelButton", with what the owner reads then, in this
 //     order: "FileSelectorData.sCurrentDir", "FileSelectorData.sSelectedFile",
 //     "FileSelectorData.bFolderSelection" and the dialog's "LocalState.bVisible";
-//   "EVENT <event> <dialog>" for "geFileSelected", "geOKButton", "geCancelButton" and "geEndModal";
+//   "EVENT <event> <dialog> file=<file>" for "geFileSelected", "geOKButton", "geCancelButton" and
+//     "geEndModal", with the dialog's "FileSelectorData.sSelectedFile" then;
 //   "LIST ...": every entry the dialog fills into its "FileList" (FileListSpy.h);
 //   "VALUE ...": the grob properties of STANDIN_PROBE_VALUES, when they change (ProbeValues.h).
 // At its first paint it opens the dialog named by STANDIN_PROBE_DIALOG (a path of sub-grob names
