@@ -60,13 +60,14 @@ std::string StbReason() {
 
 const stbi_uc* Data(const std::string& bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
 
-// Everything known before decoding: the size in the header, and data enough for it.
+// Everything known before decoding: the structure whole and sound, the size in the header, and
+// data enough for it.
 bool CheckBeforeDecoding(const CFormatTraits& traits, const std::string& bytes, std::string& why) {
+  if (!traits.isWhole(bytes, why)) return false;
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels) == 0)
     return Fail(why, std::string("a ") + traits.name + " image whose header cannot be read (" + StbReason() + ")");
   if (!CheckImageSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), why)) return false;
-  if (!traits.isWhole(bytes, why)) return false;
   if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > bytes.size() * traits.pixelsPerByte)
     return Fail(why, std::string("a ") + traits.name + " image too short for the pixels it claims");
   return true;

@@ -1,7 +1,9 @@
 #include "StoredData.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+
+#include "ImageSize.h"
 
 namespace Varnoth::Image {
 
@@ -60,6 +62,23 @@ void SkipEntropyCodedData(CByteWalk& walk) {
   }
 }
 
+// The Huffman tables of a DHT segment: each a class and an index, 16 counts of codes of each length,
+// 256 codes at most, and that many symbols, all inside the segment. (stb_image builds its table
+// from the counts before it checks their sum.)
+bool HuffmanTablesAreSound(const std::string& segment) {
+  CByteWalk walk(segment);
+  while (!walk.AtEnd()) {
+    unsigned kind = walk.Byte();
+    if (kind >> 4 > 1 || (kind & 15) > 3) return false;
+    unsigned codes = 0;
+    for (int length = 0; length < 16; ++length) codes += walk.Byte();
+    if (codes > 256) return false;
+    walk.Skip(codes);
+    if (walk.Short()) return false;
+  }
+  return true;
+}
+
 // The sub-blocks of a GIF extension or image: each a length byte and that many bytes, up to an empty one.
 void SkipGifSubBlocks(CByteWalk& walk) {
   for (unsigned length = walk.Byte(); length != 0 && !walk.Short(); length = walk.Byte()) walk.Skip(length);
@@ -82,8 +101,10 @@ bool JpegIsWhole(const std::string& bytes, std::string& why) {
     if (IsRestartMarker(marker) || marker == 0x01) continue;
     unsigned length = walk.BigEndian16();
     if (length < 2 && !walk.Short()) return Fail(why, "a JPEG image with a damaged segment");
+    std::size_t start = walk.At();
     walk.Skip(length - 2);
     if (walk.Short()) return Fail(why, "a JPEG image cut short");
+    if (marker == 0xC4 && !HuffmanTablesAreSound(bytes.substr(start, length - 2))) return Fail(why, "a JPEG image with a damaged Huffman table");
     if (marker == 0xDA) SkipEntropyCodedData(walk);  // a scan
   }
 }
@@ -93,8 +114,11 @@ bool BmpIsWhole(const std::string& bytes, std::string& why) {
   std::uint32_t infoSize = LittleEndian(bytes, 14, 4);
   bool core = infoSize == 12;
   if (bytes.size() < (core ? 26u : 34u)) return Fail(why, "a BMP image cut short in its header");
-  std::uint64_t width = core ? LittleEndian(bytes, 18, 2) : std::abs(static_cast<std::int32_t>(LittleEndian(bytes, 18, 4)));
-  std::uint64_t height = core ? LittleEndian(bytes, 20, 2) : std::abs(static_cast<std::int32_t>(LittleEndian(bytes, 22, 4)));
+  std::uint64_t width = LittleEndian(bytes, 18, core ? 2 : 4);
+  std::int64_t storedHeight = core ? LittleEndian(bytes, 20, 2) : static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+  std::uint64_t height = storedHeight < 0 ? -storedHeight : storedHeight;  // negative: the top row first
+  // Held to the sides here already: the decoder would take the height's magnitude of the lowest int.
+  if (!CheckImageSize(width, height, why)) return false;
   std::uint64_t bits = LittleEndian(bytes, core ? 24 : 28, 2);
   std::uint32_t compression = core ? 0 : LittleEndian(bytes, 30, 4);
   bool uncompressed = compression == 0 || compression == 3 || compression == 6;  // plain rows, or with bit fields

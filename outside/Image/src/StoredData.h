@@ -5,7 +5,7 @@
 
 namespace Varnoth::Image {
 
-// Every segment there and the end-of-image marker reached.
+// Every segment there, its Huffman tables sound, and the end-of-image marker reached.
 bool JpegIsWhole(const std::string& bytes, std::string& why);
 // The uncompressed rows the header describes all there.
 bool BmpIsWhole(const std::string& bytes, std::string& why);

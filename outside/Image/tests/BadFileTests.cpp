@@ -94,6 +94,7 @@ TEST_F(BadFileTest, EachIsRefusedWithItsReasonWithoutALargeAllocation) {
       {"Claims.jpg", JpegClaiming(jpeg, 4096), "a JPEG image too short for the pixels it claims"},
       {"Claims.bmp", Patched(bmp, 22, {0, 4}), "a BMP image cut short in its pixels"},
       {"Claims.gif", Patched(gif, 6, {0x80, 0x3E, 0x80, 0x3E}), "a GIF image too short for the pixels it claims"},
+      {"Huffman.jpg", Patched(jpeg, jpeg.find("\xFF\xC4") + 19, {0xFF, 0xFF}), "a JPEG image with a damaged Huffman table"},
       {"Sides.tga", Patched(tga, 12, {0xFF, 0xFF, 0xFF, 0xFF}).substr(0, 18), "65535 by 65535 pixels: more than 16384 a side"},
       {"Wide.tga", TgaFile(Line(16385, 1), {24, true, true, false}), "16385 by 1 pixels: more than 16384 a side"},
       {"Tall.png", PngFile(Line(1, 16385)), "Image height exceeds user limit in IHDR"},

@@ -166,23 +166,25 @@ void CFileSelectorBase::Preview() {
 
 // ---- OK and Cancel ------------------------------------------------------------------------------
 
-void CFileSelectorBase::Accept(bool endModalFirst) {
+void CFileSelectorBase::Accept(AcceptedBy by) {
   if (m_folderSelection) return WalkIntoSelectedFolder();
   if (!IsNameInsideFolder(m_selectedFile)) return;
-  if (endModalFirst && IsInModal()) EndModal();
-  if (endModalFirst && !m_loadMode && m_autoAddExtension) {
+  const bool okButton = by == AcceptedBy::eOkButton;
+  if (okButton && IsInModal()) EndModal();
+  if (okButton && !m_loadMode && m_autoAddExtension) {
     Grob()->SetProperty(m_handles[eSelectedFile], WithMaskExtension(m_selectedFile, m_mask).c_str());
   }
   InvokeOnParent("OKButton");
   Grob()->ThrowEvent(m_events[eOKButtonEvent], -1);
-  if (!endModalFirst && IsInModal()) EndModal();
+  if (!okButton && IsInModal()) EndModal();
 }
 
-// Only names the list gave go down a level: the owner may have written any name meanwhile.
+// Only names the list gave go down a level: the owner may have written any name meanwhile. Any
+// other name is no folder any more, and the next OK takes it as a file name.
 void CFileSelectorBase::WalkIntoSelectedFolder() {
   const std::string entry = ReadText(Grob(), m_handles[eSelectedFile]);
   const std::string bare = !entry.empty() && entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
-  if (entry != "../" && (bare.empty() || !IsNameInsideFolder(bare))) return;
+  if (entry != "../" && (bare.empty() || !IsNameInsideFolder(bare))) return WriteFolderSelection(false);
   Grob()->SetProperty(m_handles[eCurrentDir], FolderOfEntry(m_currentDir, entry).c_str());
   WriteFolderSelection(false);
   Grob()->SetProperty(m_handles[eSelectedFile], "");

@@ -60,18 +60,17 @@ protected:
   void FillFileList();
   // The FileList's entry `index` (-1: none) with its text was selected.
   void SelectEntry(Long index, const std::string& text);
-  // OK: walks into the selected folder, or accepts the name (`endModalFirst`: the modal run ends
-  // before the owner hears "OKButton"; a double click tells the owner first and adds no extension).
-  void Accept(bool endModalFirst = true);
+  // OK walks into the selected folder, or accepts the name: the modal run ends before the owner
+  // hears "OKButton", and a save dialog adds the mask's extension. A double click on the older
+  // dialog's list tells the owner first and keeps the name as it is.
+  enum class AcceptedBy { eOkButton, eDoubleClick };
+  void Accept(AcceptedBy by = AcceptedBy::eOkButton);
   void Cancel();
   // A typed name is always a file name.
   void OnFileTextChanged(Voxadel::IGrob* sender);
   void AttachChild(const char* child, const char* event, const char* message);
 
   Voxadel::IGrob* Part(const char* name) const { return m_parts.Get(name); }
-  bool IsFolderSelected() const { return m_folderSelection; }
-  // The FileList's index of the last "../" or folder entry, -1 when it lists none.
-  void SetLastFolderIndex(Long index) { m_lastFolderIndex = index; }
 
 private:
   // In the order AddProperties adds them.
@@ -105,6 +104,7 @@ private:
   bool m_autoAddExtension = true;
   bool m_hideExtension = false;  // cached only: listed names keep their extensions
   bool m_showImage = false;
+  // The list's index of the last "../" or folder entry, -1 when it lists none.
   Long m_lastFolderIndex = -1;
 };
 

@@ -80,7 +80,7 @@ void CFileSelectorEventProcessor::OnButtonMsg(IGrob* sender) {
 // Only the selected item counts: a double click elsewhere is a stale one.
 void CFileSelectorEventProcessor::OnDblClicked(IGrob* item) {
   if (item == nullptr || static_cast<Long>(item->GetInstanceID()) != SelectedItemId()) return;
-  Accept(false);
+  Accept(AcceptedBy::eDoubleClick);
 }
 
 Long CFileSelectorEventProcessor::SelectedItemId() const {

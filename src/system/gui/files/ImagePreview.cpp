@@ -5,6 +5,7 @@
 
 #include "ErrorHandler.h"
 #include "Wexel/GUIHandles.h"
+#include "files/ImageFiles.h"
 
 namespace Varnoth::Wexel {
 
@@ -49,8 +50,20 @@ void CImagePreview::Take(Voxadel::IGrob* image, Handles handles) {
   if (m_position != 0) image->GetProperty(m_position, m_origin);
 }
 
-// No image decoder is at hand yet: every file leaves the box empty.
-void CImagePreview::Show(const std::string&) { Clear(); }
+// The file is decoded before the texture is given its name: a texture of a file that cannot be
+// read is an error of the texture system, and one bad file in a folder must not end the dialog.
+void CImagePreview::Show(const std::string& path) {
+  if (m_image == nullptr) return;
+  Image::CImage image;
+  std::string reason;
+  if (!LoadImageFile(path, image, reason) || image.GetWidth() <= 0 || image.GetHeight() <= 0 || !SetBitmap(path)) {
+    Clear();
+    return;
+  }
+  const CPreviewPlace place = FitIntoBox(static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight()),
+                                         m_boxWidth, m_boxHeight, m_origin);
+  Place(place.width, place.height, place.position);
+}
 
 void CImagePreview::Clear() {
   if (m_image == nullptr) return;

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <sstream>
 
 #include "ButtonFixtures.h"
 #include "HeldWidgetTest.h"
+#include "ImageFiles.h"  // the image library's files made in memory
 #include "behaviours/NamedChildren.h"
 #include "files/FileNames.h"
 #include "files/ImagePreview.h"
@@ -23,12 +25,12 @@ using ::testing::IsEmpty;
 namespace {
 
 // The dialog stands at (100, 100) in the window. Its parts, from its shipped files: the list at
-// (12, 30), rows 17 high; the name box at (12, 212), 376 x 24; OK at (188, 244) and Cancel at
-// (292, 244), 96 x 30; the preview box 160 x 160 at (228, 30).
+// (12, 30), rows 17 high; the name box at (12, 242), 376 x 24; OK at (188, 274) and Cancel at
+// (292, 274), 96 x 30; the preview box 160 x 160 at (228, 30).
 constexpr Long kDialogX = 100, kDialogY = 100;
 constexpr Long kRowX = kDialogX + 12 + 40;
 constexpr Long RowY(int row) { return kDialogY + 30 + 17 * row + 8; }
-constexpr Long kOkX = kDialogX + 188 + 48, kCancelX = kDialogX + 292 + 48, kButtonY = kDialogY + 244 + 15;
+constexpr Long kOkX = kDialogX + 188 + 48, kCancelX = kDialogX + 292 + 48, kButtonY = kDialogY + 274 + 15;
 constexpr float kBoxSide = 160.0f;
 const Math::CPoint3f kBoxOrigin{228.0f, 30.0f, 0.0f};
 
@@ -69,29 +71,22 @@ private:
   std::function<Voxadel::IGrob*()> m_dialog;
 };
 
-// An uncompressed 24-bit BMP of one colour, as any paint program writes it.
-std::string BmpFile(int width, int height) {
-  const int rowBytes = (width * 3 + 3) / 4 * 4;
-  const int pixelBytes = rowBytes * height;
-  std::string bytes(54, '\0');
-  auto put32 = [&](size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, std::uint32_t(width));
-  put32(22, std::uint32_t(height));
-  bytes[26] = 1;
-  bytes[28] = 24;
-  put32(34, std::uint32_t(pixelBytes));
-  std::string pixels(size_t(pixelBytes), '\0');
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[size_t(y * rowBytes + x * 3 + 2)] = char(0xC0);  // red
-  }
-  return bytes + pixels;
+// B, G, R, A of every texel of the wide image: orange.
+const std::vector<std::uint8_t> kWideColour = {0x20, 0x80, 0xE0, 0xFF};
+std::vector<std::uint8_t> Filled(int width, int height, const std::vector<std::uint8_t>& bgra) {
+  std::vector<std::uint8_t> texels;
+  for (int i = 0; i < width * height; ++i) texels.insert(texels.end(), bgra.begin(), bgra.end());
+  return texels;
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << " " << c.g << " " << c.b; }
+Rgb At(const Render::CFrameImage& frame, int x, int y) {
+  const std::uint8_t* p = frame.Pixel(x, y);
+  return {p[0], p[1], p[2]};
 }
 
 enum class Dialog { eFast, eOlder };
@@ -112,9 +107,12 @@ protected:
     Write("Work/b/other.txt", "b");
     Write("Work/z.txt", "z");
     Write("Work/noext", "n");
-    Write("Work/Photo.JPG", BmpFile(4, 2));
-    Write("Work/photo.jpeg", BmpFile(4, 2));
-    WriteTexture("Work/wide.tga", 400, 200, std::vector<std::uint8_t>(400 * 200 * 4, 0x80));
+    const std::string jpeg = Image::Testing::JpegFile(Image::Testing::BlockPixels(2, 1, 2, {0xFFC00000, 0xFF00C000}));
+    Write("Work/Photo.JPG", jpeg);
+    Write("Work/photo.jpeg", jpeg);
+    Write("Work/cut.jpg", Image::Testing::CutShort(jpeg));
+    Write("Work/fake.dds", Image::Testing::DdsHeader(8, 8));
+    WriteTexture("Work/wide.tga", 400, 200, Filled(400, 200, kWideColour));
     WriteTexture("Work/tall.tga", 50, 80, std::vector<std::uint8_t>(50 * 80 * 4, 0x80));
     // A header that promises 64 x 64 texels, and ten bytes of them.
     std::string truncated(18, '\0');
@@ -122,7 +120,6 @@ protected:
     truncated[12] = truncated[14] = 64;
     truncated[16] = 32;
     Write("Work/bad.tga", truncated + std::string(10, '\x7F'));
-    Write("Work/fake.dds", "DDS not really");
     holder->AddProcessor(Make<COwnerLog>(heard, [this] { return dialog.Get(); }));
   }
   void TearDown() override {
@@ -279,11 +276,12 @@ TEST(FileDialogNames, APreviewFitsIntoItsBoxAndIsCentred) {
 
 TEST_F(FileDialogTest, TheListShowsTheParentThenFoldersThenMatchingFilesInTheDirectorysOrder) {
   Place(Dialog::eFast, "Work/", "*.*");
-  const Lines withDot = {"../", "A/", "b/", "bad.tga", "fake.dds", "photo.jpeg", "Photo.JPG", "tall.tga", "wide.tga", "z.txt"};
+  const Lines withDot = {"../",      "A/",         "b/",        "bad.tga",  "cut.jpg", "fake.dds",
+                         "photo.jpeg", "Photo.JPG", "tall.tga", "wide.tga", "z.txt"};
   EXPECT_THAT(Entries(), ElementsAreArray(withDot));
   // "*" lists the file without a dot too; "*.TGA" matches whatever the letter case.
   dialog->SetProperty("FileSelectorData.sMask", "*");
-  EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "fake.dds", "noext", "photo.jpeg", "Photo.JPG",
+  EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "cut.jpg", "fake.dds", "noext", "photo.jpeg", "Photo.JPG",
                                      "tall.tga", "wide.tga", "z.txt"));
   dialog->SetProperty("FileSelectorData.sMask", "*.TGA");
   EXPECT_THAT(Entries(), ElementsAre("../", "A/", "b/", "bad.tga", "tall.tga", "wide.tga"));
@@ -337,7 +335,7 @@ TEST_F(FileDialogTest, ParentEntryFromAShippedFolderListsItsParentAndThenTheRoot
 // Each refill empties the selection before the new entries come, and the owner hears of it.
 TEST_F(FileDialogTest, EveryRefillTellsTheOwnerOfAnEmptySelection) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(9);
+  ClickRow(10);
   EXPECT_EQ(Name(), "z.txt");
   EXPECT_THAT(heard, ElementsAre("FileSelected dialog Work/|z.txt", "OnFileSelected -1 Work/|z.txt"));
   for (const char* change : {"mask", "folder", "browse"}) {
@@ -365,7 +363,7 @@ TEST_F(FileDialogTest, AcceptingAFolderWalksSilentlyAndANameTypedAfterAFolderIsA
   ClickRow(0);  // "../", a folder
   EXPECT_TRUE(Flag(dialog, "FileSelectorData.bFolderSelection"));
   heard.clear();
-  Click(kDialogX + 12 + 370, kDialogY + 224);  // the name box, after its text
+  Click(kDialogX + 12 + 370, kDialogY + 254);  // the name box, after its text
   Type("\b\b\bup");
   EXPECT_EQ(Name(), "up");
   EXPECT_FALSE(Flag(dialog, "FileSelectorData.bFolderSelection"));
@@ -392,7 +390,7 @@ TEST_F(FileDialogTest, OkEndsTheModalRunBeforeTheOwnerHearsItWithTheMasksExtensi
 
 TEST_F(FileDialogTest, CancelTellsTheOwnerThenClearsTheNameAndCloses) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(9);
+  ClickRow(10);
   heard.clear();
   ClickCancel();
   EXPECT_THAT(heard, ElementsAre("CancelButton dialog Work/|z.txt", "OnCancel -1 Work/|z.txt", "OnEndModal dialog Work/|"));
@@ -403,7 +401,7 @@ TEST_F(FileDialogTest, CancelTellsTheOwnerThenClearsTheNameAndCloses) {
 // A double click on a file is an OK: the text list's event reaches the dialog's "OKButton".
 TEST_F(FileDialogTest, ADoubleClickOnAFileAcceptsIt) {
   Place(Dialog::eFast, "Work/", "*.*");
-  DoubleClickRow(9);
+  DoubleClickRow(10);
   EXPECT_THAT(heard, ::testing::IsSupersetOf({"OnEndModal dialog Work/|z.txt", "OKButton dialog Work/|z.txt"}));
   EXPECT_FALSE(IsOpen());
 }
@@ -422,6 +420,23 @@ TEST_F(FileDialogTest, ANameThatWouldLeaveTheListedFolderIsRefusedAndTheDialogSt
   ClickOk();
   EXPECT_THAT(heard, ::testing::Contains("OKButton dialog Work/|x"));
   EXPECT_FALSE(IsOpen());
+}
+
+// A folder is entered only through an entry the list gave: a name written over a selected folder
+// walks nowhere, and the name is a file name from then on.
+TEST_F(FileDialogTest, OnlyListedFoldersAreEntered) {
+  Place(Dialog::eFast, "Work/", "*.*");
+  for (const char* written : {"../../Dat/", "", "A/b/"}) {
+    ClickRow(1);
+    ASSERT_TRUE(Flag(dialog, "FileSelectorData.bFolderSelection"));
+    dialog->SetProperty("FileSelectorData.sSelectedFile", written);
+    heard.clear();
+    ClickOk();
+    EXPECT_EQ(Folder(), "Work/") << written;
+    EXPECT_FALSE(Flag(dialog, "FileSelectorData.bFolderSelection")) << written;
+    EXPECT_THAT(heard, IsEmpty()) << written;
+    dialog->SetProperty("FileSelectorData.sMask", "*.*");  // a refill: nothing selected
+  }
 }
 
 // An empty name is the owner's to judge.
@@ -458,9 +473,63 @@ TEST_F(FileDialogTest, TheLoadModeSetsTheCaptionAndHidesTheNameBox) {
 
 // ---- The preview ------------------------------------------------------------------------------
 
+TEST_F(FileDialogTest, ImagesArePreviewedScaledAndCentredAndAnythingElseRestoresTheBox) {
+  Place(Dialog::eFast, "Work/", "*.*");
+  dialog->SetProperty("FileSelectorData.bShowImage", true);
+  const std::string emptyBox = "160x160 at 228,30 ";
+  EXPECT_EQ(Preview(), emptyBox);
+  struct Row {
+    int row;
+    const char* what;
+    std::string preview;
+  } rows[] = {
+      {9, "400 x 200, halved", "160x80 at 228,70 Work/wide.tga"},
+      {8, "50 x 80, as it is", "50x80 at 283,70 Work/tall.tga"},
+      {1, "a folder", emptyBox},
+      {7, "a JPG by its extension", "4x2 at 306,109 Work/Photo.JPG"},
+      {6, "not a JPG by its extension", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      // Files that do not decode leave the box empty, and the dialog goes on.
+      {3, "a truncated TGA", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      {4, "a truncated JPEG", emptyBox},
+      {9, "again", "160x80 at 228,70 Work/wide.tga"},
+      {5, "a DDS", emptyBox},
+      {10, "not an image", emptyBox},
+  };
+  for (const Row& row : rows) {
+    ClickRow(row.row);
+    EXPECT_EQ(Preview(), row.preview) << row.what;
+  }
+  EXPECT_TRUE(IsOpen());
+  DrawFrame();
+}
+
+// On screen: the empty box is white; a preview shows the image's colour inside its scaled box and
+// the dialog's ground just outside it.
+TEST_F(FileDialogTest, ThePreviewBoxDrawsWhiteEmptyAndTheImageScaledIntoIt) {
+  Place(Dialog::eFast, "Work/", "*.*", true);
+  dialog->SetProperty("FileSelectorData.bShowImage", true);
+  const Rgb white{255, 255, 255}, ground{0x28, 0x30, 0x40}, orange{0xE0, 0x80, 0x20};
+  // The box covers x 328 to 488, y 130 to 290; the wide image shows 160 x 80 from y 170.
+  DrawFrame();
+  Render::CFrameImage frame = ReadFrame("FileDialogEmptyPreview.png");
+  EXPECT_EQ(At(frame, 330, 132), white);
+  EXPECT_EQ(At(frame, 486, 288), white);
+  EXPECT_EQ(At(frame, 326, 210), ground);
+  ClickRow(9);
+  DrawFrame();
+  frame = ReadFrame("FileDialogPreview.png");
+  EXPECT_EQ(At(frame, 330, 172), orange);
+  EXPECT_EQ(At(frame, 486, 248), orange);
+  EXPECT_EQ(At(frame, 408, 167), ground);
+  EXPECT_EQ(At(frame, 408, 253), ground);
+  EXPECT_EQ(At(frame, 326, 210), ground);
+}
+
 TEST_F(FileDialogTest, WithoutShowImageNothingIsPreviewed) {
   Place(Dialog::eFast, "Work/", "*.*");
-  ClickRow(8);
+  ClickRow(9);
   EXPECT_EQ(Preview(), "160x160 at 228,30 ");
 }
 
