@@ -1,6 +1,7 @@
 #include "StbReader.h"
 
 #include <climits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,8 @@ bool Fail(std::string& why, const std::string& reason) {
   return false;
 }
 
-// stb_image fails on some paths without saying why.
+// stb_image fails on some paths without saying why, and keeps the reason of its last failure.
+void ForgetStbReason() { stbi__g_failure_reason = nullptr; }
 std::string StbReason() {
   const char* reason = stbi_failure_reason();
   return reason != nullptr ? reason : "no reason given";
@@ -65,6 +67,7 @@ const stbi_uc* Data(const std::string& bytes) { return reinterpret_cast<const st
 bool CheckBeforeDecoding(const CFormatTraits& traits, const std::string& bytes, std::string& why) {
   if (!traits.isWhole(bytes, why)) return false;
   int width = 0, height = 0, channels = 0;
+  ForgetStbReason();
   if (stbi_info_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels) == 0)
     return Fail(why, std::string("a ") + traits.name + " image whose header cannot be read (" + StbReason() + ")");
   if (!CheckImageSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), why)) return false;
@@ -72,6 +75,11 @@ bool CheckBeforeDecoding(const CFormatTraits& traits, const std::string& bytes, 
     return Fail(why, std::string("a ") + traits.name + " image too short for the pixels it claims");
   return true;
 }
+
+struct CStbFree {
+  void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+using StbPixels = std::unique_ptr<stbi_uc, CStbFree>;
 
 // R, G, B, A to B, G, R, A.
 std::vector<std::uint8_t> SwapRedAndBlue(const stbi_uc* rgba, std::size_t pixels) {
@@ -87,11 +95,10 @@ bool ReadStbImage(EImageFormat format, const std::string& bytes, CImage& image, 
   if (bytes.size() > INT_MAX) return Fail(why, std::string("a ") + traits.name + " file too large to read");
   if (!CheckBeforeDecoding(traits, bytes, why)) return false;
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  ForgetStbReason();
+  StbPixels rgba(stbi_load_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels, 4));
   if (rgba == nullptr) return Fail(why, std::string("a ") + traits.name + " image that cannot be decoded (" + StbReason() + ")");
-  std::vector<std::uint8_t> bgra = SwapRedAndBlue(rgba, static_cast<std::size_t>(width) * height);
-  stbi_image_free(rgba);
-  image = CImage(width, height, std::move(bgra));
+  image = CImage(width, height, SwapRedAndBlue(rgba.get(), static_cast<std::size_t>(width) * height));
   return true;
 }
 
