@@ -103,8 +103,8 @@ struct DialogPlaces {
   BaseRect image, nameBox, ok, cancel;
 };
 const int kRowHeight = 17;
-const DialogPlaces kFast = {"Fast", 65, 80, {280, 80, 440, 240}, {64, 262, 440, 286}, {240, 294, 336, 324}, {344, 294, 440, 324}};
-const DialogPlaces kOlder = {"Older", 525, 80, {740, 80, 900, 240}, {524, 262, 900, 286}, {700, 294, 796, 324}, {804, 294, 900, 324}};
+const DialogPlaces kFast = {"Fast", 65, 80, {280, 80, 440, 240}, {64, 292, 440, 316}, {240, 324, 336, 354}, {344, 324, 440, 354}};
+const DialogPlaces kOlder = {"Older", 525, 80, {740, 80, 900, 240}, {524, 292, 900, 316}, {700, 324, 796, 354}, {804, 324, 900, 354}};
 
 int MidX(const BaseRect& rect) { return (rect.left + rect.right) / 2; }
 int MidY(const BaseRect& rect) { return (rect.top + rect.bottom) / 2; }
@@ -366,8 +366,8 @@ TEST_F(GUIDesktopFileDialog, TheOlderSelectorListsBareFolderNamesWithTooltipsAnd
 namespace {
 
 const Rgb kDialogGround = {40, 48, 64}, kListGround = {24, 32, 48}, kWhite = {255, 255, 255};
-// The file list reaches under the image box's left edge.
-const int kFastListRight = 284;
+// The file list's right edge, left of the image box.
+const int kFastListRight = 276;
 
 Rgb GroundAt(int x) { return x < kFastListRight ? kListGround : kDialogGround; }
 
@@ -488,18 +488,22 @@ TEST_F(GUIFileDialog, APictureThePreviewCannotShowLeavesTheBoxEmpty) {
     const char* name;
     const char* mask;
     std::vector<int> rows;
+    std::vector<std::string> bitmaps;  // what the box was given, in turn
   };
   const Case cases[] = {
-      {"glacier.png", "*.png", {3}},
-      {"Beach.dds", "Beach.*", {4, 3}},
-      {"cave_cut.jpg", "cave*", {3, 4}},
+      {"glacier.png", "*.png", {3}, {""}},
+      {"Beach.dds", "Beach.*", {4, 3}, {"", "Album/Beach.tga", ""}},
+      {"cave_cut.jpg", "cave*", {3, 4}, {"", "Album/cave.jpg", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const LauncherRun run = Run(c.mask, c.rows, std::string("GUIFileDialogNoPreview_") + c.name + ".png");
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_EQ(ValueIn(run.log, "Fast", "FileSelectorData.sSelectedFile", kShotFrame), c.name);
-    EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlForms.soRepresentationNormal.soShader0.bitmap", kShotFrame), "");
+    const std::string bitmap = "VALUE Fast/Image ControlForms.soRepresentationNormal.soShader0.bitmap=";
+    std::vector<std::string> bitmaps;
+    for (const std::string& line : Lines(run.log, {bitmap})) bitmaps.push_back(line.substr(bitmap.size()));
+    EXPECT_EQ(bitmaps, c.bitmaps);
     EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fHScale", kShotFrame), "160");
     EXPECT_EQ(ValueIn(run.log, "Fast/Image", "ControlSize.fVScale", kShotFrame), "160");
     EXPECT_EQ(ValueIn(run.log, "Fast/Image", "p3Position", kShotFrame), "228 30 0");
