@@ -334,12 +334,16 @@ TEST_F(GUIDesktopFileDialog, CancelReachesTheOwnerWithThePickedNameThenClearsIt)
 }
 
 // The older dialog gives the same through its list widget: folders by their bare names, with the
-// same name as tooltip ("../" has none); a double click enters a folder; in save mode OK closes the
-// dialog, then the owner reads the typed name with the mask's extension.
+// same name as tooltip ("../" has none), shown while the pointer rests on one; a double click
+// enters a folder; in save mode OK closes the dialog, then the owner reads the typed name with
+// the mask's extension.
 TEST_F(GUIDesktopFileDialog, TheOlderSelectorListsBareFolderNamesWithTooltipsAndSavesTheSame) {
   ASSERT_TRUE(Open(kOlder, kAlbum, "FileSelectorData.bLoadMode=false,FileSelectorData.sMask=*.bmp"));
   EXPECT_THAT(ListedNow(), ElementsAre("../ text=../ tip=", "sketches text=sketches tip=sketches", "Zoo text=Zoo tip=Zoo",
                                        "Dune.bmp text=Dune.bmp tip=Dune.bmp"));
+  // Resting on a folder shows its name as the tooltip.
+  MoveTo(kOlder.rowLeft + 10, kOlder.rowsTop + kRowHeight + kRowHeight / 2);
+  Await("TOOLTIP shown sketches at ");
   ClickRow(1);
   AwaitName("sketches");
   Click();
