@@ -18,19 +18,24 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "selftest/ViewportTest.h"
 
 using namespace Varnoth;
+
+Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
-  // 1 CViewport
+  Core::RegisterClass<Mirevo::CViewport>(kernel);  // 1
   // 2 CEventManager
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
@@ -71,7 +76,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 39 CGrobPointsCollection
   // 40 CEditionRectangle
   // 41 CLineSelector
-  // 42 CViewportTest
+  Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }
 
 // Exported so that the kernel finds it; the reflected enums, the 3D event and the camera's methods

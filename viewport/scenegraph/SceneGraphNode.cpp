@@ -1,11 +1,11 @@
 #include "scenegraph/SceneGraphNode.h"
 
-#include "Math/Inverse.h"
 #include "Math/PointOps.h"
 #include "Math/TransformOps.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "Voxadel/IPhysicController.h"
+#include "scenegraph/LocalRay.h"
 #include "scenegraph/SceneGraphEventHandler.h"
 
 namespace Mirevo {
@@ -157,11 +157,9 @@ bool CSceneGraphNode::IntersectContent(HitList& hits, const CPoint3f& origin, co
                                        const CPoint2f& pixel, ViewportEvent3D* event) {
   AutoPtr<IIntersectable> intersectable = m_content;
   if (intersectable == nullptr) return false;
-  const Math::CTransformf toLocal = Math::Inverse(*GetWorldTransform());
-  const CPoint3f localOrigin = Math::TransformPoint(toLocal, origin);
-  const CPoint3f localDirection = Math::Normalise(Math::TransformDirection(toLocal, direction));
+  const CLocalRay local = RayInFrame(*GetWorldTransform(), origin, direction);
   const size_t before = hits.size();
-  intersectable->IntersectRay(hits, localOrigin, localDirection, pixel, event);
+  intersectable->IntersectRay(hits, local.origin, local.direction, pixel, event);
   if (hits.size() <= before) return false;
   hits.back().node = this;
   return true;

@@ -1,0 +1,142 @@
+// Drawing: the viewport's part of the window, its clear colour, the frame it draws, and its
+// render-client list (the scene root, the attached grobs, the zoom rectangle).
+#include <algorithm>
+
+#include "Math/Rotation.h"
+#include "Voxadel/IGrob.h"
+#include "Voxadel/MaterialLoading.h"
+#include "grob/ObjectIdentity.h"
+#include "grob/Viewport.h"
+
+namespace Mirevo {
+
+using namespace Varnoth;
+
+namespace {
+
+constexpr const char kRectangleMaterial[] = "Dat/Shaders/VertexColor_Alpha_NoCull.fx";
+constexpr ULong kClearTargetAndDepth = 3;
+constexpr ULong kLineList = 2;
+
+void SetIndices(CSuperSimpleMesh& mesh, std::initializer_list<Word> indices) {
+  mesh.SetNumIndices(static_cast<ULong>(indices.size()));
+  ULong i = 0;
+  for (Word index : indices) mesh.SetIndex(i++, index);
+}
+
+}  // namespace
+
+// Two triangles and a closed line over the four corners (x1, y1), (x2, y1), (x1, y2), (x2, y2),
+// written in window pixels before every draw.
+void CViewport::MakeRectangleMeshes() {
+  AutoPtr<Render::IMaterialResource> material = Voxadel::LoadMaterial(kRectangleMaterial);
+  for (CSuperSimpleMesh* mesh : {&m_rectangleFill, &m_rectangleOutline}) {
+    mesh->Init(true, false);
+    mesh->SetNumVertices(4);
+    mesh->SetNumColorChannels(1);
+    mesh->SetMaterial(material);
+  }
+  SetIndices(m_rectangleFill, {0, 3, 1, 0, 2, 3});
+  m_rectangleOutline.SetPrimitiveType(kLineList);
+  SetIndices(m_rectangleOutline, {0, 1, 1, 3, 3, 2, 2, 0});
+  SetRectangleCorners(0.0f, 0.0f, static_cast<float>(*m_windowWidth), static_cast<float>(*m_windowHeight));
+  m_rectangleFill.FillRenderBuffers();
+  m_rectangleOutline.FillRenderBuffers();
+}
+
+void CViewport::SetRectangleCorners(float x1, float y1, float x2, float y2) {
+  const CPoint4f corners[4] = {{x1, y1, 0, 1}, {x2, y1, 0, 1}, {x1, y2, 0, 1}, {x2, y2, 0, 1}};
+  for (ULong i = 0; i < 4; ++i) {
+    m_rectangleFill.SetVertex(i, corners[i]);
+    m_rectangleOutline.SetVertex(i, corners[i]);
+  }
+}
+
+void CViewport::SetViewportRect(const CPoint2f& leftTop, float width, float height) {
+  m_rectLeft = leftTop.x;
+  m_rectTop = leftTop.y;
+  m_rectWidth = width;
+  m_rectHeight = height;
+}
+
+void CViewport::GetViewportRect(CPoint2f& leftTop, float& width, float& height) {
+  leftTop = {m_rectLeft, m_rectTop};
+  width = m_rectWidth;
+  height = m_rectHeight;
+}
+
+void CViewport::SetClearColor(const CPoint4f& colour) {
+  m_clearColour = colour;
+  Voxadel::IGrob* parent = ParentGrob();
+  ULong handle = 0;
+  if (parent != nullptr && parent->ExistProperty("Viewport.p4ClearColor", &handle)) parent->SetProperty(handle, colour);
+}
+
+void CViewport::Render() {
+  if (m_renderSystem == nullptr) return;  // not initialised yet
+  const float width = static_cast<float>(*m_windowWidth);
+  const float height = static_cast<float>(*m_windowHeight);
+  m_renderSystem->SetViewport(static_cast<ULong>(m_rectLeft * width), static_cast<ULong>(m_rectTop * height),
+                              static_cast<ULong>(m_rectWidth * width), static_cast<ULong>(m_rectHeight * height), 0.0f,
+                              1.0f);
+  m_renderSystem->Clear(kClearTargetAndDepth, &m_clearColour, 1.0f, 0);
+  m_renderSystem->SetWorldTransform(m_localTransform);
+  m_renderSystem->SetViewTransform(m_camera.GetViewMatrix());
+  m_renderSystem->SetProjection(m_camera.GetProjectionMatrix());
+  m_renderSystem->RenderClient(static_cast<Render::IRenderSystemClient*>(this), nullptr, 0);
+  m_renderSystem->SetViewport(0, 0, static_cast<ULong>(width), static_cast<ULong>(height), 0.0f, 1.0f);
+}
+
+ULong CViewport::GetNumSubObjects(ICommon*) {
+  return 1 + GetNumAttachedGrobs() + (m_zoomRectangleShown ? 2 : 0);
+}
+
+// 0 the scene root (placed by nothing), 1..n the attached grobs, then the rectangle's fill and
+// outline.
+void CViewport::GetSubObject(ULong index, Render::IRenderSystemClient*& client, CTransformf& transform) {
+  const ULong attached = GetNumAttachedGrobs();
+  client = nullptr;
+  if (index == 0) {
+    transform = CTransformf::Identity();
+    if (m_sceneRoot != nullptr)
+      client = static_cast<Render::IRenderSystemClient*>(m_sceneRoot->GetInterface(Render::IRenderSystemClient::iid));
+  } else if (index <= attached) {
+    AttachedGrobClient(m_attachedGrobs[index - 1], client, transform);
+  } else if (!m_zoomRectangleShown) {
+    return;  // the rectangle's meshes are sub-objects only while it is shown
+  } else if (index == attached + 1) {
+    client = &m_rectangleFill;
+  } else if (index == attached + 2) {
+    client = &m_rectangleOutline;
+  }
+}
+
+// The grob's "soRepresentation", placed by its "qOrientation" and "p3Position".
+void CViewport::AttachedGrobClient(Voxadel::IGrob* grob, Render::IRenderSystemClient*& client, CTransformf& transform) {
+  ICommon* representation = grob->GetConnectedObject("soRepresentation");
+  client = representation != nullptr ? static_cast<Render::IRenderSystemClient*>(
+                                           representation->GetInterface(Render::IRenderSystemClient::iid))
+                                     : nullptr;
+  Math::CQuatf orientation{};
+  CPoint3f position{};
+  m_subObjectTransform = CTransformf::Identity();
+  if (grob->GetProperty("qOrientation", orientation)) m_subObjectTransform.basis = Math::RotationFromQuat(orientation);
+  if (grob->GetProperty("p3Position", position)) m_subObjectTransform.translation = position;
+  transform = m_subObjectTransform;
+}
+
+void CViewport::AddAttachedGrob(Voxadel::IGrob* grob) {
+  if (grob != nullptr) m_attachedGrobs.emplace_back(grob);
+}
+
+void CViewport::RemoveAttachedGrob(Voxadel::IGrob* grob) {
+  auto same = [grob](const AutoPtr<Voxadel::IGrob>& held) { return SameObject(held, grob); };
+  auto found = std::find_if(m_attachedGrobs.begin(), m_attachedGrobs.end(), same);
+  if (found != m_attachedGrobs.end()) m_attachedGrobs.erase(found);
+}
+
+Voxadel::IGrob* CViewport::GetAttachedGrob(ULong index) const {
+  return index < m_attachedGrobs.size() ? m_attachedGrobs[index].Get() : nullptr;
+}
+
+}  // namespace Mirevo
