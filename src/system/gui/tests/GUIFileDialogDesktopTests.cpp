@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,6 @@ namespace {
 using namespace LauncherTesting;
 using namespace GUITesting;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 const char kPanel[] = "Dat/Test/FileDialogPanel.Grob.qxx";
