@@ -5,6 +5,7 @@
 #include "ChoosingProbe.h"
 #include "ColourProbe.h"
 #include "ComboProbe.h"
+#include "FileDialogProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
 #include "Kernel.h"
@@ -30,5 +31,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CFileDialogProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CColourProbe>(kernel);
 }
