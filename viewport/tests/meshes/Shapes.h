@@ -2,6 +2,7 @@
 // The closed test shapes, wound counter-clockwise as seen from outside. The world is left-handed
 // like the camera's view space: looking along +z with +y up, +x is to the right.
 #include <cstddef>
+#include <cstdint>
 
 #include "Math/Point.h"
 #include "TestMesh.h"
@@ -39,5 +40,8 @@ struct CSphereShape {
 
 CTestMesh MakeTorus(const CTorusShape& shape);
 CTestMesh MakeSphere(const CSphereShape& shape);
+// An axis-aligned cube of side 2 * `halfSize` about the origin, two faces per side, every vertex
+// of `colour`.
+CTestMesh MakeCube(float halfSize, std::uint32_t colour);
 
 }  // namespace Mirevo::TestMeshes
