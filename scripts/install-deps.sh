@@ -17,6 +17,7 @@ packages=(
   libgl1-mesa-dri
   libegl-mesa0
   libpng-dev
+  libstb-dev
   libembree-dev
   libbenchmark-dev
   libmimalloc-dev

@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "MemoryManager.h"
+#include "ImageFiles.h"
 #include "RenderTestSupport.h"
 
 using namespace RenderTesting;
+using namespace Varnoth::Image::Testing;
 using Varnoth::Core::CMemoryManager;
 
 namespace {

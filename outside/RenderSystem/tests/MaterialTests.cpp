@@ -3,9 +3,11 @@
 // an instance and the key that tells looks apart.
 #include <gtest/gtest.h>
 
+#include "ImageFiles.h"
 #include "RenderTestSupport.h"
 
 using namespace RenderTesting;
+using namespace Varnoth::Image::Testing;
 using Render::CMaterialParameterInfo;
 using Render::IMaterialParameters;
 using Render::IMaterialResource;

@@ -1,7 +1,7 @@
 #pragma once
 // What the render system's tests share: a started kernel with a folder of files mounted, the
-// resource manager with the texture and material systems, an off-screen render system, TGA and PNG
-// files made on the spot, and a render client that draws what a test gives it.
+// resource manager with the texture and material systems, an off-screen render system and a render
+// client that draws what a test gives it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -115,32 +115,5 @@ private:
   AutoPtr<Render::IMultiRenderBuffer> m_streams;
   AutoPtr<Render::IMaterialResource> m_material;
 };
-
-// A TGA file of the given pixels (B, G, R, A, top row first).
-struct TgaOptions {
-  int bits = 32;         // 8 (grey, from the blue byte), 24 or 32
-  bool rle = false;
-  bool topFirst = false;
-  bool colourMapped = false;  // 8-bit indices into a map of the distinct colours, 24-bit entries
-};
-std::string MakeTga(int width, int height, const std::vector<std::uint8_t>& bgra, const TgaOptions& options);
-
-// A PNG file written by libpng; `row(y)` gives stored row y in the format's layout (every pass
-// of an interlaced file asks for each row again).
-struct PngFormat {
-  PngFormat(std::uint32_t width, std::uint32_t height, int colourType, int bitDepth = 8, bool interlaced = false,
-            std::vector<std::uint8_t> palette = {}, std::vector<std::uint8_t> transparency = {})
-      : width(width), height(height), colourType(colourType), bitDepth(bitDepth), interlaced(interlaced),
-        palette(std::move(palette)), transparency(std::move(transparency)) {}
-
-  std::uint32_t width;
-  std::uint32_t height;
-  int colourType;  // libpng's PNG_COLOR_TYPE_*
-  int bitDepth;
-  bool interlaced;
-  std::vector<std::uint8_t> palette;       // R, G, B of each entry
-  std::vector<std::uint8_t> transparency;  // the alpha of each palette entry (tRNS)
-};
-std::string MakePng(const PngFormat& format, const std::function<const std::uint8_t*(std::uint32_t)>& row);
 
 }  // namespace RenderTesting

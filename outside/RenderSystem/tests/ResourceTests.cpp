@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ImageFiles.h"
 #include "RenderTestSupport.h"
 #include "VirtualFileSystem.h"
 #include "frame/PngFile.h"
 #include "textures/Texture.h"
-#include "textures/TgaReader.h"
+#include "Image/ImageFactory.h"
 
 using namespace RenderTesting;
+using namespace Varnoth::Image::Testing;
 
 namespace {
 
@@ -60,6 +62,34 @@ TEST_F(ResourceTest, ASecondLoadOfATextureNameGivesTheSameTextureWithItsSize) {
   EXPECT_EQ(Load("Dat/Textures/Missing.tga", 700), nullptr);
   WriteFile("Dat/Textures/Broken.tga", "not an image at all");
   EXPECT_NE(ErrorOf([&] { Load("Dat/Textures/Broken.tga", 700); }).find("Texture Dat/Textures/Broken.tga:"), std::string::npos);
+}
+
+TEST_F(ResourceTest, TexturesReadTheImageLibrarysFormatsAndRefuseItsBadFilesNamingThem) {
+  CPixels pixels = BlockPixels(2, 1, 8, {0x3366CCFF, 0x20C0E0FF});
+  const std::pair<const char*, std::string> readable[] = {
+      {"Dat/Textures/Photo.jpg", JpegFile(pixels)}, {"Dat/Textures/Plain.bmp", BmpFile(pixels)}, {"Dat/Textures/Few.gif", GifFile(pixels)}};
+  for (const auto& [file, bytes] : readable) {
+    WriteFile(file, bytes);
+    AutoPtr<Kelm::IResource> texture = Load(file, 700);
+    ASSERT_NE(texture, nullptr) << file;
+    const Render::CImageBGRA& image = TextureOf(texture)->GetImage();
+    ASSERT_EQ(image.width, 16) << file;
+    for (auto [x, expected] : {std::pair{4, std::vector<int>{0x33, 0x66, 0xCC, 255}}, {12, {0x20, 0xC0, 0xE0, 255}}}) {
+      const std::uint8_t* texel = image.Pixel(x, 4);
+      for (int channel = 0; channel < 4; ++channel) EXPECT_NEAR(texel[channel], expected[channel], 6) << file << " at " << x;
+    }
+  }
+  auto material = LoadMaterial("Dat/Shaders/GUITexture.fx");
+  const std::pair<const char*, std::string> refused[] = {{"Dat/Textures/Cut.jpg", CutShort(JpegFile(pixels))},
+                                                         {"Dat/Textures/Header.dds", DdsHeader(16, 8)}};
+  for (const auto& [file, bytes] : refused) {
+    WriteFile(file, bytes);
+    for (const std::function<void()>& load : std::initializer_list<std::function<void()>>{
+             [&, file = file] { Load(file, 700); }, [&, file = file] { material->GetParameters()->SetParameterText("bitmap", file); }}) {
+      std::string error = ErrorOf(load);
+      EXPECT_EQ(error.rfind(std::string("Texture ") + file + ": ", 0), 0u) << error;
+    }
+  }
 }
 
 TEST_F(ResourceTest, AFileListedButGoneFromTheDiskIsTheLoadersErrorNamingIt) {
@@ -255,9 +285,10 @@ TEST_F(ResourceTest, APngTextureReadsAsTheSamePixels) {
 TEST(GeneratedCursorTest, TheRunTreesCursorIsAnArrowWithItsTipAtTheHotSpot) {
   std::ifstream in(CURSOR_TEXTURE, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Render::CImageBGRA cursor;
+  Image::CImage decoded;
   std::string why;
-  ASSERT_TRUE(Render::ReadTga(bytes, cursor, why)) << why;
+  ASSERT_EQ(Image::CImageFactory::DecodeImage(CURSOR_TEXTURE, bytes, decoded, &why), Image::CImageFactory::kLoaded) << why;
+  Render::CImageBGRA cursor{decoded.GetWidth(), decoded.GetHeight(), decoded.TakeBGRA()};
   ASSERT_EQ(cursor.width, 32);
   ASSERT_EQ(cursor.height, 32);
   EXPECT_EQ(cursor.Pixel(13, 11)[3], 255);  // the tip, opaque

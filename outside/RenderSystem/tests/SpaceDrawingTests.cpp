@@ -12,10 +12,12 @@
 #include "Math/Camera.h"
 #include "Math/Projection.h"
 #include "MeshClient.h"
+#include "ImageFiles.h"
 #include "RenderTestSupport.h"
 #include "buffers/VertexLayout.h"
 
 using namespace RenderTesting;
+using namespace Varnoth::Image::Testing;
 using Render::CRenderBufferElement;
 
 namespace {

@@ -4,10 +4,8 @@
 
 #include "ErrorHandler.h"
 #include "device/ContextGeneration.h"
-#include "textures/FileBytes.h"
+#include "Image/ImageFactory.h"
 #include "textures/TextureSystem.h"
-#include "textures/PngReader.h"
-#include "textures/TgaReader.h"
 
 namespace Varnoth::Render {
 
@@ -32,13 +30,14 @@ CTexture::~CTexture() { DeleteGLTexture(); }
 ULong CTexture::GetResourceType() { return CTextureSystem::implID; }
 
 bool CTexture::DoLoad() {
-  std::string bytes;
-  if (!ReadFileBytes(GetResourceName(), bytes)) return false;
-  std::string why;
-  CImageBGRA image;
-  bool read = IsPng(bytes) ? ReadPngImage(bytes, image, why) : ReadTga(bytes, image, why);
-  if (!read) Raise(Format("Texture %s: %s", GetResourceName(), why.c_str()));
-  m_image = std::move(image);
+  Image::CImage image;
+  std::string reason;
+  int answer = Image::CImageFactory::LoadImage(GetResourceName(), image, true, &reason);
+  if (answer == Image::CImageFactory::kNoSuchFile) return false;
+  if (answer != Image::CImageFactory::kLoaded) Raise(Format("Texture %s", reason.c_str()));
+  m_image.width = image.GetWidth();
+  m_image.height = image.GetHeight();
+  m_image.bgra = image.TakeBGRA();
   m_size = static_cast<ULong>(m_image.bgra.size());
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A texture resource: the image read from its file (TGA, or PNG by its signature), and the GL texture made from it the first
+// A texture resource: the image read from its file by the image library, and the GL texture made from it the first
 // time a draw binds it (a texture may be loaded before any context exists).
 #include "Kelm/BaseResource.h"
 #include "textures/Image.h"

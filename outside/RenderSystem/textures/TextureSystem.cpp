@@ -1,8 +1,13 @@
 #include "textures/TextureSystem.h"
 
+#include "textures/ImageHost.h"
 #include "textures/Texture.h"
 
 namespace Varnoth::Render {
+
+CTextureSystem::CTextureSystem() { HostImageLibrary(); }
+
+CTextureSystem::~CTextureSystem() { LeaveImageLibrary(); }
 
 AutoPtr<Kelm::CBaseResource> CTextureSystem::CreateResource(const char* name) {
   AutoPtr<Kelm::CBaseResource> texture(new CTexture(name, this));

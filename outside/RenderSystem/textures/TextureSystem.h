@@ -10,6 +10,9 @@ public:
   static constexpr const char* category = "ResourceSystem";
   static constexpr const char* className = "RenderSystem::CTextureSystem";
 
+  CTextureSystem();
+  ~CTextureSystem() override;
+
   const char* GetName() override { return "Textures"; }
   ULong GetImplID() override { return implID; }
   ULong GetResourceSystemType() override { return implID; }

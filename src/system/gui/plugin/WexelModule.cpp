@@ -11,6 +11,8 @@
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
+#include "files/FastFileSelectorEventProcessor.h"
+#include "files/FileSelectorEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
 #include "lists/GrobList.h"
@@ -52,7 +54,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
   // 11 CFileBrowserEventProcessor
-  // 12 CFileSelectorEventProcessor
+  Core::RegisterClass<CFileSelectorEventProcessor>(kernel);  // 12
   // 13 CGrobPanelEventProcessor
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
@@ -76,5 +78,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<COptionTextEventProcessor>(kernel);   // 43
   Core::RegisterClass<CProgressBarEventProcessor>(kernel);  // 44
   Core::RegisterClass<CTextListEventProcessor>(kernel);  // 45
-  // 46 CFastFileSelectorEventProcessor
+  Core::RegisterClass<CFastFileSelectorEventProcessor>(kernel);  // 46
 }

@@ -95,6 +95,9 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {276865, "Wexel::CAlertWindowEventProcessor", "CAlertWindowEventProcessor", Wexel::IEventProcessor::iid},
       {226777, "Wexel::COptionTextEventProcessor", "COptionTextEventProcessor", Wexel::IEventProcessor::iid},
       {201783, "Wexel::CTextListEventProcessor", "CTextListEventProcessor", Wexel::IEventProcessor::iid},
+      {509888, "Wexel::CFileSelectorEventProcessor", "CFileSelectorEventProcessor", Wexel::IEventProcessor::iid},
+      {898560, "Wexel::CFastFileSelectorEventProcessor", "CFastFileSelectorEventProcessor",
+       Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

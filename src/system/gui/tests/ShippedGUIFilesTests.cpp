@@ -174,7 +174,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The spinner and the test panel.
                                                      "Spinner.Grob.qxx", "TestPanel.Grob.qxx",
                                                      // The combo box.
-                                                     "ComboBox.Grob.qxx"));
+                                                     "ComboBox.Grob.qxx",
+                                                     // The file dialogs.
+                                                     "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

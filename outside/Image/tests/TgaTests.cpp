@@ -2,12 +2,12 @@
 // a reason instead of being read past its end.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
-#include "textures/TgaReader.h"
+#include "ImageFiles.h"
+#include "TgaReader.h"
 
-using namespace RenderTesting;
-using Varnoth::Render::CImageBGRA;
-using Varnoth::Render::ReadTga;
+using namespace Varnoth::Image::Testing;
+using Varnoth::Image::CImage;
+using Varnoth::Image::ReadTga;
 
 namespace {
 
@@ -38,23 +38,23 @@ TEST(TgaTest, EveryKindOfStorageGivesTheSamePixels) {
           std::vector<std::uint8_t> expected = Pixels(bits == 8);
           if (bits != 32 || mapped)  // the map's entries are 24-bit
             for (std::size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
-          CImageBGRA image;
+          CImage image;
           std::string why;
           ASSERT_TRUE(ReadTga(MakeTga(5, 3, Pixels(bits == 8), options), image, why)) << why;
-          EXPECT_EQ(image.width, 5);
-          EXPECT_EQ(image.height, 3);
-          EXPECT_EQ(image.bgra, expected);
+          EXPECT_EQ(image.GetWidth(), 5);
+          EXPECT_EQ(image.GetHeight(), 3);
+          EXPECT_EQ(image.GetBGRA(), expected);
         }
 }
 
 TEST(TgaTest, RightToLeftRowsAreTurnedAround) {
   std::string file = MakeTga(5, 3, Pixels(false), {32, false, true, false});
   file[17] = static_cast<char>(file[17] | 0x10);
-  CImageBGRA image;
+  CImage image;
   std::string why;
   ASSERT_TRUE(ReadTga(file, image, why)) << why;
   std::vector<std::uint8_t> pixels = Pixels(false);
-  EXPECT_EQ(image.Pixel(0, 0)[2], pixels[4 * 4 + 2]);  // the stored row's last pixel comes first
+  EXPECT_EQ(image.GetBGRA()[2], pixels[4 * 4 + 2]);  // the stored row's last pixel comes first
 }
 
 TEST(TgaTest, FilesItCannotTakeAreRefusedWithAReason) {
@@ -80,7 +80,7 @@ TEST(TgaTest, FilesItCannotTakeAreRefusedWithAReason) {
       {"a map cut short", mapped.substr(0, 20), "cut short in its header"},
   };
   for (const Case& c : cases) {
-    CImageBGRA image;
+    CImage image;
     std::string why;
     EXPECT_FALSE(ReadTga(c.file, image, why)) << c.what;
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;

@@ -4,12 +4,12 @@
 
 #include <png.h>
 
-#include "RenderTestSupport.h"
-#include "textures/PngReader.h"
+#include "ImageFiles.h"
+#include "PngReader.h"
 
-using namespace RenderTesting;
-using Varnoth::Render::CImageBGRA;
-using Varnoth::Render::ReadPngImage;
+using namespace Varnoth::Image::Testing;
+using Varnoth::Image::CImage;
+using Varnoth::Image::ReadPngImage;
 
 namespace {
 
@@ -83,11 +83,11 @@ TEST(PngTest, EveryKindOfStorageGivesTheSamePixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string file = MakePng(c.format, [&](std::uint32_t y) { return c.rows[y].data(); });
-    CImageBGRA image;
+    CImage image;
     std::string why;
     ASSERT_TRUE(ReadPngImage(file, image, why)) << why;
-    EXPECT_EQ(image.width, static_cast<int>(kWidth));
-    EXPECT_EQ(image.height, static_cast<int>(kHeight));
-    EXPECT_EQ(image.bgra, c.expected);
+    EXPECT_EQ(image.GetWidth(), static_cast<int>(kWidth));
+    EXPECT_EQ(image.GetHeight(), static_cast<int>(kHeight));
+    EXPECT_EQ(image.GetBGRA(), c.expected);
   }
 }

@@ -3,12 +3,12 @@
 // pixel, rows stored either way up.
 #include <string>
 
-#include "textures/Image.h"
+#include "Image/Image.h"
 
-namespace Varnoth::Render {
+namespace Varnoth::Image {
 
 // False with `why` filled when the bytes are no TGA image this reader takes, are cut short or claim
 // a size CheckImageSize refuses; nothing is allocated for pixels the bytes cannot hold.
-bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why);
+bool ReadTga(const std::string& bytes, CImage& image, std::string& why);
 
-}  // namespace Varnoth::Render
+}  // namespace Varnoth::Image

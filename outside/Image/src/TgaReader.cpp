@@ -1,10 +1,10 @@
-#include "textures/TgaReader.h"
+#include "TgaReader.h"
 
 #include <utility>
 
-#include "textures/ImageSize.h"
+#include "ImageSize.h"
 
-namespace Varnoth::Render {
+namespace Varnoth::Image {
 namespace {
 
 struct TgaHeader {
@@ -163,7 +163,7 @@ bool ReadPixels(const TgaHeader& header, const CPixelDecoder& decoder, const std
 
 }  // namespace
 
-bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why) {
+bool ReadTga(const std::string& bytes, CImage& image, std::string& why) {
   if (bytes.size() < 18) return Fail(why, "a TGA image cut short in its header");
   TgaHeader header = ReadHeader(bytes);
   if (!CheckHeader(header, bytes.size(), why)) return false;
@@ -175,10 +175,8 @@ bool ReadTga(const std::string& bytes, CImageBGRA& image, std::string& why) {
   CPixelDecoder decoder(header, bytes, mapStart);
   std::vector<std::uint8_t> pixels(count * 4);
   if (!ReadPixels(header, decoder, bytes, pixelStart, pixels.data(), why)) return false;
-  image.width = header.width;
-  image.height = header.height;
-  image.bgra = std::move(pixels);
+  image = CImage(header.width, header.height, std::move(pixels));
   return true;
 }
 
-}  // namespace Varnoth::Render
+}  // namespace Varnoth::Image

@@ -1,4 +1,4 @@
-#include "textures/PngReader.h"
+#include "PngReader.h"
 
 #include <png.h>
 
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "textures/ImageSize.h"
+#include "ImageSize.h"
 
-namespace Varnoth::Render {
+namespace Varnoth::Image {
 namespace {
 
 // Deflate codes a run of 258 bytes in two bits at best: no stream inflates more than this.
@@ -112,9 +112,7 @@ bool Fail(std::string& why, const char* reason) {
 
 }  // namespace
 
-bool IsPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
-
-bool ReadPngImage(const std::string& bytes, CImageBGRA& image, std::string& why) {
+bool ReadPngImage(const std::string& bytes, CImage& image, std::string& why) {
   CPngRead read(bytes);
   if (!read.Started() || !ReadInfo(read)) return Fail(why, read.Error());
   png_uint_32 width = png_get_image_width(read.Png(), read.Info());
@@ -128,10 +126,8 @@ bool ReadPngImage(const std::string& bytes, CImageBGRA& image, std::string& why)
   std::vector<png_bytep> rows(height);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = &pixels[y * rowBytes];
   if (!ReadRows(read, rows.data())) return Fail(why, read.Error());
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.bgra = std::move(pixels);
+  image = CImage(static_cast<int>(width), static_cast<int>(height), std::move(pixels));
   return true;
 }
 
-}  // namespace Varnoth::Render
+}  // namespace Varnoth::Image
