@@ -10,6 +10,9 @@
 //   ButtonDownOver.tga   200 100   0  orange      pressed with the mouse over it
 //   ButtonDisabled.tga    80  80  80  dark grey   disabled
 //   ProgressFill.tga      48 192  96  green       the filled part of a progress bar
+// The colour selector's map, opaque, one colour per texel so that a click tells what it picks:
+//   ColourMap.tga      8 x 4: the texel at column c, row r is red 255 - 32c, green 80r, blue 32c
+//                      (pure red at the top left, 31 240 224 at the bottom right).
 // Push buttons, check buttons, command buttons and drag handles wear the five button faces.
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +40,11 @@ Texel TestTexel(int x, int y) {
 
 Texel AlphaRampTexel(int x, int) { return {0xFF, 0, 0, static_cast<std::uint8_t>(x)}; }
 
+Texel ColourMapTexel(int x, int y) {
+  return {static_cast<std::uint8_t>(255 - 32 * x), static_cast<std::uint8_t>(80 * y), static_cast<std::uint8_t>(32 * x),
+          0xFF};
+}
+
 template <std::uint8_t R, std::uint8_t G, std::uint8_t B>
 Texel Solid(int, int) {
   return {R, G, B, 0xFF};
@@ -53,6 +61,7 @@ const Texture kTextures[] = {
     {"ButtonDownOver.tga", kFaceSize, kFaceSize, Solid<200, 100, 0>},
     {"ButtonDisabled.tga", kFaceSize, kFaceSize, Solid<80, 80, 80>},
     {"ProgressFill.tga", kFaceSize, kFaceSize, Solid<48, 192, 96>},
+    {"ColourMap.tga", 8, 4, ColourMapTexel},
 };
 
 bool Write(const std::filesystem::path& folder, const Texture& texture) {

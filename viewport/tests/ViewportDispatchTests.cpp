@@ -209,6 +209,9 @@ struct MessageCase {
   const char* slot;   // null for none
 };
 
+// Cases print as their labels in the test listing.
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.label; }
+
 class MessageTable : public ViewportDispatch, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(MessageTable, EachMouseMessageMakesItsEventOrNone) {
@@ -295,6 +298,9 @@ struct PositionCase {
   Long x, y;                       // window pixels
   CPoint2f position;
 };
+
+// Cases print as their labels in the test listing.
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.label; }
 
 class PositionTable : public ViewportDispatch, public ::testing::WithParamInterface<PositionCase> {};
 
@@ -420,6 +426,9 @@ struct KeyCase {
   Byte key;
   const char* event;  // "name state", or null for none
 };
+
+// Cases print as their labels in the test listing.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
 
 class KeyTable : public ViewportDispatch, public ::testing::WithParamInterface<KeyCase> {};
 

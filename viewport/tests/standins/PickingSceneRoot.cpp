@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConfigSystem.h"
-#include "FaceColours.h"
+#include "FaceColouredBuffer.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
@@ -36,30 +36,8 @@ using namespace Mirevo::SceneTesting::StandIns;
 using Mirevo::ISceneGraphNode;
 
 constexpr ULong kSceneGraphNode = 692383;
-constexpr ULong kMeshBuffer = 704804;
 constexpr ULong kHLCollider = 821534;
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
-
-// The ring in a mesh buffer, each face in its own colour.
-AutoPtr<Voxadel::IMeshBuffer> MakeRingBuffer(Render::IMaterialResource* material) {
-  AutoPtr<Voxadel::IMeshBuffer> buffer = Created<Voxadel::IMeshBuffer>(kMeshBuffer);
-  const Mirevo::TestMeshes::CTestMesh ring = RingMesh();
-  for (const Math::CPoint3f& p : ring.positions) buffer->AddVertex(p);
-  buffer->SetNumColorChannels(1);
-  for (std::size_t face = 0; face < ring.FaceCount(); ++face) {
-    buffer->AddFace({{ring.indices[3 * face], ring.indices[3 * face + 1], ring.indices[3 * face + 2]}, 0});
-    const std::uint32_t argb = Mirevo::TestMeshes::FaceColour(face);
-    const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255, static_cast<float>((argb >> 8) & 0xFF) / 255,
-                           static_cast<float>(argb & 0xFF) / 255, 1.0f};
-    const std::uint32_t colour = buffer->AddColor(rgba);
-    const std::uint32_t corners[3] = {colour, colour, colour};
-    buffer->SetColorFace(static_cast<ULong>(face), corners);
-  }
-  buffer->SetMaterial(0, material);
-  buffer->ComputeBoundingBox();
-  if (!buffer->Update(true)) StandIn::Log("ring not built");
-  return buffer;
-}
 
 AutoPtr<Mirevo::CSuperSimpleMesh> MakeStar(Render::IMaterialResource* material) {
   AutoPtr<Mirevo::CSuperSimpleMesh> star = Made<Mirevo::CSuperSimpleMesh>();
@@ -138,7 +116,7 @@ private:
     AutoPtr<Render::IMaterialResource> vertexColour = LoadMaterial(kVertexColourEffect);
     m_root = Created<ISceneGraphNode>(kSceneGraphNode);
 
-    AutoPtr<Voxadel::IMeshBuffer> ringBuffer = MakeRingBuffer(vertexColour);
+    AutoPtr<Voxadel::IMeshBuffer> ringBuffer = MakeFaceColouredBuffer(RingMesh(), vertexColour);
     m_ring = Made<CPickableMesh>("ring", ringBuffer);
     AutoPtr<ISceneGraphNode> ringNode = Node(Part::Ring, m_root, m_ring);
 

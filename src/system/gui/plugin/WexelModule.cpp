@@ -10,8 +10,10 @@
 #include "choosing/ComboBoxEventProcessor.h"
 #include "choosing/OptionTextEventProcessor.h"
 #include "choosing/SelectionGroupEventProcessor.h"
+#include "colours/ColorSelectorEventProcessor.h"
 #include "editing/EditBoxEventProcessor.h"
 #include "files/FastFileSelectorEventProcessor.h"
+#include "files/FileBrowserEventProcessor.h"
 #include "files/FileSelectorEventProcessor.h"
 #include "containers/PanelContainer.h"
 #include "containers/ViewportContainer.h"
@@ -21,6 +23,7 @@
 #include "manager/WindowManager.h"
 #include "plugin/Collisioner.h"
 #include "process/GUIProcess.h"
+#include "panels/GrobPanelEventProcessor.h"
 #include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
@@ -53,14 +56,14 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CCheckButtonEventProcessor>(kernel);   // 8
   Core::RegisterClass<CSpinnerEventProcessor>(kernel);      // 9
   Core::RegisterClass<CTestPanelEventProcessor>(kernel);    // 10
-  // 11 CFileBrowserEventProcessor
+  Core::RegisterClass<CFileBrowserEventProcessor>(kernel);  // 11
   Core::RegisterClass<CFileSelectorEventProcessor>(kernel);  // 12
-  // 13 CGrobPanelEventProcessor
+  Core::RegisterClass<CGrobPanelEventProcessor>(kernel);    // 13
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
 
   Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
-  // 17 CColorSelectorEventProcessor
+  Core::RegisterClass<CColorSelectorEventProcessor>(kernel);  // 17
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29

@@ -68,6 +68,8 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   // The scroll bars a scroll-bar panel names by default.
   EXPECT_THAT(files, ::testing::IsSupersetOf({std::string("Dat/GUI/Grobs/Instances/HScrollBarFile.Grob.qxx"),
                                               std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
+  // The grob panel's sample.
+  EXPECT_THAT(files, ::testing::Contains(std::string("Dat/Grobs/Instances/Grunt.Grob.qxx")));
 }
 
 // ---- The widget files ----
@@ -176,7 +178,10 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      // The combo box.
                                                      "ComboBox.Grob.qxx",
                                                      // The file dialogs.
-                                                     "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx"));
+                                                     "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx",
+                                                     // The file browser, the colour selector and the grob panel.
+                                                     "FileBrowser.Grob.qxx", "ColorSelector.Grob.qxx",
+                                                     "GrobPanel.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

@@ -3,6 +3,7 @@
 // window manager belongs that is none, and the behaviours of the widget test panels that record
 // what their widgets do. Grob files of the tests name them by class name.
 #include "ChoosingProbe.h"
+#include "ColourProbe.h"
 #include "ComboProbe.h"
 #include "FixtureWindowManager.h"
 #include "InputProbe.h"
@@ -29,4 +30,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CTextListProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CTypingProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CColourProbe>(kernel);
 }
