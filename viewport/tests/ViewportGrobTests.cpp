@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "MathTestSupport.h"
@@ -194,6 +195,32 @@ TEST_F(ViewportGrob, ItsDestructionLeavesTheWindowLayer) {
   move.x = 400;
   move.y = 300;
   kelm->Send(move);  // nobody left to hear it
+}
+
+// As a process it hears the window layer while it runs and is awake, and not otherwise.
+TEST_F(ViewportGrob, ItsProcessHooksConnectAndDisconnectTheWindowLayer) {
+  CViewport* viewport = MakeViewport();
+  auto* process = static_cast<Kelm::IKelmProcess*>(viewport);
+  auto* listener = static_cast<Core::INotifyListener*>(viewport);
+  const Kelm::CKelmExecutionContext context{};
+  struct Step {
+    const char* hook;
+    std::function<void()> run;
+    bool listening;
+  } steps[] = {
+      {"Init", [&] { process->Init(context); }, true},
+      {"OnSleep", [&] { process->OnSleep(context); }, false},
+      {"OnWakeUp", [&] { process->OnWakeUp(context); }, true},
+      {"OnWakeUp again", [&] { process->OnWakeUp(context); }, true},
+      {"Shutdown", [&] { process->Shutdown(context); }, false},
+  };
+  EXPECT_FALSE(kelm->IsListening("MouseMsg", listener));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.hook);
+    step.run();
+    EXPECT_EQ(kelm->IsListening("MouseMsg", listener), step.listening);
+    EXPECT_EQ(kelm->IsListening("KeybdMsg", listener), step.listening);
+  }
 }
 
 TEST_F(ViewportGrob, ConstructionWithoutTheToolsKernelIsCoresMissingPropertyError) {
