@@ -18,7 +18,7 @@
 #include "Kelm/IKelmSubSystem.h"
 #include "Kernel.h"
 #include "tests/SimpleMeshesTestSupport.h"
-#include "TestKelm.h"
+#include "InputTestKelm.h"
 #include "grob/Viewport.h"
 #include "tests/standins/ToolsKernelStandIn.h"
 #include "support/RecordingLogger.h"
@@ -28,6 +28,8 @@
 #include "Voxadel/PropertyTypes.h"
 
 namespace ViewportTesting {
+
+using CTestKelm = KelmTesting::CInputTestKelm;
 
 using namespace Varnoth;
 using SimpleMeshesTesting::ErrorOf;

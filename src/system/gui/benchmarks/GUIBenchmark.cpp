@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ConfigSystem.h"
-#include "GUITestKelm.h"
+#include "InputTestKelm.h"
 #include "Kelm/IKelmSubSystem.h"
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
@@ -93,7 +93,7 @@ public:
     m_render = dynamic_cast<Render::CRenderSystem*>(
         static_cast<Render::IRenderSystem*>(kernel.CreateObjectByCategory("RenderSystem")->GetInterface(Render::IRenderSystem::iid)));
     m_render->Init();
-    m_kelm = Make<WexelTesting::CTestKelm>();
+    m_kelm = Make<KelmTesting::CInputTestKelm>();
     Config().AddPropertyObject("Kelm.kelm", static_cast<Core::INotifier*>(m_kelm.Get()));
     AutoPtr<Voxadel::IGrobManager> manager = m_grobManager;
     manager->LoadInstance(m_windowManager, manager->GetDefaultParent(), "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx",
@@ -137,7 +137,7 @@ private:
   AutoPtr<Kelm::CResourceManager> m_resources;
   AutoPtr<Kelm::IKelmSubSystem> m_grobManager;
   AutoPtr<Render::CRenderSystem> m_render;
-  AutoPtr<WexelTesting::CTestKelm> m_kelm;
+  AutoPtr<KelmTesting::CInputTestKelm> m_kelm;
   AutoPtr<Voxadel::IGrob> m_windowManager;
 };
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "GUITestKelm.h"
+#include "InputTestKelm.h"
 #include "GrobResourceTestSupport.h"
 #include "Render/IRenderSystem.h"
 #include "RenderSystem.h"
@@ -14,6 +14,8 @@
 #include "Wexel/IWindowManager.h"
 
 namespace WexelTesting {
+
+using CTestKelm = KelmTesting::CInputTestKelm;
 
 using namespace Varnoth;
 
