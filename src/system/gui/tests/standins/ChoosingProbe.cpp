@@ -154,16 +154,7 @@ void CChoosingProbe::OpenRequested() {
   const std::string name = std::exchange(m_toOpen, std::string());
   IGrob* target = GrobAt(*Grob(), name);
   if (target == nullptr) return Log("PROBE nothing named %s to open", name.c_str());
-  for (const std::string& write : CommaList("STANDIN_PROBE_OPEN_WRITES")) {
-    const std::size_t equals = write.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string property = write.substr(0, equals);
-    try {
-      target->SetProperty(property.c_str(), write.substr(equals + 1).c_str());
-    } catch (const Core::CException& failure) {
-      Log("PROBE write %s failed: %s", property.c_str(), failure.GetDescription());
-    }
-  }
+  WriteListedProperties(*target, "STANDIN_PROBE_OPEN_WRITES");
   target->SetProperty("LocalState.bDisabled", false);
   target->SetProperty("LocalState.bVisible", true);
   target->Invoke("DoModalMsg", static_cast<Long>(target->GetInstanceID()));

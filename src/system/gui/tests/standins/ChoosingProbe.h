@@ -16,7 +16,7 @@
 //     "AddItem" ("PROBE options <path> filled with <n> texts").
 // A release of a panel button named "Show<name>" opens the panel's grob <name> at the next paint,
 // as its owner does: enabled and visible, then "DoModalMsg" ("PROBE opened <name> modally").
-// Before, it writes the string properties of STANDIN_PROBE_OPEN_WRITES ("<property>=<value>,..."),
+// Before, it writes the properties of STANDIN_PROBE_OPEN_WRITES ("<property>=<value>,..."),
 // logging "PROBE write <property> failed: <error>" for one that fails.
 #include <string>
 #include <vector>

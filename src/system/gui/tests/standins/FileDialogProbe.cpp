@@ -11,7 +11,6 @@
 #include "StandInLog.h"
 #include "Voxadel/GrobNotifications.h"
 #include "Voxadel/IGrobContainer.h"
-#include "Voxadel/PropertyTypes.h"
 
 namespace StandIn {
 
@@ -103,27 +102,9 @@ void CFileDialogProbe::OpenDialog() {
   if (m_dialog.empty()) return;
   IGrob* dialog = GrobAt(*Grob(), m_dialog);
   if (dialog == nullptr) return Log("PROBE nothing named %s to open", m_dialog.c_str());
-  for (const std::string& write : CommaList("STANDIN_PROBE_DIALOG_WRITES")) {
-    const std::size_t equals = write.find('=');
-    if (equals != std::string::npos) Write(*dialog, write.substr(0, equals), write.substr(equals + 1));
-  }
+  WriteListedProperties(*dialog, "STANDIN_PROBE_DIALOG_WRITES");
   dialog->Invoke("DoModalMsg", static_cast<Long>(dialog->GetInstanceID()));
   Log("PROBE opened %s modally", m_dialog.c_str());
-}
-
-void CFileDialogProbe::Write(IGrob& dialog, const std::string& property, const std::string& value) {
-  try {
-    ULong handle = 0;
-    if (!dialog.ExistProperty(property.c_str(), &handle)) return Log("PROBE write %s failed: no such property", property.c_str());
-    switch (dialog.GetPropertyType(handle)) {
-      case Voxadel::ePropertyBool: return dialog.SetProperty(handle, value == "true");
-      case Voxadel::ePropertyLong: return dialog.SetProperty(handle, static_cast<Long>(std::stol(value)));
-      case Voxadel::ePropertyFloat: return dialog.SetProperty(handle, std::stof(value));
-      default: return dialog.SetProperty(handle, value.c_str());
-    }
-  } catch (const Core::CException& failure) {
-    Log("PROBE write %s failed: %s", property.c_str(), failure.GetDescription());
-  }
 }
 
 }  // namespace StandIn

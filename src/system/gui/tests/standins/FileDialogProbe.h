@@ -45,7 +45,6 @@ protected:
 private:
   void WatchDialogs();
   void OpenDialog();
-  void Write(Varnoth::Voxadel::IGrob& dialog, const std::string& property, const std::string& value);
 
   CWatchedValues m_values;
   std::string m_dialog;

@@ -4,8 +4,11 @@
 #include <sstream>
 
 #include "ConfigSystem.h"
+#include "ErrorHandler.h"
 #include "Kernel.h"
+#include "StandInLog.h"
 #include "Voxadel/IGrobContainer.h"
+#include "Voxadel/PropertyTypes.h"
 
 namespace StandIn {
 
@@ -14,6 +17,21 @@ using namespace Varnoth;
 namespace {
 
 Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
+
+void WriteTyped(Voxadel::IGrob& grob, const std::string& property, const std::string& value) {
+  try {
+    ULong handle = 0;
+    if (!grob.ExistProperty(property.c_str(), &handle)) return Log("PROBE write %s failed: no such property", property.c_str());
+    switch (grob.GetPropertyType(handle)) {
+      case Voxadel::ePropertyBool: return grob.SetProperty(handle, value == "true");
+      case Voxadel::ePropertyLong: return grob.SetProperty(handle, static_cast<Long>(std::stol(value)));
+      case Voxadel::ePropertyFloat: return grob.SetProperty(handle, std::stof(value));
+      default: return grob.SetProperty(handle, value.c_str());
+    }
+  } catch (const Core::CException& failure) {
+    Log("PROBE write %s failed: %s", property.c_str(), failure.GetDescription());
+  }
+}
 
 }  // namespace
 
@@ -85,6 +103,13 @@ Voxadel::IGrob* GrobAt(Voxadel::IGrob& root, const std::string& path) {
   std::stringstream steps(path);
   for (std::string step; grob != nullptr && std::getline(steps, step, '/');) grob = SubGrobNamed(*grob, step);
   return grob;
+}
+
+void WriteListedProperties(Voxadel::IGrob& grob, const char* writes) {
+  for (const std::string& write : CommaList(writes)) {
+    const std::size_t equals = write.find('=');
+    if (equals != std::string::npos) WriteTyped(grob, write.substr(0, equals), write.substr(equals + 1));
+  }
 }
 
 long FrameNumber() { return static_cast<long>(Config().GetPropertyInt32("Kelm.iFrameCount")); }

@@ -34,6 +34,11 @@ const char* ListenedName(const Varnoth::FastString& key, const std::vector<const
 // of that name; null when a step finds none.
 Varnoth::Voxadel::IGrob* GrobAt(Varnoth::Voxadel::IGrob& root, const std::string& path);
 
+// Writes the "<property>=<value>" items of the comma-separated setting `writes` into `grob`, each
+// value read as the property's type (bool "true", long, float, else text); a write that fails is
+// logged as "PROBE write <property> failed: <error>" and the others go on.
+void WriteListedProperties(Varnoth::Voxadel::IGrob& grob, const char* writes);
+
 // "Kelm.iFrameCount": the frames the window layer has begun.
 long FrameNumber();
 
