@@ -25,15 +25,6 @@ std::string Patched(std::string file, std::size_t at, std::initializer_list<unsi
   return file;
 }
 
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (char byte : bytes) {
-    crc ^= static_cast<unsigned char>(byte);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
 // A PNG whose header claims `side` pixels a side, with its checksum made right, over the small
 // image's data.
 std::string PngClaiming(const std::string& png, unsigned side) {

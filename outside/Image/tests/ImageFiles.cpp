@@ -246,4 +246,13 @@ std::string DdsHeader(int width, int height) {
 
 std::string CutShort(const std::string& file) { return file.substr(0, file.size() / 2); }
 
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (char byte : bytes) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
 }  // namespace Varnoth::Image::Testing

@@ -59,6 +59,8 @@ std::string GifFile(const CPixels& pixels);
 
 // The 128-byte header of a DDS file of that size, uncompressed 32-bit, with no pixels after it.
 std::string DdsHeader(int width, int height);
+// The checksum of a PNG chunk (its type and data), for files patched or written by hand.
+std::uint32_t Crc32(const std::string& bytes);
 // The first half of a file.
 std::string CutShort(const std::string& file);
 

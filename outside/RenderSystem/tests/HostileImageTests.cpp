@@ -37,15 +37,6 @@ std::string RepeatedGreyTga(unsigned width, unsigned height) {
   return TgaHeader(width, height, 11, 8) + packets;
 }
 
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (char byte : bytes) {
-    crc ^= static_cast<unsigned char>(byte);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
 std::string PngChunk(const std::string& type, const std::string& data) {
   return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian32(Crc32(type + data));
 }
