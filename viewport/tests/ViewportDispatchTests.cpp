@@ -16,6 +16,7 @@
 
 using namespace Varnoth;
 using namespace ViewportTesting;
+using KelmTesting::CLaterListener;
 using Kelm::CKeybdMsgNotificationInfo;
 using Kelm::CMouseMsgNotificationInfo;
 using Math::CPoint2f;
@@ -119,17 +120,6 @@ public:
 
   std::vector<std::string> slots;
   std::vector<CViewportNotificationInfo> notes;
-};
-
-// A listener of the window layer's slot that comes after the viewports (a lower priority).
-class CLaterListener : public Core::CBaseNotifyListener {
-public:
-  const char* GetName() override { return "LaterListener"; }
-  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo*) override {
-    ++heard;
-    return eContinue;
-  }
-  int heard = 0;
 };
 
 class ViewportDispatch : public ViewportFixture {

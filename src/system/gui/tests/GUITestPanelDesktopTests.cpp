@@ -58,13 +58,6 @@ void AddTestPanel(CRunTree& tree) {
   AddSampleGUI(tree);
 }
 
-// The input script's lines: a move, a press, a release.
-std::string MoveLine(int frame, int x, int y) {
-  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-std::string ButtonLine(int frame, const char* upOrDown) {
-  return std::to_string(frame) + " button " + upOrDown + " left\n";
-}
 
 }  // namespace
 

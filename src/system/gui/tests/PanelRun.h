@@ -44,6 +44,18 @@ inline std::vector<std::string> Lines(const std::vector<std::string>& log, const
   return found;
 }
 
+// The input script's lines: a move to (x, y), a left-button press or release ("down", "up"), and a
+// click there (the move, then the press and the release two frames apart).
+inline std::string MoveLine(int frame, int x, int y) {
+  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+inline std::string ButtonLine(int frame, const char* upOrDown) {
+  return std::to_string(frame) + " button " + upOrDown + " left\n";
+}
+inline std::string ClickLines(int frame, int x, int y) {
+  return MoveLine(frame, x, y) + ButtonLine(frame + 2, "down") + ButtonLine(frame + 4, "up");
+}
+
 // Without a display: the input script's lines run after the numbered drain of the message pump,
 // which ends the frame of that number; the next frame is the first to show what they did. Runs
 // `script` until a little after frame `frame`, saved as `shot`.

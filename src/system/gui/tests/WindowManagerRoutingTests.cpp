@@ -8,23 +8,13 @@
 #include "Voxadel/BaseGrob.h"
 
 using namespace WexelTesting;
+using KelmTesting::CLaterListener;
 using Voxadel::IGrob;
 using Lines = std::vector<std::string>;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// A listener of the window layer's mouse after the GUI, as a viewport is.
-class CLaterListener : public Core::CBaseNotifyListener {
-public:
-  const char* GetName() override { return "LaterListener"; }
-  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo*) override {
-    ++heard;
-    return eContinue;
-  }
-  int heard = 0;
-};
 
 // A grob whose notifier has only the slots a test gives it.
 class CGrobWithSlots : public Voxadel::CBaseGrob {

@@ -62,4 +62,17 @@ private:
   }
 };
 
+// A listener of the window layer's input slots that counts what reaches it and lets it go on; added
+// with a lower priority, it shows whether an earlier listener kept a message.
+class CLaterListener : public Varnoth::Core::CBaseNotifyListener {
+public:
+  const char* GetName() override { return "LaterListener"; }
+  ListenerRetInfo Notify(const Varnoth::FastString&, Varnoth::Core::INotifier*,
+                         Varnoth::Core::CNotificationInfo*) override {
+    ++heard;
+    return eContinue;
+  }
+  int heard = 0;
+};
+
 }  // namespace KelmTesting
