@@ -10,6 +10,7 @@
 #include "AllocationProbe.h"
 #include "Image/ImageFactory.h"
 #include "ImageFiles.h"
+#include "InMemoryFiles.h"
 
 using namespace Varnoth::Image;
 using namespace Varnoth::Image::Testing;
@@ -43,20 +44,7 @@ std::string JpegClaiming(const std::string& jpeg, unsigned side) {
 // 1 by 16385 and 16385 by 1 pixels of one colour.
 CPixels Line(int width, int height) { return BlockPixels(width, height, 1, {0x336699FF}); }
 
-class BadFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    CImageFactory::SetFileOpener([this](const char* file, std::string& bytes, std::string&) {
-      auto found = files.find(file);
-      if (found == files.end()) return false;
-      bytes = found->second;
-      return true;
-    });
-  }
-  void TearDown() override { CImageFactory::SetFileOpener(nullptr); }
-
-  std::map<std::string, std::string> files;
-};
+class BadFileTest : public InMemoryFilesTest {};
 
 }  // namespace
 

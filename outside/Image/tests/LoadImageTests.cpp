@@ -6,6 +6,7 @@
 
 #include "Image/ImageFactory.h"
 #include "ImageFiles.h"
+#include "InMemoryFiles.h"
 
 using namespace Varnoth::Image;
 using namespace Varnoth::Image::Testing;
@@ -24,26 +25,7 @@ Rgba PixelAt(const CImage& image, int x, int y) {
   return {r, g, b, a};
 }
 
-// A folder of files in memory behind the opener; "Locked/..." exists but cannot be read.
-class LoadImageTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    CImageFactory::SetFileOpener([this](const char* file, std::string& bytes, std::string& error) {
-      std::string name = file;
-      if (name.rfind("Locked/", 0) == 0) {
-        error = "Can't read " + name;
-        return false;
-      }
-      auto found = files.find(name);
-      if (found == files.end()) return false;
-      bytes = found->second;
-      return true;
-    });
-  }
-  void TearDown() override { CImageFactory::SetFileOpener(nullptr); }
-
-  std::map<std::string, std::string> files;
-};
+class LoadImageTest : public InMemoryFilesTest {};
 
 }  // namespace
 
