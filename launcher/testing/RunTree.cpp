@@ -202,22 +202,30 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, 
 
 namespace {
 
-// The first line of the log from line `from` on that `matches`, looked for for a minute at most: a
-// loaded machine (a sanitized build beside other test programs) may take many seconds to start the
-// program, and a line that comes ends the wait at once.
+// The first line of the log from line `from` on that `matches`.
 std::optional<std::string> WaitForMatch(const CRunTree& tree, const std::function<bool(const std::string&)>& matches,
                                         std::size_t from = 0) {
-  for (int attempt = 0; attempt < 3000; ++attempt) {
-    const std::vector<std::string> log = tree.Log();
-    for (std::size_t line = from; line < log.size(); ++line) {
-      if (matches(log[line])) return log[line];
+  std::optional<std::string> found;
+  WaitForLog(tree, [&](const std::vector<std::string>& log) {
+    for (std::size_t line = from; line < log.size() && !found; ++line) {
+      if (matches(log[line])) found = log[line];
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
+    return found.has_value();
+  });
+  return found;
 }
 
 }  // namespace
+
+// A minute at most: a loaded machine (a sanitized build beside other test programs) may take many
+// seconds to start the program, and a log that settles ends the wait at once.
+bool WaitForLog(const CRunTree& tree, const std::function<bool(const std::vector<std::string>&)>& settled) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    if (settled(tree.Log())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
 
 bool WaitForLine(const CRunTree& tree, const std::string& line) {
   return WaitForMatch(tree, [&](const std::string& logged) { return logged == line; }).has_value();

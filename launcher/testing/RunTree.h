@@ -5,6 +5,7 @@
 // with the test's environment, and its exit code, error output and the stand-ins' log are kept.
 // Shared by the end-to-end tests of every library that the real program runs.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,5 +87,7 @@ bool WaitForLine(const CRunTree& tree, const std::string& line);
 // on, so that a line logged before an action is not taken for one that the action brings; empty
 // when none came.
 std::string WaitForLineStartingWith(const CRunTree& tree, const std::string& prefix, std::size_t fromLine = 0);
+// The same until the whole log is `settled`: for a state the program logs over several frames.
+bool WaitForLog(const CRunTree& tree, const std::function<bool(const std::vector<std::string>&)>& settled);
 
 }  // namespace LauncherTesting

@@ -136,18 +136,38 @@ protected:
   }
 
   // Each item's last place and visibility as the probe logged them: the items from `first` on
-  // stacked in the rows, the others hidden and moved off the list.
+  // stacked in the rows, the others hidden and moved off the list. The probe logs them as it paints
+  // the frames after the list moved them, so the log is awaited until it shows them or the wait ends.
   void ExpectWindow(int first) {
+    WaitForLog(tree, [&](const std::vector<std::string>& log) {
+      for (int i = 0; i < kItems; ++i) {
+        if (!LastStateLine(log, i).starts_with(ExpectedState(first, i)) || LastValueLine(log, i) != ExpectedValue(first, i)) {
+          return false;
+        }
+      }
+      return true;
+    });
     const std::vector<std::string> log = tree.Log();
     for (int i = 0; i < kItems; ++i) {
       SCOPED_TRACE(ItemName(i));
-      const bool shown = i >= first && i < first + kShownRows;
-      const std::string place = shown ? "0 " + std::to_string((i - first) * kRowHeight) : "-50 -50";
-      EXPECT_THAT(Lines(log, {"STATE " + ItemName(i) + " at "}).back(), ::testing::StartsWith("STATE " + ItemName(i) + " at " + place + " "));
-      EXPECT_EQ(Lines(log, {"VALUE Items/List/" + ItemName(i) + " "}).back(),
-                "VALUE Items/List/" + ItemName(i) + " LocalState.bVisible=" + (shown ? "true" : "false"));
+      EXPECT_THAT(LastStateLine(log, i), ::testing::StartsWith(ExpectedState(first, i)));
+      EXPECT_EQ(LastValueLine(log, i), ExpectedValue(first, i));
     }
   }
+  static bool Shown(int first, int i) { return i >= first && i < first + kShownRows; }
+  static std::string ExpectedState(int first, int i) {
+    return "STATE " + ItemName(i) + " at " + (Shown(first, i) ? "0 " + std::to_string((i - first) * kRowHeight) : "-50 -50") + " ";
+  }
+  static std::string ExpectedValue(int first, int i) {
+    return "VALUE Items/List/" + ItemName(i) + " LocalState.bVisible=" + (Shown(first, i) ? "true" : "false");
+  }
+  static std::string LastStateLine(const std::vector<std::string>& log, int i) {
+    return LastOf(Lines(log, {"STATE " + ItemName(i) + " at "}));
+  }
+  static std::string LastValueLine(const std::vector<std::string>& log, int i) {
+    return LastOf(Lines(log, {"VALUE Items/List/" + ItemName(i) + " "}));
+  }
+  static std::string LastOf(const std::vector<std::string>& lines) { return lines.empty() ? std::string() : lines.back(); }
   // Waits for the list's first shown item to become `first`.
   void AwaitFirst(int first) { Await("VALUE Items ListData.iFirstItem=" + std::to_string(first) + " in frame"); }
 };
