@@ -51,8 +51,11 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 14 CViewportEventProcessor
   // 15 CViewportContainerProcessor
   // 16 CViewportBaseEventProcessor
+
   // 17 CLimitedMoveEventProcessor
+
   // 18 CMirevoToolsKernel
+
   // 19 CLinesToolsFactory
   // 20 CLooseToolsFactory
   // 21 CNodeToolsFactory

@@ -66,8 +66,23 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CColorSelectorEventProcessor>(kernel);  // 17
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
+  // 20 CGrobBrowserEventProcessor
+
+  // 21 CPropViewEventProcessor
+  // 22 CFloatPropViewEventProcessor
+  // 23 CIntPropViewEventProcessor
+  // 24 CV4fPropViewEventProcessor
+  // 25 CV3fPropViewEventProcessor
+  // 26 CStringPropViewEventProcessor
+  // 27 CQuatPropViewEventProcessor
+  // 28 CBoolPropViewEventProcessor
+
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CGrobList>(kernel);              // 30
+  // 31 CTreeItemEventProcessor
+
+  // 32 CTreeViewEventProcessor
+
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
