@@ -35,6 +35,8 @@
 #include "sliders/SliderEventProcessor.h"
 #include "spinners/SpinnerEventProcessor.h"
 #include "text/GUIText.h"
+#include "trees/TreeItemEventProcessor.h"
+#include "trees/TreeViewEventProcessor.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
@@ -79,9 +81,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
 
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CGrobList>(kernel);              // 30
-  // 31 CTreeItemEventProcessor
+  Core::RegisterClass<CTreeItemEventProcessor>(kernel);  // 31
 
-  // 32 CTreeViewEventProcessor
+  Core::RegisterClass<CTreeViewEventProcessor>(kernel);  // 32
 
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34

@@ -76,6 +76,8 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {429719, "Wexel::CTestPanelEventProcessor", "CTestPanelEventProcessor", Wexel::IEventProcessor::iid},
       {91645, "Wexel::CFileBrowserEventProcessor", "CFileBrowserEventProcessor", Wexel::IEventProcessor::iid},
       {134003, "Wexel::CGrobPanelEventProcessor", "CGrobPanelEventProcessor", Wexel::IEventProcessor::iid},
+      {547059, "Wexel::CTreeItemEventProcessor", "CTreeItemEventProcessor", Wexel::IEventProcessor::iid},
+      {954590, "Wexel::CTreeViewEventProcessor", "CTreeViewEventProcessor", Wexel::IEventProcessor::iid},
       {515992, "Wexel::CColorSelectorEventProcessor", "CColorSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},

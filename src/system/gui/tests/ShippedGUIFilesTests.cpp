@@ -70,6 +70,8 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
                                               std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
   // The grob panel's sample.
   EXPECT_THAT(files, ::testing::Contains(std::string("Dat/Grobs/Instances/Grunt.Grob.qxx")));
+  // The item a tree view loads by default.
+  EXPECT_THAT(files, ::testing::Contains(std::string("Dat/GUI/Grobs/Instances/TreeItem.Grob.qxx")));
 }
 
 // ---- The widget files ----
@@ -181,7 +183,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx",
                                                      // The file browser, the colour selector and the grob panel.
                                                      "FileBrowser.Grob.qxx", "ColorSelector.Grob.qxx",
-                                                     "GrobPanel.Grob.qxx"));
+                                                     "GrobPanel.Grob.qxx",
+                                                     // Trees.
+                                                     "TreeView.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
