@@ -3,7 +3,9 @@
 // the window manager's frame, clicks through the window layer.
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BehaviourTestSupport.h"
@@ -260,6 +262,8 @@ TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
     EXPECT_EQ(Value<bool>(Part(b, "LinkedGrob"), "CheckButtonData.bPressed"), step.checked == b);
     EXPECT_EQ(parent.heard, std::vector<std::string>(step.heard, changed));
   }
+  // Taking the focus brings no row to the front: the items keep the order they were added in.
+  EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("A", "B"));
 }
 
 // "ClearMsg" takes every item away and leaves the checked item's id as it was.
@@ -417,6 +421,50 @@ TEST_F(TreeTest, AClickOnTheToggleExpandsTheItemInTheNextFrame) {
   EXPECT_FALSE(Expanded(top));
   DrawFrame();
   EXPECT_EQ(PositionOf(below), Floats({0, 18, 0}));
+}
+
+// The shipped files as the first frame draws them: the tree's dark ground, each row's toggle in the
+// face of its state (pressed while expanded, at rest while collapsed, disabled without children)
+// and the row's text in white right of it.
+TEST_F(TreeTest, TheFirstFrameShowsEachTogglesStateAndTheRowsText) {
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  const Rgb kGround{24, 32, 48}, kHolder{51, 51, 51}, kAtRest{40, 80, 200}, kPressed{150, 30, 90},
+      kDisabled{80, 80, 80}, kWhite{255, 255, 255};
+  IGrob* open = Add("Open");
+  Add("Inside", 0, open);
+  IGrob* closed = Add("Closed");
+  Add("Hidden", 0, closed);
+  Send("ExpandItem", {.itemText = "Open"});
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("TreeView.png");
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // The tree stands at (100, 50), 200 x 240; rows are 18 high, toggles 16 x 16.
+  const std::tuple<const char*, int, int, Rgb> points[] = {
+      {"Open's toggle", 108, 58, kPressed},       {"Inside's toggle", 128, 76, kDisabled},
+      {"Closed's toggle", 108, 94, kAtRest},      {"the ground under the rows", 200, 200, kGround},
+      {"left of the tree", 99, 58, kHolder},      {"below the tree", 200, 290, kHolder},
+  };
+  for (const auto& [what, x, y, colour] : points) {
+    const Rgb seen = at(x, y);
+    EXPECT_TRUE(seen == colour) << what << ": " << seen.r << " " << seen.g << " " << seen.b;
+  }
+  const auto whiteIn = [&](int left, int top) {
+    int count = 0;
+    for (int y = top; y < top + 18; ++y) {
+      for (int x = left; x < left + 80; ++x) count += at(x, y) == kWhite ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(whiteIn(116, 50), 0) << "Open's text";
+  EXPECT_GT(whiteIn(136, 68), 0) << "Inside's text";
+  EXPECT_GT(whiteIn(116, 86), 0) << "Closed's text";
+  EXPECT_EQ(whiteIn(116, 104), 0) << "nothing under the last row";
 }
 
 // ---- Expanding ----

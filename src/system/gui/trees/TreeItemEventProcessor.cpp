@@ -197,11 +197,13 @@ void CTreeItemEventProcessor::MeasureRow(float& bottom, float& right) {
 // The row, then the children under it when expanded (each as wide as it says, indented), or put
 // aside and hidden when collapsed; the toggle only works when there is something to show.
 void CTreeItemEventProcessor::OnPaint(IGrob*) {
+  const std::vector<CPlacedGrob> children = Children();
+  // Set before the toggle paints, so that the frame shows it.
+  SetFlagAt(m_toggle, m_toggleHandles.disabled, children.empty());
   PaintIfListed(m_linked, InstanceId());
   PaintIfListed(m_toggle, InstanceId());
   float bottom = 0, width = 0;
   MeasureRow(bottom, width);
-  const std::vector<CPlacedGrob> children = Children();
   for (const CPlacedGrob& child : children) {
     if (!m_expanded) {
       SetPositionAt(child.grob, child.handles.position, kPutAside);
@@ -214,7 +216,6 @@ void CTreeItemEventProcessor::OnPaint(IGrob*) {
     width = std::max(width, FloatAt(child.grob, child.handles.width));
     bottom += FloatAt(child.grob, child.handles.height);
   }
-  SetFlagAt(m_toggle, m_toggleHandles.disabled, children.empty());
   SetFloatAt(Grob(), Handles().height, bottom);
   SetFloatAt(Grob(), Handles().width, width + kIndent);
 }
