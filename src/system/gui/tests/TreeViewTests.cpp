@@ -172,7 +172,8 @@ TEST_F(TreeTest, AddItemMakesTheItemUnderTheParentTheMessageNames) {
 }
 
 // An existing grob's id puts that grob at the top level, whatever parent is named; the message
-// keeps its id and still gets the parent's fields. An id that names no grob adds nothing.
+// keeps its id and still gets the parent's fields. An id that names no grob, the tree or a grob
+// that holds the tree adds nothing.
 TEST_F(TreeTest, AddItemWithAnExistingGrobsIdTakesThatGrobToTheTopLevel) {
   IGrob* folder = Add("Folder", 7);
   IGrob* inner = Add("Inner", 0, folder);
@@ -188,6 +189,11 @@ TEST_F(TreeTest, AddItemWithAnExistingGrobsIdTakesThatGrobToTheTopLevel) {
   message = Send("AddItem", {.itemId = 999999});
   EXPECT_EQ(Value<Long>(message, "iItemGrobID"), 999999);
   EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("Folder", "Inner"));
+  // Nor can the tree take itself or what holds it.
+  for (IGrob* holding : {tree.Get(), holder.Get()}) {
+    EXPECT_EQ(ErrorOf([&] { Send("AddItem", {.itemId = IdOf(holding)}); }), "<no error>") << holding->GetInstanceName();
+    EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+  }
 }
 
 // "SetLinkedGrob" puts the grob in the row right of the toggle in place of the text, which leaves.
@@ -335,15 +341,19 @@ TEST_F(TreeTest, MoveItemPutsTheItemLastUnderItsNewParent) {
   }
 }
 
-// "RemoveItem" takes the item out of whatever holds it, with all it holds; the tree itself stays.
+// "RemoveItem" takes the item out of whatever holds it, with all it holds; the tree and what holds
+// it stay.
 TEST_F(TreeTest, RemoveItemTakesTheItemOutOfItsParent) {
   IGrob* a = Add("A");
   Add("A1", 0, a);
   Add("A2", 0, a);
   Send("RemoveItem", {.itemText = "A1"});
   EXPECT_THAT(ItemsOf(a), ::testing::ElementsAre("A2"));
-  Send("RemoveItem", {.itemId = IdOf(tree)});
-  EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+  for (IGrob* holding : {tree.Get(), holder.Get()}) {
+    Send("RemoveItem", {.itemId = IdOf(holding)});
+    EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+    EXPECT_EQ(As<IGrob>(holder->GetParent()), windowManagerGrob.Get());
+  }
   Send("RemoveItem", {.itemData = 0, .itemText = "A"});
   EXPECT_THAT(ItemsOf(tree), ::testing::IsEmpty());
 }

@@ -63,6 +63,10 @@ void SetPositionAt(IGrob* grob, ULong handle, const Math::CPoint3f& position) {
 
 void SetFlagAt(IGrob* grob, ULong handle, bool value) { WriteIfChanged(grob, handle, value); }
 
+bool CanHold(IGrob* parent, IGrob* grob) {
+  return parent != nullptr && grob != nullptr && parent != grob && !parent->IsDescendantOf(grob);
+}
+
 void PaintIfListed(IGrob* grob, ULong sender) {
   AutoPtr<IGrob> held(grob);
   if (held != nullptr && held->ExistMessage("PaintMsg")) held->Invoke("PaintMsg", static_cast<Long>(sender));

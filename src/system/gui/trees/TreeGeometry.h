@@ -27,6 +27,10 @@ void SetFloatAt(Voxadel::IGrob* grob, ULong handle, float value);
 void SetPositionAt(Voxadel::IGrob* grob, ULong handle, const Math::CPoint3f& position);
 void SetFlagAt(Voxadel::IGrob* grob, ULong handle, bool value);
 
+// Whether `parent` may take `grob` as a sub-grob: a grob can hold neither itself nor a grob that
+// holds it (a container refuses that with an error, after the grob may have left its old parent).
+bool CanHold(Voxadel::IGrob* parent, Voxadel::IGrob* grob);
+
 // "PaintMsg" on `grob` with `sender`'s instance id, when it has the message.
 void PaintIfListed(Voxadel::IGrob* grob, ULong sender);
 

@@ -153,7 +153,7 @@ void CTreeItemEventProcessor::ClearChildren() {
 // this item can't become part of it.
 void CTreeItemEventProcessor::SetLinkedGrob(IGrob* grob) {
   Voxadel::IGrobContainer* container = ContainerOf(Grob());
-  if (grob == nullptr || container == nullptr || grob == Grob() || Grob()->IsDescendantOf(grob)) return;
+  if (container == nullptr || !CanHold(Grob(), grob)) return;
   AutoPtr<IGrob> held(grob);
   if (m_linked != nullptr && m_linked != held) container->RemoveSubGrob(m_linked);
   m_linked = held;

@@ -129,7 +129,7 @@ IGrob* CTreeViewEventProcessor::Named(IGrob* message, const CItemFields& fields)
 }
 
 // The parent's fields are written back to the message whatever the item; an existing grob goes to
-// the top level, a new one under the parent.
+// the top level (unless it holds the tree), a new one under the parent.
 void CTreeViewEventProcessor::AddItem(IGrob* message) {
   if (message == nullptr) return;
   const CItemKey item = ReadItemKey(message, kItemFields);
@@ -145,7 +145,7 @@ void CTreeViewEventProcessor::AddItem(IGrob* message) {
   WriteField(message, kParentFields.id, parentKey.id);
   if (item.id == 0) return CreateItem(message, item, static_cast<ULong>(parentKey.id));
   AutoPtr<IGrob> existing(GrobById(item.id));
-  if (existing != nullptr) ContainerOf(Grob())->AddSubGrob(existing);
+  if (CanHold(Grob(), existing)) ContainerOf(Grob())->AddSubGrob(existing);
 }
 
 void CTreeViewEventProcessor::CreateItem(IGrob* message, const CItemKey& item, ULong parent) {
@@ -157,10 +157,10 @@ void CTreeViewEventProcessor::CreateItem(IGrob* message, const CItemKey& item, U
   WriteField(message, kItemFields.id, static_cast<Long>(made->GetInstanceID()));
 }
 
-// The tree view never removes or moves itself.
+// The tree view never removes or moves itself, nor what holds it.
 void CTreeViewEventProcessor::RemoveItem(IGrob* message) {
   AutoPtr<IGrob> item(Named(message, kItemFields));
-  if (item == nullptr || item == Grob() || item->GetParent() == nullptr) return;
+  if (!CanHold(Grob(), item) || item->GetParent() == nullptr) return;
   item->GetParent()->RemoveSubGrob(item);
 }
 
@@ -168,11 +168,11 @@ void CTreeViewEventProcessor::RemoveItem(IGrob* message) {
 // not take the item (it is the item or lies below it, or holds no grobs) leaves it where it is.
 void CTreeViewEventProcessor::MoveItem(IGrob* message) {
   AutoPtr<IGrob> item(Named(message, kItemFields));
-  if (item == nullptr || item == Grob()) return;
+  if (!CanHold(Grob(), item)) return;
   AutoPtr<IGrob> parent(Named(message, kParentFields));
   if (parent == nullptr) parent = Grob();
   Voxadel::IGrobContainer* target = ContainerOf(parent);
-  if (target == nullptr || parent == item || parent->IsDescendantOf(item)) return;
+  if (target == nullptr || !CanHold(parent, item)) return;
   if (Voxadel::IGrobContainer* current = item->GetParent()) current->RemoveSubGrob(item);
   target->AddSubGrob(item);
 }
