@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -241,7 +242,8 @@ TEST_F(TreeTest, ItemsAreFoundByIdDataOrTextInPreOrder) {
 // ---- Checking ----
 
 // One item is checked at a time: checking another unchecks the first, and the parent hears of each
-// change once; unchecking the checked item clears the record. "SelectItem" checks as a click does.
+// change once; the checked item checked once more stays checked; unchecking the checked item
+// clears the record. "SelectItem" checks as a click does.
 TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
   CMessageLog& parent = ListenToSelection();
   IGrob* a = Add("A");
@@ -256,9 +258,10 @@ TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
   };
   const Step steps[] = {
       {"click A", [&] { ClickText(a); }, a, 1},
-      {"click B", [&] { ClickText(b); }, b, 2},
-      {"select A", [&] { Send("SelectItem", {.itemText = "A"}); }, a, 3},
-      {"click A again", [&] { ClickText(a); }, nullptr, 4},
+      {"A checked once more", [&] { tree->Invoke("Checked", IdOf(a)); }, a, 2},
+      {"click B", [&] { ClickText(b); }, b, 3},
+      {"select A", [&] { Send("SelectItem", {.itemText = "A"}); }, a, 4},
+      {"click A again", [&] { ClickText(a); }, nullptr, 5},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

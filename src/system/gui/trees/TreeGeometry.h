@@ -10,7 +10,14 @@
 #include "Voxadel/IGrob.h"
 #include "Wexel/GUIHandles.h"
 
+namespace Varnoth::Voxadel {
+class IGrobContainer;
+}
+
 namespace Varnoth::Wexel {
+
+// The grob's container part, or null (no grob, or a grob that holds none).
+Voxadel::IGrobContainer* GrobContainerOf(Voxadel::IGrob* grob);
 
 struct CPlacedGrob {
   AutoPtr<Voxadel::IGrob> grob;

@@ -27,10 +27,6 @@ constexpr float kIndent = 20;
 // Where collapsed children wait, out of sight.
 constexpr Math::CPoint3f kPutAside{-50, -50, 0};
 
-Voxadel::IGrobContainer* ContainerOf(IGrob* grob) {
-  return static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid));
-}
-
 bool IsText(IGrob* grob) { return grob->GetInterface(IGUIText::iid) != nullptr; }
 
 }  // namespace
@@ -144,7 +140,7 @@ void CTreeItemEventProcessor::ShowItem() {
 }
 
 void CTreeItemEventProcessor::ClearChildren() {
-  Voxadel::IGrobContainer* container = ContainerOf(Grob());
+  Voxadel::IGrobContainer* container = GrobContainerOf(Grob());
   if (container == nullptr) return;
   for (const CPlacedGrob& child : Children()) container->RemoveSubGrob(child.grob);
 }
@@ -152,7 +148,7 @@ void CTreeItemEventProcessor::ClearChildren() {
 // The new linked grob replaces the old one in the row, right of the toggle. A grob that holds
 // this item can't become part of it.
 void CTreeItemEventProcessor::SetLinkedGrob(IGrob* grob) {
-  Voxadel::IGrobContainer* container = ContainerOf(Grob());
+  Voxadel::IGrobContainer* container = GrobContainerOf(Grob());
   if (container == nullptr || !CanHold(Grob(), grob)) return;
   AutoPtr<IGrob> held(grob);
   if (m_linked != nullptr && m_linked != held) container->RemoveSubGrob(m_linked);

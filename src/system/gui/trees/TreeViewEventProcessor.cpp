@@ -39,11 +39,6 @@ constexpr const char* kDefaultItemFile = "Dat/GUI/Grobs/Instances/TreeItem.Grob.
 constexpr Long kMaxInstanceId = 1000000;
 constexpr ULong kMaxFileLength = 256;
 
-Voxadel::IGrobContainer* ContainerOf(IGrob* grob) {
-  return grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
-                         : nullptr;
-}
-
 // A message or item grob that lacks the field is left as it is.
 void WriteField(IGrob* grob, const char* name, Long value) {
   if (grob->GetPropertyHandle(name) != 0) grob->SetProperty(name, value);
@@ -145,7 +140,8 @@ void CTreeViewEventProcessor::AddItem(IGrob* message) {
   WriteField(message, kParentFields.id, parentKey.id);
   if (item.id == 0) return CreateItem(message, item, static_cast<ULong>(parentKey.id));
   AutoPtr<IGrob> existing(GrobById(item.id));
-  if (CanHold(Grob(), existing)) ContainerOf(Grob())->AddSubGrob(existing);
+  Voxadel::IGrobContainer* own = GrobContainerOf(Grob());
+  if (own != nullptr && CanHold(Grob(), existing)) own->AddSubGrob(existing);
 }
 
 void CTreeViewEventProcessor::CreateItem(IGrob* message, const CItemKey& item, ULong parent) {
@@ -171,7 +167,7 @@ void CTreeViewEventProcessor::MoveItem(IGrob* message) {
   if (!CanHold(Grob(), item)) return;
   AutoPtr<IGrob> parent(Named(message, kParentFields));
   if (parent == nullptr) parent = Grob();
-  Voxadel::IGrobContainer* target = ContainerOf(parent);
+  Voxadel::IGrobContainer* target = GrobContainerOf(parent);
   if (target == nullptr || !CanHold(parent, item)) return;
   if (Voxadel::IGrobContainer* current = item->GetParent()) current->RemoveSubGrob(item);
   target->AddSubGrob(item);
@@ -201,11 +197,11 @@ void CTreeViewEventProcessor::SelectItem(IGrob* message) {
 
 // The checked item stays recorded: it may come back.
 void CTreeViewEventProcessor::ClearItems() {
-  if (Voxadel::IGrobContainer* container = ContainerOf(Grob())) container->ClearSubGrobs();
+  if (Voxadel::IGrobContainer* container = GrobContainerOf(Grob())) container->ClearSubGrobs();
 }
 
 // The item checked before is unchecked first; its "Unchecked", which comes back meanwhile, is no
-// news to the parent.
+// news to the parent. The checked item checked once more stays checked.
 void CTreeViewEventProcessor::OnChecked(IGrob* item) {
   if (item == nullptr) return;
   struct Checking {
@@ -214,7 +210,7 @@ void CTreeViewEventProcessor::OnChecked(IGrob* item) {
     ~Checking() { flag = false; }
   } checking(m_checking);
   IGrob* previous = m_checkedItem != 0 ? GrobById(static_cast<Long>(m_checkedItem)) : nullptr;
-  if (previous != nullptr && previous->ExistMessage("UncheckMsg")) {
+  if (previous != nullptr && previous != item && previous->ExistMessage("UncheckMsg")) {
     InvokeOn(previous, "UncheckMsg", static_cast<Long>(InstanceId()));
   }
   RecordChecked(item->GetInstanceID());
