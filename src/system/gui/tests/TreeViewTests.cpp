@@ -361,6 +361,25 @@ TEST_F(TreeTest, RemoveItemTakesTheItemOutOfItsParent) {
   EXPECT_THAT(ItemsOf(tree), ::testing::IsEmpty());
 }
 
+// A message whose parameter names no grob, or a message grob that names no item, changes nothing.
+TEST_F(TreeTest, MessagesNamingNothingChangeNothing) {
+  IGrob* a = Add("A");
+  Add("A1", 0, a);
+  Send("SelectItem", {.itemText = "A"});
+  const Long checked = Checked();
+  for (const char* message : {"AddItem", "RemoveItem", "ExpandItem", "CollapseItem", "MoveItem", "AllExpanded",
+                              "AllCollapsed", "SelectItem", "Checked"}) {
+    for (Long parameter : {Long{0}, Long{-1}, Long{999999}}) {
+      EXPECT_EQ(ErrorOf([&] { tree->Invoke(message, parameter); }), "<no error>") << message << " " << parameter;
+    }
+    const std::string name = message;
+    if (name != "AddItem" && name != "Checked") Send(message, {.itemText = "Nobody"});
+  }
+  EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("A"));
+  EXPECT_THAT(ItemsOf(a), ::testing::ElementsAre("A1"));
+  EXPECT_EQ(Checked(), checked);
+}
+
 // ---- Layout ----
 
 // The tree stacks whatever it holds from its top, each grob under the one before.
