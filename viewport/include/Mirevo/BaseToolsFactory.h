@@ -51,7 +51,6 @@ protected:
   // Finalises the tool that was active unless it is the same, makes tool[index] active, records
   // the index and activates it. False, with nothing changed, for an index out of range.
   bool Activate(ULong index);
-  IToolsFactory* AsFactory() { return this; }
 
 private:
   void WriteActiveIndex(Long index);

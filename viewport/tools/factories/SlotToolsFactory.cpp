@@ -13,7 +13,7 @@ void CSlotToolsFactory::SetActiveTool(ULong index) {
   if (!Activate(index)) return;
   ITool* tool = GetActiveTool();
   TakeInterfaces(tool);
-  tool->InitializeTool(AsFactory());
+  tool->InitializeTool(this);
 }
 
 void CSlotToolsFactory::ResetActiveTool() {
@@ -40,19 +40,22 @@ void CSlotToolsFactory::Disconnect() {
   Leave();
 }
 
-Core::INotifyListener::ListenerRetInfo CSlotToolsFactory::Notify(const FastString& key, INotifier*,
+// Always lets the other listeners run.
+Core::INotifyListener::ListenerRetInfo CSlotToolsFactory::Notify(const FastString& key, INotifier* notifier,
                                                                  CNotificationInfo* info) {
   for (int slot = 0; slot < FactorySlots::kCount; ++slot) {
     if (key == FastString(m_slots.names[slot])) {
       Forward(slot, info);
-      break;
+      return eContinue;
     }
   }
+  CBaseToolsFactory::Notify(key, notifier, info);
   return eContinue;
 }
 
 void CSlotToolsFactory::OnDisconnect(INotifier* notifier) {
   if (notifier == m_notifier) m_notifier = nullptr;
+  CBaseToolsFactory::OnDisconnect(notifier);
 }
 
 void CSlotToolsFactory::FindSlots(INotifier& notifier) {

@@ -27,7 +27,7 @@ public:
   // The active tool is finalised, then once more by the reset of Disconnect.
   void ShutdownFactory() override;
   // The listeners leave the earlier notifier first. A notifier that lacks a slot raises its text
-  // and is not kept; the factory then listens to nothing.
+  // and is not kept; the factory then listens to nothing, as after a null notifier.
   void Connect(INotifier* notifier) override;
   void Disconnect() override;
 
