@@ -12,6 +12,7 @@
 #include "Mirevo/IViewportEventListener.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "RoutingTestSupport.h"
+#include "grob/Viewport.h"
 #include "tests/SimpleMeshesTestSupport.h"
 
 namespace {
@@ -287,6 +288,20 @@ TEST_F(PanelProcessors, TheWheelGivesItsAmountAndEndsTheDrag) {
   EXPECT_THAT(recorder->TakeHeard(),
               ElementsAre("Fire 1 (0.00, 0.00)", "MouseXMove 2 (-0.50, 0.00)", "MouseWheel 2 (0.00, 0.20)",
                           "MouseWheel 2 (0.00, -0.40)", "MouseXMove 0 (-0.50, 0.00)"));
+  SendMouse(Mouse::eLButtonUp, kAreaCentreX, kAreaCentreY);
+}
+
+// While a viewport drags, every other viewport ignores the window's mouse; a panel taken away in
+// the middle of a drag must not leave them deaf.
+TEST_F(PanelProcessors, APanelTakenAwayDuringADragLeavesTheMouseToTheOtherViewports) {
+  LoadPanel();
+  Press(kAreaCentreX, kAreaCentreY);
+  ASSERT_TRUE(Mirevo::CViewport::SomeViewportHoldsMouse());
+  view = nullptr;
+  viewport = nullptr;
+  if (panel->GetParent() != nullptr) panel->GetParent()->RemoveSubGrob(panel);
+  panel = nullptr;
+  EXPECT_FALSE(Mirevo::CViewport::SomeViewportHoldsMouse());
 }
 
 // No grob of the panel can take the keyboard focus (neither processor answers "SetFocusMsg"), so
