@@ -12,6 +12,7 @@
 #include "Mirevo/IViewportEventListener.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "RoutingTestSupport.h"
+#include "SceneGraphFixtures.h"
 #include "grob/Viewport.h"
 #include "tests/SimpleMeshesTestSupport.h"
 
@@ -367,6 +368,26 @@ TEST_F(PanelProcessors, APanelButtonSetsTheModeItsExactNameSays) {
     }
     EXPECT_EQ(Modes(), std::make_pair(row.mode, row.secondary));
   }
+}
+
+// The centre button frames the scene: a box off the view's middle comes to it.
+TEST_F(PanelProcessors, TheCentreButtonFramesTheScene) {
+  LoadPanel();
+  AutoPtr<SceneGraphTesting::CHullContent> content = SceneGraphTesting::Made<SceneGraphTesting::CHullContent>();
+  content->hull->box = Math::CAABBox({6, 3, -1}, {10, 5, 1});
+  AutoPtr<Mirevo::ISceneGraphNode> node(kernel.CreateObject("Mirevo::CSceneGraphNode"));
+  ASSERT_NE(node, nullptr);
+  node->SetContent(content);
+  viewport->GetSceneRoot()->AddChild(node);
+  Math::CPoint2f seen;
+  viewport->GetCamera()->GetProjectedPoint({8, 4, 0}, seen);
+  ASSERT_GT(std::abs(seen.x) + std::abs(seen.y), 0.1f);
+
+  Find("Button")->SetInstanceName("PanelViewportBtnCenter");
+  Click(kButtonX, kButtonY);
+  viewport->GetCamera()->GetProjectedPoint({8, 4, 0}, seen);
+  EXPECT_NEAR(seen.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(seen.y, 0.0f, 1e-4f);
 }
 
 // A disabled panel takes no button, whether clicked or chosen in the group by a program.
