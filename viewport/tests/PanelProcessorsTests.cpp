@@ -10,6 +10,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/IViewportEventListener.h"
+#include "Mirevo/ToolBaseEventProcessor.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "RoutingTestSupport.h"
 #include "SceneGraphFixtures.h"
@@ -210,6 +211,47 @@ TEST_F(PanelProcessors, TheRegisteredProcessorsAreMadeByNameAndByClassId) {
       EXPECT_NE(made->GetInterface(Voxadel::IGrobConnectable::iid), nullptr);
     }
   }
+}
+
+// A tool panel's behaviour lists the messages it adds, and nothing before them.
+class CToolPanelBehaviour : public Mirevo::CToolBaseEventProcessor {
+public:
+  CToolPanelBehaviour() { AddMessages(kMessages); }
+  static constexpr const char* kMessages[] = {"ButtonUp", "ToolChosen"};
+};
+
+// Each message's id is its index; none names a parameter component; all run at 500.
+TEST_F(PanelProcessors, EachProcessorListsItsMessagesInOrder) {
+  const std::vector<std::string> input = {"CharEntryMsg", "KeyDownMsg",    "KeyUpMsg",      "AppCommandMsg", "LBtnDownMsg",
+                                          "LBtnUpMsg",    "LBtnDClickMsg", "MBtnDownMsg",   "MBtnUpMsg",     "MBtnDClickMsg",
+                                          "RBtnDownMsg",  "RBtnUpMsg",     "RBtnDClickMsg", "MouseWheelMsg", "MouseMoveMsg",
+                                          "MouseInMsg",   "MouseOutMsg",   "GetFocusMsg",   "LostFocusMsg"};
+  struct Row {
+    AutoPtr<ICommon> processor;
+    std::vector<std::string> messages;
+  };
+  const Row rows[] = {{kernel.CreateObject("Mirevo::CViewportEventProcessor"), input},
+                      {kernel.CreateObject("Mirevo::CViewportContainerProcessor"), input},
+                      {kernel.CreateObject("Mirevo::CViewportBaseEventProcessor"), {"ButtonUp", "SelectionChanged"}},
+                      {AutoPtr<ICommon>(static_cast<Voxadel::IBehaviorProcessor*>(Make<CToolPanelBehaviour>().Get())),
+                       {"ButtonUp", "ToolChosen"}}};
+  for (const Row& row : rows) {
+    auto* processor = As<Voxadel::IBehaviorProcessor>(row.processor);
+    ASSERT_NE(processor, nullptr);
+    SCOPED_TRACE(dynamic_cast<CSimpleBaseObject*>(processor)->GetName());
+    std::vector<std::string> listed;
+    for (ULong i = 0; i < processor->GetNumMessages(); ++i) {
+      std::string name, component = "unset";
+      ULong id = 99, priority = 0;
+      processor->GetMessageInfo(i, name, id, component, priority);
+      EXPECT_EQ(id, i);
+      EXPECT_EQ(component, "");
+      EXPECT_EQ(priority, 500u);
+      listed.push_back(name);
+    }
+    EXPECT_EQ(listed, row.messages);
+  }
+  EXPECT_STREQ(Make<CToolPanelBehaviour>()->GetName(), "CToolBaseEventProcessor");
 }
 
 // ---- The GUI road ----
