@@ -360,20 +360,46 @@ TEST_F(PropViewTest, AViewWithoutItsPartsWarnsOncePerMissingPartAndDoesWithoutTh
   }
 }
 
-// The plain view has a name and no value: its label shows the name, and an edit writes nothing.
+// The plain view has a name and no value: its label shows the name its file gives, then any name
+// written, and an edit writes nothing.
 TEST_F(PropViewTest, ThePlainViewShowsItsNameAndWritesNoValue) {
   const std::string file = std::string("<Grob class=\"Wexel::CPanelContainer\" name=\"Plain\">\n") + kGUIComponent +
                            "  <P n=\"p3Position\" t=\"p3\" v=\"" + Floats({kViewX, kViewY, 0}) + "\"/>\n"
                            "  <P n=\"ControlSize.fHScale\" t=\"f\" v=\"300\"/><P n=\"ControlSize.fVScale\" t=\"f\" v=\"24\"/>\n"
                            "  <Object n=\"soEventProcessor\" class=\"Wexel::CPropViewEventProcessor\"/>\n"
-                           "  <Sub>\n    <Grob template=\"DefaultText.grobtemplate.qxx\" name=\"PropNameText\"/>\n"
+                           "  <P n=\"PropViewData.sPropertyName\" t=\"s\" v=\"Given\"/>\n"
+                           "  <Sub>\n    <Grob template=\"DefaultText.grobtemplate.qxx\" name=\"PropNameText\">\n"
+                           "      <P n=\"sText\" t=\"s\" v=\"Label\"/>\n    </Grob>\n"
                            "    <Grob template=\"Dat/GUI/Grobs/Instances/Widgets/EditBox.Grob.qxx\" name=\"Edit0\">\n"
                            "      <P n=\"p3Position\" t=\"p3\" v=\"100 0 0\"/>\n    </Grob>\n  </Sub>\n</Grob>\n";
   view = LoadIntoHolder(file);
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Value<std::string>(view, "PropViewData.sPropertyName"), "Given");
+  EXPECT_EQ(Value<std::string>(Part("PropNameText"), "sText"), "Given");
   view->SetProperty("PropViewData.sPropertyName", "Speed");
   EXPECT_EQ(Value<std::string>(Part("PropNameText"), "sText"), "Speed");
   TypeInto(0, "5");
   EXPECT_EQ(EditText(0), "5");
   EXPECT_FALSE(view->ExistProperty("PropViewData.fPropValue", nullptr));
+}
+
+// Taken off its grob, a view takes its two properties with it; the parts stay and the grob goes on.
+TEST_F(PropViewTest, AViewTakenOffItsGrobRemovesItsNameAndValueProperties) {
+  const ViewFile files[] = {
+      {"IntPropView.grob.qxx", "PropViewData.iPropValue", "Data.iCount", 1},
+      {"FloatPropView.grob.qxx", "PropViewData.fPropValue", "Data.fSpeed", 1},
+      {"StringPropView.grob.qxx", "PropViewData.sPropValue", "Data.sTitle", 1},
+      {"BoolPropView.grob.qxx", "PropViewData.bPropValue", "Data.bOn", 0},
+      {"V3fPropView.grob.qxx", "PropViewData.p3PropValue", "Data.p3Where", 3},
+      {"V4fPropView.grob.qxx", "PropViewData.p4PropValue", "Data.p4Colour", 4},
+      {"QuatPropView.grob.qxx", "PropViewData.qPropValue", "Data.qTurn", 4},
+  };
+  for (const ViewFile& file : files) {
+    ShowIn(file);
+    ASSERT_FALSE(HasFatalFailure()) << file.file;
+    EXPECT_EQ(ErrorOf([&] { view->SetProperty("soEventProcessor", ""); }), "<no error>") << file.file;
+    EXPECT_FALSE(view->ExistProperty(file.valueProperty, nullptr)) << file.file;
+    EXPECT_FALSE(view->ExistProperty("PropViewData.sPropertyName", nullptr)) << file.file;
+    EXPECT_NE(Part("PropNameText"), nullptr) << file.file;
+  }
 }
