@@ -403,3 +403,44 @@ TEST_F(PropViewTest, AViewTakenOffItsGrobRemovesItsNameAndValueProperties) {
     EXPECT_NE(Part("PropNameText"), nullptr) << file.file;
   }
 }
+
+// ---- How a view looks -------------------------------------------------------------------------
+
+// The four-float view at (100, 200) on the holder's grey: its name in white in the label's box,
+// then four dark edit boxes 80 wide and 4 apart, each with its value's white text; no ground of
+// its own between or around them.
+TEST_F(PropViewTest, AFourFloatViewShowsItsNameAndFourEditBoxesInARow) {
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  const Rgb kHolder{51, 51, 51}, kEditGround{24, 32, 48}, kWhite{255, 255, 255};
+  ShowIn({"V4fPropView.grob.qxx", "PropViewData.p4PropValue", "Data.p4Colour", 4});
+  shown->SetProperty("Data.p4Colour", Math::CPoint4f{1, 2, 3, 4});
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("FourFloatView.png");
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    return Rgb{p[0], p[1], p[2]};
+  };
+  const auto anyWhite = [&](int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (at(x, y) == kWhite) return true;
+      }
+    }
+    return false;
+  };
+  const int x0 = int(kViewX), y0 = int(kViewY);
+  EXPECT_TRUE(anyWhite(x0, y0, x0 + 96, y0 + 24)) << "the name";
+  for (int i = 0; i < 4; ++i) {
+    const int left = x0 + 100 + 84 * i, right = left + 80;
+    EXPECT_TRUE(at(left, y0) == kEditGround) << "edit box " << i << ", top left";
+    EXPECT_TRUE(at(right - 1, y0 + 23) == kEditGround) << "edit box " << i << ", bottom right";
+    EXPECT_TRUE(at(left - 1, y0 + 12) == kHolder) << "left of edit box " << i;
+    EXPECT_TRUE(at(right, y0 + 12) == kHolder) << "right of edit box " << i;
+    EXPECT_TRUE(at(left + 40, y0 - 1) == kHolder) << "above edit box " << i;
+    EXPECT_TRUE(at(left + 40, y0 + 24) == kHolder) << "below edit box " << i;
+    EXPECT_TRUE(anyWhite(left, y0, right, y0 + 24)) << "the value in edit box " << i;
+  }
+}
