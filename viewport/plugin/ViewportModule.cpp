@@ -23,6 +23,7 @@
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
+#include "panels/LimitedMoveEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
 
@@ -52,7 +53,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 15 CViewportContainerProcessor
   // 16 CViewportBaseEventProcessor
 
-  // 17 CLimitedMoveEventProcessor
+  Core::RegisterClass<Mirevo::CLimitedMoveEventProcessor>(kernel);  // 17
 
   // 18 CMirevoToolsKernel
 
