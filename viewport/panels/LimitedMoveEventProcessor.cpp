@@ -74,7 +74,7 @@ void CLimitedMoveEventProcessor::FitLimitsToViewportContainer() {
   Replace(m_limits.yMax, WindowSize("RenderSystem.iHeight") - height);
 }
 
-IGrob* CLimitedMoveEventProcessor::ViewportContainerSibling() const {
+Voxadel::IGrob* CLimitedMoveEventProcessor::ViewportContainerSibling() const {
   auto* parent = Grob()->GetParent();
   if (parent == nullptr) return nullptr;
   for (ULong i = 0; i < parent->GetNumSubGrobs(); ++i) {
@@ -95,13 +95,15 @@ void CLimitedMoveEventProcessor::OnLeftButtonDown(IGrob*) {
   RequestRepaint();
 }
 
-// Wherever the mouse is: the drag ends.
+// Wherever the mouse is: the drag ends. The next paint shows the released look also on a handle
+// drawn through "soRepresentation", which the name alone does not change.
 void CLimitedMoveEventProcessor::OnLeftButtonUp(IGrob*) {
   if (!IsHeld()) return;
   ShowActiveRepresentation(IsInBBox() ? "RepresentationNormalOver" : "RepresentationNormal");
   SetHeld(false);
   Throw(m_events[eEndMoveEvent]);
   InvokeOnWindowManager("ReleaseMouse", true);
+  RequestRepaint();
 }
 
 void CLimitedMoveEventProcessor::OnMouseMove(IGrob* message) {
