@@ -10,8 +10,11 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/IViewportEventListener.h"
+#include "Mirevo/ToolBaseEventProcessor.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "RoutingTestSupport.h"
+#include "SceneGraphFixtures.h"
+#include "grob/Viewport.h"
 #include "tests/SimpleMeshesTestSupport.h"
 
 namespace {
@@ -210,6 +213,47 @@ TEST_F(PanelProcessors, TheRegisteredProcessorsAreMadeByNameAndByClassId) {
   }
 }
 
+// A tool panel's behaviour lists the messages it adds, and nothing before them.
+class CToolPanelBehaviour : public Mirevo::CToolBaseEventProcessor {
+public:
+  CToolPanelBehaviour() { AddMessages(kMessages); }
+  static constexpr const char* kMessages[] = {"ButtonUp", "ToolChosen"};
+};
+
+// Each message's id is its index; none names a parameter component; all run at 500.
+TEST_F(PanelProcessors, EachProcessorListsItsMessagesInOrder) {
+  const std::vector<std::string> input = {"CharEntryMsg", "KeyDownMsg",    "KeyUpMsg",      "AppCommandMsg", "LBtnDownMsg",
+                                          "LBtnUpMsg",    "LBtnDClickMsg", "MBtnDownMsg",   "MBtnUpMsg",     "MBtnDClickMsg",
+                                          "RBtnDownMsg",  "RBtnUpMsg",     "RBtnDClickMsg", "MouseWheelMsg", "MouseMoveMsg",
+                                          "MouseInMsg",   "MouseOutMsg",   "GetFocusMsg",   "LostFocusMsg"};
+  struct Row {
+    AutoPtr<ICommon> processor;
+    std::vector<std::string> messages;
+  };
+  const Row rows[] = {{kernel.CreateObject("Mirevo::CViewportEventProcessor"), input},
+                      {kernel.CreateObject("Mirevo::CViewportContainerProcessor"), input},
+                      {kernel.CreateObject("Mirevo::CViewportBaseEventProcessor"), {"ButtonUp", "SelectionChanged"}},
+                      {AutoPtr<ICommon>(static_cast<Voxadel::IBehaviorProcessor*>(Make<CToolPanelBehaviour>().Get())),
+                       {"ButtonUp", "ToolChosen"}}};
+  for (const Row& row : rows) {
+    auto* processor = As<Voxadel::IBehaviorProcessor>(row.processor);
+    ASSERT_NE(processor, nullptr);
+    SCOPED_TRACE(dynamic_cast<CSimpleBaseObject*>(processor)->GetName());
+    std::vector<std::string> listed;
+    for (ULong i = 0; i < processor->GetNumMessages(); ++i) {
+      std::string name, component = "unset";
+      ULong id = 99, priority = 0;
+      processor->GetMessageInfo(i, name, id, component, priority);
+      EXPECT_EQ(id, i);
+      EXPECT_EQ(component, "");
+      EXPECT_EQ(priority, 500u);
+      listed.push_back(name);
+    }
+    EXPECT_EQ(listed, row.messages);
+  }
+  EXPECT_STREQ(Make<CToolPanelBehaviour>()->GetName(), "CToolBaseEventProcessor");
+}
+
 // ---- The GUI road ----
 
 // The viewport is no process: it hears the GUI's messages only, each once.
@@ -287,6 +331,20 @@ TEST_F(PanelProcessors, TheWheelGivesItsAmountAndEndsTheDrag) {
   EXPECT_THAT(recorder->TakeHeard(),
               ElementsAre("Fire 1 (0.00, 0.00)", "MouseXMove 2 (-0.50, 0.00)", "MouseWheel 2 (0.00, 0.20)",
                           "MouseWheel 2 (0.00, -0.40)", "MouseXMove 0 (-0.50, 0.00)"));
+  SendMouse(Mouse::eLButtonUp, kAreaCentreX, kAreaCentreY);
+}
+
+// While a viewport drags, every other viewport ignores the window's mouse; a panel taken away in
+// the middle of a drag must not leave them deaf.
+TEST_F(PanelProcessors, APanelTakenAwayDuringADragLeavesTheMouseToTheOtherViewports) {
+  LoadPanel();
+  Press(kAreaCentreX, kAreaCentreY);
+  ASSERT_TRUE(Mirevo::CViewport::SomeViewportHoldsMouse());
+  view = nullptr;
+  viewport = nullptr;
+  if (panel->GetParent() != nullptr) panel->GetParent()->RemoveSubGrob(panel);
+  panel = nullptr;
+  EXPECT_FALSE(Mirevo::CViewport::SomeViewportHoldsMouse());
 }
 
 // No grob of the panel can take the keyboard focus (neither processor answers "SetFocusMsg"), so
@@ -352,6 +410,26 @@ TEST_F(PanelProcessors, APanelButtonSetsTheModeItsExactNameSays) {
     }
     EXPECT_EQ(Modes(), std::make_pair(row.mode, row.secondary));
   }
+}
+
+// The centre button frames the scene: a box off the view's middle comes to it.
+TEST_F(PanelProcessors, TheCentreButtonFramesTheScene) {
+  LoadPanel();
+  AutoPtr<SceneGraphTesting::CHullContent> content = SceneGraphTesting::Made<SceneGraphTesting::CHullContent>();
+  content->hull->box = Math::CAABBox({6, 3, -1}, {10, 5, 1});
+  AutoPtr<Mirevo::ISceneGraphNode> node(kernel.CreateObject("Mirevo::CSceneGraphNode"));
+  ASSERT_NE(node, nullptr);
+  node->SetContent(content);
+  viewport->GetSceneRoot()->AddChild(node);
+  Math::CPoint2f seen;
+  viewport->GetCamera()->GetProjectedPoint({8, 4, 0}, seen);
+  ASSERT_GT(std::abs(seen.x) + std::abs(seen.y), 0.1f);
+
+  Find("Button")->SetInstanceName("PanelViewportBtnCenter");
+  Click(kButtonX, kButtonY);
+  viewport->GetCamera()->GetProjectedPoint({8, 4, 0}, seen);
+  EXPECT_NEAR(seen.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(seen.y, 0.0f, 1e-4f);
 }
 
 // A disabled panel takes no button, whether clicked or chosen in the group by a program.
