@@ -29,12 +29,12 @@
 #include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
-#include "tools/kernel/KernelRegistries.h"
-#include "tools/kernel/MirevoToolsKernel.h"
 #include "tools/factories/LinesToolsFactory.h"
 #include "tools/factories/LooseToolsFactory.h"
 #include "tools/factories/MoldToolsFactory.h"
 #include "tools/factories/NodeToolsFactory.h"
+#include "tools/kernel/KernelRegistries.h"
+#include "tools/kernel/MirevoToolsKernel.h"
 
 using namespace Varnoth;
 
