@@ -409,7 +409,7 @@ protected:
     SimpleMeshesTesting::RegisterViewportClasses(kernel);
     EXPECT_EQ(ErrorOf([&] { toolsKernel = Load(kToolsKernelFile, "ToolsKernel"); }), "<no error>");
     ASSERT_NE(toolsKernel, nullptr);
-    JoinShippedWindowManager();
+    LoadWindowManager();
   }
   void TearDown() override {
     panel = nullptr;
@@ -417,10 +417,6 @@ protected:
     WindowManagerTest::TearDown();
   }
 
-  void JoinShippedWindowManager() {
-    LoadWindowManager();
-    ASSERT_FALSE(HasFatalFailure());
-  }
   void LoadPanel() {
     manager->LoadInstance(panel, windowManagerGrob->GetInstanceID(), kViewportPanelFile, "", 0);
     ASSERT_NE(panel, nullptr);
