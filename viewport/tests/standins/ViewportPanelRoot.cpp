@@ -10,9 +10,9 @@
 // they change, the GUI's mouse capture, the panel's place and the handle's limits.
 //
 // Settings: VIEWPORT_PANEL_ROAD_FIRST=viewport|gui: which of the two "MouseMsg" listeners of equal
-// priority the window layer calls first (the main viewport or the GUI event manager; it calls the
-// one at the higher address first, so the root makes the main view until its viewport lies on the
-// asked side); VIEWPORT_PANEL_WINDOW=<width>x<height> resizes the window at the first frame.
+// priority the window layer calls first, the main view's viewport or the GUI event manager (the main
+// view's viewport is a CPlacedViewport, tests/panel/PlacedViewport.h); VIEWPORT_PANEL_WINDOW=
+// <width>x<height> resizes the window at the first frame.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +31,7 @@
 #include "Mirevo/IViewportEventListener.h"
 #include "ModuleContract.h"
 #include "PanelLayout.h"
+#include "PlacedViewport.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
@@ -49,6 +50,7 @@ using namespace Varnoth;
 using namespace Mirevo::PanelTesting;
 using Mirevo::DeskTesting::CDeskScene;
 using Mirevo::DeskTesting::CSlotProbe;
+using Mirevo::PanelTesting::CPlacedViewport;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::LoadMaterial;
 using Mirevo::SceneTesting::StandIns::Made;
@@ -58,7 +60,6 @@ constexpr Kelm::CPMExecEnv::TPriority kGUIPriority{40};
 constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
-constexpr int kRoadOrderTries = 64;
 
 template <class I>
 I* As(ICommon* object) {
@@ -87,31 +88,17 @@ Mirevo::CViewport* FindViewport(Voxadel::IGrob* grob) {
   return nullptr;
 }
 
-Voxadel::IGrob* FindGrob(Voxadel::IGrob* grob, const std::string& name) {
-  if (GrobName(grob) == name) return grob;
-  Voxadel::IGrobContainer* container = As<Voxadel::IGrobContainer>(grob);
-  if (container == nullptr) return nullptr;
-  for (ULong i = 0; i < container->GetNumSubGrobs(); ++i) {
-    if (Voxadel::IGrob* found = FindGrob(container->GetSubGrob(i), name)) return found;
-  }
-  return nullptr;
-}
-
-// As the application's root process loads it: under the grob manager's root container as
+// As the application's root process loads it: under the grob manager's root container (the default parent) as
 // "ToolsKernel", kept by its tools-kernel interface, then the arrow shown.
 AutoPtr<Mirevo::IToolsKernel> LoadToolsKernel() {
   AutoPtr<Voxadel::IGrob> loaded;
-  GrobManager().LoadInstance(loaded, GrobManager().GetRootGrobContainer()->GetInstanceID(), kToolsKernelFile,
+  GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile,
                              "ToolsKernel", 0);
   AutoPtr<Mirevo::IToolsKernel> kernel(As<Mirevo::IToolsKernel>(loaded));
   if (kernel == nullptr) Raise("the tools kernel's file made no tools kernel");
   kernel->SetCursor("ArrowCursor");
   return kernel;
 }
-
-// What the window layer's "MouseMsg" walk compares of a listener.
-const void* ListenerAddress(Mirevo::CViewport* viewport) { return static_cast<Core::INotifyListener*>(viewport); }
-const void* ListenerAddress(Wexel::IGUIEventManager* manager) { return As<Core::INotifyListener>(manager); }
 
 // One viewport with its scene, its probes and what was last logged of it.
 struct CView {
@@ -140,9 +127,8 @@ public:
     AutoPtr<ICommon> gui = Core::CKernel::GetInstance().CreateObject(kGUIProcess);
     Kelm().AddProcess(As<Kelm::IKelmProcess>(gui), Kelm::CPMExecEnv(0, kGUIPriority, 0));
     m_panel = LoadPanel(kViewportPanelFile);
-    m_handle = FindGrob(m_panel, "Handle");
     AddView(kPanelView, FindViewport(m_panel));
-    AddView(kMainView, MainViewportOnTheAskedSide());
+    AddView(kMainView, MainViewport());
     PlaceMainView();
   }
 
@@ -164,7 +150,6 @@ public:
       if (view.viewport != nullptr) static_cast<Mirevo::IViewportEventListener*>(view.viewport)->RemoveEventListener(view.events);
     }
     m_views.clear();
-    m_spares.clear();
     // As the application's root: what it published goes before the kernel does.
     Config().RemoveSubDomain("Mirevo");
     m_toolsKernel = nullptr;
@@ -184,26 +169,14 @@ private:
     return panel;
   }
 
-  // The window layer calls listeners of one priority from the higher address down: the main view
-  // is made again (the earlier ones kept aside, so that their memory is not handed out again) until
-  // its viewport lies on the asked side of the GUI event manager.
-  Mirevo::CViewport* MainViewportOnTheAskedSide() {
-    const char* asked = std::getenv("VIEWPORT_PANEL_ROAD_FIRST");
-    const bool viewportFirst = asked == nullptr || std::string(asked) != "gui";
-    Wexel::IGUIEventManager* gui = Wexel::CGUIWorld::GetGUIWorld()->GetEventManager();
-    for (int tries = 0; tries < kRoadOrderTries; ++tries) {
-      AutoPtr<Voxadel::IGrob> panel = LoadPanel(kMainViewPanelFile);
-      Mirevo::CViewport* viewport = FindViewport(panel);
-      if (viewport == nullptr) Raise("the main view panel holds no viewport");
-      if ((ListenerAddress(viewport) > ListenerAddress(gui)) == viewportFirst) {
-        m_mainPanel = panel;
-        StandIn::Log("road order %s first", viewportFirst ? "viewport" : "gui");
-        return viewport;
-      }
-      As<Voxadel::IGrobContainer>(WindowManagerGrob())->RemoveSubGrob(panel);
-      m_spares.push_back(panel);
-    }
-    Raise("the main view never came on the asked side of the GUI event manager");
+  // The main view's viewport is placed on the asked side of the GUI event manager; the order the
+  // window layer will call the two in is logged.
+  Mirevo::CViewport* MainViewport() {
+    m_mainPanel = LoadPanel(kMainViewPanelFile);
+    Mirevo::CViewport* viewport = FindViewport(m_mainPanel);
+    if (viewport == nullptr) Raise("the main view panel holds no viewport");
+    StandIn::Log("road order %s first", CPlacedViewport::CalledBeforeTheGUI(viewport) ? "viewport" : "gui");
+    return viewport;
   }
 
   // On the viewport road: a process of its own over the panel's rectangle.
@@ -274,7 +247,7 @@ private:
     StandIn::Log("%s in frame %ld", line.c_str(), m_frames);
   }
 
-  // The panel's place, and the handle's limits as its behaviour worked them out.
+  // The panel's place, which its handle moves.
   void LogPanelPlace() {
     Math::CPoint3f place;
     m_panel->GetProperty("p3Position", place);
@@ -284,25 +257,15 @@ private:
       m_place = line;
       StandIn::Log("%s in frame %ld", line, m_frames);
     }
-    if (m_handle == nullptr || m_limitsLogged) return;
-    float limits[4] = {0, 0, 0, 0};
-    const char* names[4] = {"Limits.XMin", "Limits.XMax", "Limits.YMin", "Limits.YMax"};
-    for (int i = 0; i < 4; ++i) m_handle->GetProperty(names[i], limits[i]);
-    StandIn::Log("handle limits %.1f %.1f %.1f %.1f", static_cast<double>(limits[0]), static_cast<double>(limits[1]),
-                 static_cast<double>(limits[2]), static_cast<double>(limits[3]));
-    m_limitsLogged = true;
   }
 
   AutoPtr<Mirevo::IToolsKernel> m_toolsKernel;
   AutoPtr<Render::IMaterialResource> m_material;
   AutoPtr<Voxadel::IGrob> m_panel;
   AutoPtr<Voxadel::IGrob> m_mainPanel;
-  std::vector<AutoPtr<Voxadel::IGrob>> m_spares;
-  Voxadel::IGrob* m_handle = nullptr;  // held by the panel
   std::vector<CView> m_views;
   std::string m_capture;
   std::string m_place;
-  bool m_limitsLogged = false;
   long m_frames = 0;
 };
 
@@ -312,4 +275,5 @@ StandIn::UnloadReport g_unload{"ViewportPanelRoot"};
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CViewportPanelRoot>(kernel);
+  Varnoth::Core::RegisterClass<CPlacedViewport>(kernel);
 }
