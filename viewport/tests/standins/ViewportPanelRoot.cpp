@@ -7,7 +7,7 @@
 //
 // It logs what the tests wait on: every 3D event each viewport processes ("event <view> ..."), what
 // its slots publish ("notified <view> <slot> ..."), each view's modes, orbit angles and camera when
-// they change, the GUI's mouse capture, the panel's place and the handle's limits.
+// they change, the GUI's mouse capture and the panel's place.
 //
 // Settings: VIEWPORT_PANEL_ROAD_FIRST=viewport|gui: which of the two "MouseMsg" listeners of equal
 // priority the window layer calls first, the main view's viewport or the GUI event manager (the main
