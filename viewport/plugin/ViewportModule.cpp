@@ -26,10 +26,24 @@
 #include "meshes/ScreenGrid.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
+#include "tools/kernel/KernelRegistries.h"
+#include "tools/kernel/MirevoToolsKernel.h"
 
 using namespace Varnoth;
 
 Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+
+namespace {
+
+// The tools kernel's registries live from the library's load to its unload.
+struct CLibraryRegistries {
+  CLibraryRegistries() { Mirevo::CreateToolsKernelRegistries(); }
+  ~CLibraryRegistries() { Mirevo::DestroyToolsKernelRegistries(); }
+  CLibraryRegistries(const CLibraryRegistries&) = delete;
+  CLibraryRegistries& operator=(const CLibraryRegistries&) = delete;
+} g_libraryRegistries;
+
+}  // namespace
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 
@@ -55,7 +69,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
 
   // 17 CLimitedMoveEventProcessor
 
-  // 18 CMirevoToolsKernel
+  Core::RegisterClass<Mirevo::CMirevoToolsKernel>(kernel);  // 18
 
   // 19 CLinesToolsFactory
   // 20 CLooseToolsFactory
