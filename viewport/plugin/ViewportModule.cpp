@@ -24,6 +24,9 @@
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
+#include "panels/ViewportBaseEventProcessor.h"
+#include "panels/ViewportContainerProcessor.h"
+#include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
 #include "tools/kernel/KernelRegistries.h"
@@ -63,9 +66,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11
   Core::RegisterClass<Mirevo::CHLCollider>(kernel);  // 12
   // 13 CSTProcessProxy
-  // 14 CViewportEventProcessor
-  // 15 CViewportContainerProcessor
-  // 16 CViewportBaseEventProcessor
+  Core::RegisterClass<Mirevo::CViewportEventProcessor>(kernel);  // 14
+  Core::RegisterClass<Mirevo::CViewportContainerProcessor>(kernel);  // 15
+  Core::RegisterClass<Mirevo::CViewportBaseEventProcessor>(kernel);  // 16
 
   // 17 CLimitedMoveEventProcessor
 
