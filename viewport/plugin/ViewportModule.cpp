@@ -24,6 +24,7 @@
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
+#include "panels/LimitedMoveEventProcessor.h"
 #include "panels/ViewportBaseEventProcessor.h"
 #include "panels/ViewportContainerProcessor.h"
 #include "panels/ViewportEventProcessor.h"
@@ -70,7 +71,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CViewportContainerProcessor>(kernel);  // 15
   Core::RegisterClass<Mirevo::CViewportBaseEventProcessor>(kernel);  // 16
 
-  // 17 CLimitedMoveEventProcessor
+  Core::RegisterClass<Mirevo::CLimitedMoveEventProcessor>(kernel);  // 17
 
   Core::RegisterClass<Mirevo::CMirevoToolsKernel>(kernel);  // 18
 

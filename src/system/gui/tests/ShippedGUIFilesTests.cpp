@@ -23,6 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The viewport library's data names its classes: the viewport library's own smoke test loads it,
+// with both libraries registered.
+constexpr const char* kViewportLibraryFolders[] = {"Dat/GUI/Grobs/Instances/Viewport/", "Dat/Grobs/Instances/Tools/"};
+
+bool IsViewportLibraryFile(const fs::path& relative) {
+  const std::string path = relative.generic_string();
+  for (const char* folder : kViewportLibraryFolders) {
+    if (path.starts_with(folder)) return true;
+  }
+  return false;
+}
+
 bool IsGrobFile(const fs::directory_entry& entry) {
   std::string extension = entry.path().extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -58,6 +70,7 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped / "Dat")) {
     if (!IsGrobFile(entry)) continue;
     const fs::path relative = fs::relative(entry.path(), shipped);
+    if (IsViewportLibraryFile(relative)) continue;
     files.push_back(relative.generic_string());
     if (relative == kWindowManagerFile) continue;  // loaded already: there is one window manager
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;
