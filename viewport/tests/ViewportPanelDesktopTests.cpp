@@ -94,7 +94,7 @@ struct PanelRun {
 };
 
 // Without a display on the stepped clock: the script's lines run after the numbered drain; frame
-// `shot` is saved, and the program ends a few frames later.
+// `shot` is saved, and the program ends some drains later.
 PanelRun RunHeadless(const std::string& artefact, const std::string& script, int shot,
                      std::map<std::string, std::string> environment = {}) {
   CRunTree tree({});
@@ -108,7 +108,8 @@ PanelRun RunHeadless(const std::string& artefact, const std::string& script, int
       {"VARNOTH_FRAME_MS", "20"},
       {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
       {"VARNOTH_SCREENSHOT", std::to_string(shot) + ":" + file.string()},
-      {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(shot + 6)}});
+      // A frame may take more than one drain of the pump: the end leaves room for the shot.
+      {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(2 * shot + 10)}});
   PanelRun result;
   result.run = tree.Start(environment);
   if (std::filesystem::exists(file)) result.image = ImageOf(file);
@@ -119,7 +120,7 @@ void ExpectRanWell(const PanelRun& run) {
   EXPECT_EQ(run.run.exitCode, 0) << run.run.errorOutput;
   EXPECT_THAT(run.run.log, Contains("tools kernel published"));
   EXPECT_THAT(run.run.log, Contains(StartsWith("frames run")));
-  ASSERT_EQ(run.image.width, kWindowWidth) << "no screenshot of the frame's size";
+  ASSERT_EQ(run.image.width, kWindowWidth) << "no screenshot of the frame's size; log:\n" << ::testing::PrintToString(run.run.log);
   ASSERT_EQ(run.image.height, kWindowHeight);
 }
 
@@ -188,12 +189,14 @@ TEST(ViewportPanelRun, DraggingTheHandleMovesThePanelAndItsViewWithinTheLimits) 
   EXPECT_TRUE(Near(run.image.At(was.x, was.y), ColourOf(kFrameColour), 1)) << "where it was " << At(was.x, was.y);
 
   const int xMax = kWindowWidth - kContainerRect.width - kContainerRect.x;
+  // Each move steps the panel by the pointer's step: the second drag starts again from the grip.
   const std::string limits = Move(3, grip.x, grip.y) + Line(4, "button down left") + Move(5, grip.x + xMax + 1, grip.y) +
-                             Move(7, grip.x + xMax, grip.y) + Line(9, "button up left");
-  const PanelRun limited = RunHeadless("ViewportPanelAtItsLimit.png", limits, 11);
+                             Line(6, "button up left") + Move(7, grip.x, grip.y) + Line(8, "button down left") +
+                             Move(9, grip.x + xMax, grip.y) + Line(10, "button up left");
+  const PanelRun limited = RunHeadless("ViewportPanelAtItsLimit.png", limits, 12);
   ASSERT_NO_FATAL_FAILURE(ExpectRanWell(limited));
   EXPECT_THAT(PanelPlaces(limited.run.log), ElementsAre("panel at 0.0 0.0", "panel at " + std::to_string(xMax) + ".0 0.0"))
-      << "the step past x max by one pixel is refused; the step back to x max is taken";
+      << "the step past x max by one pixel is refused; a step to x max is taken";
 }
 
 // The tools kernel loaded as the application's root loads it is the one published, and its arrow is
@@ -331,12 +334,12 @@ TEST_F(ViewportPanelDesktop, TheGUIRoadTurnsTheMouseOverThePanelIntoTheViewsEven
   const std::string wheel = Await(EventLine(kPanelView, "MouseWheel", 2));
   const std::string wheeled = Await("state PanelView mode 0 ");
   const float amount = Numbers(wheel, "position", 2).at(1);
-  EXPECT_NE(amount, 0.0f);
+  EXPECT_NEAR(std::abs(amount), 20.0f / static_cast<float>(kContainerRect.height), 1e-4) << "one notch over the view's height, times 20";
   EXPECT_NEAR(Numbers(wheeled, "pitch", 1).at(0), pitchBefore + amount, 1e-3) << "the wheel turns the pitch by its amount";
 
   Click(PushButtonCentre(2));  // "PanelViewportBtnCenter"
   const std::string framed = Await("state PanelView ");
-  EXPECT_NE(Numbers(framed, "window", 4), Numbers(wheeled, "window", 4)) << "the scene is framed";
+  EXPECT_NE(framed.substr(framed.find(" camera ")), wheeled.substr(wheeled.find(" camera "))) << "the scene is framed";
 
   Click(CheckButtonCentre(0));  // "SelectViewportPanel"
   Await("state PanelView mode 4 ");
