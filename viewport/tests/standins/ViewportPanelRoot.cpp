@@ -215,20 +215,20 @@ private:
     StandIn::Log("resized to %dx%d", width, height);
   }
 
-  // Modes, orbit angles and the camera's place and window, when any of them changed.
+  // Modes, orbit angles and the camera's place, window and zoom, when any of them changed.
   void LogViewState(CView& view) {
     Mirevo::CViewportCamera& camera = *view.viewport->GetCamera();
     const Math::CPoint3f position = camera.GetPosition();
     char line[320];
     std::snprintf(line, sizeof line,
-                  "state %s mode %d secondary %d yaw %.4f pitch %.4f camera %.4f %.4f %.4f window %.4f %.4f %.4f %.4f",
+                  "state %s mode %d secondary %d yaw %.4f pitch %.4f camera %.4f %.4f %.4f window %.4f %.4f %.4f %.4f zoom %.4f",
                   view.name.c_str(), static_cast<int>(view.viewport->GetViewportMode()),
                   static_cast<int>(view.viewport->GetSecondaryMode()),
                   static_cast<double>(view.viewport->GetNavigationYaw()),
                   static_cast<double>(view.viewport->GetNavigationPitch()), static_cast<double>(position.x),
                   static_cast<double>(position.y), static_cast<double>(position.z), static_cast<double>(camera.GetLeft()),
                   static_cast<double>(camera.GetRight()), static_cast<double>(camera.GetBottom()),
-                  static_cast<double>(camera.GetTop()));
+                  static_cast<double>(camera.GetTop()), static_cast<double>(camera.GetZoom()));
     if (view.state == line) return;
     view.state = line;
     StandIn::Log("%s in frame %ld", line, m_frames);
