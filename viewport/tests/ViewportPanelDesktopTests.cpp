@@ -262,7 +262,7 @@ protected:
   // when none came.
   std::string Await(const std::string& prefix) {
     const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\"";
+    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\" in\n" << ::testing::PrintToString(Since(mark, ""));
     return line;
   }
   // The lines since `from` that begin with `prefix`.
@@ -347,7 +347,7 @@ TEST_F(ViewportPanelDesktop, TheGUIRoadTurnsTheMouseOverThePanelIntoTheViewsEven
   MoveTo(centre);
   Press(1);
   Await(EventLine(kPanelView, "Fire", 1));
-  Await("capture Viewport");
+  Await("capture WindowManager");  // the GUI holds the mouse and hands it to the view
   Press(3);
   Await(EventLine(kPanelView, "Change", 1));
   const std::size_t rightDown = mark;

@@ -3,7 +3,7 @@
 // file, adds the GUI process (priority 40) and loads two panels under the window manager (see
 // tests/panel/PanelLayout.h): the shipped viewport panel, whose viewport is on the GUI road, and a
 // main view panel whose viewport is added as a process (priority 45) with its rectangle set to the
-// panel's, on the viewport road. Each viewport shows the desk scene.
+// panel's, on the viewport road. Each viewport shows the desk scene, with its bounds for framing.
 //
 // It logs what the tests wait on: every 3D event each viewport processes ("event <view> ..."), what
 // its slots publish ("notified <view> <slot> ..."), each view's modes, orbit angles and camera when
@@ -32,6 +32,7 @@
 #include "ModuleContract.h"
 #include "PanelLayout.h"
 #include "PlacedViewport.h"
+#include "SceneBounds.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
@@ -194,6 +195,7 @@ private:
     CView view{name, As<Voxadel::IGrob>(static_cast<Mirevo::IViewport*>(viewport)), viewport, {}, {}, {}, {}};
     if (m_material == nullptr) m_material = LoadMaterial(kVertexColourEffect);
     view.scene = Mirevo::DeskTesting::BuildDeskScene(viewport->GetSceneRoot(), m_material);
+    Mirevo::PanelTesting::AddSceneBounds(viewport->GetSceneRoot());
     view.events = Made<Mirevo::PanelTesting::CViewEventLog>(name);
     static_cast<Mirevo::IViewportEventListener*>(viewport)->AddEventListener(view.events);
     Core::INotifier* notifier = As<Core::INotifier>(view.grob);
@@ -234,7 +236,8 @@ private:
     StandIn::Log("%s in frame %ld", line, m_frames);
   }
 
-  // The GUI's mouse capture: the grob holding it, or none.
+  // The GUI event manager's mouse capture: the grob holding it (the window manager, which hands the
+  // mouse on to the capturing widget), or none.
   void LogCapture() {
     Wexel::CGUIWorld* world = Wexel::CGUIWorld::GetGUIWorld();
     Voxadel::IGrob* holder = nullptr;
