@@ -30,6 +30,10 @@
 #include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
+#include "tools/factories/LinesToolsFactory.h"
+#include "tools/factories/LooseToolsFactory.h"
+#include "tools/factories/MoldToolsFactory.h"
+#include "tools/factories/NodeToolsFactory.h"
 #include "tools/kernel/KernelRegistries.h"
 #include "tools/kernel/MirevoToolsKernel.h"
 
@@ -75,10 +79,10 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
 
   Core::RegisterClass<Mirevo::CMirevoToolsKernel>(kernel);  // 18
 
-  // 19 CLinesToolsFactory
-  // 20 CLooseToolsFactory
-  // 21 CNodeToolsFactory
-  // 22 CMoldToolsFactory
+  Core::RegisterClass<Mirevo::CLinesToolsFactory>(kernel);  // 19
+  Core::RegisterClass<Mirevo::CLooseToolsFactory>(kernel);  // 20
+  Core::RegisterClass<Mirevo::CNodeToolsFactory>(kernel);  // 21
+  Core::RegisterClass<Mirevo::CMoldToolsFactory>(kernel);  // 22
   // 23 C3DPolyLineTool
   // 24 C3DAutoSplineCreationTool
   // 25 C3DRectangleTool

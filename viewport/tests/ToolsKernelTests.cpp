@@ -603,12 +603,10 @@ TEST_F(ToolsKernel, ASecondKernelIsCoresPropertyExistsErrorAndTheFirstStaysPubli
 }
 
 // The shipped kernel file as the root process loads it: its tools path names the shipped factory
-// folder, whose factories are here the tests' own.
-TEST_F(ToolsKernel, TheShippedKernelLoadedUnderTheRootContainerRegistersTheFactoriesOfItsFolder) {
+// folder, whose four factories it registers in the name order of their folders; the category
+// "MirevoTools" lists the same classes.
+TEST_F(ToolsKernel, TheShippedKernelLoadedUnderTheRootContainerRegistersTheFourShippedFactories) {
   kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
-  Write("Dat/Grobs/Instances/Tools/Factories/Lines/Lines.Grob.qxx", FactoryFile("LinesToolsFactory"));
-  Write("Dat/Grobs/Instances/Tools/Factories/Lines/T/Poly.Grob.qxx", ToolFile("LineCreationTools", "Poly", 100));
-  Write("Dat/Grobs/Instances/Tools/Factories/Mold/Mold.Grob.qxx", FactoryFile("MoldToolsFactory"));
   IToolsKernel* tools = Load("Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx");
   ASSERT_NE(tools, nullptr);
   EXPECT_EQ(kernelGrob->GetParent(), Root());
@@ -620,10 +618,21 @@ TEST_F(ToolsKernel, TheShippedKernelLoadedUnderTheRootContainerRegistersTheFacto
   EXPECT_TRUE(kernelGrob->GetProperty("Data.iActiveFactory", activeFactory));
   EXPECT_EQ(activeFactory, 0);
   EXPECT_EQ(kernel.GetConfigSystem()->GetProperty(CMirevoToolsKernel::kPublishedKey).GetInterface(IToolsKernel::iid), tools);
-  ASSERT_EQ(tools->GetNumFactories(), 2u);
-  EXPECT_STREQ(tools->GetToolFactoryID(0), "LinesToolsFactory");
-  EXPECT_STREQ(tools->GetToolFactoryID(1), "MoldToolsFactory");
-  EXPECT_EQ(NameOf(tools->GetTool("LinesToolsFactory", 0)), "Poly");
+  std::vector<std::string> factoryIDs;
+  std::vector<ULong> factoryClasses;
+  for (ULong i = 0; i < tools->GetNumFactories(); ++i) {
+    factoryIDs.emplace_back(tools->GetToolFactoryID(i));
+    IToolsFactory* factory = tools->GetToolFactory(factoryIDs.back().c_str());
+    factoryClasses.push_back(factory->GetImplID());
+    EXPECT_EQ(As<Voxadel::IGrob>(factory)->GetParent(), KernelContainer()) << factoryIDs.back();
+  }
+  EXPECT_THAT(factoryIDs, ElementsAre("LinesToolsFactory", "LooseToolsFactory", "MoldToolsFactory", "NodeToolsFactory"));
+  std::vector<ULong> listed;
+  for (AutoPtr<Core::CKernel::CImplIDIterator> ids = kernel.GetObjectsInCategory("MirevoTools"); !ids->End(); ids->Next()) {
+    listed.push_back(ids->GetCurrentImplID());
+  }
+  EXPECT_THAT(listed, ::testing::UnorderedElementsAreArray(factoryClasses));
+  EXPECT_THAT(listed, ElementsAre(24201u, 521180u, 619416u, 732331u));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The root process of the viewport's desk run trees, never part of build/run: it loads the tools
-// kernel from its shipped grob file as the root process does, loads a viewport fixture through the grob manager, places its viewports
-// side by side and adds each as a process (priority 45); under the scene root of a single viewport
-// it builds the desk scene (a pair shows only its clear colours). It logs what the test waits on
-// and checks: the viewports it found, the selection as it changes, the focus and events the cubes
-// receive, the 3D events published on "VLeftDown", "VLeftUp" and "VMouseMove", whatever reaches a
-// "MouseMsg" listener below the viewports, the collider's face for each press, and for the pixels
-// the test named (PickPixels.txt) the collider's face along the viewport's ray in a named frame.
+// kernel from its shipped grob file as the root process does, loads a viewport fixture through the
+// grob manager, places its viewports side by side and adds each as a process (priority 45); under
+// the scene root of a single viewport it builds the desk scene (a pair shows only its clear
+// colours). It logs what the test waits on and checks: the viewports it found, the cursors they ask
+// for, the selection as it changes, the focus and events the cubes receive, the 3D events published
+// on "VLeftDown", "VLeftUp" and "VMouseMove", whatever reaches a "MouseMsg" listener below the
+// viewports, the collider's face for each press, and for the pixels the test named (PickPixels.txt)
+// the collider's face along the viewport's ray in a named frame.
 //
 // Settings: VIEWPORT_DESK_FIXTURE=pair loads two viewports (else one); VIEWPORT_DESK_MODE sets the
 // viewports' mode; VIEWPORT_DESK_REPORT_AT names the frame of the pixel report;
@@ -28,13 +29,13 @@
 #include "ModuleContract.h"
 #include "PickReport.h"
 #include "Mirevo/HitTestInfo.h"
+#include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ViewportCamera.h"
 #include "RegressionTest.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
-#include "Mirevo/IToolsKernel.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"

@@ -121,7 +121,8 @@ void CMirevoToolsKernel::ShutdownKernel() {
   if (Tools() == nullptr) return;
   Tools()->ShutdownFactories();
   LetGoOfFactories();
-  std::unique_ptr<CToolRegistry> registry = std::move(Registries().tools);
+  // The registry is out of reach before its factories and tools are released.
+  Registries().tools.reset();
 }
 
 void CMirevoToolsKernel::LetGoOfFactories() {
