@@ -5,6 +5,7 @@
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
+#include "panels/ViewportContainerProcessor.h"
 
 namespace Mirevo {
 
@@ -17,8 +18,6 @@ namespace {
 // modally.
 constexpr const char* kEventNames[] = {"geStartMove", "geEndMove", "geMoving"};
 constexpr float kWorkedOut = -1.0f;
-// The behaviour of a panel's viewport container.
-constexpr ULong kViewportContainerProcessorID = 32197;
 
 float ReadFloat(Voxadel::IGrob* grob, const char* name, float otherwise) {
   float value = otherwise;
@@ -80,7 +79,7 @@ Voxadel::IGrob* CLimitedMoveEventProcessor::ViewportContainerSibling() const {
   for (ULong i = 0; i < parent->GetNumSubGrobs(); ++i) {
     IGrob* sibling = parent->GetSubGrob(i);
     ICommon* behaviour = sibling != nullptr ? sibling->GetConnectedObject("soEventProcessor") : nullptr;
-    if (behaviour != nullptr && behaviour->GetImplID() == kViewportContainerProcessorID) return sibling;
+    if (behaviour != nullptr && behaviour->GetImplID() == CViewportContainerProcessor::implID) return sibling;
   }
   return nullptr;
 }

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ButtonFixtures.h"
+#include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "panels/LimitedMoveEventProcessor.h"
 #include "tests/SimpleMeshesTestSupport.h"
-#include "tests/standins/ToolsKernelStandIn.h"
 
 using namespace WexelTesting;
 using ::testing::ElementsAre;
@@ -41,8 +41,7 @@ const Lines kClickEnd = {"ReleaseMouse", "ButtonUp", "OnReleased"};
 
 }  // namespace
 
-// The GUI's button fixture with the viewport library's classes, the fixture button and the tools
-// kernel every viewport asks for at construction.
+// The GUI's button fixture with the viewport library's classes and the fixture button.
 class PanelButtonTest : public ButtonTest {
 protected:
   void SetUp() override {
@@ -50,7 +49,6 @@ protected:
     if (HasFatalFailure()) return;
     SimpleMeshesTesting::RegisterViewportClasses(kernel);
     Core::RegisterClass<CFixtureButton>(kernel);
-    ViewportTesting::CToolsKernelStandIn::Publish();
   }
 
   Math::CPoint3f PanelPosition() { return Value<Math::CPoint3f>(panel, "p3Position"); }
@@ -371,6 +369,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kViewportPanelFile = "Dat/GUI/Grobs/Instances/Viewport/ViewportPanel.Grob.qxx";
+constexpr const char* kToolsKernelFile = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 
 const char* const kPushButtons[] = {"PanelViewportBtnOrbit", "PanelViewportBtnPan",  "PanelViewportBtnCenter",
                                     "PanelViewportBtnZoomRegion", "PanelViewportBtnZoom", "PanelViewportBtnPanR",
@@ -400,25 +399,24 @@ struct Rgb {
 
 }  // namespace
 
-// The shipped window manager with this library registered beside the GUI, as the program runs it.
+// The shipped window manager with this library registered beside the GUI and the shipped tools
+// kernel, which every viewport asks for, loaded as the root process loads it.
 class ShippedViewportPanel : public WindowManagerTest {
 protected:
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (HasFatalFailure()) return;
     SimpleMeshesTesting::RegisterViewportClasses(kernel);
-    ViewportTesting::CToolsKernelStandIn::Publish();
-    JoinShippedWindowManager();
+    EXPECT_EQ(ErrorOf([&] { toolsKernel = Load(kToolsKernelFile, "ToolsKernel"); }), "<no error>");
+    ASSERT_NE(toolsKernel, nullptr);
+    LoadWindowManager();
   }
   void TearDown() override {
     panel = nullptr;
+    toolsKernel = nullptr;  // the root container lets it go with the grob manager
     WindowManagerTest::TearDown();
   }
 
-  void JoinShippedWindowManager() {
-    LoadWindowManager();
-    ASSERT_FALSE(HasFatalFailure());
-  }
   void LoadPanel() {
     manager->LoadInstance(panel, windowManagerGrob->GetInstanceID(), kViewportPanelFile, "", 0);
     ASSERT_NE(panel, nullptr);
@@ -447,6 +445,7 @@ protected:
     for (Long type : {Mouse::eMouseMove, Mouse::eLButtonDown, Mouse::eLButtonUp}) SendMouse(type, x, y);
   }
 
+  AutoPtr<Voxadel::IGrob> toolsKernel;
   AutoPtr<Voxadel::IGrob> panel;
   Mouse windowMouse;
 };
@@ -533,8 +532,6 @@ TEST_F(ShippedViewportPanel, TheHandleDragsThePanelAndAStepPastXMaxLeavesItWhere
 
 namespace {
 
-constexpr const char* kToolsKernelFile = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
-
 bool IsGrobFile(const fs::directory_entry& entry) {
   std::string extension = entry.path().extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -563,20 +560,17 @@ protected:
   }
 };
 
-// The tools kernel loads first, as the root process loads it, and takes the stand-in's place.
+// The tools kernel, loaded first as the root process loads it, registers the shipped factories.
 TEST_F(ShippedFilesWithTheViewportLibrary, EveryShippedGrobFileLoads) {
   const fs::path shipped = SHIPPED_DATA_DIR;
-  if (fs::exists(shipped / kToolsKernelFile)) {
-    ViewportTesting::CToolsKernelStandIn::Withdraw();
-    EXPECT_EQ(ErrorOf([&] { EXPECT_NE(Load(kToolsKernelFile, "ToolsKernel"), nullptr); }), "<no error>");
-  }
   std::vector<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped / "Dat")) {
     if (!IsGrobFile(entry)) continue;
     const fs::path relative = fs::relative(entry.path(), shipped);
     files.push_back(relative.generic_string());
-    if (relative == kWindowManagerFile || relative == kToolsKernelFile) continue;  // one of each
+    if (relative == kWindowManagerFile || relative == kToolsKernelFile) continue;  // loaded already: one of each
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;
   }
-  EXPECT_THAT(files, ::testing::Contains(std::string(kViewportPanelFile)));
+  EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kViewportPanelFile), std::string(kToolsKernelFile)}));
+  EXPECT_EQ(As<Mirevo::IToolsKernel>(toolsKernel)->GetNumFactories(), 4u);
 }
