@@ -117,7 +117,7 @@ AutoPtr<T> Made(Args&&... args) {
   return held;
 }
 
-class EventManagerTest : public testing::Test {
+class ViewportEventManagerTest : public testing::Test {
 protected:
   void SetUp() override {
     kernel.Init();
@@ -158,7 +158,7 @@ protected:
   std::vector<std::string> delivered;
 };
 
-TEST_F(EventManagerTest, IsMadeByNameAndByClassId) {
+TEST_F(ViewportEventManagerTest, IsMadeByNameAndByClassId) {
   for (AutoPtr<ICommon> made : {kernel.CreateObject("Mirevo::CEventManager"), kernel.CreateObject(ULong(976990))}) {
     ASSERT_NE(made.Get(), nullptr);
     EXPECT_EQ(made->GetImplID(), 976990u);
@@ -169,7 +169,7 @@ TEST_F(EventManagerTest, IsMadeByNameAndByClassId) {
   }
 }
 
-TEST_F(EventManagerTest, ListensUnderItsOwnIdentityForItsElevenNamesInOrder) {
+TEST_F(ViewportEventManagerTest, ListensUnderItsOwnIdentityForItsElevenNamesInOrder) {
   StartOnScriptedInput();
   EXPECT_EQ(input->listeners, std::vector<ListenerKey>{Identity()});
   EXPECT_EQ(input->registered, std::vector<std::string>(std::begin(kManagerNames), std::end(kManagerNames)));
@@ -193,9 +193,9 @@ struct FramesCase {
   std::vector<std::string> delivered;  // "<frame>:<name> <state> <value>"
 };
 
-class EventManagerFrames : public EventManagerTest, public testing::WithParamInterface<FramesCase> {};
+class ViewportEventManagerFrames : public ViewportEventManagerTest, public testing::WithParamInterface<FramesCase> {};
 
-TEST_P(EventManagerFrames, DeliverWhatTheManagerRegisteredAndOneMovePerAxisAndFrame) {
+TEST_P(ViewportEventManagerFrames, DeliverWhatTheManagerRegisteredAndOneMovePerAxisAndFrame) {
   StartOnScriptedInput();
   int frameNumber = 0;
   AutoPtr<CRecordingListener> listener = Made<CRecordingListener>(delivered, "");
@@ -219,7 +219,7 @@ using Tactor::eStateReleased;
 using Tactor::eStateStartPress;
 
 INSTANTIATE_TEST_SUITE_P(
-    Queues, EventManagerFrames,
+    Queues, ViewportEventManagerFrames,
     testing::Values(
         FramesCase{"keys arrive every time, in queue order",
                    {{{"Fire", eStateStartPress, 3}, {"Up", eStateStartPress, 1}, {"Fire", eStatePressed, 20},
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"1:Shift 1 2"}}),
     [](const testing::TestParamInfo<FramesCase>& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(EventManagerTest, EmptiesTheQueueEveryFrameEvenWithoutListeners) {
+TEST_F(ViewportEventManagerTest, EmptiesTheQueueEveryFrameEvenWithoutListeners) {
   StartOnScriptedInput();
   input->Queue("Fire", eStateStartPress, 0);
   input->Queue("MouseXMove", eStateNone, 4);
@@ -255,7 +255,7 @@ TEST_F(EventManagerTest, EmptiesTheQueueEveryFrameEvenWithoutListeners) {
   EXPECT_TRUE(delivered.empty()) << "events of a frame without listeners are gone";
 }
 
-TEST_F(EventManagerTest, ListenersAreKeptInOrderWithDuplicatesAndNullIsNotAdded) {
+TEST_F(ViewportEventManagerTest, ListenersAreKeptInOrderWithDuplicatesAndNullIsNotAdded) {
   StartOnScriptedInput();
   AutoPtr<CRecordingListener> a = Made<CRecordingListener>(delivered, "a:");
   AutoPtr<CRecordingListener> b = Made<CRecordingListener>(delivered, "b:");
@@ -277,7 +277,7 @@ TEST_F(EventManagerTest, ListenersAreKeptInOrderWithDuplicatesAndNullIsNotAdded)
   EXPECT_EQ(delivered, (std::vector<std::string>{"b:Up 4 0", "a:Up 4 0"}));
 }
 
-TEST_F(EventManagerTest, WithoutAnInputSystemInitRaises) {
+TEST_F(ViewportEventManagerTest, WithoutAnInputSystemInitRaises) {
   process = kernel.CreateObject("Mirevo::CEventManager");
   ASSERT_NE(process.Get(), nullptr);
   EXPECT_EQ(SimpleMeshesTesting::ErrorOf([&] { process->Init(context); }),
@@ -287,10 +287,10 @@ TEST_F(EventManagerTest, WithoutAnInputSystemInitRaises) {
 // ---------------------------------------------------------------------------------------------
 // The real input library, fed by input script lines through the window's pump, as in the program.
 
-class EventManagerOnInputLibrary : public EventManagerTest {
+class ViewportEventManagerOnInput : public ViewportEventManagerTest {
 protected:
   void SetUp() override {
-    EventManagerTest::SetUp();
+    ViewportEventManagerTest::SetUp();
     kernel.RegisterDirectory(ENGINE_DIR);
     static const bool registered = Platform::RegisterWindowClass(
         Platform::WindowClass{"EventManagerTestWindow", 0, &Platform::DefaultWindowProcedure, nullptr});
@@ -309,7 +309,7 @@ protected:
     tactor = nullptr;
     if (window != nullptr) Platform::DestroyAppWindow(window);
     kernel.GetConfigSystem()->RemoveSubDomain("Kelm");
-    EventManagerTest::TearDown();
+    ViewportEventManagerTest::TearDown();
   }
 
   void Map(const char* key, const char* logicName) {
@@ -351,7 +351,7 @@ protected:
   ULong sysIniTimeMs = 0;
 };
 
-TEST_F(EventManagerOnInputLibrary, MappedKeyPressesReachAListenerAsNamedEventsWithTheirStates) {
+TEST_F(ViewportEventManagerOnInput, MappedKeyPressesReachAListenerAsNamedEventsWithTheirStates) {
   const std::pair<const char*, const char*> mappings[] = {
       {"UpArrow", "Up"},  {"DownArrow", "Down"},   {"LeftArrow", "Left"},   {"RightArrow", "Right"},
       {"Space", "Fire"},  {"Tab", "Change"},       {"LeftCtrl", "Ctrl"},    {"LeftShift", "Shift"},
