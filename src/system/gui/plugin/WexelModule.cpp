@@ -26,6 +26,14 @@
 #include "panels/GrobPanelEventProcessor.h"
 #include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
+#include "propviews/PropViewEventProcessor.h"
+#include "propviews/FloatPropViewEventProcessor.h"
+#include "propviews/IntPropViewEventProcessor.h"
+#include "propviews/V4fPropViewEventProcessor.h"
+#include "propviews/V3fPropViewEventProcessor.h"
+#include "propviews/StringPropViewEventProcessor.h"
+#include "propviews/QuatPropViewEventProcessor.h"
+#include "propviews/BoolPropViewEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
@@ -68,14 +76,14 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   // 20 CGrobBrowserEventProcessor
 
-  // 21 CPropViewEventProcessor
-  // 22 CFloatPropViewEventProcessor
-  // 23 CIntPropViewEventProcessor
-  // 24 CV4fPropViewEventProcessor
-  // 25 CV3fPropViewEventProcessor
-  // 26 CStringPropViewEventProcessor
-  // 27 CQuatPropViewEventProcessor
-  // 28 CBoolPropViewEventProcessor
+  Core::RegisterClass<CPropViewEventProcessor>(kernel);  // 21
+  Core::RegisterClass<CFloatPropViewEventProcessor>(kernel);  // 22
+  Core::RegisterClass<CIntPropViewEventProcessor>(kernel);  // 23
+  Core::RegisterClass<CV4fPropViewEventProcessor>(kernel);  // 24
+  Core::RegisterClass<CV3fPropViewEventProcessor>(kernel);  // 25
+  Core::RegisterClass<CStringPropViewEventProcessor>(kernel);  // 26
+  Core::RegisterClass<CQuatPropViewEventProcessor>(kernel);  // 27
+  Core::RegisterClass<CBoolPropViewEventProcessor>(kernel);  // 28
 
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CGrobList>(kernel);              // 30

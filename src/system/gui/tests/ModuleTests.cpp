@@ -101,6 +101,15 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {509888, "Wexel::CFileSelectorEventProcessor", "CFileSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {898560, "Wexel::CFastFileSelectorEventProcessor", "CFastFileSelectorEventProcessor",
        Wexel::IEventProcessor::iid},
+      // The property views.
+      {43610, "Wexel::CPropViewEventProcessor", "CPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {839234, "Wexel::CFloatPropViewEventProcessor", "CFloatPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {335877, "Wexel::CIntPropViewEventProcessor", "CIntPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {456452, "Wexel::CV4fPropViewEventProcessor", "CV4fPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {447388, "Wexel::CV3fPropViewEventProcessor", "CV3fPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {732178, "Wexel::CStringPropViewEventProcessor", "CStringPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {743561, "Wexel::CQuatPropViewEventProcessor", "CQuatPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {641602, "Wexel::CBoolPropViewEventProcessor", "CBoolPropViewEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {
