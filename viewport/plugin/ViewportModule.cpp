@@ -20,6 +20,7 @@
 #include "ModuleContract.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
@@ -58,7 +59,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CViewport>(kernel);  // 1
-  // 2 CEventManager
+  Core::RegisterClass<Mirevo::CEventManager>(kernel);  // 2
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
   // 5 CPointsCollection

@@ -1,0 +1,74 @@
+#include "PlacedViewport.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "ErrorHandler.h"
+#include "Wexel/GUIWorld.h"
+#include "Wexel/IGUIEventManager.h"
+
+namespace Mirevo::PanelTesting {
+
+using namespace Varnoth;
+
+namespace {
+
+constexpr std::uintptr_t kPage = 4096;
+// Far from the event manager, so that the whole viewport lies on one side of it.
+constexpr std::uintptr_t kDistance = std::uintptr_t{1} << 32;
+
+std::uintptr_t ListenerOf(Wexel::IGUIEventManager* manager) {
+  return reinterpret_cast<std::uintptr_t>(manager->GetInterface(Core::INotifyListener::iid));
+}
+
+std::uintptr_t GUIListener() {
+  Wexel::CGUIWorld* world = Wexel::CGUIWorld::GetGUIWorld();
+  if (world == nullptr || world->GetEventManager() == nullptr) Raise("CPlacedViewport: the GUI is not up");
+  return ListenerOf(world->GetEventManager());
+}
+
+bool ViewportFirstAsked() {
+  const char* asked = std::getenv("VIEWPORT_PANEL_ROAD_FIRST");
+  return asked == nullptr || std::string(asked) != "gui";
+}
+
+std::size_t Pages(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
+
+}  // namespace
+
+void* CPlacedViewport::operator new(std::size_t size) {
+  const std::uintptr_t gui = GUIListener();
+  const bool above = ViewportFirstAsked();
+  if (!above && gui < kDistance) Raise("CPlacedViewport: no room below the GUI event manager");
+  // Tries places further and further away until the system grants one.
+  for (std::uintptr_t step = 1; step <= 16; ++step) {
+    const std::uintptr_t hint = ((above ? gui + step * kDistance : gui - step * kDistance) & ~(kPage - 1));
+    void* block = mmap(reinterpret_cast<void*>(hint), Pages(size), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (block == MAP_FAILED) continue;
+    if ((reinterpret_cast<std::uintptr_t>(block) > gui) == above) return block;
+    munmap(block, Pages(size));
+  }
+  throw std::bad_alloc();
+}
+
+// The kernel makes registered classes without exceptions.
+void* CPlacedViewport::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void CPlacedViewport::operator delete(void* block, std::size_t size) { munmap(block, Pages(size)); }
+
+bool CPlacedViewport::CalledBeforeTheGUI(CViewport* viewport) {
+  return reinterpret_cast<std::uintptr_t>(static_cast<Core::INotifyListener*>(viewport)) > GUIListener();
+}
+
+}  // namespace Mirevo::PanelTesting
