@@ -78,6 +78,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {134003, "Wexel::CGrobPanelEventProcessor", "CGrobPanelEventProcessor", Wexel::IEventProcessor::iid},
       {515992, "Wexel::CColorSelectorEventProcessor", "CColorSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
+      {315827, "Wexel::CGrobBrowserEventProcessor", "CGrobBrowserEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
       {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},
       {53528, "Wexel::CComboBoxEventProcessor", "CComboBoxEventProcessor", Wexel::IEventProcessor::iid},
