@@ -27,6 +27,14 @@
 #include "panels/GrobPanelEventProcessor.h"
 #include "panels/TestPanelEventProcessor.h"
 #include "progress/ProgressBarEventProcessor.h"
+#include "propviews/PropViewEventProcessor.h"
+#include "propviews/FloatPropViewEventProcessor.h"
+#include "propviews/IntPropViewEventProcessor.h"
+#include "propviews/V4fPropViewEventProcessor.h"
+#include "propviews/V3fPropViewEventProcessor.h"
+#include "propviews/StringPropViewEventProcessor.h"
+#include "propviews/QuatPropViewEventProcessor.h"
+#include "propviews/BoolPropViewEventProcessor.h"
 #include "render/GUIOldRenderObject.h"
 #include "render/GUIRenderObject.h"
 #include "routing/WindowManagerEventProcessor.h"
@@ -36,6 +44,8 @@
 #include "sliders/SliderEventProcessor.h"
 #include "spinners/SpinnerEventProcessor.h"
 #include "text/GUIText.h"
+#include "trees/TreeItemEventProcessor.h"
+#include "trees/TreeViewEventProcessor.h"
 #include "Wexel/EventProcessor.h"
 #include "Wexel/GUIRenderSystemClient.h"
 
@@ -69,20 +79,20 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CGrobBrowserEventProcessor>(kernel);  // 20
 
-  // 21 CPropViewEventProcessor
-  // 22 CFloatPropViewEventProcessor
-  // 23 CIntPropViewEventProcessor
-  // 24 CV4fPropViewEventProcessor
-  // 25 CV3fPropViewEventProcessor
-  // 26 CStringPropViewEventProcessor
-  // 27 CQuatPropViewEventProcessor
-  // 28 CBoolPropViewEventProcessor
+  Core::RegisterClass<CPropViewEventProcessor>(kernel);  // 21
+  Core::RegisterClass<CFloatPropViewEventProcessor>(kernel);  // 22
+  Core::RegisterClass<CIntPropViewEventProcessor>(kernel);  // 23
+  Core::RegisterClass<CV4fPropViewEventProcessor>(kernel);  // 24
+  Core::RegisterClass<CV3fPropViewEventProcessor>(kernel);  // 25
+  Core::RegisterClass<CStringPropViewEventProcessor>(kernel);  // 26
+  Core::RegisterClass<CQuatPropViewEventProcessor>(kernel);  // 27
+  Core::RegisterClass<CBoolPropViewEventProcessor>(kernel);  // 28
 
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CGrobList>(kernel);              // 30
-  // 31 CTreeItemEventProcessor
+  Core::RegisterClass<CTreeItemEventProcessor>(kernel);  // 31
 
-  // 32 CTreeViewEventProcessor
+  Core::RegisterClass<CTreeViewEventProcessor>(kernel);  // 32
 
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34

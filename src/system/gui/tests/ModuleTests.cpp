@@ -76,6 +76,8 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {429719, "Wexel::CTestPanelEventProcessor", "CTestPanelEventProcessor", Wexel::IEventProcessor::iid},
       {91645, "Wexel::CFileBrowserEventProcessor", "CFileBrowserEventProcessor", Wexel::IEventProcessor::iid},
       {134003, "Wexel::CGrobPanelEventProcessor", "CGrobPanelEventProcessor", Wexel::IEventProcessor::iid},
+      {547059, "Wexel::CTreeItemEventProcessor", "CTreeItemEventProcessor", Wexel::IEventProcessor::iid},
+      {954590, "Wexel::CTreeViewEventProcessor", "CTreeViewEventProcessor", Wexel::IEventProcessor::iid},
       {515992, "Wexel::CColorSelectorEventProcessor", "CColorSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
       {315827, "Wexel::CGrobBrowserEventProcessor", "CGrobBrowserEventProcessor", Wexel::IEventProcessor::iid},
@@ -102,6 +104,15 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {509888, "Wexel::CFileSelectorEventProcessor", "CFileSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {898560, "Wexel::CFastFileSelectorEventProcessor", "CFastFileSelectorEventProcessor",
        Wexel::IEventProcessor::iid},
+      // The property views.
+      {43610, "Wexel::CPropViewEventProcessor", "CPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {839234, "Wexel::CFloatPropViewEventProcessor", "CFloatPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {335877, "Wexel::CIntPropViewEventProcessor", "CIntPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {456452, "Wexel::CV4fPropViewEventProcessor", "CV4fPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {447388, "Wexel::CV3fPropViewEventProcessor", "CV3fPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {732178, "Wexel::CStringPropViewEventProcessor", "CStringPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {743561, "Wexel::CQuatPropViewEventProcessor", "CQuatPropViewEventProcessor", Wexel::IEventProcessor::iid},
+      {641602, "Wexel::CBoolPropViewEventProcessor", "CBoolPropViewEventProcessor", Wexel::IEventProcessor::iid},
   };
   JoinWorld();
   for (const Row& row : rows) {

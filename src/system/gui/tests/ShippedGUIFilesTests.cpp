@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -70,6 +71,8 @@ TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithThe
                                               std::string("Dat/GUI/Grobs/Instances/VScrollBarFile.Grob.qxx")}));
   // The grob panel's sample.
   EXPECT_THAT(files, ::testing::Contains(std::string("Dat/Grobs/Instances/Grunt.Grob.qxx")));
+  // The item a tree view loads by default.
+  EXPECT_THAT(files, ::testing::Contains(std::string("Dat/GUI/Grobs/Instances/TreeItem.Grob.qxx")));
 }
 
 // ---- The widget files ----
@@ -181,9 +184,41 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "FastFileSelector.Grob.qxx", "FileSelector.Grob.qxx",
                                                      // The file browser, the colour selector and the grob panel.
                                                      "FileBrowser.Grob.qxx", "ColorSelector.Grob.qxx",
-                                                     "GrobPanel.Grob.qxx"));
+                                                     "GrobPanel.Grob.qxx",
+                                                     // Trees.
+                                                     "TreeView.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
+}
+
+// The property views, each with its behaviour; the folder holds these and no more.
+TEST_F(ShippedWidgetFiles, EveryPropertyViewFileLoadsUnderAPanelWithItsBehaviour) {
+  const fs::path folder = fs::path(SHIPPED_DATA_DIR) / "Dat/GUI/Grobs/Instances/PropView";
+  const std::map<std::string, std::string> behaviours = {
+      {"IntPropView.grob.qxx", "CIntPropViewEventProcessor"},   {"FloatPropView.grob.qxx", "CFloatPropViewEventProcessor"},
+      {"StringPropView.grob.qxx", "CStringPropViewEventProcessor"}, {"BoolPropView.grob.qxx", "CBoolPropViewEventProcessor"},
+      {"V3fPropView.grob.qxx", "CV3fPropViewEventProcessor"},   {"V4fPropView.grob.qxx", "CV4fPropViewEventProcessor"},
+      {"QuatPropView.grob.qxx", "CQuatPropViewEventProcessor"}};
+  logger.lines.clear();
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (!IsGrobFile(entry)) continue;
+    const std::string name = entry.path().filename().string();
+    names.push_back(name);
+    AutoPtr<Voxadel::IGrob> view;
+    const std::string file = "Dat/GUI/Grobs/Instances/PropView/" + name;
+    EXPECT_EQ(ErrorOf([&] { view = LoadFileIntoHolder(file); }), "<no error>") << name;
+    ASSERT_NE(view, nullptr) << name;
+    auto* behaviour = dynamic_cast<CSimpleBaseObject*>(view->GetConnectedObject("soEventProcessor"));
+    ASSERT_NE(behaviour, nullptr) << name;
+    EXPECT_EQ(std::string(behaviour->GetName()), behaviours.count(name) ? behaviours.at(name) : "") << name;
+  }
+  std::vector<std::string> expected;
+  for (const auto& [name, behaviour] : behaviours) expected.push_back(name);
+  EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(expected));
+  EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
+  EXPECT_THAT(logger.lines, ::testing::Not(::testing::Contains(::testing::HasSubstr("does without it"))))
+      << "no view misses a part";
 }
 
 // Whether the file names the unknown class itself or builds on a file that does, the error names
