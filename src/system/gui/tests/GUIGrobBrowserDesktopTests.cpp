@@ -218,10 +218,12 @@ TEST_F(GUIDesktopGrobBrowser, RebuildingWhileAViewIsFocusedLeavesNoViewBehind) {
   Await("FIXTURE Body.fMass=7.25 in frame");
   Await("VIEW fMass/Edit0 at " + Place(kTreeLeft + kValueLeft, TopRowY(1)) + " size 80 24 text=7.2500");
   AwaitItems(StackedItems(false));
-  // The focus was the old box's: the keys reach nothing, the value stays.
+  // The focus was the old box's: the key reaches nothing, the value stays. The new box still takes
+  // the pointer, which comes after the key.
   Type("9");
   MoveTo(1010, 750);
-  Await("MSG MouseOutMsg");
+  MoveTo(kTreeLeft + kValueLeft + 40, TopRowY(1) + 12);
+  Await("MSG MouseInMsg Edit0");
   const LauncherRun run = End();
   EXPECT_THAT(Lines(run.log, {"FIXTURE Body.fMass"}), ::testing::ElementsAre("FIXTURE Body.fMass=7.25"));
 }

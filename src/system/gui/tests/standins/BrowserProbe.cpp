@@ -100,6 +100,7 @@ void CBrowserProbe::Browse() {
   } else {
     browser->SetProperty("BrowserData.iInstanceID", id);
   }
+  WatchTree();
   Log("PROBE browsing %s as #%ld", m_fixture->GetInstanceName().c_str(), static_cast<long>(id));
 }
 
@@ -138,8 +139,15 @@ void CBrowserProbe::RebuildThenWrite() {
   IGrob* browser = Browser();
   if (browser == nullptr || m_fixture == nullptr) return;
   browser->SetProperty("BrowserData.iInstanceID", static_cast<Long>(m_fixture->GetInstanceID()));
+  WatchTree();
   Log("PROBE rebuilt in frame %ld", FrameNumber());
   WriteListedProperties(*m_fixture, "STANDIN_BROWSER_THEN");
+}
+
+// The items are made after the probe's Init, and made anew by each build.
+void CBrowserProbe::WatchTree() {
+  IGrob* browser = Browser();
+  if (IGrob* tree = browser != nullptr ? GrobAt(*browser, "TreeView") : nullptr) WatchSubGrobs(*tree);
 }
 
 void CBrowserProbe::LogTree(IGrob& parent, const std::string& path) {

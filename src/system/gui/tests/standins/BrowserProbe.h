@@ -46,6 +46,8 @@ private:
   void LoadFixture();
   void Browse();
   void RebuildThenWrite();
+  // The spy (MSG lines) and the state lines of the widget probe on every grob of the tree.
+  void WatchTree();
   void LogTree(Varnoth::Voxadel::IGrob& parent, const std::string& path);
   void LogItem(Varnoth::Voxadel::IGrob& item, const std::string& path);
   void LogView(Varnoth::Voxadel::IGrob& view, const std::string& path);
