@@ -5,6 +5,7 @@
 // the view was given.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "HeldWidgetTest.h"
@@ -454,4 +455,34 @@ TEST_F(GrobBrowserTest, AViewThatCannotBeMadeLeavesItsItemWithoutAView) {
   EXPECT_EQ(ErrorOf([&] { Browse(sample, "Body", false); }), "<no error>");
   EXPECT_THAT(Outline(), ElementsAreArray({"fMass", "sLabel -> PropViewData.sPropValue 'sLabel'",
                                            "bSolid -> PropViewData.bPropValue 'bSolid'", "tPlace"}));
+}
+
+// The shipped browser over the shipped tree view and views, browsing its own properties: an edit of
+// the view of its own "BrowserData.iInstanceID" builds the tree anew while that view is at work,
+// and the browser goes on with the grob the edit named.
+TEST_F(GrobBrowserTest, AnEditThatMakesTheShippedBrowserBuildAnewFromItsOwnViewIsSafe) {
+  for (const ViewFile& file : kViewFiles) std::filesystem::remove(root / "data/Dat/GUI/Grobs/Instances/PropView" / file.file);
+  browser = PlaceWidget("GrobBrowser.Grob.qxx", "Browser", 100, 100);
+  ASSERT_NE(browser, nullptr);
+  browser->SetProperty("BrowserData.sFolder", "BrowserData");
+  browser->SetProperty("BrowserData.iInstanceID", static_cast<Long>(browser->GetInstanceID()));
+  Lines texts;
+  auto* items = As<Voxadel::IGrobContainer>(TreeView());
+  for (ULong i = 0; items != nullptr && i < items->GetNumSubGrobs(); ++i) {
+    texts.push_back(Value<std::string>(items->GetSubGrob(i), "TreeItemData.sItemText"));
+  }
+  EXPECT_THAT(texts, ElementsAreArray({"iInstanceID", "sFolder", "bRecursive"}));
+  IGrob* view = FindBelow(FindBelow(TreeView(), "iInstanceID"), "LinkedGrob");
+  ASSERT_NE(view, nullptr);
+  IGrob* edit = FindBelow(view, "Edit0");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(Value<std::string>(edit, "EditBoxData.sText"), std::to_string(browser->GetInstanceID()));
+
+  edit->SetProperty("EditBoxData.sText", std::to_string(sample->GetInstanceID()).c_str());
+  EXPECT_EQ(ErrorOf([&] { view->Invoke("TextChanged", static_cast<Long>(edit->GetInstanceID())); }), "<no error>");
+  EXPECT_EQ(Value<Long>(browser, "BrowserData.iInstanceID"), static_cast<Long>(sample->GetInstanceID()));
+  EXPECT_EQ(Caption(), "Sample");
+  EXPECT_THAT(Outline(), IsEmpty());  // the sample has no folder "BrowserData"
+  browser->SetProperty("BrowserData.sFolder", "Body");
+  EXPECT_EQ(As<Voxadel::IGrobContainer>(TreeView())->GetNumSubGrobs(), 4u);  // fMass, sLabel, bSolid, tPlace
 }
