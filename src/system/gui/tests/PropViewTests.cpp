@@ -360,20 +360,87 @@ TEST_F(PropViewTest, AViewWithoutItsPartsWarnsOncePerMissingPartAndDoesWithoutTh
   }
 }
 
-// The plain view has a name and no value: its label shows the name, and an edit writes nothing.
+// The plain view has a name and no value: its label shows the name its file gives, then any name
+// written, and an edit writes nothing.
 TEST_F(PropViewTest, ThePlainViewShowsItsNameAndWritesNoValue) {
   const std::string file = std::string("<Grob class=\"Wexel::CPanelContainer\" name=\"Plain\">\n") + kGUIComponent +
                            "  <P n=\"p3Position\" t=\"p3\" v=\"" + Floats({kViewX, kViewY, 0}) + "\"/>\n"
                            "  <P n=\"ControlSize.fHScale\" t=\"f\" v=\"300\"/><P n=\"ControlSize.fVScale\" t=\"f\" v=\"24\"/>\n"
                            "  <Object n=\"soEventProcessor\" class=\"Wexel::CPropViewEventProcessor\"/>\n"
-                           "  <Sub>\n    <Grob template=\"DefaultText.grobtemplate.qxx\" name=\"PropNameText\"/>\n"
+                           "  <P n=\"PropViewData.sPropertyName\" t=\"s\" v=\"Given\"/>\n"
+                           "  <Sub>\n    <Grob template=\"DefaultText.grobtemplate.qxx\" name=\"PropNameText\">\n"
+                           "      <P n=\"sText\" t=\"s\" v=\"Label\"/>\n    </Grob>\n"
                            "    <Grob template=\"Dat/GUI/Grobs/Instances/Widgets/EditBox.Grob.qxx\" name=\"Edit0\">\n"
                            "      <P n=\"p3Position\" t=\"p3\" v=\"100 0 0\"/>\n    </Grob>\n  </Sub>\n</Grob>\n";
   view = LoadIntoHolder(file);
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Value<std::string>(view, "PropViewData.sPropertyName"), "Given");
+  EXPECT_EQ(Value<std::string>(Part("PropNameText"), "sText"), "Given");
   view->SetProperty("PropViewData.sPropertyName", "Speed");
   EXPECT_EQ(Value<std::string>(Part("PropNameText"), "sText"), "Speed");
   TypeInto(0, "5");
   EXPECT_EQ(EditText(0), "5");
   EXPECT_FALSE(view->ExistProperty("PropViewData.fPropValue", nullptr));
+}
+
+// Taken off its grob, a view takes its two properties with it; the parts stay and the grob goes on.
+TEST_F(PropViewTest, AViewTakenOffItsGrobRemovesItsNameAndValueProperties) {
+  const ViewFile files[] = {
+      {"IntPropView.grob.qxx", "PropViewData.iPropValue", "Data.iCount", 1},
+      {"FloatPropView.grob.qxx", "PropViewData.fPropValue", "Data.fSpeed", 1},
+      {"StringPropView.grob.qxx", "PropViewData.sPropValue", "Data.sTitle", 1},
+      {"BoolPropView.grob.qxx", "PropViewData.bPropValue", "Data.bOn", 0},
+      {"V3fPropView.grob.qxx", "PropViewData.p3PropValue", "Data.p3Where", 3},
+      {"V4fPropView.grob.qxx", "PropViewData.p4PropValue", "Data.p4Colour", 4},
+      {"QuatPropView.grob.qxx", "PropViewData.qPropValue", "Data.qTurn", 4},
+  };
+  for (const ViewFile& file : files) {
+    ShowIn(file);
+    ASSERT_FALSE(HasFatalFailure()) << file.file;
+    EXPECT_EQ(ErrorOf([&] { view->SetProperty("soEventProcessor", ""); }), "<no error>") << file.file;
+    EXPECT_FALSE(view->ExistProperty(file.valueProperty, nullptr)) << file.file;
+    EXPECT_FALSE(view->ExistProperty("PropViewData.sPropertyName", nullptr)) << file.file;
+    EXPECT_NE(Part("PropNameText"), nullptr) << file.file;
+  }
+}
+
+// ---- How a view looks -------------------------------------------------------------------------
+
+// The four-float view at (100, 200) on the holder's grey: its name in white in the label's box,
+// then four dark edit boxes 80 wide and 4 apart, each with its value's white text; no ground of
+// its own between or around them.
+TEST_F(PropViewTest, AFourFloatViewShowsItsNameAndFourEditBoxesInARow) {
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  const Rgb kHolder{51, 51, 51}, kEditGround{24, 32, 48}, kWhite{255, 255, 255};
+  ShowIn({"V4fPropView.grob.qxx", "PropViewData.p4PropValue", "Data.p4Colour", 4});
+  shown->SetProperty("Data.p4Colour", Math::CPoint4f{1, 2, 3, 4});
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("FourFloatView.png");
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    return Rgb{p[0], p[1], p[2]};
+  };
+  const auto anyWhite = [&](int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (at(x, y) == kWhite) return true;
+      }
+    }
+    return false;
+  };
+  const int x0 = int(kViewX), y0 = int(kViewY);
+  EXPECT_TRUE(anyWhite(x0, y0, x0 + 96, y0 + 24)) << "the name";
+  for (int i = 0; i < 4; ++i) {
+    const int left = x0 + 100 + 84 * i, right = left + 80;
+    EXPECT_TRUE(at(left, y0) == kEditGround) << "edit box " << i << ", top left";
+    EXPECT_TRUE(at(right - 1, y0 + 23) == kEditGround) << "edit box " << i << ", bottom right";
+    EXPECT_TRUE(at(left - 1, y0 + 12) == kHolder) << "left of edit box " << i;
+    EXPECT_TRUE(at(right, y0 + 12) == kHolder) << "right of edit box " << i;
+    EXPECT_TRUE(at(left + 40, y0 - 1) == kHolder) << "above edit box " << i;
+    EXPECT_TRUE(at(left + 40, y0 + 24) == kHolder) << "below edit box " << i;
+    EXPECT_TRUE(anyWhite(left, y0, right, y0 + 24)) << "the value in edit box " << i;
+  }
 }

@@ -3,7 +3,10 @@
 // the window manager's frame, clicks through the window layer.
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BehaviourTestSupport.h"
@@ -170,7 +173,8 @@ TEST_F(TreeTest, AddItemMakesTheItemUnderTheParentTheMessageNames) {
 }
 
 // An existing grob's id puts that grob at the top level, whatever parent is named; the message
-// keeps its id and still gets the parent's fields. An id that names no grob adds nothing.
+// keeps its id and still gets the parent's fields. An id that names no grob, the tree or a grob
+// that holds the tree adds nothing.
 TEST_F(TreeTest, AddItemWithAnExistingGrobsIdTakesThatGrobToTheTopLevel) {
   IGrob* folder = Add("Folder", 7);
   IGrob* inner = Add("Inner", 0, folder);
@@ -186,6 +190,11 @@ TEST_F(TreeTest, AddItemWithAnExistingGrobsIdTakesThatGrobToTheTopLevel) {
   message = Send("AddItem", {.itemId = 999999});
   EXPECT_EQ(Value<Long>(message, "iItemGrobID"), 999999);
   EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("Folder", "Inner"));
+  // Nor can the tree take itself or what holds it.
+  for (IGrob* holding : {tree.Get(), holder.Get()}) {
+    EXPECT_EQ(ErrorOf([&] { Send("AddItem", {.itemId = IdOf(holding)}); }), "<no error>") << holding->GetInstanceName();
+    EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+  }
 }
 
 // "SetLinkedGrob" puts the grob in the row right of the toggle in place of the text, which leaves.
@@ -233,7 +242,8 @@ TEST_F(TreeTest, ItemsAreFoundByIdDataOrTextInPreOrder) {
 // ---- Checking ----
 
 // One item is checked at a time: checking another unchecks the first, and the parent hears of each
-// change once; unchecking the checked item clears the record. "SelectItem" checks as a click does.
+// change once; the checked item checked once more stays checked; unchecking the checked item
+// clears the record. "SelectItem" checks as a click does.
 TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
   CMessageLog& parent = ListenToSelection();
   IGrob* a = Add("A");
@@ -248,9 +258,10 @@ TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
   };
   const Step steps[] = {
       {"click A", [&] { ClickText(a); }, a, 1},
-      {"click B", [&] { ClickText(b); }, b, 2},
-      {"select A", [&] { Send("SelectItem", {.itemText = "A"}); }, a, 3},
-      {"click A again", [&] { ClickText(a); }, nullptr, 4},
+      {"A checked once more", [&] { tree->Invoke("Checked", IdOf(a)); }, a, 2},
+      {"click B", [&] { ClickText(b); }, b, 3},
+      {"select A", [&] { Send("SelectItem", {.itemText = "A"}); }, a, 4},
+      {"click A again", [&] { ClickText(a); }, nullptr, 5},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -260,6 +271,8 @@ TEST_F(TreeTest, OneItemIsCheckedAtATimeAndTheParentHearsOfEachChange) {
     EXPECT_EQ(Value<bool>(Part(b, "LinkedGrob"), "CheckButtonData.bPressed"), step.checked == b);
     EXPECT_EQ(parent.heard, std::vector<std::string>(step.heard, changed));
   }
+  // Taking the focus brings no row to the front: the items keep the order they were added in.
+  EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("A", "B"));
 }
 
 // "ClearMsg" takes every item away and leaves the checked item's id as it was.
@@ -331,17 +344,40 @@ TEST_F(TreeTest, MoveItemPutsTheItemLastUnderItsNewParent) {
   }
 }
 
-// "RemoveItem" takes the item out of whatever holds it, with all it holds; the tree itself stays.
+// "RemoveItem" takes the item out of whatever holds it, with all it holds; the tree and what holds
+// it stay.
 TEST_F(TreeTest, RemoveItemTakesTheItemOutOfItsParent) {
   IGrob* a = Add("A");
   Add("A1", 0, a);
   Add("A2", 0, a);
   Send("RemoveItem", {.itemText = "A1"});
   EXPECT_THAT(ItemsOf(a), ::testing::ElementsAre("A2"));
-  Send("RemoveItem", {.itemId = IdOf(tree)});
-  EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+  for (IGrob* holding : {tree.Get(), holder.Get()}) {
+    Send("RemoveItem", {.itemId = IdOf(holding)});
+    EXPECT_EQ(As<IGrob>(tree->GetParent()), holder.Get());
+    EXPECT_EQ(As<IGrob>(holder->GetParent()), windowManagerGrob.Get());
+  }
   Send("RemoveItem", {.itemData = 0, .itemText = "A"});
   EXPECT_THAT(ItemsOf(tree), ::testing::IsEmpty());
+}
+
+// A message whose parameter names no grob, or a message grob that names no item, changes nothing.
+TEST_F(TreeTest, MessagesNamingNothingChangeNothing) {
+  IGrob* a = Add("A");
+  Add("A1", 0, a);
+  Send("SelectItem", {.itemText = "A"});
+  const Long checked = Checked();
+  for (const char* message : {"AddItem", "RemoveItem", "ExpandItem", "CollapseItem", "MoveItem", "AllExpanded",
+                              "AllCollapsed", "SelectItem", "Checked"}) {
+    for (Long parameter : {Long{0}, Long{-1}, Long{999999}}) {
+      EXPECT_EQ(ErrorOf([&] { tree->Invoke(message, parameter); }), "<no error>") << message << " " << parameter;
+    }
+    const std::string name = message;
+    if (name != "AddItem" && name != "Checked") Send(message, {.itemText = "Nobody"});
+  }
+  EXPECT_THAT(ItemsOf(tree), ::testing::ElementsAre("A"));
+  EXPECT_THAT(ItemsOf(a), ::testing::ElementsAre("A1"));
+  EXPECT_EQ(Checked(), checked);
 }
 
 // ---- Layout ----
@@ -417,6 +453,50 @@ TEST_F(TreeTest, AClickOnTheToggleExpandsTheItemInTheNextFrame) {
   EXPECT_FALSE(Expanded(top));
   DrawFrame();
   EXPECT_EQ(PositionOf(below), Floats({0, 18, 0}));
+}
+
+// The shipped files as the first frame draws them: the tree's dark ground, each row's toggle in the
+// face of its state (pressed while expanded, at rest while collapsed, disabled without children)
+// and the row's text in white right of it.
+TEST_F(TreeTest, TheFirstFrameShowsEachTogglesStateAndTheRowsText) {
+  struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+  };
+  const Rgb kGround{24, 32, 48}, kHolder{51, 51, 51}, kAtRest{40, 80, 200}, kPressed{150, 30, 90},
+      kDisabled{80, 80, 80}, kWhite{255, 255, 255};
+  IGrob* open = Add("Open");
+  Add("Inside", 0, open);
+  IGrob* closed = Add("Closed");
+  Add("Hidden", 0, closed);
+  Send("ExpandItem", {.itemText = "Open"});
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("TreeView.png");
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // The tree stands at (100, 50), 200 x 240; rows are 18 high, toggles 16 x 16.
+  const std::tuple<const char*, int, int, Rgb> points[] = {
+      {"Open's toggle", 108, 58, kPressed},       {"Inside's toggle", 128, 76, kDisabled},
+      {"Closed's toggle", 108, 94, kAtRest},      {"the ground under the rows", 200, 200, kGround},
+      {"left of the tree", 99, 58, kHolder},      {"below the tree", 200, 290, kHolder},
+  };
+  for (const auto& [what, x, y, colour] : points) {
+    const Rgb seen = at(x, y);
+    EXPECT_TRUE(seen == colour) << what << ": " << seen.r << " " << seen.g << " " << seen.b;
+  }
+  const auto whiteIn = [&](int left, int top) {
+    int count = 0;
+    for (int y = top; y < top + 18; ++y) {
+      for (int x = left; x < left + 80; ++x) count += at(x, y) == kWhite ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(whiteIn(116, 50), 0) << "Open's text";
+  EXPECT_GT(whiteIn(136, 68), 0) << "Inside's text";
+  EXPECT_GT(whiteIn(116, 86), 0) << "Closed's text";
+  EXPECT_EQ(whiteIn(116, 104), 0) << "nothing under the last row";
 }
 
 // ---- Expanding ----

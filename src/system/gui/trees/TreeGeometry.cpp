@@ -8,10 +8,14 @@ namespace Varnoth::Wexel {
 
 using Voxadel::IGrob;
 
+Voxadel::IGrobContainer* GrobContainerOf(IGrob* grob) {
+  return grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
+                         : nullptr;
+}
+
 std::vector<CPlacedGrob> PlacedSubGrobs(IGrob* owner) {
   std::vector<CPlacedGrob> placed;
-  auto* container =
-      owner != nullptr ? static_cast<Voxadel::IGrobContainer*>(owner->GetInterface(Voxadel::IGrobContainer::iid)) : nullptr;
+  Voxadel::IGrobContainer* container = GrobContainerOf(owner);
   if (container == nullptr) return placed;
   auto* gui = static_cast<IGUIContainer*>(owner->GetInterface(IGUIContainer::iid));
   const ULong count = container->GetNumSubGrobs();
@@ -62,6 +66,10 @@ void SetPositionAt(IGrob* grob, ULong handle, const Math::CPoint3f& position) {
 }
 
 void SetFlagAt(IGrob* grob, ULong handle, bool value) { WriteIfChanged(grob, handle, value); }
+
+bool CanHold(IGrob* parent, IGrob* grob) {
+  return parent != nullptr && grob != nullptr && parent != grob && !parent->IsDescendantOf(grob);
+}
 
 void PaintIfListed(IGrob* grob, ULong sender) {
   AutoPtr<IGrob> held(grob);

@@ -10,7 +10,14 @@
 #include "Voxadel/IGrob.h"
 #include "Wexel/GUIHandles.h"
 
+namespace Varnoth::Voxadel {
+class IGrobContainer;
+}
+
 namespace Varnoth::Wexel {
+
+// The grob's container part, or null (no grob, or a grob that holds none).
+Voxadel::IGrobContainer* GrobContainerOf(Voxadel::IGrob* grob);
 
 struct CPlacedGrob {
   AutoPtr<Voxadel::IGrob> grob;
@@ -26,6 +33,10 @@ Math::CPoint3f PositionAt(Voxadel::IGrob* grob, ULong handle);
 void SetFloatAt(Voxadel::IGrob* grob, ULong handle, float value);
 void SetPositionAt(Voxadel::IGrob* grob, ULong handle, const Math::CPoint3f& position);
 void SetFlagAt(Voxadel::IGrob* grob, ULong handle, bool value);
+
+// Whether `parent` may take `grob` as a sub-grob: a grob can hold neither itself nor a grob that
+// holds it (a container refuses that with an error, after the grob may have left its old parent).
+bool CanHold(Voxadel::IGrob* parent, Voxadel::IGrob* grob);
 
 // "PaintMsg" on `grob` with `sender`'s instance id, when it has the message.
 void PaintIfListed(Voxadel::IGrob* grob, ULong sender);

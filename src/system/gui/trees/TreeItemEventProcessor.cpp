@@ -27,10 +27,6 @@ constexpr float kIndent = 20;
 // Where collapsed children wait, out of sight.
 constexpr Math::CPoint3f kPutAside{-50, -50, 0};
 
-Voxadel::IGrobContainer* ContainerOf(IGrob* grob) {
-  return static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid));
-}
-
 bool IsText(IGrob* grob) { return grob->GetInterface(IGUIText::iid) != nullptr; }
 
 }  // namespace
@@ -144,7 +140,7 @@ void CTreeItemEventProcessor::ShowItem() {
 }
 
 void CTreeItemEventProcessor::ClearChildren() {
-  Voxadel::IGrobContainer* container = ContainerOf(Grob());
+  Voxadel::IGrobContainer* container = GrobContainerOf(Grob());
   if (container == nullptr) return;
   for (const CPlacedGrob& child : Children()) container->RemoveSubGrob(child.grob);
 }
@@ -152,8 +148,8 @@ void CTreeItemEventProcessor::ClearChildren() {
 // The new linked grob replaces the old one in the row, right of the toggle. A grob that holds
 // this item can't become part of it.
 void CTreeItemEventProcessor::SetLinkedGrob(IGrob* grob) {
-  Voxadel::IGrobContainer* container = ContainerOf(Grob());
-  if (grob == nullptr || container == nullptr || grob == Grob() || Grob()->IsDescendantOf(grob)) return;
+  Voxadel::IGrobContainer* container = GrobContainerOf(Grob());
+  if (container == nullptr || !CanHold(Grob(), grob)) return;
   AutoPtr<IGrob> held(grob);
   if (m_linked != nullptr && m_linked != held) container->RemoveSubGrob(m_linked);
   m_linked = held;
@@ -197,11 +193,13 @@ void CTreeItemEventProcessor::MeasureRow(float& bottom, float& right) {
 // The row, then the children under it when expanded (each as wide as it says, indented), or put
 // aside and hidden when collapsed; the toggle only works when there is something to show.
 void CTreeItemEventProcessor::OnPaint(IGrob*) {
+  const std::vector<CPlacedGrob> children = Children();
+  // Set before the toggle paints, so that the frame shows it.
+  SetFlagAt(m_toggle, m_toggleHandles.disabled, children.empty());
   PaintIfListed(m_linked, InstanceId());
   PaintIfListed(m_toggle, InstanceId());
   float bottom = 0, width = 0;
   MeasureRow(bottom, width);
-  const std::vector<CPlacedGrob> children = Children();
   for (const CPlacedGrob& child : children) {
     if (!m_expanded) {
       SetPositionAt(child.grob, child.handles.position, kPutAside);
@@ -214,7 +212,6 @@ void CTreeItemEventProcessor::OnPaint(IGrob*) {
     width = std::max(width, FloatAt(child.grob, child.handles.width));
     bottom += FloatAt(child.grob, child.handles.height);
   }
-  SetFlagAt(m_toggle, m_toggleHandles.disabled, children.empty());
   SetFloatAt(Grob(), Handles().height, bottom);
   SetFloatAt(Grob(), Handles().width, width + kIndent);
 }

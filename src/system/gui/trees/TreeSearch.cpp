@@ -5,6 +5,7 @@
 
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
+#include "trees/TreeGeometry.h"
 
 namespace Varnoth::Wexel {
 
@@ -19,7 +20,7 @@ constexpr const char* kTextProperty = "TreeItemData.sItemText";
 IGrob* FindInPreOrder(IGrob* grob, const std::function<bool(IGrob*)>& matches) {
   if (grob == nullptr) return nullptr;
   if (matches(grob)) return grob;
-  auto* container = static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid));
+  Voxadel::IGrobContainer* container = GrobContainerOf(grob);
   const ULong count = container != nullptr ? container->GetNumSubGrobs() : 0;
   for (ULong i = 0; i < count; ++i) {
     if (IGrob* found = FindInPreOrder(container->GetSubGrob(i), matches)) return found;

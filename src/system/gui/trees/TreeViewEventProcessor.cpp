@@ -39,11 +39,6 @@ constexpr const char* kDefaultItemFile = "Dat/GUI/Grobs/Instances/TreeItem.Grob.
 constexpr Long kMaxInstanceId = 1000000;
 constexpr ULong kMaxFileLength = 256;
 
-Voxadel::IGrobContainer* ContainerOf(IGrob* grob) {
-  return grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
-                         : nullptr;
-}
-
 // A message or item grob that lacks the field is left as it is.
 void WriteField(IGrob* grob, const char* name, Long value) {
   if (grob->GetPropertyHandle(name) != 0) grob->SetProperty(name, value);
@@ -129,7 +124,7 @@ IGrob* CTreeViewEventProcessor::Named(IGrob* message, const CItemFields& fields)
 }
 
 // The parent's fields are written back to the message whatever the item; an existing grob goes to
-// the top level, a new one under the parent.
+// the top level (unless it holds the tree), a new one under the parent.
 void CTreeViewEventProcessor::AddItem(IGrob* message) {
   if (message == nullptr) return;
   const CItemKey item = ReadItemKey(message, kItemFields);
@@ -145,7 +140,8 @@ void CTreeViewEventProcessor::AddItem(IGrob* message) {
   WriteField(message, kParentFields.id, parentKey.id);
   if (item.id == 0) return CreateItem(message, item, static_cast<ULong>(parentKey.id));
   AutoPtr<IGrob> existing(GrobById(item.id));
-  if (existing != nullptr) ContainerOf(Grob())->AddSubGrob(existing);
+  Voxadel::IGrobContainer* own = GrobContainerOf(Grob());
+  if (own != nullptr && CanHold(Grob(), existing)) own->AddSubGrob(existing);
 }
 
 void CTreeViewEventProcessor::CreateItem(IGrob* message, const CItemKey& item, ULong parent) {
@@ -157,10 +153,10 @@ void CTreeViewEventProcessor::CreateItem(IGrob* message, const CItemKey& item, U
   WriteField(message, kItemFields.id, static_cast<Long>(made->GetInstanceID()));
 }
 
-// The tree view never removes or moves itself.
+// The tree view never removes or moves itself, nor what holds it.
 void CTreeViewEventProcessor::RemoveItem(IGrob* message) {
   AutoPtr<IGrob> item(Named(message, kItemFields));
-  if (item == nullptr || item == Grob() || item->GetParent() == nullptr) return;
+  if (!CanHold(Grob(), item) || item->GetParent() == nullptr) return;
   item->GetParent()->RemoveSubGrob(item);
 }
 
@@ -168,11 +164,11 @@ void CTreeViewEventProcessor::RemoveItem(IGrob* message) {
 // not take the item (it is the item or lies below it, or holds no grobs) leaves it where it is.
 void CTreeViewEventProcessor::MoveItem(IGrob* message) {
   AutoPtr<IGrob> item(Named(message, kItemFields));
-  if (item == nullptr || item == Grob()) return;
+  if (!CanHold(Grob(), item)) return;
   AutoPtr<IGrob> parent(Named(message, kParentFields));
   if (parent == nullptr) parent = Grob();
-  Voxadel::IGrobContainer* target = ContainerOf(parent);
-  if (target == nullptr || parent == item || parent->IsDescendantOf(item)) return;
+  Voxadel::IGrobContainer* target = GrobContainerOf(parent);
+  if (target == nullptr || !CanHold(parent, item)) return;
   if (Voxadel::IGrobContainer* current = item->GetParent()) current->RemoveSubGrob(item);
   target->AddSubGrob(item);
 }
@@ -201,11 +197,11 @@ void CTreeViewEventProcessor::SelectItem(IGrob* message) {
 
 // The checked item stays recorded: it may come back.
 void CTreeViewEventProcessor::ClearItems() {
-  if (Voxadel::IGrobContainer* container = ContainerOf(Grob())) container->ClearSubGrobs();
+  if (Voxadel::IGrobContainer* container = GrobContainerOf(Grob())) container->ClearSubGrobs();
 }
 
 // The item checked before is unchecked first; its "Unchecked", which comes back meanwhile, is no
-// news to the parent.
+// news to the parent. The checked item checked once more stays checked.
 void CTreeViewEventProcessor::OnChecked(IGrob* item) {
   if (item == nullptr) return;
   struct Checking {
@@ -214,7 +210,7 @@ void CTreeViewEventProcessor::OnChecked(IGrob* item) {
     ~Checking() { flag = false; }
   } checking(m_checking);
   IGrob* previous = m_checkedItem != 0 ? GrobById(static_cast<Long>(m_checkedItem)) : nullptr;
-  if (previous != nullptr && previous->ExistMessage("UncheckMsg")) {
+  if (previous != nullptr && previous != item && previous->ExistMessage("UncheckMsg")) {
     InvokeOn(previous, "UncheckMsg", static_cast<Long>(InstanceId()));
   }
   RecordChecked(item->GetInstanceID());
