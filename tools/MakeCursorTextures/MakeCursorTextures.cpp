@@ -1,7 +1,9 @@
-// Writes the viewport's two mouse cursors into a folder of the run tree, 32 by 32 each, white with
-// a one-texel black rim and clear around:
+// Writes the mouse cursors into a folder of the run tree, 32 by 32 each, white with a one-texel
+// black rim and clear around:
 //   CursorArrow.tga  an arrow pointing up and left, its tip (the hot spot) at (13, 11);
-//   CursorCross.tga  a cross of arms three texels wide, its centre (the hot spot) at (15, 16).
+//   CursorCross.tga  a cross of arms three texels wide, its centre (the hot spot) at (15, 16);
+//   MouseCursor/<name>.tga  the make-up tools' six cursors: a stick rising up and to the right from
+//   its tip (the hot spot) at (6, 23), each with a head of its own shape at the far end.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,41 @@ bool InCross(int x, int y) {
   return (dx <= 1 && dy <= 8) || (dy <= 1 && dx <= 8);
 }
 
+// The stick: three texels wide along the diagonal, ending in a point at the tip.
+bool InStick(int x, int y, int length) {
+  const int dx = x - 6;
+  const int dy = 23 - y;
+  return dx >= 0 && dy >= 0 && std::abs(dx - dy) <= 1 && dx + dy <= 2 * length;
+}
+
+// The heads, centred on (22, 7), where a stick of length 14 ends.
+constexpr int kHeadX = 22;
+constexpr int kHeadY = 7;
+bool InDisc(int x, int y) { return (x - kHeadX) * (x - kHeadX) + (y - kHeadY) * (y - kHeadY) <= 25; }
+bool InSquare(int x, int y) { return std::abs(x - kHeadX) <= 4 && std::abs(y - kHeadY) <= 4; }
+bool InRing(int x, int y) {
+  const int r2 = (x - kHeadX) * (x - kHeadX) + (y - kHeadY) * (y - kHeadY);
+  return r2 >= 9 && r2 <= 36;
+}
+bool InDiamond(int x, int y) { return std::abs(x - kHeadX) + std::abs(y - kHeadY) <= 6; }
+bool InTriangle(int x, int y) { return y >= 2 && y <= 10 && std::abs(x - kHeadX) <= (y - 2) / 2 + 1; }
+
+struct CMakeUpCursor {
+  const char* file;
+  bool (*head)(int, int);
+};
+
+const CMakeUpCursor kMakeUpCursors[] = {
+    {"Sombra_ojos.tga", InDisc},   {"pintalabios.tga", InSquare}, {"Perfilador.tga", nullptr},
+    {"Desmakeup.tga", InRing},     {"Base.tga", InDiamond},       {"Tattoo.tga", InTriangle},
+};
+
+// The liner has no head: its stick runs on to the corner.
+bool InMakeUpCursor(const CMakeUpCursor& cursor, int x, int y) {
+  if (cursor.head == nullptr) return InStick(x, y, 20);
+  return InStick(x, y, 14) || cursor.head(x, y);
+}
+
 // Inside texels next to an outside one are the rim.
 template <class Shape>
 Varnoth::Tools::CTexel TexelOf(Shape inside, int x, int y) {
@@ -49,6 +86,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const bool written = Write(folder + "/CursorArrow.tga", InArrow) && Write(folder + "/CursorCross.tga", InCross);
+  bool written = Write(folder + "/CursorArrow.tga", InArrow) && Write(folder + "/CursorCross.tga", InCross);
+  for (const CMakeUpCursor& cursor : kMakeUpCursors) {
+    written = written && Write(folder + "/MouseCursor/" + cursor.file,
+                               [&](int x, int y) { return InMakeUpCursor(cursor, x, y); });
+  }
   return written ? 0 : 1;
 }

@@ -98,6 +98,8 @@ void CViewport::RemoveConfigurationKey() {
 void CViewport::OnGrobDestroy() {
   RemoveConfigurationKey();
   Disconnect();
+  // Gone in the middle of a drag: the other viewports would otherwise wait for its release forever.
+  if (s_mouseHeld && s_activeViewport == m_number) ReleaseMouse();
   if (m_sceneRoot != nullptr) m_sceneRoot->SetViewport(nullptr);
   m_attachedGrobs.clear();
   CBaseGrobContainerVector::OnGrobDestroy();

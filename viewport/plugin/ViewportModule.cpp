@@ -23,12 +23,33 @@
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
 #include "meshes/ScreenGrid.h"
+#include "panels/ViewportBaseEventProcessor.h"
+#include "panels/ViewportContainerProcessor.h"
+#include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
+#include "tools/factories/LinesToolsFactory.h"
+#include "tools/factories/LooseToolsFactory.h"
+#include "tools/factories/MoldToolsFactory.h"
+#include "tools/factories/NodeToolsFactory.h"
+#include "tools/kernel/KernelRegistries.h"
+#include "tools/kernel/MirevoToolsKernel.h"
 
 using namespace Varnoth;
 
 Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+
+namespace {
+
+// The tools kernel's registries live from the library's load to its unload.
+struct CLibraryRegistries {
+  CLibraryRegistries() { Mirevo::CreateToolsKernelRegistries(); }
+  ~CLibraryRegistries() { Mirevo::DestroyToolsKernelRegistries(); }
+  CLibraryRegistries(const CLibraryRegistries&) = delete;
+  CLibraryRegistries& operator=(const CLibraryRegistries&) = delete;
+} g_libraryRegistries;
+
+}  // namespace
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 307; }
 
@@ -48,18 +69,18 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11
   Core::RegisterClass<Mirevo::CHLCollider>(kernel);  // 12
   // 13 CSTProcessProxy
-  // 14 CViewportEventProcessor
-  // 15 CViewportContainerProcessor
-  // 16 CViewportBaseEventProcessor
+  Core::RegisterClass<Mirevo::CViewportEventProcessor>(kernel);  // 14
+  Core::RegisterClass<Mirevo::CViewportContainerProcessor>(kernel);  // 15
+  Core::RegisterClass<Mirevo::CViewportBaseEventProcessor>(kernel);  // 16
 
   // 17 CLimitedMoveEventProcessor
 
-  // 18 CMirevoToolsKernel
+  Core::RegisterClass<Mirevo::CMirevoToolsKernel>(kernel);  // 18
 
-  // 19 CLinesToolsFactory
-  // 20 CLooseToolsFactory
-  // 21 CNodeToolsFactory
-  // 22 CMoldToolsFactory
+  Core::RegisterClass<Mirevo::CLinesToolsFactory>(kernel);  // 19
+  Core::RegisterClass<Mirevo::CLooseToolsFactory>(kernel);  // 20
+  Core::RegisterClass<Mirevo::CNodeToolsFactory>(kernel);  // 21
+  Core::RegisterClass<Mirevo::CMoldToolsFactory>(kernel);  // 22
   // 23 C3DPolyLineTool
   // 24 C3DAutoSplineCreationTool
   // 25 C3DRectangleTool

@@ -1,5 +1,5 @@
-// The viewport's cursors as the build writes them into the run tree: each hot spot lies on the
-// drawn shape, which is clear around and opaque on it.
+// The cursors the tools kernel registers, as the build writes them into the run tree: each hot spot
+// lies on the drawn shape, which is clear around and opaque on it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,6 +45,13 @@ TEST(CursorTextures, EachHotSpotLiesOnTheDrawnShape) {
       {"CursorArrow.tga", {13, 11}, {{13, 12}, {13, 20}, {16, 20}}, {{12, 11}, {13, 10}, {14, 11}, {12, 15}, {0, 0}}},
       // The cross: its four arms reach eight texels out, its corners are clear.
       {"CursorCross.tga", {15, 16}, {{15, 8}, {15, 24}, {7, 16}, {23, 16}}, {{13, 14}, {17, 18}, {15, 6}, {0, 0}}},
+      // The make-up tools' cursors: a stick rising up and to the right from its tip.
+      {"MouseCursor/Sombra_ojos.tga", {6, 23}, {{10, 19}, {22, 7}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
+      {"MouseCursor/pintalabios.tga", {6, 23}, {{10, 19}, {22, 7}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
+      {"MouseCursor/Perfilador.tga", {6, 23}, {{10, 19}, {24, 5}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
+      {"MouseCursor/Desmakeup.tga", {6, 23}, {{10, 19}, {22, 2}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
+      {"MouseCursor/Base.tga", {6, 23}, {{10, 19}, {22, 7}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
+      {"MouseCursor/Tattoo.tga", {6, 23}, {{10, 19}, {22, 7}}, {{5, 23}, {6, 24}, {7, 24}, {0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -61,6 +68,18 @@ TEST(CursorTextures, EachHotSpotLiesOnTheDrawnShape) {
   const Texture cross = Read("CursorCross.tga");
   EXPECT_EQ(cross.Red(15, 16), 255);
   EXPECT_EQ(cross.Red(15, 15 - 8 + 1), 0);
+}
+
+// Each make-up cursor has a shape of its own, so that the user tells them apart.
+TEST(CursorTextures, TheMakeUpCursorsDifferFromEachOther) {
+  const char* const files[] = {"Sombra_ojos.tga", "pintalabios.tga", "Perfilador.tga",
+                               "Desmakeup.tga",   "Base.tga",        "Tattoo.tga"};
+  std::vector<Texture> textures;
+  for (const char* file : files) textures.push_back(Read(std::string("MouseCursor/") + file));
+  for (std::size_t a = 0; a < textures.size(); ++a) {
+    ASSERT_FALSE(textures[a].bytes.empty()) << files[a];
+    for (std::size_t b = a + 1; b < textures.size(); ++b) EXPECT_NE(textures[a].bytes, textures[b].bytes) << files[a] << " " << files[b];
+  }
 }
 
 }  // namespace

@@ -680,11 +680,11 @@ TEST_P(HoverCursor, ShowsTheCrossOverAPickableObjectAndTheArrowElsewhere) {
   HangTwo(viewport);
   viewport->SetViewportMode(c.primary);
   viewport->SetSecondaryMode(c.secondary);
-  toolsKernel->cursors.clear();
+  ForgetCursors();
 
   Send(MouseMsg::eMouseMove, c.at);
 
-  EXPECT_THAT(toolsKernel->cursors, ElementsAreArray(c.cursors));
+  EXPECT_THAT(CursorsShown(), ElementsAreArray(c.cursors));
   EXPECT_THAT(Selected(viewport), IsEmpty()) << "hovering selects nothing";
 }
 

@@ -157,6 +157,7 @@ void PrepareTree(CRunTree& tree, const std::vector<CPixel>& pixels = {}) {
   tree.AddProductPlugins({"Viewport"});
   tree.CopyFromBuiltRunTree("Dat/Shaders");
   tree.CopyFromBuiltRunTree("Dat/Textures");
+  tree.CopyFromBuiltRunTree("Dat/Grobs");  // the tools kernel and its factories
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(DESK_DATA_DIR)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;

@@ -171,7 +171,7 @@ TEST_F(ViewportGrob, ItsDestructionRemovesItsKeyOnlyWhileTheKeyStillNamesIt) {
     }
     EXPECT_EQ(ErrorOf([&] { Drop(viewport); }), "<no error>");
     EXPECT_EQ(Config().ExistProperty(key.c_str()), before == eKeyTakenByAnother);
-    if (before == eDomainRemoved) toolsKernel = CToolsKernelStandIn::Publish();  // it went with the domain
+    if (before == eDomainRemoved) PublishToolsKernelAgain();  // it went with the domain
     if (before == eKeyTakenByAnother) {
       EXPECT_EQ(Config().GetProperty(key.c_str()).GetInterface(1), other->GetInterface(1));
     }
@@ -224,15 +224,15 @@ TEST_F(ViewportGrob, ItsProcessHooksConnectAndDisconnectTheWindowLayer) {
 }
 
 TEST_F(ViewportGrob, ConstructionWithoutTheToolsKernelIsCoresMissingPropertyError) {
-  CToolsKernelStandIn::Withdraw();
+  Config().RemoveProperty(Mirevo::CMirevoToolsKernel::kPublishedKey);
   EXPECT_THAT(ErrorOf([&] { kernel.CreateObject(ULong(CViewport::implID)); }),
               HasSubstr("Mirevo.Tools.mirevoToolsKernel"));
 }
 
 TEST_F(ViewportGrob, ConstructionSetsTheArrowCursorAndTheDefaultCamera) {
-  toolsKernel->cursors.clear();
+  ForgetCursors();
   CViewport* viewport = MakeViewport(nullptr, false);
-  EXPECT_THAT(toolsKernel->cursors, ElementsAre("ArrowCursor"));
+  EXPECT_THAT(CursorsShown(), ElementsAre("ArrowCursor"));
   Mirevo::CViewportCamera& camera = *viewport->GetCamera();
   ExpectNear(camera.GetPosition(), CPoint3f{0, 0, -200}, 1e-4f);
   ExpectNear(camera.GetView(), CPoint3f{0, 0, 1}, 1e-6f);
@@ -409,14 +409,11 @@ TEST_F(ViewportGrob, UpdateNavigationLimitsRenewsTheControlWithTheLimits) {
 }
 
 TEST_F(ViewportGrob, InitTakesTheParentsClearColourLoadsTheCursorsAndSetsTheArrow) {
-  toolsKernel->cursors.clear();
   render->calls.clear();
   CViewport* viewport = MakeViewport();
   EXPECT_EQ(viewport->GetClearColor(), (CPoint4f{0.2f, 0.3f, 0.4f, 1.0f}));
-  // The stand-in tools kernel loads the arrow for itself at its first use, then the viewport both.
-  EXPECT_THAT(resources->textures, ElementsAre("Dat/Textures/CursorArrow.tga", "Dat/Textures/CursorCross.tga",
-                                               "Dat/Textures/CursorArrow.tga"));
-  EXPECT_THAT(toolsKernel->cursors, ElementsAre("ArrowCursor", "ArrowCursor"));  // construction, Init
+  EXPECT_THAT(resources->textures, ElementsAre("Dat/Textures/CursorCross.tga", "Dat/Textures/CursorArrow.tga"));
+  EXPECT_THAT(CursorsShown(), ElementsAre("ArrowCursor", "ArrowCursor"));  // construction, Init
   EXPECT_THAT(render->calls, ::testing::Contains("cursor 13 11"));
   for (const char* slot : {"VLeftDown", "VLeftUp", "VRightDown", "VRightUp", "VMouseMove", "VKeyboard"}) {
     ULong id = 0;
@@ -485,11 +482,11 @@ TEST_F(ViewportGrob, ModesSetTheNavigationControlModeAndTheArrow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     viewport->GetCamera()->GetMouseNavCtrl()->mode = 1;
-    toolsKernel->cursors.clear();
+    ForgetCursors();
     viewport->SetViewportMode(c.mode);
     EXPECT_EQ(viewport->GetViewportMode(), c.mode);
     EXPECT_EQ(viewport->GetCamera()->GetMouseNavCtrl()->mode, c.controlMode);
-    EXPECT_THAT(toolsKernel->cursors, ElementsAre("ArrowCursor"));
+    EXPECT_THAT(CursorsShown(), ElementsAre("ArrowCursor"));
     viewport->SetSecondaryMode(c.mode);
     EXPECT_EQ(viewport->GetSecondaryMode(), c.mode);
     EXPECT_EQ(viewport->GetCamera()->GetMouseNavCtrl()->mode, c.controlMode);  // the secondary mode sets nothing

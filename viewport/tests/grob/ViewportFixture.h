@@ -3,8 +3,8 @@
 // it: the recording render system that also writes down its calls ("RenderSystem.renderSystem", a
 // window of 800 by 600), a resource manager that loads materials and textures by name
 // ("Kelm.resourceManager"), a window layer with the input slots ("Kelm.kelm"), the grob manager
-// ("Kelm.grobManager"), the stand-in tools kernel ("Mirevo.Tools.mirevoToolsKernel"), the viewport
-// library's classes, and a parent grob carrying the size, clear colour and camera properties a
+// ("Kelm.grobManager"), the tools kernel ("Mirevo.Tools.mirevoToolsKernel", with its cursors and no
+// tools), the viewport library's classes, and a parent grob carrying the size, clear colour and camera properties a
 // viewport grob's parent has. Viewports are made through the kernel by class id, as grob files make
 // them.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include "tests/SimpleMeshesTestSupport.h"
 #include "InputTestKelm.h"
 #include "grob/Viewport.h"
-#include "tests/standins/ToolsKernelStandIn.h"
+#include "tools/kernel/MirevoToolsKernel.h"
 #include "support/RecordingLogger.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -76,23 +76,54 @@ protected:
     config.AddPropertyInt32("RenderSystem.iWidth", kWindowWidth);
     config.AddPropertyInt32("RenderSystem.iHeight", kWindowHeight);
     config.AddPropertyObject("Kelm.kelm", static_cast<Kelm::IKelm*>(kelm.Get()));
-    toolsKernel = CToolsKernelStandIn::Publish();
     grobManagerSubSystem = kernel.CreateObject(ULong(737427));
     ASSERT_NE(grobManagerSubSystem.Get(), nullptr);
     grobManagerSubSystem->Init();
     grobManager = grobManagerSubSystem;
     SimpleMeshesTesting::RegisterViewportClasses(kernel);
+    StartToolsKernel();
     parent = MakeParent();
   }
 
   void TearDown() override {
     viewports.clear();
     parent = nullptr;
+    toolsKernelGrob = nullptr;
     if (grobManagerSubSystem != nullptr) grobManagerSubSystem->Shutdown();
     grobManager = nullptr;
     grobManagerSubSystem = nullptr;
     kernel.SetLogger(nullptr);
     kernel.Shutdown();
+  }
+
+  // The tools kernel made by class id and initialised over a tools path that names no folder: it
+  // publishes itself and registers its cursors. The textures it loads are forgotten, so that a test
+  // sees the viewport's own.
+  void StartToolsKernel() {
+    toolsKernelGrob = kernel.CreateObject(ULong(Mirevo::CMirevoToolsKernel::implID));
+    ASSERT_NE(toolsKernelGrob.Get(), nullptr);
+    toolsKernelGrob->AddProperty("[sPath]", "", "Dat/NoTools", 256, kMode);
+    toolsKernelGrob->Init();
+    resources->textures.clear();
+  }
+  // Published again, as it was before the configuration lost it.
+  void PublishToolsKernelAgain() {
+    Config().AddProperty(Mirevo::CMirevoToolsKernel::kPublishedKey,
+                         static_cast<ICommon*>(toolsKernelGrob->GetInterface(Mirevo::IToolsKernel::iid)), Core::CProperty::eNone);
+  }
+  // The cursors the render system was given since ForgetCursors, named by the hot spots the tools
+  // kernel registers them with.
+  std::vector<std::string> CursorsShown() const {
+    std::vector<std::string> names;
+    for (const std::string& call : render->calls) {
+      if (call == "cursor 13 11") names.emplace_back("ArrowCursor");
+      else if (call == "cursor 15 16") names.emplace_back("CrossCursor");
+      else if (call.starts_with("cursor ")) names.push_back(call);
+    }
+    return names;
+  }
+  void ForgetCursors() {
+    std::erase_if(render->calls, [](const std::string& call) { return call.starts_with("cursor "); });
   }
 
   // A grob container with the size ("ControlSize.fHScale", "fVScale") and the camera matrices
@@ -165,7 +196,7 @@ protected:
   AutoPtr<CCallRecordingRenderSystem> render = recording::Made<CCallRecordingRenderSystem>();
   AutoPtr<CNamingResources> resources = recording::Made<CNamingResources>();
   AutoPtr<CTestKelm> kelm = recording::Made<CTestKelm>();
-  CToolsKernelStandIn* toolsKernel = nullptr;  // held by the configuration
+  AutoPtr<Voxadel::IGrob> toolsKernelGrob;
   AutoPtr<Kelm::IKelmSubSystem> grobManagerSubSystem;
   AutoPtr<Voxadel::IGrobManager> grobManager;
   AutoPtr<Voxadel::IGrob> parent;

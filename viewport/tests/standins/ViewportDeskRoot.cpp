@@ -1,11 +1,12 @@
-// The root process of the viewport's desk run trees, never part of build/run: it publishes the
-// stand-in tools kernel, loads a viewport fixture through the grob manager, places its viewports
-// side by side and adds each as a process (priority 45); under the scene root of a single viewport
-// it builds the desk scene (a pair shows only its clear colours). It logs what the test waits on
-// and checks: the viewports it found, the selection as it changes, the focus and events the cubes
-// receive, the 3D events published on "VLeftDown", "VLeftUp" and "VMouseMove", whatever reaches a
-// "MouseMsg" listener below the viewports, the collider's face for each press, and for the pixels
-// the test named (PickPixels.txt) the collider's face along the viewport's ray in a named frame.
+// The root process of the viewport's desk run trees, never part of build/run: it loads the tools
+// kernel from its shipped grob file as the root process does, loads a viewport fixture through the
+// grob manager, places its viewports side by side and adds each as a process (priority 45); under
+// the scene root of a single viewport it builds the desk scene (a pair shows only its clear
+// colours). It logs what the test waits on and checks: the viewports it found, the cursors they ask
+// for, the selection as it changes, the focus and events the cubes receive, the 3D events published
+// on "VLeftDown", "VLeftUp" and "VMouseMove", whatever reaches a "MouseMsg" listener below the
+// viewports, the collider's face for each press, and for the pixels the test named (PickPixels.txt)
+// the collider's face along the viewport's ray in a named frame.
 //
 // Settings: VIEWPORT_DESK_FIXTURE=pair loads two viewports (else one); VIEWPORT_DESK_MODE sets the
 // viewports' mode; VIEWPORT_DESK_REPORT_AT names the frame of the pixel report;
@@ -28,13 +29,13 @@
 #include "ModuleContract.h"
 #include "PickReport.h"
 #include "Mirevo/HitTestInfo.h"
+#include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ViewportCamera.h"
 #include "RegressionTest.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
-#include "ToolsKernelStandIn.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
@@ -52,6 +53,8 @@ constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr ULong kBelowViewports = 100;
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
 constexpr char kViewportCount[] = "Mirevo.Viewports.iNumViewports";
+constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
+constexpr char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
 
 // The object's interface I, no reference added; null when it has none.
 template <class I>
@@ -79,6 +82,44 @@ void FindViewports(Voxadel::IGrob* grob, std::vector<AutoPtr<Voxadel::IGrob>>& f
   for (ULong i = 0; i < container->GetNumSubGrobs(); ++i) FindViewports(container->GetSubGrob(i), found);
 }
 
+// Stands for the tools kernel before the viewports: it writes down each cursor they ask for and
+// passes every call on to the kernel, whose registry sets the cursor drawn.
+class CCursorWatch : public CObject<CBaseObject, Mirevo::IToolsKernel> {
+public:
+  explicit CCursorWatch(Mirevo::IToolsKernel* kernel) : m_kernel(kernel) {}
+  const char* GetName() override { return "CursorWatch"; }
+
+  void InitKernel() override { m_kernel->InitKernel(); }
+  void ShutdownKernel() override { m_kernel->ShutdownKernel(); }
+  ULong GetNumFactories() override { return m_kernel->GetNumFactories(); }
+  ULong GetNumToolInFactory(const char* factoryID) override { return m_kernel->GetNumToolInFactory(factoryID); }
+  ULong GetNumToolInFactoryWithID(const char* factoryID, const char* toolsID) override {
+    return m_kernel->GetNumToolInFactoryWithID(factoryID, toolsID);
+  }
+  Mirevo::IToolsFactory* GetToolFactory(const char* factoryID) override { return m_kernel->GetToolFactory(factoryID); }
+  const char* GetToolFactoryID(ULong index) override { return m_kernel->GetToolFactoryID(index); }
+  Mirevo::ITool* GetTool(const char* factoryID, ULong index) override { return m_kernel->GetTool(factoryID, index); }
+  Mirevo::ITool* GetToolID(const char* factoryID, const char* toolsID, ULong index) override {
+    return m_kernel->GetToolID(factoryID, toolsID, index);
+  }
+  Mirevo::ITool* GetToolName(const char* factoryID, const char* toolsID, const char* toolName) override {
+    return m_kernel->GetToolName(factoryID, toolsID, toolName);
+  }
+  void RegisterCursor(const char* imageFile, const char* cursorName, ULong hotSpotX, ULong hotSpotY) override {
+    m_kernel->RegisterCursor(imageFile, cursorName, hotSpotX, hotSpotY);
+  }
+  void SetCursor(const char* cursorName) override {
+    cursors.emplace_back(cursorName != nullptr ? cursorName : "");
+    m_kernel->SetCursor(cursorName);
+  }
+  void SetCursor(ULong cursorIndex) override { m_kernel->SetCursor(cursorIndex); }
+
+  std::vector<std::string> cursors;  // every name asked for, in order
+
+private:
+  Mirevo::IToolsKernel* m_kernel;  // a child of the root container, which outlives the viewports' frames
+};
+
 // One viewport of the fixture with the scene built under its root and the probes on its slots.
 struct CDeskView {
   std::string name;
@@ -98,7 +139,7 @@ public:
   const char* GetName() override { return "ViewportDeskRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    m_toolsKernel = ViewportTesting::CToolsKernelStandIn::Publish();
+    LoadToolsKernel();
     Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
     LoadFixture();
     m_lowMouse = Made<CSlotProbe>(As<Core::INotifier>(&Kelm()), "MouseMsg", kBelowViewports, "low mouse");
@@ -132,6 +173,20 @@ public:
   }
 
 private:
+  // As the root process does: under the root container as "ToolsKernel", then the arrow. The
+  // viewports made later find the watch under the kernel's key; the configuration keeps it.
+  void LoadToolsKernel() {
+    AutoPtr<Voxadel::IGrob> loaded;
+    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
+    auto* kernel = As<Mirevo::IToolsKernel>(loaded);
+    if (kernel == nullptr) Raise(Format("%s holds no tools kernel", kToolsKernelFile));
+    kernel->SetCursor("ArrowCursor");
+    AutoPtr<CCursorWatch> watch = Made<CCursorWatch>(kernel);
+    m_cursorWatch = watch;
+    Config().RemoveProperty(kToolsKernelKey);
+    Config().AddPropertyObject(kToolsKernelKey, static_cast<Mirevo::IToolsKernel*>(watch.Get()));
+  }
+
   void LoadFixture() {
     const char* which = std::getenv("VIEWPORT_DESK_FIXTURE");
     const bool pair = which != nullptr && std::string(which) == "pair";
@@ -168,8 +223,8 @@ private:
 
   // The cursors the viewports asked the tools kernel for since the last frame.
   void LogCursors() {
-    for (; m_cursorsLogged < m_toolsKernel->cursors.size(); ++m_cursorsLogged) {
-      StandIn::Log("cursor %s in frame %ld", m_toolsKernel->cursors[m_cursorsLogged].c_str(), m_frames);
+    for (; m_cursorsLogged < m_cursorWatch->cursors.size(); ++m_cursorsLogged) {
+      StandIn::Log("cursor %s in frame %ld", m_cursorWatch->cursors[m_cursorsLogged].c_str(), m_frames);
     }
   }
 
@@ -231,7 +286,7 @@ private:
   }
 
   // Held by the configuration, which outlives the viewports that use it.
-  ViewportTesting::CToolsKernelStandIn* m_toolsKernel = nullptr;
+  CCursorWatch* m_cursorWatch = nullptr;
   std::size_t m_cursorsLogged = 0;
   std::vector<CDeskView> m_views;
   AutoPtr<CSlotProbe> m_lowMouse;

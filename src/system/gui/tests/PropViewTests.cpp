@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <variant>
 
 #include "HeldWidgetTest.h"
@@ -37,10 +36,10 @@ constexpr const char* kShownGrob = R"(<Grob name="Shown">
 </Grob>
 )";
 
-// Values as a test reads them: "2.5", "(1, 7, -3)".
+// Values as a test reads them, every bit of a float told: "2.5", "(1, 7, -3)".
 std::string Text(float value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
   return buffer;
 }
 std::string Text(Long value) { return std::to_string(value); }
