@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "alert/AlertWindowEventProcessor.h"
+#include "browser/GrobBrowserEventProcessor.h"
 #include "buttons/ButtonEventProcessor.h"
 #include "buttons/CfgSysButtonEventProcessor.h"
 #include "buttons/CheckButtonEventProcessor.h"
@@ -76,7 +77,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CColorSelectorEventProcessor>(kernel);  // 17
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
-  // 20 CGrobBrowserEventProcessor
+  Core::RegisterClass<CGrobBrowserEventProcessor>(kernel);  // 20
 
   Core::RegisterClass<CPropViewEventProcessor>(kernel);  // 21
   Core::RegisterClass<CFloatPropViewEventProcessor>(kernel);  // 22

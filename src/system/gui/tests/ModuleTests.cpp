@@ -80,6 +80,7 @@ TEST_F(WexelModuleTest, EveryClassOfTheLibraryIsMadeByNameAndByClassID) {
       {954590, "Wexel::CTreeViewEventProcessor", "CTreeViewEventProcessor", Wexel::IEventProcessor::iid},
       {515992, "Wexel::CColorSelectorEventProcessor", "CColorSelectorEventProcessor", Wexel::IEventProcessor::iid},
       {711823, "Wexel::CMoveEventProcessor", "CMoveEventProcessor", Wexel::IEventProcessor::iid},
+      {315827, "Wexel::CGrobBrowserEventProcessor", "CGrobBrowserEventProcessor", Wexel::IEventProcessor::iid},
       {111878, "Wexel::CListEventProcessor", "CListEventProcessor", Wexel::IEventProcessor::iid},
       {686066, "Wexel::CEditBoxEventProcessor", "CEditBoxEventProcessor", Wexel::IEventProcessor::iid},
       {53528, "Wexel::CComboBoxEventProcessor", "CComboBoxEventProcessor", Wexel::IEventProcessor::iid},

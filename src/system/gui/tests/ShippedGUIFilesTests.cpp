@@ -199,7 +199,9 @@ TEST_F(ShippedWidgetFiles, EveryWidgetFileLoadsUnderAPanelOfTheShippedWindowMana
                                                      "FileBrowser.Grob.qxx", "ColorSelector.Grob.qxx",
                                                      "GrobPanel.Grob.qxx",
                                                      // Trees.
-                                                     "TreeView.Grob.qxx"));
+                                                     "TreeView.Grob.qxx",
+                                                     // The grob browser.
+                                                     "GrobBrowser.Grob.qxx"));
   EXPECT_EQ(HolderCount(), names.size());
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }

@@ -2,7 +2,9 @@
 // manager of the tests, the behaviour that logs the GUI's input, an object published where the
 // window manager belongs that is none, and the behaviours of the widget test panels that record
 // what their widgets do. Grob files of the tests name them by class name.
+#include "BrowserProbe.h"
 #include "ChoosingProbe.h"
+#include "ClassCensus.h"
 #include "ColourProbe.h"
 #include "ComboProbe.h"
 #include "FileDialogProbe.h"
@@ -33,4 +35,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<StandIn::CComboProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CFileDialogProbe>(kernel);
   Varnoth::Core::RegisterClass<StandIn::CColourProbe>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CClassCensus>(kernel);
+  Varnoth::Core::RegisterClass<StandIn::CBrowserProbe>(kernel);
 }
