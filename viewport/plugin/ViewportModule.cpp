@@ -74,11 +74,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CViewportEventProcessor>(kernel);  // 14
   Core::RegisterClass<Mirevo::CViewportContainerProcessor>(kernel);  // 15
   Core::RegisterClass<Mirevo::CViewportBaseEventProcessor>(kernel);  // 16
-
   Core::RegisterClass<Mirevo::CLimitedMoveEventProcessor>(kernel);  // 17
-
   Core::RegisterClass<Mirevo::CMirevoToolsKernel>(kernel);  // 18
-
   Core::RegisterClass<Mirevo::CLinesToolsFactory>(kernel);  // 19
   Core::RegisterClass<Mirevo::CLooseToolsFactory>(kernel);  // 20
   Core::RegisterClass<Mirevo::CNodeToolsFactory>(kernel);  // 21

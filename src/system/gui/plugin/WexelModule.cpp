@@ -72,13 +72,11 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CGrobPanelEventProcessor>(kernel);    // 13
   Core::RegisterClass<CListEventProcessor>(kernel);          // 14
   Core::RegisterClass<CEditBoxEventProcessor>(kernel);      // 15
-
   Core::RegisterClass<CComboBoxEventProcessor>(kernel);     // 16
   Core::RegisterClass<CColorSelectorEventProcessor>(kernel);  // 17
   Core::RegisterClass<CSelectionGroupEventProcessor>(kernel);  // 18
   Core::RegisterClass<CMoveEventProcessor>(kernel);          // 19
   Core::RegisterClass<CGrobBrowserEventProcessor>(kernel);  // 20
-
   Core::RegisterClass<CPropViewEventProcessor>(kernel);  // 21
   Core::RegisterClass<CFloatPropViewEventProcessor>(kernel);  // 22
   Core::RegisterClass<CIntPropViewEventProcessor>(kernel);  // 23
@@ -87,13 +85,10 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<CStringPropViewEventProcessor>(kernel);  // 26
   Core::RegisterClass<CQuatPropViewEventProcessor>(kernel);  // 27
   Core::RegisterClass<CBoolPropViewEventProcessor>(kernel);  // 28
-
   Core::RegisterClass<CWindowManagerEventProcessor>(kernel);  // 29
   Core::RegisterClass<CGrobList>(kernel);              // 30
   Core::RegisterClass<CTreeItemEventProcessor>(kernel);  // 31
-
   Core::RegisterClass<CTreeViewEventProcessor>(kernel);  // 32
-
   Core::RegisterClass<CCollisioner>(kernel);            // 33
   Core::RegisterClass<CPanelContainer>(kernel);         // 34
   Core::RegisterClass<CGUIText>(kernel);                // 35
