@@ -2,6 +2,8 @@
 
 #include "Voxadel/GrobNotifications.h"
 #include "Voxadel/IGrob.h"
+#include "Wexel/ButtonLook.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Mirevo {
 
@@ -11,21 +13,6 @@ namespace {
 
 constexpr const char* kPressedProperty = "ButtonData.bPressed";
 constexpr const char* kEventNames[] = {"gePressedButton", "geReleasedButton", "geDoubleClicked"};
-constexpr const char* kDownOverRepresentation = "Representations.soSelectedPressedRepresentation";
-constexpr const char* kDownRepresentation = "Representations.soDefaultPressedRepresentation";
-
-// The five looks; a disabled button looks disabled whatever else holds.
-enum Look { eDisabledLook, eDownOverLook, eNormalOverLook, eDownLook, eNormalLook, eLookCount };
-constexpr const char* kLookNames[eLookCount] = {"RepresentationDisabled", "RepresentationDownOver",
-                                                "RepresentationNormalOver", "RepresentationDown",
-                                                "RepresentationNormal"};
-
-Look ChooseLook(bool disabled, bool over, bool held) {
-  if (disabled) return eDisabledLook;
-  if (over) return held ? eDownOverLook : eNormalOverLook;
-  return held ? eDownLook : eNormalLook;
-}
-
 // Set while the button writes its own state, so that the write's notification is not taken for
 // one from outside; cleared also when the write fails.
 class CSettingScope {
@@ -38,16 +25,6 @@ public:
 private:
   bool& m_setting;
 };
-
-// The handle of the property that `info` reports written on `grob` itself; 0 for anything else.
-ULong OwnPropertyWritten(const FastString& key, Voxadel::IGrob* grob, Core::CNotificationInfo* info) {
-  if (grob == nullptr || !(key == FastString("SetProp")) || info == nullptr ||
-      info->m_uiCID != Voxadel::CGrobPropNotificationInfo::CID) {
-    return 0;
-  }
-  auto* written = static_cast<Voxadel::CGrobPropNotificationInfo*>(info);
-  return written->m_pGrob == grob ? written->m_uiHandle : 0;
-}
 
 // Removes a property the grob still has (it may be taken apart already).
 void RemoveIfPresent(Voxadel::IGrob* grob, ULong& handle) {
@@ -71,8 +48,8 @@ void CBaseButtonEventProcessor::RemoveProperties(const char* prefix) {
 void CBaseButtonEventProcessor::AddRepresentationProperties() {
   CEventProcessor::AddRepresentationProperties();
   if (DefaultRepresentation() == 0) return;  // no "soRepresentation": the look goes by name
-  m_downOverRepresentation = AddRepresentationProperty(kDownOverRepresentation);
-  m_downRepresentation = AddRepresentationProperty(kDownRepresentation);
+  m_downOverRepresentation = AddRepresentationProperty(Wexel::CButtonLook::kDownOverRepresentation);
+  m_downRepresentation = AddRepresentationProperty(Wexel::CButtonLook::kDownRepresentation);
 }
 
 void CBaseButtonEventProcessor::RemoveRepresentationProperties() {
@@ -95,7 +72,7 @@ Core::INotifyListener::ListenerRetInfo CBaseButtonEventProcessor::Notify(const F
                                                                         Core::INotifier* notifier,
                                                                         Core::CNotificationInfo* info) {
   CEventProcessor::Notify(key, notifier, info);
-  const ULong written = OwnPropertyWritten(key, Grob(), info);
+  const ULong written = Wexel::OwnPropertyWritten(key, Grob(), info);
   if (written != 0 && written == m_pressedHandle && !m_setting) WritePressed();
   return eContinue;
 }
@@ -161,12 +138,18 @@ void CBaseButtonEventProcessor::OnPaint(IGrob*) {
 }
 
 void CBaseButtonEventProcessor::ShowLook() {
-  const Look look = ChooseLook(IsDisabled(), IsInBBox(), m_pressed);
-  if (RepresentationHandle() == 0) return ShowActiveRepresentation(kLookNames[look]);
-  const ULong representations[eLookCount] = {DisabledRepresentation(), m_downOverRepresentation,
-                                             SelectedRepresentation(), m_downRepresentation,
-                                             DefaultRepresentation()};
-  if (representations[look] != 0) Grob()->CreatePropertyLink(RepresentationHandle(), representations[look]);
+  using Wexel::ButtonLook;
+  const ButtonLook look = Wexel::ChooseButtonLook(IsDisabled(), IsInBBox(), m_pressed);
+  if (RepresentationHandle() == 0) return ShowActiveRepresentation(Wexel::ActiveRepresentationName(look));
+  ULong representation = DefaultRepresentation();
+  switch (look) {
+    case ButtonLook::eDisabled: representation = DisabledRepresentation(); break;
+    case ButtonLook::eDownOver: representation = m_downOverRepresentation; break;
+    case ButtonLook::eNormalOver: representation = SelectedRepresentation(); break;
+    case ButtonLook::eDown: representation = m_downRepresentation; break;
+    case ButtonLook::eNormal: break;
+  }
+  if (representation != 0) Grob()->CreatePropertyLink(RepresentationHandle(), representation);
 }
 
 void CBaseButtonEventProcessor::ShowActiveRepresentation(const char* name) {

@@ -5,6 +5,7 @@
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
+#include "Wexel/ButtonLook.h"
 #include "panels/ViewportContainerProcessor.h"
 
 namespace Mirevo {
@@ -86,7 +87,7 @@ Voxadel::IGrob* CLimitedMoveEventProcessor::ViewportContainerSibling() const {
 
 void CLimitedMoveEventProcessor::OnLeftButtonDown(IGrob*) {
   if (!CanPress()) return;
-  ShowActiveRepresentation("RepresentationDown");
+  ShowActiveRepresentation(Wexel::ActiveRepresentationName(Wexel::ButtonLook::eDown));
   SetHeld(true);
   Throw(m_events[eStartMoveEvent]);
   InvokeOnWindowManager("SetFocusMsg");
@@ -98,7 +99,8 @@ void CLimitedMoveEventProcessor::OnLeftButtonDown(IGrob*) {
 // drawn through "soRepresentation", which the name alone does not change.
 void CLimitedMoveEventProcessor::OnLeftButtonUp(IGrob*) {
   if (!IsHeld()) return;
-  ShowActiveRepresentation(IsInBBox() ? "RepresentationNormalOver" : "RepresentationNormal");
+  ShowActiveRepresentation(
+      Wexel::ActiveRepresentationName(IsInBBox() ? Wexel::ButtonLook::eNormalOver : Wexel::ButtonLook::eNormal));
   SetHeld(false);
   Throw(m_events[eEndMoveEvent]);
   InvokeOnWindowManager("ReleaseMouse", true);

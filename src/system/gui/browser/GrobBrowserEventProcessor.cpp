@@ -7,7 +7,7 @@
 #include "Voxadel/IGrobDataBrowser.h"
 #include "Voxadel/IGrobManager.h"
 #include "browser/PropertyViews.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -1,4 +1,4 @@
-#include "buttons/ButtonLook.h"
+#include "Wexel/ButtonLook.h"
 
 #include "Voxadel/IGrob.h"
 

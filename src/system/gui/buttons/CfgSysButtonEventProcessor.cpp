@@ -3,7 +3,7 @@
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "Voxadel/IGrob.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -1,7 +1,7 @@
 #include "buttons/CheckButtonEventProcessor.h"
 
 #include "Voxadel/IGrob.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "Wexel/EventProcessor.h"
-#include "buttons/ButtonLook.h"
+#include "Wexel/ButtonLook.h"
 
 namespace Varnoth::Wexel {
 

@@ -7,7 +7,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/PropertyTypes.h"
 #include "Wexel/IGrobList.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

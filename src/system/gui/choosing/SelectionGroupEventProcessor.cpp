@@ -2,7 +2,7 @@
 
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -6,7 +6,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/PropertyTypes.h"
 #include "Wexel/IGUIContainer.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "colours/ColourPick.h"
 #include "files/ImageFiles.h"
 #include "render/GUIQuad.h"

@@ -6,7 +6,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "behaviours/NamedChildren.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "Wexel/GUIMessages.h"
 #include "Wexel/GUIWorld.h"
 #include "Wexel/IGUIContainer.h"

@@ -3,7 +3,7 @@
 
 #include "Voxadel/IGrob.h"
 #include "Voxadel/PropertyTypes.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "files/FileNames.h"
 
 namespace Varnoth::Wexel {

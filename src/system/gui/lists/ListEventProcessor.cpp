@@ -4,7 +4,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Wexel/IGUIContainer.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

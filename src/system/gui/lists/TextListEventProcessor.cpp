@@ -4,7 +4,7 @@
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "propviews/PropViewEventProcessor.h"
 
 namespace Varnoth::Wexel {

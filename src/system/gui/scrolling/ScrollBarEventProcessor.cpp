@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Voxadel/IGrob.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Voxadel/IGrob.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "spinners/ValueText.h"
 
 namespace Varnoth::Wexel {

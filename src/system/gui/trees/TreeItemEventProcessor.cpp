@@ -5,7 +5,7 @@
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/PropertyTypes.h"
 #include "Wexel/IGUIText.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 
 namespace Varnoth::Wexel {
 

@@ -6,7 +6,7 @@
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
 #include "Voxadel/PropertyTypes.h"
-#include "buttons/OwnPropertyWrite.h"
+#include "Wexel/OwnPropertyWrite.h"
 #include "trees/TreeGeometry.h"
 
 namespace Varnoth::Wexel {
