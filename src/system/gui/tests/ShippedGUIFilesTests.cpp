@@ -36,33 +36,9 @@ bool IsViewportLibraryFile(const fs::path& relative) {
   return false;
 }
 
-bool IsGrobFile(const fs::directory_entry& entry) {
-  std::string extension = entry.path().extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return entry.is_regular_file() && extension == ".qxx";
-}
-
 }  // namespace
 
-class ShippedGUIFiles : public ShippedGUITest {
-protected:
-  // A template by its name alone, a component through a grob that uses it, an instance file by its
-  // path under the default parent.
-  void LoadShipped(const fs::path& relative) {
-    const std::string folder = relative.parent_path().generic_string();
-    const std::string name = relative.filename().string();
-    if (folder == "Dat/Grobs/Templates") {
-      AutoPtr<Voxadel::IGrob> grob;
-      manager->CreateFromTemplate(grob, 0, name.c_str(), "");
-      EXPECT_NE(grob, nullptr);
-    } else if (folder == "Dat/Grobs/Components") {
-      Write("Dat/Uses.Grob.qxx", "<Grob><Use component=\"" + name + "\"/></Grob>");
-      Load("Dat/Uses.Grob.qxx");
-    } else {
-      EXPECT_NE(Load(relative.generic_string().c_str()), nullptr);
-    }
-  }
-};
+using ShippedGUIFiles = ShippedGUITest;
 
 TEST_F(ShippedGUIFiles, EveryShippedTemplateComponentAndInstanceFileLoadsWithTheGUIRegistered) {
   LoadWindowManager();
