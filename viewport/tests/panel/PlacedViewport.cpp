@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ErrorHandler.h"
 #include "Wexel/GUIWorld.h"
@@ -38,15 +39,25 @@ bool ViewportFirstAsked() {
 
 std::size_t Pages(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
 
+// Places at growing distances from the event manager, until the system grants one on the asked
+// side: the first ones near it, then further out, past the wide reservations a sanitizer's heap
+// and shadow memory make.
+std::vector<std::uintptr_t> Distances() {
+  std::vector<std::uintptr_t> distances;
+  for (std::uintptr_t step = 1; step <= 16; ++step) distances.push_back(step * kDistance);
+  for (int shift = 36; shift <= 46; ++shift) distances.push_back(std::uintptr_t{1} << shift);
+  return distances;
+}
+
 }  // namespace
 
 void* CPlacedViewport::operator new(std::size_t size) {
   const std::uintptr_t gui = GUIListener();
   const bool above = ViewportFirstAsked();
   if (!above && gui < kDistance) Raise("CPlacedViewport: no room below the GUI event manager");
-  // Tries places further and further away until the system grants one.
-  for (std::uintptr_t step = 1; step <= 16; ++step) {
-    const std::uintptr_t hint = ((above ? gui + step * kDistance : gui - step * kDistance) & ~(kPage - 1));
+  for (std::uintptr_t distance : Distances()) {
+    if (!above && distance > gui) break;
+    const std::uintptr_t hint = ((above ? gui + distance : gui - distance) & ~(kPage - 1));
     void* block = mmap(reinterpret_cast<void*>(hint), Pages(size), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     if (block == MAP_FAILED) continue;
