@@ -13,18 +13,6 @@ namespace {
 
 constexpr const char* kPressedProperty = "ButtonData.bPressed";
 constexpr const char* kEventNames[] = {"gePressedButton", "geReleasedButton", "geDoubleClicked"};
-// Set while the button writes its own state, so that the write's notification is not taken for
-// one from outside; cleared also when the write fails.
-class CSettingScope {
-public:
-  explicit CSettingScope(bool& setting) : m_setting(setting) { m_setting = true; }
-  ~CSettingScope() { m_setting = false; }
-  CSettingScope(const CSettingScope&) = delete;
-  CSettingScope& operator=(const CSettingScope&) = delete;
-
-private:
-  bool& m_setting;
-};
 
 // Removes a property the grob still has (it may be taken apart already).
 void RemoveIfPresent(Voxadel::IGrob* grob, ULong& handle) {
@@ -163,7 +151,7 @@ void CBaseButtonEventProcessor::SetHeld(bool held) {
 
 void CBaseButtonEventProcessor::WritePressed() {
   if (m_pressedHandle == 0) return;
-  CSettingScope setting(m_setting);
+  Wexel::COwnWriteScope setting(m_setting);
   Grob()->SetProperty(m_pressedHandle, m_pressed);
 }
 

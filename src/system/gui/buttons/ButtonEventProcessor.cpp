@@ -10,19 +10,6 @@ namespace {
 constexpr const char* kPressedProperty = "ButtonData.bPressed";
 constexpr const char* kEventNames[] = {"gePressedButton", "geReleasedButton", "geDoubleClicked"};
 
-// Set while the button writes its own state, so that the write's notification is not taken for
-// one from outside; cleared also when the write fails.
-class CWritingScope {
-public:
-  explicit CWritingScope(bool& writing) : m_writing(writing) { m_writing = true; }
-  ~CWritingScope() { m_writing = false; }
-  CWritingScope(const CWritingScope&) = delete;
-  CWritingScope& operator=(const CWritingScope&) = delete;
-
-private:
-  bool& m_writing;
-};
-
 }  // namespace
 
 void CButtonEventProcessor::AddProperties(const char* prefix) {
@@ -135,7 +122,7 @@ void CButtonEventProcessor::SetPressed(bool pressed) {
 
 void CButtonEventProcessor::WritePressed() {
   if (m_pressedHandle == 0) return;
-  CWritingScope writing(m_writingOwnProperty);
+  COwnWriteScope writing(m_writingOwnProperty);
   Grob()->SetProperty(m_pressedHandle, m_pressed);
 }
 
