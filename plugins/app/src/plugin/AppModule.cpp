@@ -1,0 +1,16 @@
+// The application plug-in: the classes the script image names and the application process they
+// build, registered in this order.
+#include "Kernel.h"
+#include "ModuleContract.h"
+
+VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
+  (void)kernel;
+  // 910001 Mirevo::App::CTessamorClass
+  // 910002 Mirevo::App::CApplication
+  // 910003 Mirevo::App::CActionHistory
+  // 910004 Mirevo::App::CAppPanelManager
+}
