@@ -2,6 +2,7 @@
 // build, registered in this order.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "panels/AppPanelManager.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
 
@@ -12,5 +13,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   // 910001 Mirevo::App::CTessamorClass
   // 910002 Mirevo::App::CApplication
   // 910003 Mirevo::App::CActionHistory
-  // 910004 Mirevo::App::CAppPanelManager
+  Varnoth::Core::RegisterClass<Mirevo::App::CAppPanelManager>(kernel);  // 910004
 }
