@@ -2,6 +2,7 @@
 // build, registered in this order.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "history/ActionHistory.h"
 #include "panels/AppPanelManager.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
@@ -9,9 +10,8 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
-  (void)kernel;
   // 910001 Mirevo::App::CTessamorClass
   // 910002 Mirevo::App::CApplication
-  // 910003 Mirevo::App::CActionHistory
-  Varnoth::Core::RegisterClass<Mirevo::App::CAppPanelManager>(kernel);  // 910004
+  Varnoth::Core::RegisterClass<Mirevo::App::CActionHistory>(kernel);
+  Varnoth::Core::RegisterClass<Mirevo::App::CAppPanelManager>(kernel);
 }
