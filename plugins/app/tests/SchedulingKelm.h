@@ -2,6 +2,7 @@
 // The window layer as the application's tests see it: the input slots of the test window layer, and
 // a real process manager on a clock only the test moves, which writes down what is asked of it:
 // "add <process name> <priority>", "sleep <process name>", "wake <process name>", "kill <id>".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
 
   Long AddProcess(IKelmProcess* process, const CPMExecEnv& env) override {
     calls.push_back("add " + std::string(process->GetName()) + " " + std::to_string(env.priority));
+    if (onAdd) onAdd();
     return m_manager.AddProcess(process, env);
   }
   bool KillProcess(Long id) override {
@@ -59,6 +61,8 @@ public:
   std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
 
   std::vector<std::string> calls;
+  // Runs at each add, before the process is initialised.
+  std::function<void()> onAdd;
 
 private:
   std::string NameOf(Long id) {
