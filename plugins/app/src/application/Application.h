@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "Kelm/BaseKelmProcess.h"
+#include "Mirevo/IActionManager.h"
 
 namespace Mirevo::App {
 
+class CAppPanels;
 class CViewportHost;
-class CShutDownListener;
 
 class CApplication : public Varnoth::Kelm::CBaseKelmProcess {
 public:
@@ -29,22 +30,34 @@ public:
 
   // Runs once, inside the root's Init (outside any frame).
   void StartUp();
+  // Raises when the application is not started.
   void ShowMode(EAppMode mode);
   EAppMode GetMode() const { return m_mode; }
 
   ExecAction Exec(const Varnoth::Kelm::CKelmExecutionContext& context) override;
+  // "ShutDownApp" of the root process.
+  ListenerRetInfo Notify(const Varnoth::FastString& slot, Varnoth::Core::INotifier* notifier,
+                         Varnoth::Core::CNotificationInfo* info) override;
 
 protected:
   ~CApplication() override;
 
 private:
-  friend class CShutDownListener;
+  void PublishActionManager();
+  void ListenToShutDown();
+  void AddGUIProcess();
   void TearDown();
+  void RemovePublishedActionManager();
 
   EAppMode m_mode = EAppMode::Garment;
   bool m_started = false;
+  bool m_tornDown = false;
+  Varnoth::AutoPtr<IActionManager> m_actionManager;
+  std::unique_ptr<CAppPanels> m_panels;
   std::unique_ptr<CViewportHost> m_viewportHost;
-  Varnoth::AutoPtr<CShutDownListener> m_shutDownListener;
+  // The root outlives every notification it sends; no reference, so that neither keeps the other.
+  Varnoth::Core::INotifier* m_rootNotifier = nullptr;
+  Varnoth::ULong m_shutDownHandle = 0;
 };
 
 }  // namespace Mirevo::App

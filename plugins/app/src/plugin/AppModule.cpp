@@ -1,8 +1,10 @@
 // The application plug-in: the classes the script image names and the application process they
 // build, registered in this order.
 #include "Kernel.h"
+#include "application/Application.h"
 #include "ModuleContract.h"
 #include "history/ActionHistory.h"
+#include "panels/AppPanelManager.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
 
@@ -10,7 +12,7 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinal
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   // 910001 Mirevo::App::CTessamorClass
-  // 910002 Mirevo::App::CApplication
+  Varnoth::Core::RegisterClass<Mirevo::App::CApplication>(kernel);
   Varnoth::Core::RegisterClass<Mirevo::App::CActionHistory>(kernel);
-  // 910004 Mirevo::App::CAppPanelManager
+  Varnoth::Core::RegisterClass<Mirevo::App::CAppPanelManager>(kernel);
 }
