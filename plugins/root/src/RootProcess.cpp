@@ -70,9 +70,9 @@ void CRootProcess::Init(const CKelmExecutionContext&) {
   AddFrameProcesses(kelm);
   RunInputScript();
   AddInputProcess(kelm);
-  Config().AddProperty("Mirevo.rootProcess", static_cast<ICommon*>(static_cast<Kelm::IKelmProcess*>(this)),
-                       Core::CProperty::eNone);
+  Config().AddPropertyObject("Mirevo.rootProcess", static_cast<Kelm::IKelmProcess*>(this));
   m_shutDownAppSlot = CreateNotifySlot("ShutDownApp");
+  m_hasShutDownAppSlot = true;
   LoadToolsKernel();
   ShowCursor(resources);
   m_script = SetUpScript();
@@ -122,7 +122,8 @@ Kelm::IKelmProcess::ExecAction CRootProcess::Exec(const CKelmExecutionContext&) 
 
 // "Script.script" stays: the engine outlives the root, and its proxies' bindings check for it.
 void CRootProcess::Shutdown(const CKelmExecutionContext&) {
-  NotifyListeners(m_shutDownAppSlot, nullptr);
+  // A start that failed early made no slot and has no one to tell.
+  if (m_hasShutDownAppSlot) NotifyListeners(m_shutDownAppSlot, nullptr);
   if (m_script != nullptr) {
     m_script->RemoveGlobal("configSystem");
     m_script->RemoveGlobal("resourceManager");

@@ -50,6 +50,7 @@ private:
 
   Varnoth::AutoPtr<Varnoth::Kelm::IKelmProcess> m_inputProcess;
   ULong m_shutDownAppSlot = 0;
+  bool m_hasShutDownAppSlot = false;
   Varnoth::AutoPtr<Varnoth::IScript> m_script;
   Varnoth::AutoPtr<IToolsKernel> m_toolsKernel;
 };

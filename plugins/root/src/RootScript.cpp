@@ -22,7 +22,7 @@ AutoPtr<IScript> TakeOrMakeEngine(bool& made) {
   made = !Config().ExistProperty("Script.script");
   if (!made) return static_cast<IScript*>(Config().GetProperty("Script.script").GetInterface(IScript::iid));
   AutoPtr<IScript> engine = Core::CKernel::GetInstance().CreateObject(kScriptEngineClass);
-  Config().AddProperty("Script.script", static_cast<ICommon*>(engine.Get()), Core::CProperty::eNone);
+  Config().AddPropertyObject("Script.script", engine.Get());
   return engine;
 }
 
