@@ -1,6 +1,7 @@
 // The kernel's start as the launcher does it (Init, then every library of the run tree's engine and
 // product folders registered, then Shutdown, which unloads them) beside a bare loop that opens and
-// closes the same files, in one run; it prints the start's time as a multiple of the bare loop's.
+// closes the same files, in one run; it prints the start's time as a multiple of the bare loop's, and
+// that of registering the libraries alone (the start less the kernel's Init and Shutdown without them).
 // Run in the run tree (`make bench`); not a test.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -46,6 +47,15 @@ void KernelStart(benchmark::State& state) {
   }
 }
 
+// The start without the libraries: what the start costs beyond opening them.
+void KernelAlone(benchmark::State& state) {
+  Varnoth::Core::CKernel& kernel = Varnoth::Core::CKernel::GetInstance();
+  for (auto _ : state) {
+    kernel.Init();
+    kernel.Shutdown();
+  }
+}
+
 // Opened as the kernel opens a module, closed last first.
 void BareOpens(benchmark::State& state) {
   const std::vector<fs::path> modules = RunTreeModules();
@@ -79,10 +89,13 @@ public:
     }
   }
   void Finalize() override {
-    const auto kernel = m_times.find("KernelStart"), bare = m_times.find("BareOpens");
+    const auto kernel = m_times.find("KernelStart"), alone = m_times.find("KernelAlone"), bare = m_times.find("BareOpens");
     if (kernel == m_times.end() || bare == m_times.end() || bare->second <= 0) return;
     std::printf("Kernel start with the run tree's libraries: %.2f times the bare loop's (goal: at most 1.5)\n",
                 kernel->second / bare->second);
+    if (alone == m_times.end()) return;
+    std::printf("Of it, registering the libraries (the start less the kernel alone): %.2f times the bare loop's\n",
+                (kernel->second - alone->second) / bare->second);
   }
 
 private:
@@ -92,6 +105,7 @@ private:
 }  // namespace
 
 BENCHMARK(KernelStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(KernelAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareOpens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
