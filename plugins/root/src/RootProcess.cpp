@@ -31,10 +31,12 @@ constexpr Long kCursorHotSpotY = 11;
 
 Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
 
-// The interface `iid` of the object a property holds; the property must exist.
+// The interface of the object a property holds; a missing property or another object is an error.
 template <class T>
 T* Published(const char* key) {
-  return static_cast<T*>(Config().GetProperty(key).GetInterface(T::iid));
+  auto* found = static_cast<T*>(Config().GetProperty(key).GetInterface(T::iid));
+  if (found == nullptr) Raise(Format("\"%s\" holds no object of interface %ld", key, static_cast<long>(T::iid)));
+  return found;
 }
 
 // The frame colour, given by its bits: 0.21875, 0.308594, 0.480469, 1.

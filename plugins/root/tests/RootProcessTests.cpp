@@ -183,15 +183,19 @@ TEST_F(RootTest, TheScriptSetUpEndsQuietlyWithoutSettingsOrOnLoadErrorsAndUsesAP
   }
 }
 
-// What the root cannot start without ends the start with Core's error: a missing bindings script,
-// and a tools kernel file that makes something else, named in the error.
-TEST_F(RootTest, AStartWithoutItsBindingsOrItsToolsKernelFailsNamingTheFile) {
+// What the root cannot start without ends the start with Core's error: a published key that holds
+// something else, a missing bindings script, and a tools kernel file that makes something else,
+// named in the error.
+TEST_F(RootTest, AStartWithoutWhatItNeedsFailsNamingIt) {
   struct Case {
     const char* what;
     std::function<void()> prepare;
     std::string error;
   };
   const Case cases[] = {
+      {"a resource manager key holding another object",
+       [this] { Config().SetPropertyObject("Kelm.resourceManager", static_cast<Render::IRenderSystem*>(render.Get())); },
+       "\"Kelm.resourceManager\" holds no object of interface 247529"},
       {"no bindings script", [this] { std::filesystem::remove(root / "data" / "Dat/Scripts/Input.qxs"); },
        "Dat/Scripts/Input.qxs"},
       {"a tools kernel file that makes a plain container",
