@@ -146,16 +146,14 @@ void RootTest::ShutdownProcesses() {
   kelm->ShutdownAll();
 }
 
+// Looked up each time: the kernel unloads the fixture's library when it shuts down between tests.
 std::vector<std::string>& RootTest::ScriptSends() {
-  static Fixture::FixtureRecord* record = [] {
-    void* module = dlopen(SCRIPT_FIXTURE_DIR "/ScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
-    auto function = module != nullptr ? reinterpret_cast<Fixture::FixtureRecordFunction>(dlsym(module, "ScriptFixtureRecord"))
-                                      : nullptr;
-    Fixture::FixtureRecord* found = function != nullptr ? function() : nullptr;
-    if (module != nullptr) dlclose(module);
-    return found;
-  }();
   static std::vector<std::string> none;
+  void* module = dlopen(SCRIPT_FIXTURE_DIR "/ScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
+  if (module == nullptr) return none;
+  auto function = reinterpret_cast<Fixture::FixtureRecordFunction>(dlsym(module, "ScriptFixtureRecord"));
+  Fixture::FixtureRecord* record = function != nullptr ? function() : nullptr;
+  dlclose(module);
   return record != nullptr ? record->sends : none;
 }
 
