@@ -2,7 +2,9 @@
 // the script engine, the frame the scheduler then runs, and what its Shutdown takes back.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
+#include <utility>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
@@ -35,6 +37,27 @@ std::vector<std::string> CursorCalls(const std::vector<std::string>& calls) {
     if (call.find("cursor") != std::string::npos) cursor.push_back(call);
   }
   return cursor;
+}
+
+// The key and value of each "CreateProperty(string, <key>, <value>)" line of a script; any other
+// line that is not blank or a comment is reported with an empty value.
+std::vector<std::pair<std::string, std::string>> StringsCreatedBy(const char* file) {
+  std::vector<std::pair<std::string, std::string>> created;
+  std::ifstream in(file);
+  const std::string prefix = "CreateProperty(string, ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind(prefix, 0) != 0 || line.back() != ')') {
+      created.emplace_back(line, "");
+      continue;
+    }
+    const std::string arguments = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    const std::size_t comma = arguments.find(", ");
+    std::string value = arguments.substr(comma + 2);
+    if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+    created.emplace_back(arguments.substr(0, comma), value);
+  }
+  return created;
 }
 
 TEST_F(RootTest, InitAddsTheFrameAndInputProcessesPublishesLoadsTheToolsKernelAndStartsTheApplication) {
@@ -89,6 +112,13 @@ TEST_F(RootTest, TheGlobalsReachTheScript) {
 // bindings have run and the input system has loaded them.
 TEST_F(RootTest, TheShippedBindingsGiveEveryLogicEventAKeyAndBindF11AndF12) {
   ASSERT_EQ(StartRoot(), "<no error>");
+  // Every line of the script ran (a failing line is only logged, and the script goes on).
+  const std::vector<std::pair<std::string, std::string>> created = StringsCreatedBy(SHIPPED_DATA_DIR "/Dat/Scripts/Input.qxs");
+  EXPECT_FALSE(created.empty());
+  for (const auto& [key, value] : created) {
+    ASSERT_TRUE(Config().ExistProperty(key.c_str())) << key;
+    EXPECT_EQ(Config().GetPropertyString(key.c_str()), value) << key;
+  }
   for (const char* event : {"Up", "Down", "Left", "Right", "Fire", "Change", "MouseXMove", "MouseYMove", "Ctrl", "Shift",
                             "Escape", "PrevNode", "NextNode", "EnterNode", "ExitNode", "Reset"}) {
     EXPECT_TRUE(Config().ExistProperty((std::string("Tactor.LogicEvents.") + event).c_str())) << event;
