@@ -77,13 +77,9 @@ TEST_F(RootTest, InitAddsTheFrameAndInputProcessesPublishesLoadsTheToolsKernelAn
   Voxadel::IGrob* toolsKernel = grobs.FindRootGrob("ToolsKernel");
   ASSERT_NE(toolsKernel, nullptr);
   EXPECT_NE(toolsKernel->GetInterface(Mirevo::IToolsKernel::iid), nullptr);
-  // The tools kernel's arrow first, then the shipped cursor at the same hot spot, shown.
-  const std::vector<std::string> cursor = CursorCalls(render->calls);
-  ASSERT_EQ(cursor.size(), 3u) << ::testing::PrintToString(render->calls);
-  EXPECT_THAT(cursor[0], ::testing::StartsWith("cursor 13 11 "));
-  EXPECT_NE(cursor[0], kShippedCursor);
-  EXPECT_EQ(cursor[1], "show cursor");
-  EXPECT_EQ(cursor[2], kShippedCursor);
+  // The tools kernel's "ArrowCursor" first, then the shipped cursor at the same hot spot, shown.
+  EXPECT_THAT(CursorCalls(render->calls),
+              ElementsAre("cursor 13 11 Dat/Textures/CursorArrow.tga", "show cursor", kShippedCursor));
 
   ASSERT_NE(Engine(), nullptr);
   EXPECT_TRUE(Engine()->ExistsGlobal("configSystem"));
