@@ -273,6 +273,8 @@ TEST_F(AppPanelsTest, EachPanelAndWidgetStandsWhereTheLayoutPutsIt) {
   for (const auto& c : captions) EXPECT_EQ(Value<std::string>(Named(panels.Find(c.panel), c.widget), "sCaption"), c.caption);
   EXPECT_EQ(Value<std::string>(Named(mode, "ModeGarment"), "sCaption"), "Garment");
   EXPECT_EQ(Value<std::string>(Named(mode, "ModeMakeUp"), "sCaption"), "Make-up");
+  EXPECT_TRUE(Value<bool>(Named(mode, "ModeGarment"), "CheckButtonData.bPressed"));
+  EXPECT_FALSE(Value<bool>(Named(mode, "ModeMakeUp"), "CheckButtonData.bPressed"));
   EXPECT_EQ(Value<Long>(Named(panels.Find("ModifierList"), "Modifiers"), "TextListData.iNumShowItems"), 8);
   // The alert waits closed.
   EXPECT_FALSE(Value<bool>(AlertWidget(), "LocalState.bVisible"));
@@ -334,6 +336,32 @@ TEST_F(AppPanelsTest, NothingOnTheScreenTakesAClickOverTheMainView) {
     Voxadel::IGrob* hit = wmGUI->HitTest(w.x, w.y);
     EXPECT_EQ(hit != nullptr ? NameOf(hit) : "<none>", w.name);
   }
+}
+
+// Drawn by the GUI onto black: nothing over the main view (the viewport clears and draws it), the
+// widgets beside it, and the alert over it once open.
+TEST_F(AppPanelsTest, TheGUIDrawsNothingOverTheMainViewUntilTheAlertOpens) {
+  LoadPanels();
+  auto isBlack = [](const Render::CFrameImage& frame, int x, int y) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+  };
+  DrawFrame();
+  Render::CFrameImage frame = ReadFrame("AppPanels.png");
+  std::vector<std::string> drawn;
+  for (int x = int(kMainView.x); x < int(kMainView.x + kMainView.width); x += 8) {
+    for (int y = int(kMainView.y); y < int(kMainView.y + kMainView.height); y += 8) {
+      if (!isBlack(frame, x, y)) drawn.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+  }
+  EXPECT_TRUE(drawn.empty()) << drawn.size() << " points, the first at " << drawn.front();
+  for (const auto& [x, y] : {std::pair{6, 3}, {222, 3}, {322, 3}, {926, 3}, {150, 100}}) {
+    EXPECT_FALSE(isBlack(frame, x, y)) << x << "," << y;
+  }
+  ASSERT_TRUE(Mirevo::App::ShowAlert("Shown"));
+  DrawFrame();
+  frame = ReadFrame("AppPanelsAlert.png");
+  EXPECT_FALSE(isBlack(frame, 352 + 4, 309 + 4)) << "the alert's ground";
 }
 
 // ---- Messages into commands ----

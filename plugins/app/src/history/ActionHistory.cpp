@@ -77,8 +77,8 @@ bool CActionHistory::Redo() {
 
 IAction* CActionHistory::LastAction() const { return CanUndo() ? m_actions[m_cursor - 1].Get() : nullptr; }
 
-// The list is emptied before the actions go, so that an action released here finds the history
-// already empty.
+// The list is put right before the actions go, so that an action released here finds the history
+// consistent.
 void CActionHistory::Clear() {
   ActionList released;
   released.swap(m_actions);
@@ -86,8 +86,7 @@ void CActionHistory::Clear() {
 }
 
 void CActionHistory::DropRedoable() {
-  ActionList released(std::make_move_iterator(m_actions.begin() + static_cast<std::ptrdiff_t>(m_cursor)),
-                      std::make_move_iterator(m_actions.end()));
+  ActionList released(m_actions.begin() + static_cast<std::ptrdiff_t>(m_cursor), m_actions.end());
   m_actions.resize(m_cursor);
 }
 

@@ -5,13 +5,14 @@
 #include "ModuleContract.h"
 #include "history/ActionHistory.h"
 #include "panels/AppPanelManager.h"
+#include "tessamor/TessamorClass.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 257; }
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
-  // 910001 Mirevo::App::CTessamorClass
+  Varnoth::Core::RegisterClass<Mirevo::App::CTessamorClass>(kernel);
   Varnoth::Core::RegisterClass<Mirevo::App::CApplication>(kernel);
   Varnoth::Core::RegisterClass<Mirevo::App::CActionHistory>(kernel);
   Varnoth::Core::RegisterClass<Mirevo::App::CAppPanelManager>(kernel);
