@@ -235,7 +235,8 @@ TEST(AppRun, AtTheSizeTheStartUpScriptAsksTheLayoutFillsTheWindow) {
   CRunTree tree({});
   PrepareAppTree(tree, false);
   tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs",
-                 "CreateProperty int RenderSystem.iWidth 1280\nCreateProperty int RenderSystem.iHeight 1024\n");
+                 "rm(RenderSystem.iWidth)\nCreateProperty(int32, RenderSystem.iWidth, 1280)\n"
+                 "rm(RenderSystem.iHeight)\nCreateProperty(int32, RenderSystem.iHeight, 1024)\n");
   const fs::path shot = shots.File("Scaled1280x1024");
   const LauncherRun run = tree.Start({{"VARNOTH_VIDEO", "null"},
                                       {"VARNOTH_RENDER", "egl"},
@@ -340,15 +341,16 @@ TEST(AppRun, AViewportPanelInTheLeftColumnTakesItsClicksBesideTheGarmentView) {
 // Bad input.
 
 // Without "Dat/Scripts/Input.qxs" the root's start fails with Core's error, which names the file;
-// no application comes up and the program still ends cleanly.
+// no application comes up and the program ends by itself with 1, as after any fatal error.
 TEST(AppRun, AMissingInputScriptIsCoresFatalError) {
   CShotFolder shots;
   CRunTree tree({});
   PrepareAppTree(tree, true);
   fs::remove(tree.Folder() / "Dat/Scripts/Input.qxs");
   const AppRun app = RunHeadless(tree, shots, "", {});
-  EXPECT_EQ(app.run.exitCode, 0) << LogText(app.run);
-  EXPECT_NE(app.run.errorOutput.find("Dat/Scripts/Input.qxs"), std::string::npos) << app.run.errorOutput;
+  EXPECT_EQ(app.run.exitCode, 1) << LogText(app.run);
+  EXPECT_NE(app.run.errorOutput.find("Can't ExecScript(\"Dat/Scripts/Input.qxs\"). File not found"), std::string::npos)
+      << app.run.errorOutput;
   EXPECT_FALSE(app.Has("fixture ready")) << "no application without the root";
   EXPECT_FALSE(app.Has("heard ShutDownApp"));
 }
@@ -359,7 +361,7 @@ TEST(AppRun, AnImageWithLoadErrorsLeavesTheProgramRunningWithoutTheApplication) 
   CShotFolder shots;
   CRunTree tree({});
   PrepareAppTree(tree, true);
-  tree.WriteFile("Dat/Scripts/App/Tessamor.image.xml", "<Image>\n  <Class name=\"Tessamor\" classSide=\"Mirevo::App::NoSuchClass\"/>\n");
+  tree.WriteFile("Dat/Scripts/App/Tessamor.image.xml", "<Image>\n  <Class name=\"Tessamor\" classSide=\"Mirevo::App::NoSuchClass\"/>\n</Image>\n");
   const fs::path shot = shots.File("LoadErrors");
   const AppRun app = RunHeadless(tree, shots, Move(3, {500, 400}), {},
                                  {{"VARNOTH_SCREENSHOT", "12:" + shot.string()}, {"VARNOTH_EXIT_AFTER_FRAMES", "30"}});
