@@ -218,6 +218,18 @@ long LastFrame(const LauncherRun& run) {
   return lines.empty() ? -1 : std::stol(lines.back().substr(std::string("fixture shut down in frame ").size()));
 }
 
+// The view's places in the scheduler as the fixture logged them ("awake", "asleep"), from the first
+// time the host added it: a view the host never added is "unscheduled" until then.
+std::vector<std::string> ScheduleOf(const LauncherRun& run, const std::string& view) {
+  std::vector<std::string> states;
+  const std::string prefix = "view " + view + " ";
+  for (const std::string& line : LinesStartingWith(run.log, prefix)) {
+    const std::string state = line.substr(prefix.size(), line.find(" in frame") - prefix.size());
+    if (!(states.empty() && state == "unscheduled")) states.push_back(state);
+  }
+  return states;
+}
+
 // A clean end by the user's hand: exit code 0, "ShutDownApp" heard once, well before the safety end.
 void ExpectEndedByTheUser(const LauncherRun& run) {
   EXPECT_EQ(run.exitCode, 0) << LogText(run);
@@ -285,13 +297,8 @@ TEST_P(AppRunUser, SwitchesModesRecordsUndoesAndRedoesThenEndsCleanly) {
   }
   // The host slept the garment viewport in make-up mode and woke it again; the make-up viewport the
   // other way round.
-  EXPECT_THAT(LinesStartingWith(run.log, "view GarmentView "),
-              ElementsAre(StartsWith("view GarmentView awake"), StartsWith("view GarmentView asleep"),
-                          StartsWith("view GarmentView awake")))
-      << LogText(run);
-  EXPECT_THAT(LinesStartingWith(run.log, "view MakeUpView "),
-              ElementsAre(StartsWith("view MakeUpView "), StartsWith("view MakeUpView awake"), StartsWith("view MakeUpView asleep")))
-      << LogText(run);
+  EXPECT_THAT(ScheduleOf(run, kGarmentView), ElementsAre("awake", "asleep", "awake")) << LogText(run);
+  EXPECT_THAT(ScheduleOf(run, kMakeUpView), ElementsAre("awake", "asleep")) << LogText(run);
   EXPECT_THAT(LinesStartingWith(run.log, "action "), ElementsAre("action recorded", "action undone", "action redone"));
   ExpectEndedByTheUser(run);
 }
@@ -326,8 +333,11 @@ TEST(AppRun, AViewportPanelInTheLeftColumnTakesItsClicksBesideTheGarmentView) {
   EXPECT_TRUE(Near(At(image, centre.x, centre.y), ClearColourOf(kGarmentView))) << "garment view: " << At(image, centre.x, centre.y);
   EXPECT_TRUE(Near(At(image, kViewCorner.x, kViewCorner.y), ClearColourOf(kGarmentView))) << "garment view's corner";
 
-  for (const std::string& line : LinesStartingWith(run.log, "scheduled viewports")) {
-    EXPECT_THAT(line, StartsWith("scheduled viewports GarmentView MakeUpView in frame ")) << "no other viewport is a process";
+  const std::vector<std::string> scheduled = LinesStartingWith(run.log, "scheduled viewports");
+  EXPECT_THAT(scheduled, Contains(StartsWith("scheduled viewports GarmentView in frame "))) << LogText(run);
+  for (const std::string& line : scheduled) {
+    EXPECT_THAT(line, ::testing::MatchesRegex("scheduled viewports( GarmentView| MakeUpView)* in frame [0-9]+"))
+        << "no other viewport is a process";
   }
   EXPECT_THAT(LinesStartingWith(run.log, "view PanelView "), ElementsAre(StartsWith("view PanelView unscheduled")));
   EXPECT_THAT(LinesStartingWith(run.log, "notified PanelView VLeftDown"), SizeIs(1)) << LogText(run);
