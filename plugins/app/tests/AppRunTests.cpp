@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -131,7 +132,7 @@ void ExpectMainWindow(const CScreenshot& image, int width, int height) {
 
 // ---------------------------------------------------------------------------------------------------
 // Where a test's screenshots go: a folder of its own in the temporary folder, kept when the test
-// failed so that they can be looked at.
+// failed or APP_RUN_KEEP_SHOTS is set, so that they can be looked at.
 class CShotFolder {
 public:
   CShotFolder() {
@@ -143,7 +144,7 @@ public:
     fs::create_directories(m_folder);
   }
   ~CShotFolder() {
-    if (!::testing::Test::HasFailure()) {
+    if (!::testing::Test::HasFailure() && std::getenv("APP_RUN_KEEP_SHOTS") == nullptr) {
       std::error_code ignored;
       fs::remove_all(m_folder, ignored);
     } else {
@@ -426,7 +427,8 @@ TEST_F(AppRunDesktop, MakeRunShowsTheMainWindow) {
 
 // The real road, once: XTest's pointer and keys on the running program with the fixture. Make-up and
 // Garment, a click with Undo and Redo; F12 shows the console on the display, where "(Tessamor
-// current)." typed into the script tab and executed answers "--> Execution Ok <--"; Quit ends it.
+// current)." typed into the script tab and executed answers "--> Execution Ok <--"; its close box
+// hides it; Quit ends the program.
 class AppRunDesktopUser : public AppRunDesktop {
 protected:
   AppRunDesktopUser() : tree({}) {}
@@ -515,6 +517,10 @@ TEST_F(AppRunDesktopUser, APersonSwitchesModesUndoesRedoesOpensTheConsoleAndQuit
     SelectAll();
     ClickIn(console, LoggedCentre("console execute"));
     Await("console says --> Execution Ok <--");
+    // Closed by its close box, as a person does before going back to the main window.
+    Mark();
+    x.RequestClose(console);
+    Await("console hidden");
     x.Focus(window);
   }
 
