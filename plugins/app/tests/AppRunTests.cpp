@@ -113,7 +113,8 @@ bool ShowsText(const CScreenshot& image, const CBox& box) {
 }
 
 // What the main window shows in garment mode at any size: the five labels, the empty modifier
-// list, the garment view's colour at its corner and centre, the frame colour in the left column.
+// list, the garment view's colour at its corner, its centre and near the window's far corner, the
+// frame colour in the left column.
 void ExpectMainWindow(const CScreenshot& image, int width, int height) {
   ASSERT_EQ(image.Width(), width);
   ASSERT_EQ(image.Height(), height);
@@ -121,7 +122,8 @@ void ExpectMainWindow(const CScreenshot& image, int width, int height) {
   EXPECT_FALSE(ShowsText(image, {kModifierList.x + 4, kModifierList.y + 6, kModifierList.width - 24, kModifierList.height - 12}))
       << "the modifier list is empty";
   const CRgb garment = ClearColourOf(kGarmentView);
-  for (const CPoint p : {kViewCorner, Centre(kMainView)}) {
+  const CPoint farCorner{kMainView.x + kMainView.width - 4, kMainView.y + kMainView.height - 4};
+  for (const CPoint p : {kViewCorner, Centre(kMainView), farCorner}) {
     const CPoint at = Scaled(p, width, height);
     EXPECT_TRUE(Near(At(image, at.x, at.y), garment)) << "garment view at (" << at.x << ", " << at.y << "): " << At(image, at.x, at.y)
                                                       << ", not " << garment;
