@@ -17,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@cd $(BUILD_DIR)/run && ./KernelStart
+	@cd $(BUILD_DIR)/run && ./mirevo++
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
