@@ -270,6 +270,7 @@ struct CEnding {
   const char* name;
   std::string (*command)(int frame);
 };
+void PrintTo(const CEnding& ending, std::ostream* out) { *out << ending.name; }
 class AppRunUser : public ::testing::TestWithParam<CEnding> {};
 
 TEST_P(AppRunUser, SwitchesModesRecordsUndoesAndRedoesThenEndsCleanly) {
