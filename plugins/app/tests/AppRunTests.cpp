@@ -417,9 +417,10 @@ TEST_F(AppRunDesktop, MakeRunShowsTheMainWindow) {
   std::thread program([&] {
     run = tree.StartFrom(RUN_DIR, fs::path(RUN_DIR) / "mirevo++", {{"VARNOTH_FRAME_MS", "20"}, {"VARNOTH_SCREENSHOT", "12:" + shot.string()}});
   });
-  const std::uint64_t window = MainWindow();
-  // The frame is saved once drawn; a file still being written does not read yet.
+  // The frame is saved once drawn; a file still being written does not read yet. The window is
+  // looked for once the program runs its frames: a loaded machine may take long to start it.
   const bool saved = WaitForLog(tree, [&](const std::vector<std::string>&) { return CScreenshot(shot).Width() > 0; });
+  const std::uint64_t window = MainWindow();
   if (window != 0) x.RequestClose(window);
   program.join();
   ASSERT_TRUE(saved) << "no screenshot\n" << run.errorOutput;
@@ -486,9 +487,9 @@ protected:
 TEST_F(AppRunDesktopUser, APersonSwitchesModesUndoesRedoesOpensTheConsoleAndQuits) {
   PrepareAppTree(tree, true);
   const int program = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
+  ASSERT_FALSE(WaitForLineStartingWith(tree, "fixture ready").empty()) << ::testing::PrintToString(tree.Log());
   const std::uint64_t window = MainWindow();
   ASSERT_NE(window, 0u);
-  ASSERT_FALSE(WaitForLineStartingWith(tree, "fixture ready").empty()) << ::testing::PrintToString(tree.Log());
   x.Focus(window);
 
   ClickIn(window, Centre(kModeMakeUp.box));
