@@ -18,6 +18,7 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
 #include "eventmanager/EventManager.h"
@@ -40,6 +41,11 @@
 using namespace Varnoth;
 
 Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLinesToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLinesEditionToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLooseToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLooseToolsUpdateNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CMoldToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
 
 namespace {
 

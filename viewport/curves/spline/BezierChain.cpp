@@ -29,45 +29,30 @@ CPoint3f OneThirdFrom(const CPoint3f& near, const CPoint3f& far) {
 }  // namespace
 
 // ================================================================================================
-// Knots
+// Following the knots
 // ================================================================================================
 
-void CBezierChain::SetNumKnots(std::uint32_t count) {
-  m_vKnots.resize(count);
+void CBezierChain::ResizeKnotSlots(std::uint32_t count) {
   m_vInControl.resize(count);
   m_vOutControl.resize(count);
   m_vParamStep.resize(count, 0.0f);
   m_vSegmentLength.resize(count, 0.0f);
 }
 
-void CBezierChain::SetKnot(std::uint32_t index, const CPoint3f& knot) {
-  if (index < m_vKnots.size()) m_vKnots[index] = knot;
-}
-
-CPoint3f CBezierChain::GetKnot(std::uint32_t index) const {
-  return index < m_vKnots.size() ? m_vKnots[index] : CPoint3f{};
-}
-
-void CBezierChain::AddKnot(const CPoint3f& knot) { InsertKnot(GetNumKnots(), knot); }
-
-std::uint32_t CBezierChain::InsertKnot(std::uint32_t index, const CPoint3f& knot) {
-  if (index > m_vKnots.size()) return GetNumKnots();
-  m_vKnots.insert(m_vKnots.begin() + index, knot);
+void CBezierChain::InsertKnotSlot(std::uint32_t index) {
+  if (index > m_vInControl.size()) return;
   m_vInControl.insert(m_vInControl.begin() + index, CPoint3f{});
   m_vOutControl.insert(m_vOutControl.begin() + index, CPoint3f{});
   m_vParamStep.insert(m_vParamStep.begin() + index, 0.0f);
   m_vSegmentLength.insert(m_vSegmentLength.begin() + index, 0.0f);
-  return GetNumKnots();
 }
 
-bool CBezierChain::DeleteKnot(std::uint32_t index) {
-  if (index >= m_vKnots.size()) return false;
-  m_vKnots.erase(m_vKnots.begin() + index);
+void CBezierChain::EraseKnotSlot(std::uint32_t index) {
+  if (index >= m_vInControl.size()) return;
   m_vInControl.erase(m_vInControl.begin() + index);
   m_vOutControl.erase(m_vOutControl.begin() + index);
   m_vParamStep.erase(m_vParamStep.begin() + index);
   m_vSegmentLength.erase(m_vSegmentLength.begin() + index);
-  return true;
 }
 
 std::uint32_t CBezierChain::NumSegments() const {
@@ -82,6 +67,7 @@ std::uint32_t CBezierChain::NumSegments() const {
 
 void CBezierChain::ComputeControlPoints() {
   const std::uint32_t n = GetNumKnots();
+  ResizeKnotSlots(n);
   if (n < 2) return;
   ComputeParamSteps();
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -184,8 +170,8 @@ CPoint3f CBezierChain::GetSegmentPoint(std::uint32_t segment, float t) const {
   const std::uint32_t n = GetNumKnots();
   if (n == 0) return {};
   if (!m_bClosed && segment >= n - 1) return m_vKnots[n - 1];
-  if (segment >= n) return {};
   const std::uint32_t j = (segment + 1) % n;
+  if (segment >= n || segment >= m_vOutControl.size() || j >= m_vInControl.size()) return {};
   const float s = 1.0f - t;
   return (s * s * s) * m_vKnots[segment] + (3.0f * t * s * s) * m_vOutControl[segment] +
          (3.0f * t * t * s) * m_vInControl[j] + (t * t * t) * m_vKnots[j];
@@ -204,7 +190,7 @@ CPoint3f CBezierChain::GetCurvePoint(float t) const {
 }
 
 float CBezierChain::GetLength() const {
-  const std::uint32_t n = GetNumKnots();
+  const std::uint32_t n = std::min(GetNumKnots(), static_cast<std::uint32_t>(m_vInControl.size()));
   float length = 0.0f;
   for (std::uint32_t i = 1; i < n; ++i) {
     length += BezierArcLength(m_vKnots[i - 1], m_vOutControl[i - 1], m_vInControl[i], m_vKnots[i]);
@@ -270,7 +256,7 @@ void CBezierChain::GetSegmentAndParam(float s, std::uint32_t& segment, float& t)
   // Only the open segments have lengths, on a closed chain too.
   const float target = s * m_fTotalLength;
   float sum = 0.0f;
-  for (std::uint32_t i = 1; i < n; ++i) {
+  for (std::uint32_t i = 1; i < n && i < m_vSegmentLength.size(); ++i) {
     sum += m_vSegmentLength[i];
     if (s <= sum) {
       segment = i - 1;

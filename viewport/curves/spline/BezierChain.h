@@ -4,8 +4,7 @@
 // arc lengths for moving along the curve by length. No drawing and no picking here.
 //
 // Segment s runs from knot s (control C_s after it) to knot s + 1 (control B_{s+1} before it); a
-// closed chain adds segment n - 1 back to knot 0. Every vector always holds one entry per knot.
-// Indexes outside the knots change nothing; getters then answer the origin.
+// closed chain adds segment n - 1 back to knot 0. Segments outside the chain answer the origin.
 #include <cstdint>
 #include <vector>
 
@@ -17,24 +16,22 @@ class CBezierChain {
 public:
   using CPoint3f = Varnoth::Math::CPoint3f;
 
-  // --- Knots -------------------------------------------------------------------------------
-  std::uint32_t GetNumKnots() const { return static_cast<std::uint32_t>(m_vKnots.size()); }
+  // The knots and the closed flag are the curve's; the chain keeps what it computes from them.
+  CBezierChain(const std::vector<CPoint3f>& knots, const bool& closed) : m_vKnots(knots), m_bClosed(closed) {}
+  CBezierChain(const CBezierChain&) = delete;
+  CBezierChain& operator=(const CBezierChain&) = delete;
+
   const std::vector<CPoint3f>& GetKnots() const { return m_vKnots; }
-  // New knots and controls are the origin.
-  void SetNumKnots(std::uint32_t count);
-  void SetKnot(std::uint32_t index, const CPoint3f& knot);
-  CPoint3f GetKnot(std::uint32_t index) const;
-  void AddKnot(const CPoint3f& knot);
-  // Before the knot now at `index` (index n appends); above n nothing. Answers the knot count.
-  std::uint32_t InsertKnot(std::uint32_t index, const CPoint3f& knot);
-  // False (and nothing changed) outside the knots.
-  bool DeleteKnot(std::uint32_t index);
-  void Close() { m_bClosed = true; }
-  bool IsClosed() const { return m_bClosed; }
+
+  // --- Following the knots -------------------------------------------------------------------
+  // Each keeps one entry per knot: call after the knots changed in number (new entries are zero).
+  void ResizeKnotSlots(std::uint32_t count);
+  void InsertKnotSlot(std::uint32_t index);
+  void EraseKnotSlot(std::uint32_t index);
 
   // --- Controls and lengths ----------------------------------------------------------------
   // The Bezier controls, parameter steps and normalised segment lengths from the knots; with
-  // fewer than two knots nothing changes.
+  // fewer than two knots nothing but the slots' count changes.
   void ComputeControlPoints();
   const std::vector<CPoint3f>& GetInControls() const { return m_vInControl; }    // B_i
   const std::vector<CPoint3f>& GetOutControls() const { return m_vOutControl; }  // C_i
@@ -72,13 +69,15 @@ private:
   void ComputeSegmentLengths();
   float ChordParam(std::uint32_t segment, float remaining) const;
 
-  std::vector<CPoint3f> m_vKnots;
+  std::uint32_t GetNumKnots() const { return static_cast<std::uint32_t>(m_vKnots.size()); }
+
+  const std::vector<CPoint3f>& m_vKnots;
+  const bool& m_bClosed;
   std::vector<CPoint3f> m_vInControl;
   std::vector<CPoint3f> m_vOutControl;
   std::vector<float> m_vParamStep;
   std::vector<float> m_vSegmentLength;
   float m_fTotalLength = 0.0f;
-  bool m_bClosed = false;
 };
 
 }  // namespace Mirevo
