@@ -21,6 +21,7 @@
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "curves/polyline/Polyline.h"
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
@@ -69,7 +70,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
   // 5 CPointsCollection
-  // 6 C3DPolyline
+  Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
   // 7 C3DAutoSpline
   // 8 CLineEditor
   // 9 CMesh2Sensitive
