@@ -23,6 +23,7 @@
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
+#include "curves/points/PointsCollection.h"
 #include "meshes/ScreenGrid.h"
 #include "panels/LimitedMoveEventProcessor.h"
 #include "panels/ViewportBaseEventProcessor.h"
@@ -62,7 +63,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CEventManager>(kernel);  // 2
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
-  // 5 CPointsCollection
+  Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
   // 6 C3DPolyline
   // 7 C3DAutoSpline
   // 8 CLineEditor
