@@ -22,6 +22,7 @@
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
 #include "curves/polyline/Polyline.h"
+#include "curves/spline/AutoSpline.h"
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
@@ -72,7 +73,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 4 CLineCollection
   Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
   Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
-  // 7 C3DAutoSpline
+  Core::RegisterClass<Mirevo::C3DAutoSpline>(kernel);  // 7
   // 8 CLineEditor
   // 9 CMesh2Sensitive
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10

@@ -1,5 +1,6 @@
 // The auto spline by hand values: the Bezier controls its knots give, points, arc lengths and
-// tangents, first on the bare mathematics, then through the curve object's interface.
+// tangents, first on the bare mathematics, then through the curve object's interface; and the
+// curve edited by presses through a viewport's camera rays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "Kelm/KelmNotifications.h"
 #include "Math/PointOps.h"
+#include "Mirevo/I3DCurve.h"
+#include "Mirevo/IPointsCollection.h"
+#include "Mirevo/SensitiveInterfaces.h"
+#include "Voxadel/IPhysicController.h"
 #include "curves/spline/BezierChain.h"
+#include "grob/ViewportFixture.h"
+#include "scenegraph/SceneGraphNode.h"
 
 namespace {
 
@@ -418,6 +426,347 @@ TEST(BezierChain, SegmentsOutsideTheChainReadNothing) {
   for (const auto* slots : {&chain.GetInControls(), &chain.GetOutControls()}) EXPECT_EQ(slots->size(), 4u);
   EXPECT_EQ(chain.GetParamSteps().size(), 4u);
   EXPECT_EQ(chain.GetSegmentLengths().size(), 4u);
+}
+
+// ================================================================================================
+// The curve object
+// ================================================================================================
+
+using Varnoth::AutoPtr;
+using Varnoth::Long;
+using Varnoth::ULong;
+using Mirevo::I3DAutoSpline;
+
+constexpr ULong kAutoSplineClass = 225678;
+
+// Another interface of the same object.
+template <class T, class U>
+AutoPtr<T> As(U* object) {
+  return AutoPtr<T>(AutoPtr<U>(object));
+}
+
+class AutoSplineObject : public ViewportTesting::ViewportFixture {
+protected:
+  AutoPtr<I3DAutoSpline> MakeSpline() {
+    AutoPtr<I3DAutoSpline> spline(kernel.CreateObject(kAutoSplineClass));
+    EXPECT_NE(spline.Get(), nullptr) << ::testing::PrintToString(logger.lines);
+    return spline;
+  }
+  AutoPtr<I3DAutoSpline> MakeSpline(const std::vector<CPoint3f>& knots, bool closed) {
+    AutoPtr<I3DAutoSpline> spline = MakeSpline();
+    if (spline == nullptr) return spline;
+    for (const CPoint3f& knot : knots) spline->AddPoint(knot);
+    if (closed) spline->Close();
+    spline->Update();
+    return spline;
+  }
+  // The control points the curve shows, through its second drawn sub-object.
+  static AutoPtr<Mirevo::IPointsCollection> ControlPointsOf(I3DAutoSpline* spline) {
+    auto client = As<Varnoth::Render::IRenderSystemClient>(spline);
+    Varnoth::Render::IRenderSystemClient* points = nullptr;
+    Varnoth::Math::CTransformf transform;
+    client->GetSubObject(1, points, transform);
+    return AutoPtr<Mirevo::IPointsCollection>(AutoPtr<Varnoth::ICommon>(points));
+  }
+  static const Mirevo::CSuperSimpleMesh& LineOf(I3DAutoSpline* spline) {
+    auto client = As<Varnoth::Render::IRenderSystemClient>(spline);
+    Varnoth::Render::IRenderSystemClient* line = nullptr;
+    Varnoth::Math::CTransformf transform;
+    client->GetSubObject(0, line, transform);
+    return *static_cast<Mirevo::CSuperSimpleMesh*>(line);
+  }
+};
+
+TEST_F(AutoSplineObject, AnswersItsInterfacesOnOneSubObject) {
+  AutoPtr<I3DAutoSpline> spline = MakeSpline();
+  ASSERT_NE(spline.Get(), nullptr);
+  EXPECT_EQ(spline->GetImplID(), kAutoSplineClass);
+  EXPECT_EQ(spline->GetInterface(Mirevo::I3DCurve::iid), static_cast<Mirevo::I3DCurve*>(spline.Get()));
+  EXPECT_EQ(spline->GetInterface(I3DAutoSpline::iid), spline.Get());
+  EXPECT_EQ(spline->GetInterface(Mirevo::I3DPolyline::iid), nullptr);
+  EXPECT_NE(spline->GetInterface(Varnoth::Render::IRenderSystemClient::iid), nullptr);
+  EXPECT_NE(spline->GetInterface(Varnoth::Voxadel::IPhysicController::iid), nullptr);
+  EXPECT_STREQ(spline->GetEditionToolName(), "3DAutoSplineEditionTool");
+  ULong subdivisions = 0;
+  spline->GetSubdivisionCount(subdivisions);
+  EXPECT_EQ(subdivisions, 8u);
+  EXPECT_EQ(spline->GetNumSubdivisions(), 8u);
+}
+
+TEST_F(AutoSplineObject, TheHandValuesHoldThroughTheCurve) {
+  for (const HandCase& c : HandCases()) {
+    AutoPtr<I3DAutoSpline> spline = MakeSpline(c.knots, c.closed);
+    ASSERT_NE(spline.Get(), nullptr);
+    CheckHandCase(c, {[&](std::uint32_t i) {
+                        CPoint3f out;
+                        EXPECT_EQ(spline->GetInControlPoint(static_cast<Long>(i), out), static_cast<Long>(i));
+                        return out;
+                      },
+                      [&](std::uint32_t i) {
+                        CPoint3f out;
+                        spline->GetOutControlPoint(static_cast<Long>(i), out);
+                        return out;
+                      },
+                      [&](std::uint32_t s, float t) { return spline->GetSegmentPoint(s, t); }});
+    const auto made = MakeChain(c.knots, c.closed);
+    EXPECT_FLOAT_EQ(spline->GetLength(), made->chain.GetLength()) << c.name;
+    // The knot polygon's end: knot 0 when closed, the last knot when open.
+    EXPECT_EQ(spline->GetCurvePoint(1.0f), c.closed ? c.knots.front() : c.knots.back()) << c.name;
+    const ULong n = static_cast<ULong>(c.knots.size());
+    ULong segment = 99;
+    float t = -1;
+    spline->GetSegmentAndParam(1.0f, segment, t);
+    EXPECT_EQ(segment, n - 2) << c.name;
+    EXPECT_EQ(t, 1.0f) << c.name;
+    float fraction = -1;
+    spline->GetArcFraction(0, 1.0f, fraction);
+    EXPECT_FLOAT_EQ(fraction, made->chain.GetSegmentLengths()[1]) << c.name;
+    float between = -1;
+    spline->GetLengthBetween(-0.1f, 0.5f, between);
+    EXPECT_EQ(between, 0.0f) << c.name;
+    spline->GetLengthBetween(0.0f, 1.0f, between);
+    EXPECT_FLOAT_EQ(between, made->chain.GetTotalLength()) << c.name;
+    CPoint3f tangent;
+    spline->GetTangent(0, 0.0f, tangent);
+    EXPECT_NEAR(Varnoth::Math::Length(tangent), 1.0f, 1e-5f) << c.name;
+    spline->GetTangentAt(0.5f, tangent);
+    EXPECT_NEAR(Varnoth::Math::Length(tangent), 1.0f, 1e-5f) << c.name;
+  }
+}
+
+TEST_F(AutoSplineObject, InsertsAtThePositionGiven) {
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(FindCase("ThreeCollinear").knots, false);
+  ASSERT_NE(spline.Get(), nullptr);
+  // Where the polyline would put it second, the spline puts it first.
+  EXPECT_EQ(spline->InsertPoint(0, {-3, -3, 0}), 4u);
+  EXPECT_EQ(spline->GetPoint(0), (CPoint3f{-3, -3, 0}));
+  EXPECT_EQ(spline->InsertPoint(4, {9, 9, 0}), 5u);  // n appends
+  EXPECT_EQ(spline->GetPoint(4), (CPoint3f{9, 9, 0}));
+  EXPECT_EQ(spline->InsertPoint(6, {1, 1, 1}), 5u);  // above n: nothing
+  EXPECT_EQ(spline->GetNumPoints(), 5u);
+  spline->Update();
+  // The new knots got controls of their own: the line stays straight through them.
+  CPoint3f in;
+  spline->GetInControlPoint(4, in);
+  EXPECT_NEAR(in.x, in.y, 1e-5f);
+  EXPECT_NEAR(in.x, 8.0f, 1e-5f);
+}
+
+TEST_F(AutoSplineObject, ControlPointOutsideTheKnotsAnswersTheCountAndWritesNothing) {
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(FindCase("ClosedSquare").knots, true);
+  ASSERT_NE(spline.Get(), nullptr);
+  for (Long index : {Long{4}, Long{-1}, Long{100}}) {
+    CPoint3f out{7, 7, 7};
+    EXPECT_EQ(spline->GetInControlPoint(index, out), 4) << index;
+    EXPECT_EQ(spline->GetOutControlPoint(index, out), 4) << index;
+    EXPECT_EQ(out, (CPoint3f{7, 7, 7})) << index;
+  }
+}
+
+TEST_F(AutoSplineObject, DeletingAKnotMovesTheControlPointsDown) {
+  const std::vector<CPoint3f> knots = FindCase("OpenAsymmetric").knots;
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(knots, false);
+  ASSERT_NE(spline.Get(), nullptr);
+  AutoPtr<Mirevo::IPointsCollection> points = ControlPointsOf(spline);
+  ASSERT_NE(points.Get(), nullptr);
+  ASSERT_EQ(points->GetNumPoints(), 4u);
+  spline->DeletePoint(1);
+  spline->DeletePoint(3);  // outside the knots now: nothing
+  ASSERT_EQ(spline->GetNumPoints(), 3u);
+  ASSERT_EQ(points->GetNumPoints(), 3u);
+  for (ULong i = 0; i < 3; ++i) {
+    const CPoint3f expected = knots[i == 0 ? 0 : i + 1];
+    EXPECT_EQ(spline->GetPoint(i), expected) << i;
+    ASSERT_NE(points->GetPoint(i), nullptr);
+    EXPECT_EQ(*points->GetPoint(i), expected) << i;
+  }
+  // Three knots left: the controls follow them at the next computation.
+  spline->ComputeControlPoints();
+  CPoint3f out;
+  EXPECT_EQ(spline->GetOutControlPoint(3, out), 3);
+}
+
+TEST_F(AutoSplineObject, OnlyTheEditionModeReachesTheControlPoints) {
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(FindCase("TwoKnots").knots, false);
+  ASSERT_NE(spline.Get(), nullptr);
+  AutoPtr<Mirevo::IEditionMode> curve(spline);
+  AutoPtr<Mirevo::IEditionMode> points(ControlPointsOf(spline));
+  ASSERT_NE(points.Get(), nullptr);
+  const auto pointsDirection = points->GetDirectionMode();
+  Varnoth::Math::CTransformf frame;
+  const auto pointsCoordRef = points->GetCoordRefMode(frame);
+  curve->SetEditionMode(Mirevo::EditionModeType{4});
+  curve->SetDirectionMode(Mirevo::EditionModeDirection{3});
+  curve->SetCoordRefMode(Mirevo::EditionModeCoordRef{0}, Varnoth::Math::CTransformf::Identity());
+  EXPECT_EQ(points->GetEditionMode(), Mirevo::EditionModeType{4});
+  EXPECT_EQ(curve->GetDirectionMode(), Mirevo::EditionModeDirection{3});
+  EXPECT_EQ(points->GetDirectionMode(), pointsDirection);
+  EXPECT_EQ(curve->GetCoordRefMode(frame), Mirevo::EditionModeCoordRef{0});
+  EXPECT_EQ(points->GetCoordRefMode(frame), pointsCoordRef);
+}
+
+TEST_F(AutoSplineObject, DrawsItsSegmentsInPiecesWithoutSegmentColours) {
+  for (const HandCase& c : HandCases()) {
+    AutoPtr<I3DAutoSpline> spline = MakeSpline(c.knots, c.closed);
+    ASSERT_NE(spline.Get(), nullptr);
+    spline->SetColor(0xFF102030);
+    spline->SetSegmentColor(0, 0xFFFF0000);  // kept, runs Update, not drawn
+    EXPECT_TRUE(spline->HasSegmentColors());
+    EXPECT_EQ(spline->GetSegmentColor(0), 0xFFFF0000u);
+    const Mirevo::CSuperSimpleMesh& line = LineOf(spline);
+    const ULong n = static_cast<ULong>(c.knots.size());
+    const ULong pieces = (c.closed ? n : n - 1) * 8;
+    ASSERT_EQ(line.GetNumVertices(), 2 * pieces) << c.name;
+    for (ULong w = 0; w < pieces; ++w) {
+      const ULong segment = w / 8;
+      const float f = static_cast<float>(w % 8);
+      CPoint3f from, to;
+      line.GetVertex(2 * w, from);
+      line.GetVertex(2 * w + 1, to);
+      EXPECT_EQ(from, spline->GetSegmentPoint(segment, f / 8.0f)) << c.name << " piece " << w;
+      EXPECT_EQ(to, spline->GetSegmentPoint(segment, (f + 1.0f) / 8.0f)) << c.name << " piece " << w;
+      EXPECT_EQ(line.GetColor(0, 2 * w), 0xFF102030u) << c.name << " piece " << w;
+      EXPECT_EQ(line.GetIndex(2 * w + 1), 2 * w + 1) << c.name;
+    }
+  }
+}
+
+TEST_F(AutoSplineObject, DegenerateCurvesDrawNothingOrFiniteLines) {
+  AutoPtr<I3DAutoSpline> empty = MakeSpline({}, false);
+  ASSERT_NE(empty.Get(), nullptr);
+  EXPECT_EQ(LineOf(empty).GetNumVertices(), 0u);
+  EXPECT_EQ(empty->GetLength(), 0.0f);
+  EXPECT_EQ(empty->GetPoint(0), (CPoint3f{}));
+  EXPECT_EQ(empty->GetSegmentPoint(0, 0.5f), (CPoint3f{}));
+  empty->DeletePoint(0);
+  empty->SetPoint(0, {1, 1, 1});
+  EXPECT_EQ(empty->GetNumPoints(), 0u);
+  auto client = As<Varnoth::Render::IRenderSystemClient>(empty.Get());
+  EXPECT_EQ(client->GetNumSubObjects(nullptr), 0u);
+
+  // The first press of the creation tool gives two equal knots.
+  const CPoint3f p{0.5f, 0.5f, 0};
+  for (bool closed : {false, true}) {
+    AutoPtr<I3DAutoSpline> spline = MakeSpline({p, p}, closed);
+    ASSERT_NE(spline.Get(), nullptr);
+    const Mirevo::CSuperSimpleMesh& line = LineOf(spline);
+    ASSERT_GT(line.GetNumVertices(), 0u);
+    for (ULong v = 0; v < line.GetNumVertices(); ++v) {
+      CPoint3f vertex;
+      line.GetVertex(v, vertex);
+      EXPECT_TRUE(IsFinite(vertex)) << v;
+    }
+    ULong segment = 0;
+    float t = 0;
+    spline->GetSegmentAndParam(0.5f, segment, t);
+    EXPECT_TRUE(std::isfinite(t));
+    CPoint3f tangent;
+    spline->GetTangentAt(0.5f, tangent);
+    EXPECT_EQ(tangent, (CPoint3f{}));
+  }
+}
+
+// ================================================================================================
+// Edited through a viewport
+// ================================================================================================
+
+// The viewport's own camera is orthographic, 4 by 3 units in an 800 by 600 window, looking along
+// +z; presses reach the curve through the navigation handler's pick and its event dispatch.
+class AutoSplineInViewport : public AutoSplineObject {
+protected:
+  using MouseMsg = Varnoth::Kelm::CMouseMsgNotificationInfo;
+
+  void SetUp() override {
+    AutoSplineObject::SetUp();
+    viewport = MakeViewport();
+    ASSERT_NE(viewport, nullptr);
+    viewport->Connect();
+  }
+  void TearDown() override {
+    if (viewport != nullptr) viewport->Disconnect();
+    Mirevo::CViewport::ReleaseMouse();
+    AutoSplineObject::TearDown();
+  }
+
+  // The curve in a node of its own under the scene root, in an edition mode.
+  void Hang(I3DAutoSpline* spline, Long mode) {
+    AutoPtr<Mirevo::ISceneGraphNode> node(new Mirevo::CSceneGraphNode);
+    node->Release();
+    node->SetContent(As<Varnoth::Render::IRenderSystemClient>(spline));
+    viewport->GetSceneRoot()->AddChild(node);
+    As<Mirevo::IEditionMode>(spline)->SetEditionMode(Mirevo::EditionModeType{mode});
+  }
+
+  // A press and release at the pixel where a world point projects.
+  void ClickAt(const CPoint3f& world) {
+    Varnoth::Math::CPoint2f screen;
+    viewport->GetCamera()->GetProjectedPoint(world, screen);
+    const Long x = std::lround((screen.x + 1.0f) * 400.0f);
+    const Long y = std::lround((1.0f - screen.y) * 300.0f);
+    for (Long type : {Long{MouseMsg::eLButtonDown}, Long{MouseMsg::eLButtonUp}}) {
+      MouseMsg record;
+      record.type = static_cast<MouseMsg::MouseMsgType>(type);
+      record.x = x;
+      record.y = y;
+      kelm->Send(record);
+    }
+  }
+
+  Mirevo::CViewport* viewport = nullptr;
+};
+
+TEST_F(AutoSplineInViewport, APressOnTheLineInsertsByTheSplinesRule) {
+  struct Case {
+    const char* name;
+    std::vector<CPoint3f> knots;
+    bool closed;
+    ULong segment;  // where the press lands
+    float t;
+    ULong position;  // where the knot goes
+  };
+  const std::vector<CPoint3f> line = {{-1.5f, 0, 0}, {0, 0, 0}, {1.5f, 0, 0}};
+  const std::vector<CPoint3f> square = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+  const Case cases[] = {
+      {"first segment", line, false, 0, 0.45f, 1},      // segment s: at s + 1
+      {"second segment", line, false, 1, 0.3f, 2},
+      {"last piece", line, false, 1, 0.96f, 2},          // before the last knot (n - 1)
+      {"closing segment", square, true, 3, 0.5f, 4},    // appended (n)
+      {"inner segment", square, true, 1, 0.5f, 2},
+  };
+  for (const Case& c : cases) {
+    AutoPtr<I3DAutoSpline> spline = MakeSpline(c.knots, c.closed);
+    ASSERT_NE(spline.Get(), nullptr);
+    Hang(spline, 4);
+    const CPoint3f pressed = spline->GetSegmentPoint(c.segment, c.t);
+    ClickAt(pressed);
+    ASSERT_EQ(spline->GetNumPoints(), c.knots.size() + 1) << c.name;
+    ExpectNear(spline->GetPoint(c.position), pressed, 0.02f, c.name);
+    // The others keep their order around it.
+    for (ULong i = 0, k = 0; i < spline->GetNumPoints(); ++i) {
+      if (i == c.position) continue;
+      EXPECT_EQ(spline->GetPoint(i), c.knots[k++]) << c.name << " " << i;
+    }
+    viewport->GetSceneRoot()->RemoveAllChildren();
+  }
+}
+
+TEST_F(AutoSplineInViewport, DeletingInModeFiveStopsAtTwoKnots) {
+  const std::vector<CPoint3f> knots = {{-1, 0, 0}, {0, 0.5f, 0}, {1, 0, 0}};
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(knots, false);
+  ASSERT_NE(spline.Get(), nullptr);
+  Hang(spline, 5);
+  ClickAt(knots[0]);
+  ASSERT_EQ(spline->GetNumPoints(), 2u);
+  EXPECT_EQ(spline->GetPoint(0), knots[1]);
+  EXPECT_EQ(spline->GetPoint(1), knots[2]);
+  AutoPtr<Mirevo::IPointsCollection> points = ControlPointsOf(spline);
+  ASSERT_EQ(points->GetNumPoints(), 2u);
+  EXPECT_EQ(*points->GetPoint(0), knots[1]);
+  ClickAt(knots[1]);
+  ClickAt(knots[2]);
+  EXPECT_EQ(spline->GetNumPoints(), 2u);
+  EXPECT_EQ(spline->GetPoint(0), knots[1]);
+  EXPECT_EQ(spline->GetPoint(1), knots[2]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Math/PointOps.h"
+#include "curves/common/CurveSampling.h"
 
 namespace Mirevo {
 
@@ -16,8 +17,6 @@ namespace {
 constexpr float kTangentStep = 0.01f;
 constexpr float kChordStep = 0.005f;
 constexpr int kArcSamples = 50;
-
-CPoint3f Lerp(const CPoint3f& a, const CPoint3f& b, float f) { return a + (b - a) * f; }
 
 // Two thirds of the way from `near` towards `far`; x keeps the float constants the chain has
 // always used, y and z divide by three.
@@ -53,12 +52,6 @@ void CBezierChain::EraseKnotSlot(std::uint32_t index) {
   m_vOutControl.erase(m_vOutControl.begin() + index);
   m_vParamStep.erase(m_vParamStep.begin() + index);
   m_vSegmentLength.erase(m_vSegmentLength.begin() + index);
-}
-
-std::uint32_t CBezierChain::NumSegments() const {
-  const std::uint32_t n = GetNumKnots();
-  if (n < 2) return 0;
-  return m_bClosed ? n : n - 1;
 }
 
 // ================================================================================================
@@ -178,15 +171,9 @@ CPoint3f CBezierChain::GetSegmentPoint(std::uint32_t segment, float t) const {
 }
 
 CPoint3f CBezierChain::GetCurvePoint(float t) const {
-  const std::uint32_t n = GetNumKnots();
-  if (n == 0) return {};
-  t = std::clamp(t, 0.0f, 1.0f);
-  if (n == 1 || t == 0.0f) return m_vKnots[0];
-  if (t == 1.0f) return m_bClosed ? m_vKnots[0] : m_vKnots[n - 1];
-  const std::uint32_t segments = NumSegments();
-  const float u = t / (1.0f / static_cast<float>(segments));
-  const std::uint32_t k = std::min(static_cast<std::uint32_t>(std::floor(u)), segments - 1);
-  return Lerp(m_vKnots[k], m_vKnots[(k + 1) % n], u - static_cast<float>(k));
+  if (m_vKnots.empty()) return {};
+  // A closed polygon ends where it starts.
+  return PolygonPoint(m_vKnots, m_bClosed, t, m_vKnots.front());
 }
 
 float CBezierChain::GetLength() const {

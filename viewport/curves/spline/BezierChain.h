@@ -61,7 +61,6 @@ public:
   static float BezierArcLength(const CPoint3f& p0, const CPoint3f& p1, const CPoint3f& p2, const CPoint3f& p3);
 
 private:
-  std::uint32_t NumSegments() const;
   void ComputeParamSteps();
   void ComputeOpenStart();
   void ComputeOpenEnd();
