@@ -18,6 +18,7 @@
 #include "Voxadel/IPhysicController.h"
 #include "curves/spline/BezierChain.h"
 #include "grob/ViewportFixture.h"
+#include "navigation/DragState.h"
 #include "scenegraph/SceneGraphNode.h"
 
 namespace {
@@ -670,6 +671,23 @@ TEST_F(AutoSplineObject, DegenerateCurvesDrawNothingOrFiniteLines) {
 // Edited through a viewport
 // ================================================================================================
 
+// What a curve passes on, written "name a=1 b=2" with each parameter's name and value.
+class CNotificationLog : public Varnoth::CObject<Varnoth::CBaseObject, Mirevo::INotifyGenerator> {
+public:
+  const char* GetName() override { return "NotificationLog"; }
+  void ConnectObject(INotifyGenerator*) override {}
+  void DisconnectObject(INotifyGenerator*) override {}
+  void SendNotification(const char*, Mirevo::CNotificationParameters*) override {}
+  void GetNotification(const char* name, Mirevo::CNotificationParameters* params) override {
+    std::string line = name;
+    if (params != nullptr) {
+      for (const auto& param : *params) line += " " + param.GetName() + "=" + std::to_string(param.GetLong());
+    }
+    lines.push_back(line);
+  }
+  std::vector<std::string> lines;
+};
+
 // The viewport's own camera is orthographic, 4 by 3 units in an 800 by 600 window, looking along
 // +z; presses reach the curve through the navigation handler's pick and its event dispatch.
 class AutoSplineInViewport : public AutoSplineObject {
@@ -684,6 +702,8 @@ protected:
   }
   void TearDown() override {
     if (viewport != nullptr) viewport->Disconnect();
+    // The drag state is the library's: a test that failed mid-drag must not leave it to the next.
+    Mirevo::LibraryDrag() = {};
     Mirevo::CViewport::ReleaseMouse();
     AutoSplineObject::TearDown();
   }
@@ -697,19 +717,38 @@ protected:
     As<Mirevo::IEditionMode>(spline)->SetEditionMode(Mirevo::EditionModeType{mode});
   }
 
-  // A press and release at the pixel where a world point projects.
-  void ClickAt(const CPoint3f& world) {
+  // The notifications the curve passes on, from now.
+  AutoPtr<CNotificationLog> Listen(I3DAutoSpline* spline) {
+    AutoPtr<CNotificationLog> log(new CNotificationLog);
+    log->Release();
+    As<Mirevo::INotifyGenerator>(spline)->ConnectObject(log);
+    return log;
+  }
+
+  struct Pixel {
+    Long x, y;
+  };
+  // The pixel where a world point projects.
+  Pixel PixelOf(const CPoint3f& world) {
     Varnoth::Math::CPoint2f screen;
     viewport->GetCamera()->GetProjectedPoint(world, screen);
-    const Long x = std::lround((screen.x + 1.0f) * 400.0f);
-    const Long y = std::lround((1.0f - screen.y) * 300.0f);
-    for (Long type : {Long{MouseMsg::eLButtonDown}, Long{MouseMsg::eLButtonUp}}) {
-      MouseMsg record;
-      record.type = static_cast<MouseMsg::MouseMsgType>(type);
-      record.x = x;
-      record.y = y;
-      kelm->Send(record);
-    }
+    return {std::lround((screen.x + 1.0f) * 400.0f), std::lround((1.0f - screen.y) * 300.0f)};
+  }
+  // The world point a pixel sees at depth 0.
+  static CPoint3f WorldAt(Pixel p) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, 0.0f}; }
+
+  void Send(Long type, Pixel at) {
+    MouseMsg record;
+    record.type = static_cast<MouseMsg::MouseMsgType>(type);
+    record.x = at.x;
+    record.y = at.y;
+    kelm->Send(record);
+  }
+  // A press and release at the pixel where a world point projects.
+  void ClickAt(const CPoint3f& world) {
+    const Pixel at = PixelOf(world);
+    Send(MouseMsg::eLButtonDown, at);
+    Send(MouseMsg::eLButtonUp, at);
   }
 
   Mirevo::CViewport* viewport = nullptr;
@@ -737,9 +776,12 @@ TEST_F(AutoSplineInViewport, APressOnTheLineInsertsByTheSplinesRule) {
     AutoPtr<I3DAutoSpline> spline = MakeSpline(c.knots, c.closed);
     ASSERT_NE(spline.Get(), nullptr);
     Hang(spline, 4);
+    AutoPtr<CNotificationLog> log = Listen(spline);
     const CPoint3f pressed = spline->GetSegmentPoint(c.segment, c.t);
     ClickAt(pressed);
     ASSERT_EQ(spline->GetNumPoints(), c.knots.size() + 1) << c.name;
+    const std::string position = std::to_string(c.position);
+    EXPECT_EQ(log->lines.front(), "InsertPoint " + position + "=" + position) << c.name;
     ExpectNear(spline->GetPoint(c.position), pressed, 0.02f, c.name);
     // The others keep their order around it.
     for (ULong i = 0, k = 0; i < spline->GetNumPoints(); ++i) {
@@ -767,6 +809,44 @@ TEST_F(AutoSplineInViewport, DeletingInModeFiveStopsAtTwoKnots) {
   EXPECT_EQ(spline->GetNumPoints(), 2u);
   EXPECT_EQ(spline->GetPoint(0), knots[1]);
   EXPECT_EQ(spline->GetPoint(1), knots[2]);
+}
+
+TEST_F(AutoSplineInViewport, ADraggedKnotTakesItsControlsAndLineAlong) {
+  const std::vector<CPoint3f> knots = {{-1, 0, 0}, {0, 0.5f, 0}, {1, 0, 0}, {1.5f, 1, 0}};
+  AutoPtr<I3DAutoSpline> spline = MakeSpline(knots, false);
+  ASSERT_NE(spline.Get(), nullptr);
+  Hang(spline, 2);
+  viewport->SetViewportMode(Mirevo::eModeMove);  // a release after a drag selects nothing
+  AutoPtr<CNotificationLog> log = Listen(spline);
+  const Pixel grab = PixelOf(knots[1]);
+  const Pixel to{grab.x + 40, grab.y + 30};
+  Send(MouseMsg::eLButtonDown, grab);
+  Send(MouseMsg::eMouseMove, {grab.x + 10, grab.y});  // the first move never moves
+  Send(MouseMsg::eMouseMove, {grab.x + 20, grab.y + 10});
+  Send(MouseMsg::eMouseMove, to);
+  Send(MouseMsg::eLButtonUp, to);
+
+  ExpectNear(spline->GetPoint(1), WorldAt(to), 1e-4f, "the knot under the pointer");
+  // The controls were computed again from the moved knot, and the line follows them.
+  std::vector<CPoint3f> moved = knots;
+  moved[1] = spline->GetPoint(1);
+  const auto expected = MakeChain(moved, false);
+  for (Long i = 0; i < 4; ++i) {
+    CPoint3f in, out;
+    spline->GetInControlPoint(i, in);
+    spline->GetOutControlPoint(i, out);
+    ExpectNear(in, expected->chain.GetInControls()[i], 1e-5f, "B" + std::to_string(i));
+    ExpectNear(out, expected->chain.GetOutControls()[i], 1e-5f, "C" + std::to_string(i));
+  }
+  const Mirevo::CSuperSimpleMesh& line = LineOf(spline);
+  CPoint3f vertex;
+  line.GetVertex(2 * 8 + 1, vertex);  // the end of segment 1's first piece
+  EXPECT_EQ(vertex, spline->GetSegmentPoint(1, 1.0f / 8.0f));
+  // "BeginDrag" goes on as it came; the drag ends once.
+  ASSERT_FALSE(log->lines.empty());
+  EXPECT_EQ(log->lines.front(), "SelectPoint 1=1");
+  EXPECT_EQ(log->lines[1], "BeginDrag 0=1");
+  EXPECT_EQ(log->lines.back(), "EndDrag 0=1");
 }
 
 }  // namespace
