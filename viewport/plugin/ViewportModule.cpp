@@ -24,6 +24,7 @@
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
+#include "curves/points/PointsCollection.h"
 #include "meshes/ScreenGrid.h"
 #include "panels/LimitedMoveEventProcessor.h"
 #include "panels/ViewportBaseEventProcessor.h"
@@ -63,7 +64,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CEventManager>(kernel);  // 2
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
-  // 5 CPointsCollection
+  Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
   Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
   // 7 C3DAutoSpline
   // 8 CLineEditor
