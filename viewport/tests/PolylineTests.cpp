@@ -468,6 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinePressCase{"TheFirstSegmentIsSplit", false, {0, -1, 0},
                       {{-1, -1, 0}, {0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, "0=0"},
+        LinePressCase{"TheMiddleSegmentIsSplit", false, {1, 0, 0},
+                      {{-1, -1, 0}, {1, -1, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}}, "1=1"},
+        LinePressCase{"TheSegmentBeforeTheClosingOneIsSplit", true, {0, 1, 0},
+                      {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}}, "2=2"},
         LinePressCase{"TheLastPieceOfAnOpenCurveGoesBeforeTheLastPoint", false, {0, 1, 0},
                       {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}}, "3=3"},
         LinePressCase{"TheClosingSegmentAppends", true, {-1, 0, 0},

@@ -341,39 +341,39 @@ bool CCurveSensitive<TCurve>::HitLine(const CPoint2f& pixel, ViewportEvent3D* ev
   const float step = 1.0f / static_cast<float>(k);
   bool havePrevious = false;
   CPoint3f previous;
-  // Tests the piece from the previous sample to `sample`; the sample becomes the previous one.
-  auto hitsPiece = [&](const CPoint3f& local) {
+  ULong previousSegment = 0;
+  // Tests the piece from the previous sample to this one, which lies on the previous sample's
+  // segment (the closing segment counts as n); the sample becomes the previous one.
+  auto hitsPiece = [&](const CPoint3f& local, ULong sampleSegment) {
     const CPoint3f sample = Math::TransformPoint(m_tWorld, local);
     bool hit = false;
     if (havePrevious) {
       CPoint3f onLine;
       float fraction = -1.0f;
       hit = camera.HitLine(previous, sample, pixel, onLine, fraction);
-      if (hit) point = previous + (sample - previous) * fraction;
+      if (hit) {
+        point = previous + (sample - previous) * fraction;
+        segment = previousSegment;
+      }
     }
-    if (!hit) previous = sample;
+    previous = sample;
+    previousSegment = sampleSegment;
     havePrevious = true;
     return hit;
   };
   for (ULong s = 0; s + 1 < n; ++s) {
     for (ULong j = 0; j < k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(s, static_cast<float>(j) * step))) {
-        segment = s;
-        return true;
-      }
+      if (hitsPiece(this->GetSegmentPoint(s, static_cast<float>(j) * step), s)) return true;
     }
   }
   if (m_bClosed) {
     for (ULong j = 0; j <= k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(n - 1, static_cast<float>(j) * step))) {
-        segment = n;
-        return true;
-      }
+      if (hitsPiece(this->GetSegmentPoint(n - 1, static_cast<float>(j) * step), n)) return true;
     }
     return false;
   }
-  if (n > 1 && hitsPiece(m_vPoints.back())) {
-    segment = n - 1;
+  if (n > 1 && hitsPiece(m_vPoints.back(), n - 1)) {
+    segment = n - 1;  // the last piece: inserted before the last point
     return true;
   }
   return false;
