@@ -6,10 +6,12 @@
 // the pixel (px, py) sees the world point (px / 200 - 2, 1.5 - py / 200).
 #include <gmock/gmock.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "Math/PointOps.h"
+#include "Math/Rotation.h"
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/IPointsCollection.h"
 #include "curves/polyline/Polyline.h"
@@ -142,12 +144,13 @@ protected:
   }
 
   // A viewport listening to the window layer, with the curve in a node below its scene root.
-  CViewport* Show(I3DCurve* curve) {
+  CViewport* Show(I3DCurve* curve, const CTransformf& place = CTransformf::Identity()) {
     CViewport* viewport = MakeViewport();
     viewport->Connect();
     connected.push_back(viewport);
     AutoPtr<Mirevo::ISceneGraphNode> node = recording::Made<Mirevo::CSceneGraphNode>();
     node->SetContent(As<Render::IRenderSystemClient>(curve));
+    node->SetTransform(place);
     viewport->GetSceneRoot()->AddChild(node);
     return viewport;
   }
@@ -477,6 +480,21 @@ INSTANTIATE_TEST_SUITE_P(
         LinePressCase{"TheClosingSegmentAppends", true, {-1, 0, 0},
                       {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, 0, 0}}, "4=4"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolylineTest, APressOnTheLineOfATurnedNodeInsertsThePointInTheNodesFrame) {
+  I3DPolyline* curve = Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+  curve->Update();
+  SetEditionMode(curve, 4);
+  // A quarter turn about z, then moved: local (x, y) lies at world (-0.5 - y, x - 0.5).
+  const CTransformf place{Math::RotationFromAxisAngle(CPoint3f{0, 0, 1}, std::numbers::pi_v<float> / 2),
+                          {-0.5f, -0.5f, 0}};
+  Show(curve, place);
+
+  Click(PixelOf({-0.5f, 0.0f, 0}));  // local (0.5, 0): halfway along the first segment
+
+  ASSERT_EQ(curve->GetNumPoints(), 4u);
+  ExpectNear(curve->GetPoint(1), {0.5f, 0, 0}, 2e-3f);
+}
 
 TEST_F(PolylineTest, APressAwayFromTheLineOrOutsideModeFourInsertsNothing) {
   I3DPolyline* curve = Make({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}});

@@ -8,6 +8,7 @@
 #include "ErrorHandler.h"
 #include "Kelm/IResourceManager.h"
 #include "Kernel.h"
+#include "Math/Inverse.h"
 #include "Math/TransformOps.h"
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/ViewportCamera.h"
@@ -382,7 +383,8 @@ bool CCurveSensitive<TCurve>::HitLine(const CPoint2f& pixel, ViewportEvent3D* ev
 template <class TCurve>
 void CCurveSensitive<TCurve>::InsertAtLineHit(ULong segment, const CPoint3f& point) {
   const ULong position = InsertPositionForHit(segment);
-  this->InsertPoint(position, point);
+  // The line was hit in world space; the curve keeps its points in its node's frame.
+  this->InsertPoint(position, Math::TransformPoint(Math::Inverse(m_tWorld), point));
   this->Update();
   char name[16];
   std::snprintf(name, sizeof name, "%d", static_cast<int>(position));
