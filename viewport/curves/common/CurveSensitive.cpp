@@ -44,7 +44,7 @@ AutoPtr<Render::IMaterialResource> LoadLineMaterial() {
   return AutoPtr<Render::IMaterialResource>(resource);
 }
 
-bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool SameName(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace
 
