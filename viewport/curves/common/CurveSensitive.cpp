@@ -8,6 +8,7 @@
 #include "ErrorHandler.h"
 #include "Kelm/IResourceManager.h"
 #include "Kernel.h"
+#include "Math/Inverse.h"
 #include "Math/TransformOps.h"
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/ViewportCamera.h"
@@ -43,7 +44,7 @@ AutoPtr<Render::IMaterialResource> LoadLineMaterial() {
   return AutoPtr<Render::IMaterialResource>(resource);
 }
 
-bool SameName(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool SameName(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace
 
@@ -341,39 +342,39 @@ bool CCurveSensitive<TCurve>::HitLine(const CPoint2f& pixel, ViewportEvent3D* ev
   const float step = 1.0f / static_cast<float>(k);
   bool havePrevious = false;
   CPoint3f previous;
-  // Tests the piece from the previous sample to `sample`; the sample becomes the previous one.
-  auto hitsPiece = [&](const CPoint3f& local) {
+  ULong previousSegment = 0;
+  // Tests the piece from the previous sample to this one, which lies on the previous sample's
+  // segment (the closing segment counts as n); the sample becomes the previous one.
+  auto hitsPiece = [&](const CPoint3f& local, ULong sampleSegment) {
     const CPoint3f sample = Math::TransformPoint(m_tWorld, local);
     bool hit = false;
     if (havePrevious) {
       CPoint3f onLine;
       float fraction = -1.0f;
       hit = camera.HitLine(previous, sample, pixel, onLine, fraction);
-      if (hit) point = previous + (sample - previous) * fraction;
+      if (hit) {
+        point = previous + (sample - previous) * fraction;
+        segment = previousSegment;
+      }
     }
-    if (!hit) previous = sample;
+    previous = sample;
+    previousSegment = sampleSegment;
     havePrevious = true;
     return hit;
   };
   for (ULong s = 0; s + 1 < n; ++s) {
     for (ULong j = 0; j < k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(s, static_cast<float>(j) * step))) {
-        segment = s;
-        return true;
-      }
+      if (hitsPiece(this->GetSegmentPoint(s, static_cast<float>(j) * step), s)) return true;
     }
   }
   if (m_bClosed) {
     for (ULong j = 0; j <= k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(n - 1, static_cast<float>(j) * step))) {
-        segment = n;
-        return true;
-      }
+      if (hitsPiece(this->GetSegmentPoint(n - 1, static_cast<float>(j) * step), n)) return true;
     }
     return false;
   }
-  if (n > 1 && hitsPiece(m_vPoints.back())) {
-    segment = n - 1;
+  if (n > 1 && hitsPiece(m_vPoints.back(), n - 1)) {
+    segment = n - 1;  // the last piece: inserted before the last point
     return true;
   }
   return false;
@@ -382,7 +383,8 @@ bool CCurveSensitive<TCurve>::HitLine(const CPoint2f& pixel, ViewportEvent3D* ev
 template <class TCurve>
 void CCurveSensitive<TCurve>::InsertAtLineHit(ULong segment, const CPoint3f& point) {
   const ULong position = InsertPositionForHit(segment);
-  this->InsertPoint(position, point);
+  // The line was hit in world space; the curve keeps its points in its node's frame.
+  this->InsertPoint(position, Math::TransformPoint(Math::Inverse(m_tWorld), point));
   this->Update();
   char name[16];
   std::snprintf(name, sizeof name, "%d", static_cast<int>(position));
