@@ -732,7 +732,7 @@ protected:
   Pixel PixelOf(const CPoint3f& world) {
     Varnoth::Math::CPoint2f screen;
     viewport->GetCamera()->GetProjectedPoint(world, screen);
-    return {std::lround((screen.x + 1.0f) * 400.0f), std::lround((1.0f - screen.y) * 300.0f)};
+    return {static_cast<Long>(std::lround((screen.x + 1.0f) * 400.0f)), static_cast<Long>(std::lround((1.0f - screen.y) * 300.0f))};
   }
   // The world point a pixel sees at depth 0.
   static CPoint3f WorldAt(Pixel p) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, 0.0f}; }
