@@ -1,0 +1,147 @@
+// The root process of the curves' run trees, never part of build/run: it loads the tools kernel
+// from its shipped grob file as the root process does, loads the desk's one-viewport fixture
+// through the grob manager, adds the viewport as a process (priority 45) and builds the curves
+// under its scene root (tests/curvedesk/). It logs what the test waits on and checks: where each
+// curve's points project whenever that changes, and every notification a curve passes on.
+//
+// Settings: CURVE_DESK_MODE sets the viewport's mode (5, Move, when unset); CURVE_DESK_EDITION the
+// curves' edition mode (2 when unset).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CurveDeskLayout.h"
+#include "CurveDeskScene.h"
+#include "DeskLayout.h"
+#include "ErrorHandler.h"
+#include "Kelm/BaseKelmProcess.h"
+#include "Kelm/IKelm.h"
+#include "Kelm/ProcFrameSwapBuffers.h"
+#include "Kernel.h"
+#include "Math/TransformOps.h"
+#include "ModuleContract.h"
+#include "Mirevo/IToolsKernel.h"
+#include "Mirevo/IViewport.h"
+#include "Mirevo/ViewportCamera.h"
+#include "SceneStandIn.h"
+#include "SceneViews.h"
+#include "StandInLog.h"
+#include "Voxadel/IGrob.h"
+#include "Voxadel/IGrobContainer.h"
+#include "Voxadel/IGrobManager.h"
+
+namespace {
+
+using namespace Varnoth;
+using namespace Mirevo::CurveDeskTesting;
+using Mirevo::SceneTesting::StandIns::Config;
+using Mirevo::SceneTesting::StandIns::Made;
+
+constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
+constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
+
+template <class I>
+I* As(ICommon* object) {
+  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
+}
+
+Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
+
+Voxadel::IGrobManager& GrobManager() {
+  return *static_cast<Voxadel::IGrobManager*>(Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
+}
+
+// The first viewport of a loaded tree.
+Voxadel::IGrob* FindViewport(Voxadel::IGrob* grob) {
+  if (As<Mirevo::IViewport>(grob) != nullptr) return grob;
+  Voxadel::IGrobContainer* container = As<Voxadel::IGrobContainer>(grob);
+  if (container == nullptr) return nullptr;
+  for (ULong i = 0; i < container->GetNumSubGrobs(); ++i) {
+    if (Voxadel::IGrob* found = FindViewport(container->GetSubGrob(i)); found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+class CCurveDeskRoot : public Kelm::CBaseKelmProcess {
+public:
+  static constexpr ULong implID = 184754;  // the launcher's root process
+  static constexpr const char* category = "None";
+  static constexpr const char* className = "StandIn::CCurveDeskRoot";
+
+  const char* GetName() override { return "CurveDeskRoot"; }
+
+  void Init(const Kelm::CKelmExecutionContext&) override {
+    LoadToolsKernel();
+    Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
+    LoadViewport();
+    m_curves = BuildCurves(m_viewport->GetSceneRoot(), StandIn::Setting("CURVE_DESK_EDITION", 2));
+  }
+
+  ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
+    if (++m_frames == 1) {
+      StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
+                                               ? Config().GetPropertyString("Kelm.sWindowName").c_str()
+                                               : "Demo");
+    }
+    for (CCurveView& view : m_curves) LogPixels(view);
+    return eKeepRunning;
+  }
+
+  void Shutdown(const Kelm::CKelmExecutionContext&) override {
+    DisconnectLoggers(m_curves);
+    m_curves.clear();
+    m_viewport = nullptr;
+    m_grob = nullptr;
+    StandIn::Log("curve desk shut down");
+  }
+
+private:
+  // As the root process does: under the root container as "ToolsKernel", which publishes it.
+  void LoadToolsKernel() {
+    AutoPtr<Voxadel::IGrob> loaded;
+    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
+    auto* kernel = As<Mirevo::IToolsKernel>(loaded);
+    if (kernel == nullptr) Raise(Format("%s holds no tools kernel", kToolsKernelFile));
+    kernel->SetCursor("ArrowCursor");
+  }
+
+  void LoadViewport() {
+    AutoPtr<Voxadel::IGrob> loaded;
+    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
+    m_grob = FindViewport(loaded);
+    if (m_grob == nullptr) Raise("the fixture holds no viewport");
+    m_viewport = As<Mirevo::IViewport>(m_grob);
+    m_viewport->SetViewportRect({0, 0}, 1, 1);
+    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(StandIn::Setting("CURVE_DESK_MODE", 5)));
+    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
+    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
+  }
+
+  // The pixels of the curve's points through the viewport's own camera, when they changed.
+  void LogPixels(CCurveView& view) {
+    const Math::CTransformf& world = *view.node->GetWorldTransform();
+    std::vector<CPixelPoint> pixels;
+    for (ULong i = 0; i < view.object->GetNumPoints(); ++i) {
+      Math::CPoint2f screen;
+      m_viewport->GetCamera()->GetProjectedPoint(Math::TransformPoint(world, view.object->GetPoint(i)), screen);
+      const Math::CPoint2f pixel = Mirevo::SceneTesting::PixelOfScreen(Mirevo::DeskTesting::ViewportPixels(), screen);
+      pixels.push_back({static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))});
+    }
+    if (pixels == view.loggedPixels) return;
+    view.loggedPixels = pixels;
+    StandIn::Log("%s", PointsLine(view.curve, pixels, m_frames).c_str());
+  }
+
+  AutoPtr<Voxadel::IGrob> m_grob;
+  AutoPtr<Mirevo::IViewport> m_viewport;
+  std::vector<CCurveView> m_curves;
+  long m_frames = 0;
+};
+
+StandIn::UnloadReport g_unload{"CurveDeskRoot"};
+
+}  // namespace
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
+  Varnoth::Core::RegisterClass<CCurveDeskRoot>(kernel);
+}
