@@ -17,6 +17,7 @@
 #include "Mirevo/SensitiveInterfaces.h"
 #include "Voxadel/IPhysicController.h"
 #include "curves/spline/BezierChain.h"
+#include "grob/NotificationLog.h"
 #include "grob/ViewportFixture.h"
 #include "navigation/DragState.h"
 #include "scenegraph/SceneGraphNode.h"
@@ -671,22 +672,7 @@ TEST_F(AutoSplineObject, DegenerateCurvesDrawNothingOrFiniteLines) {
 // Edited through a viewport
 // ================================================================================================
 
-// What a curve passes on, written "name a=1 b=2" with each parameter's name and value.
-class CNotificationLog : public Varnoth::CObject<Varnoth::CBaseObject, Mirevo::INotifyGenerator> {
-public:
-  const char* GetName() override { return "NotificationLog"; }
-  void ConnectObject(INotifyGenerator*) override {}
-  void DisconnectObject(INotifyGenerator*) override {}
-  void SendNotification(const char*, Mirevo::CNotificationParameters*) override {}
-  void GetNotification(const char* name, Mirevo::CNotificationParameters* params) override {
-    std::string line = name;
-    if (params != nullptr) {
-      for (const auto& param : *params) line += " " + param.GetName() + "=" + std::to_string(param.GetLong());
-    }
-    lines.push_back(line);
-  }
-  std::vector<std::string> lines;
-};
+using ViewportTesting::CNotificationLog;
 
 // The viewport's own camera is orthographic, 4 by 3 units in an 800 by 600 window, looking along
 // +z; presses reach the curve through the navigation handler's pick and its event dispatch.

@@ -18,6 +18,7 @@
 #include "Mirevo/IPointsCollection.h"
 #include "Mirevo/ViewportCamera.h"
 #include "curves/points/PointsCollection.h"
+#include "grob/NotificationLog.h"
 #include "grob/ViewportFixture.h"
 #include "navigation/DragState.h"
 #include "scenegraph/SceneGraphNode.h"
@@ -48,29 +49,7 @@ CTransformf TurnedAboutZ(float turns, const CPoint3f& translation) {
   return {Math::RotationFromAxisAngle(CPoint3f{0, 0, 1}, turns * 2 * std::numbers::pi_v<float>), translation};
 }
 
-// Every notification a collection sends, written "name a=1 b=2" with each parameter's name and value.
-class CNotificationLog : public CObject<CBaseObject, Mirevo::INotifyGenerator> {
-public:
-  const char* GetName() override { return "NotificationLog"; }
-  void ConnectObject(INotifyGenerator*) override {}
-  void DisconnectObject(INotifyGenerator*) override {}
-  void SendNotification(const char*, Mirevo::CNotificationParameters*) override {}
-  void GetNotification(const char* name, Mirevo::CNotificationParameters* params) override {
-    std::string line = name;
-    if (params != nullptr)
-      for (const auto& param : *params) line += " " + param.GetName() + "=" + std::to_string(param.GetLong());
-    lines.push_back(line);
-  }
-  // The lines of one notification name.
-  std::vector<std::string> Of(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-      if (line == name || line.starts_with(name + " ")) found.push_back(line);
-    return found;
-  }
-
-  std::vector<std::string> lines;
-};
+using ViewportTesting::CNotificationLog;
 
 class PointsCollectionTest : public ViewportFixture {
 protected:

@@ -13,6 +13,7 @@
 #include "Kelm/BaseKelmProcess.h"
 #include "Mirevo/IActionManager.h"
 #include "Mirevo/IToolsKernel.h"
+#include "tests/grob/QuietToolsKernel.h"
 #include "RoutingTestSupport.h"
 #include "SchedulingKelm.h"
 #include "application/Application.h"
@@ -62,24 +63,7 @@ private:
   bool& m_alive;
 };
 
-// The viewport asks for a tools kernel when it is made; this one has no tools and shows no cursor.
-class CQuietToolsKernel : public CObject<CBaseObject, Mirevo::IToolsKernel> {
-public:
-  const char* GetName() override { return "QuietToolsKernel"; }
-  void InitKernel() override {}
-  void ShutdownKernel() override {}
-  ULong GetNumFactories() override { return 0; }
-  ULong GetNumToolInFactory(const char*) override { return 0; }
-  ULong GetNumToolInFactoryWithID(const char*, const char*) override { return 0; }
-  Mirevo::IToolsFactory* GetToolFactory(const char*) override { return nullptr; }
-  const char* GetToolFactoryID(ULong) override { return ""; }
-  Mirevo::ITool* GetTool(const char*, ULong) override { return nullptr; }
-  Mirevo::ITool* GetToolID(const char*, const char*, ULong) override { return nullptr; }
-  Mirevo::ITool* GetToolName(const char*, const char*, const char*) override { return nullptr; }
-  void RegisterCursor(const char*, const char*, ULong, ULong) override {}
-  void SetCursor(const char*) override {}
-  void SetCursor(ULong) override {}
-};
+using ViewportTesting::CQuietToolsKernel;
 
 class ApplicationTest : public RoutingTest {
 protected:

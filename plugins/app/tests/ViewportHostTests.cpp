@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mirevo/IToolsKernel.h"
+#include "tests/grob/QuietToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "RoutingTestSupport.h"
 #include "SchedulingKelm.h"
@@ -65,24 +66,7 @@ TEST(ViewportRect, FollowsThePanelTheScaleAndTheWindow) {
 
 // ---- Scenes ----
 
-// The viewport asks for a tools kernel when it is made; this one has no tools and shows no cursor.
-class CQuietToolsKernel : public CObject<CBaseObject, Mirevo::IToolsKernel> {
-public:
-  const char* GetName() override { return "QuietToolsKernel"; }
-  void InitKernel() override {}
-  void ShutdownKernel() override {}
-  ULong GetNumFactories() override { return 0; }
-  ULong GetNumToolInFactory(const char*) override { return 0; }
-  ULong GetNumToolInFactoryWithID(const char*, const char*) override { return 0; }
-  Mirevo::IToolsFactory* GetToolFactory(const char*) override { return nullptr; }
-  const char* GetToolFactoryID(ULong) override { return ""; }
-  Mirevo::ITool* GetTool(const char*, ULong) override { return nullptr; }
-  Mirevo::ITool* GetToolID(const char*, const char*, ULong) override { return nullptr; }
-  Mirevo::ITool* GetToolName(const char*, const char*, const char*) override { return nullptr; }
-  void RegisterCursor(const char*, const char*, ULong, ULong) override {}
-  void SetCursor(const char*) override {}
-  void SetCursor(ULong) override {}
-};
+using ViewportTesting::CQuietToolsKernel;
 
 // The garment view's place in base units.
 constexpr Place kViewPanel{300, 32, 724, 736};
