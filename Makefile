@@ -17,19 +17,21 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@cd $(BUILD_DIR)/run && ./KernelStart
+	@cd $(BUILD_DIR)/run && ./mirevo++
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
-# render system's and the GUI's frames against a bare GL loop drawing the same (off-screen), and the
-# mesh collider against bare Embree.
+# render system's and the GUI's frames against a bare GL loop drawing the same (off-screen), the
+# mesh collider against bare Embree, and the kernel's start with the run tree's libraries against
+# bare opens of the same files.
 bench: build
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/GUIBenchmark
 	@$(BUILD_DIR)/benchmarks/ColliderBenchmark
+	@cd $(BUILD_DIR)/run && $(abspath $(BUILD_DIR))/benchmarks/StartUpBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

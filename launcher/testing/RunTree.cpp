@@ -83,18 +83,42 @@ CRunTree::CRunTree(const std::vector<std::string>& standIns, const std::vector<s
   AddStandIns(STANDIN_DIR, standIns);
 }
 
-void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string>& standIns) {
+namespace {
+
+constexpr char kRootPlugin[] = "Mirevo++.Root";
+
+bool IsStandInRoot(const std::string& standIn) { return standIn.ends_with("Root"); }
+
+}  // namespace
+
+void CRunTree::RefuseTwoRoots(const std::vector<std::string>& standIns, const std::vector<std::string>& modules) const {
+  std::string standInRoot = m_standInRoot;
   for (const std::string& standIn : standIns) {
+    if (IsStandInRoot(standIn)) standInRoot = standIn;
+  }
+  const bool rootPlugin = m_hasRootPlugin || std::find(modules.begin(), modules.end(), kRootPlugin) != modules.end();
+  if (rootPlugin && !standInRoot.empty()) {
+    throw std::runtime_error(std::string("A run tree takes one root process: the root plug-in ") + kRootPlugin +
+                             " beside the stand-in root " + standInRoot);
+  }
+}
+
+void CRunTree::AddStandIns(const fs::path& folder, const std::vector<std::string>& standIns) {
+  RefuseTwoRoots(standIns, {});
+  for (const std::string& standIn : standIns) {
+    if (IsStandInRoot(standIn)) m_standInRoot = standIn;
     fs::create_symlink(folder / (standIn + ".so"), m_folder / "Mirevo++" / (standIn + ".so"));
   }
 }
 
 void CRunTree::AddProductPlugins(const std::vector<std::string>& modules) {
+  RefuseTwoRoots({}, modules);
   const fs::path built = fs::path(RUN_DIR) / "Mirevo++";
   for (const std::string& module : modules) {
     const fs::path file = built / (module + ".so");
     if (!fs::exists(file)) throw std::runtime_error("No built product plug-in " + file.string());
     fs::create_symlink(file, m_folder / "Mirevo++" / file.filename());
+    if (module == kRootPlugin) m_hasRootPlugin = true;
   }
 }
 

@@ -28,6 +28,7 @@ public:
   CRunTree& operator=(const CRunTree&) = delete;
 
   // Adds stand-ins built into another folder than the launcher's ("StandInGUI" of the GUI's tests).
+  // A stand-in whose name ends in "Root" stands in for the root process (class 184754).
   void AddStandIns(const std::filesystem::path& folder, const std::vector<std::string>& standIns);
   // Adds product plug-ins of the built run tree's Mirevo++/ by module name ("Viewport"); one that was
   // not built is an error here rather than a library the kernel cannot load.
@@ -55,11 +56,17 @@ public:
   std::vector<std::string> Log() const;
 
 private:
+  // The kernel keeps the first class it is given under an id and drops the rest without a word, so
+  // the root plug-in beside a stand-in root would run one of the two by chance: an error here.
+  void RefuseTwoRoots(const std::vector<std::string>& standIns, const std::vector<std::string>& modules) const;
+
   int LaunchFrom(const std::filesystem::path& workingFolder, const std::filesystem::path& program,
                  const std::map<std::string, std::string>& environment);
 
   std::filesystem::path m_folder;
   std::vector<int> m_unfinished;  // launched, not yet waited for
+  std::string m_standInRoot;      // the stand-in root added, if any
+  bool m_hasRootPlugin = false;   // "Mirevo++.Root" added
 };
 
 // A PNG the program saved (VARNOTH_SCREENSHOT): RGB of a pixel, top row first.

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <map>
 
 #include "RunTree.h"
@@ -214,6 +216,45 @@ TEST(LauncherRunTreeLog, ALineStillBeingWrittenIsLeftForTheNextRead) {
   std::fputs("ne\n", log);
   std::fclose(log);
   EXPECT_THAT(tree.Log(), ::testing::ElementsAre("started", "half of a line"));
+}
+
+}  // namespace
+
+namespace {
+
+// The kernel keeps whichever class 184754 it registers first: a run tree with the root plug-in and
+// a stand-in root, in either order, is the test's error. The real root alone is welcome.
+TEST(LauncherRunTreeRoots, TheRootPluginBesideAStandInRootIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> assemble;
+  };
+  const Case cases[] = {
+      {"plug-in after the stand-in root",
+       [] {
+         CRunTree tree({"StandInRoot"});
+         tree.AddProductPlugins({"Mirevo++.Root"});
+       }},
+      {"stand-in root after the plug-in",
+       [] {
+         CRunTree tree({});
+         tree.AddProductPlugins({"Mirevo++.Root"});
+         tree.AddStandIns(STANDIN_DIR, {"StandInRoot"});
+       }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.assemble();
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const std::runtime_error& refusal) {
+      EXPECT_EQ(std::string(refusal.what()),
+                "A run tree takes one root process: the root plug-in Mirevo++.Root beside the stand-in root StandInRoot")
+          << c.what;
+    }
+  }
+  CRunTree alone({});
+  EXPECT_NO_THROW(alone.AddProductPlugins({"Mirevo++.Root"}));
+  EXPECT_TRUE(std::filesystem::exists(alone.Folder() / "Mirevo++" / "Mirevo++.Root.so"));
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The viewport library's data names its classes: the viewport library's own smoke test loads it,
-// with both libraries registered.
-constexpr const char* kViewportLibraryFolders[] = {"Dat/GUI/Grobs/Instances/Viewport/", "Dat/Grobs/Instances/Tools/"};
+// with both libraries registered. The application's panels name the viewport's and the application
+// plug-in's: the plug-in's tests load them.
+constexpr const char* kViewportLibraryFolders[] = {"Dat/GUI/Grobs/Instances/Viewport/", "Dat/Grobs/Instances/Tools/",
+                                                   "Dat/GUI/Grobs/Instances/App/"};
 
 bool IsViewportLibraryFile(const fs::path& relative) {
   const std::string path = relative.generic_string();

@@ -1,0 +1,64 @@
+#include "RootScript.h"
+
+#include <string>
+
+#include "ConfigSystem.h"
+#include "Kernel.h"
+
+namespace Mirevo {
+
+using namespace Varnoth;
+
+namespace {
+
+constexpr ULong kScriptEngineClass = 2000;
+constexpr Long kDefaultLoadOptions = 2;
+constexpr const char* kApplicationExpression = "(Tessamor current).";
+
+Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
+
+// The published engine, or a new one published now.
+AutoPtr<IScript> TakeOrMakeEngine(bool& made) {
+  made = !Config().ExistProperty("Script.script");
+  if (!made) return static_cast<IScript*>(Config().GetProperty("Script.script").GetInterface(IScript::iid));
+  AutoPtr<IScript> engine = Core::CKernel::GetInstance().CreateObject(kScriptEngineClass);
+  Config().AddPropertyObject("Script.script", engine.Get());
+  return engine;
+}
+
+// False when a setting is missing or the image did not load cleanly.
+bool LoadImageOfSettings(IScript& engine) {
+  for (const char* key : {"Script.stImage", "Script.stubsInfoDir", "Script.stStubsInfoFile"}) {
+    if (!Config().ExistProperty(key)) return false;
+  }
+  const std::string image = Config().GetPropertyString("Script.stImage");
+  const std::string stubsFolder = Config().GetPropertyString("Script.stubsInfoDir");
+  const std::string stubsFile = Config().GetPropertyString("Script.stStubsInfoFile");
+  const Long options = Config().ExistProperty("Script.options") ? Config().GetPropertyInt32("Script.options")
+                                                                 : kDefaultLoadOptions;
+  const std::vector<Core::ScriptLoadError>* errors = engine.LoadImage(image.c_str(), stubsFolder.c_str(), stubsFile.c_str(), options);
+  return errors == nullptr || errors->empty();
+}
+
+// Sets the global when the engine has it already, else adds it.
+bool PublishGlobal(IScript& engine, const char* name, ICommon* value) {
+  return engine.ExistsGlobal(name) ? engine.SetGlobal(name, value) : engine.AddGlobal(name, value);
+}
+
+}  // namespace
+
+AutoPtr<IScript> SetUpScript() {
+  bool made = false;
+  AutoPtr<IScript> engine = TakeOrMakeEngine(made);
+  if (made && !LoadImageOfSettings(*engine)) return engine;
+  engine->Start();
+  ICommon* configSystem = Config().GetInterface(ICommon::iid);
+  if (!PublishGlobal(*engine, "configSystem", configSystem)) return engine;
+  ICommon* resourceManager = Config().GetProperty("Kelm.resourceManager").GetInterface(ICommon::iid);
+  if (!PublishGlobal(*engine, "resourceManager", resourceManager)) return engine;
+  std::string result;
+  engine->Execute(kApplicationExpression, nullptr, result);
+  return engine;
+}
+
+}  // namespace Mirevo
