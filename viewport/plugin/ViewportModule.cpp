@@ -18,8 +18,11 @@
 // then the tools kernel's library-wide containers are built, and destroyed at unload.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "curves/polyline/Polyline.h"
+#include "curves/spline/AutoSpline.h"
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
@@ -41,6 +44,11 @@
 using namespace Varnoth;
 
 Varnoth::ULong Mirevo::CViewportNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLinesToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLinesEditionToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLooseToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CLooseToolsUpdateNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
+Varnoth::ULong Mirevo::CMoldToolsNotificationInfo::CID = Core::CNotificationCIDDispatcher::GetCID();
 
 namespace {
 
@@ -64,8 +72,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
   // 4 CLineCollection
   Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
-  // 6 C3DPolyline
-  // 7 C3DAutoSpline
+  Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
+  Core::RegisterClass<Mirevo::C3DAutoSpline>(kernel);  // 7
   // 8 CLineEditor
   // 9 CMesh2Sensitive
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10

@@ -1,5 +1,5 @@
-// The viewport's notification record takes its class id from Core's one counter when the library
-// loads: this program does not link the library; it loads the libraries the viewport library needs
+// The viewport's notification records take their class ids from Core's one counter when the library
+// loads, in one fixed order: this program does not link the library; it loads the libraries the viewport library needs
 // (their records take their ids then), hands out ids of its own, and has a kernel load the library
 // from a folder that holds only it.
 #include <dlfcn.h>
@@ -18,6 +18,11 @@ using namespace Varnoth;
 
 // Mirevo::CViewportNotificationInfo::CID as the library exports it.
 constexpr const char kCIDSymbol[] = "_ZN6Mirevo25CViewportNotificationInfo3CIDE";
+// The tools' records' CID statics, in the order they take their ids after the viewport's.
+constexpr const char* kToolRecordCIDSymbols[] = {
+    "_ZN6Mirevo27CLinesToolsNotificationInfo3CIDE",        "_ZN6Mirevo34CLinesEditionToolsNotificationInfo3CIDE",
+    "_ZN6Mirevo27CLooseToolsNotificationInfo3CIDE",        "_ZN6Mirevo33CLooseToolsUpdateNotificationInfo3CIDE",
+    "_ZN6Mirevo26CMoldToolsNotificationInfo3CIDE"};
 
 class ViewportLoadOrder : public ::testing::Test {
 protected:
@@ -40,7 +45,7 @@ protected:
   std::filesystem::path folder;
 };
 
-TEST_F(ViewportLoadOrder, TheNotificationRecordTakesTheIdAfterTheOnesHandedOutBefore) {
+TEST_F(ViewportLoadOrder, TheNotificationRecordsTakeTheIdsAfterTheOnesHandedOutBefore) {
   ASSERT_EQ(dlopen(VIEWPORT_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library must load in the test";
   void* gui = dlopen(GUI_LIBRARY, RTLD_NOW);  // and with it the window layer and the grob library
   ASSERT_NE(gui, nullptr) << dlerror();
@@ -57,6 +62,12 @@ TEST_F(ViewportLoadOrder, TheNotificationRecordTakesTheIdAfterTheOnesHandedOutBe
   const auto* cid = static_cast<const ULong*>(dlsym(library, kCIDSymbol));
   ASSERT_NE(cid, nullptr) << dlerror();
   EXPECT_EQ(*cid, handedOut + 1);
+  ULong expected = handedOut + 2;
+  for (const char* symbol : kToolRecordCIDSymbols) {
+    const auto* recordCID = static_cast<const ULong*>(dlsym(library, symbol));
+    ASSERT_NE(recordCID, nullptr) << dlerror();
+    EXPECT_EQ(*recordCID, expected++) << symbol;
+  }
   dlclose(library);  // only the references taken here
   dlclose(gui);
 }

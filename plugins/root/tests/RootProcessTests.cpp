@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ConfigSystem.h"
+#include "ICommand.h"
 #include "Kernel.h"
 #include "Mirevo/IToolsKernel.h"
 #include "Notifier.h"
@@ -47,11 +48,13 @@ std::vector<std::pair<std::string, std::string>> StringsCreatedBy(const char* fi
   const std::string prefix = "CreateProperty(string, ";
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    if (line.rfind(prefix, 0) != 0 || line.back() != ')') {
+    // The interpreter ends a command's arguments at the first ")".
+    const std::size_t close = line.find(')');
+    if (line.rfind(prefix, 0) != 0 || close == std::string::npos) {
       created.emplace_back(line, "");
       continue;
     }
-    const std::string arguments = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    const std::string arguments = line.substr(prefix.size(), close - prefix.size());
     const std::size_t comma = arguments.find(", ");
     std::string value = arguments.substr(comma + 2);
     if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
@@ -119,8 +122,14 @@ TEST_F(RootTest, TheShippedBindingsGiveEveryLogicEventAKeyAndBindF11AndF12) {
                             "Escape", "PrevNode", "NextNode", "EnterNode", "ExitNode", "Reset"}) {
     EXPECT_TRUE(Config().ExistProperty((std::string("Tactor.LogicEvents.") + event).c_str())) << event;
   }
-  EXPECT_EQ(Config().GetPropertyString("Tactor.ActionBinds.F11"), "Toggle Kelm.Profiler.bShowProfilerStats");
   EXPECT_EQ(Config().GetPropertyString("Tactor.ActionBinds.F12"), "Mirevo.App.ShowConsole");
+  // F11's bind runs as the input library runs a bind: "ExecLine " and the bound line.
+  if (!Config().ExistProperty("Kelm.Profiler.bShowProfilerStats")) Config().AddPropertyBool("Kelm.Profiler.bShowProfilerStats", false);
+  const bool shown = Config().GetPropertyBool("Kelm.Profiler.bShowProfilerStats");
+  auto* execLine = static_cast<ICommand*>(Config().GetProperty("ExecLine").GetInterface(ICommand::iid));
+  ASSERT_NE(execLine, nullptr);
+  execLine->Exec(("ExecLine " + Config().GetPropertyString("Tactor.ActionBinds.F11")).c_str());
+  EXPECT_EQ(Config().GetPropertyBool("Kelm.Profiler.bShowProfilerStats"), !shown);
 }
 
 TEST_F(RootTest, ShutdownTellsItsListenersOnceAndTakesBackWhatItPublished) {
