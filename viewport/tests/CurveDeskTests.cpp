@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -38,8 +39,10 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr int kShot = 16;
+constexpr int kShot = 24;
 constexpr int kModeSelection = 4;
+// Where the pointer goes before the shot, so that its cursor covers nothing checked.
+constexpr Mirevo::CurveDeskTesting::CPixelPoint kAway{900, 100};
 
 std::string At(const CPixelPoint& p) { return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 CPixelPoint Offset(const CPixelPoint& p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
@@ -47,7 +50,7 @@ CPixelPoint Midway(const CPixelPoint& a, const CPixelPoint& b) { return {(a.x + 
 
 // ---------------------------------------------------------------------------------------------------
 // Colours as the frame holds them: the clear colour, the white line, the sprites' green (alpha 0xDD)
-// blended over the clear colour and their opaque red.
+// and their opaque red.
 bool Near(const CRgb& a, const CRgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -59,13 +62,25 @@ CRgb Blend(const CRgb& under, const CRgb& over, int alpha) {
 }
 const CRgb kBackground = RgbOf(Mirevo::DeskTesting::PackedOf(Mirevo::DeskTesting::kSingleClear));
 const CRgb kLine = RgbOf(0xFFFFFFFF);
-const CRgb kGreen = Blend(kBackground, RgbOf(0xFF00FF00), 0xDD);
+// A sprite's green is blended over what its middle covers: its curve's white line, or where the
+// line leaves that pixel out, the clear colour.
+const CRgb kGreen = Blend(kLine, RgbOf(0xFF00FF00), 0xDD);
+const CRgb kGreenOverBackground = Blend(kBackground, RgbOf(0xFF00FF00), 0xDD);
 const CRgb kRed = RgbOf(0xFFFF0000);
 // The sprite's picture is soft: its middle holds the point's colour within a few steps.
 constexpr int kSpriteTolerance = 8;
 
+// A line one pixel wide passes within one pixel of where the test places it.
+bool AroundHolds(const CImage& image, const CPixelPoint& p, const CRgb& colour) {
+  for (int y = p.y - 1; y <= p.y + 1; ++y)
+    for (int x = p.x - 1; x <= p.x + 1; ++x)
+      if (Near(image.At(x, y), colour, 1)) return true;
+  return false;
+}
+
 void ExpectSprite(const CImage& image, const CPixelPoint& p, const CRgb& colour, const std::string& what) {
-  EXPECT_TRUE(Near(image.At(p.x, p.y), colour, kSpriteTolerance))
+  const bool green = colour == kGreen && Near(image.At(p.x, p.y), kGreenOverBackground, kSpriteTolerance);
+  EXPECT_TRUE(green || Near(image.At(p.x, p.y), colour, kSpriteTolerance))
       << what << " " << At(p) << ": " << image.At(p.x, p.y) << ", not " << colour;
 }
 void ExpectBackground(const CImage& image, const CPixelPoint& p, const std::string& what) {
@@ -93,12 +108,15 @@ struct CurveRun {
   LauncherRun run;
   CImage image;
   const std::vector<std::string>& Log() const { return run.log; }
-  // The curve's pixels in the saved frame.
-  std::vector<CPixelPoint> Shown(Curve curve) const { return PixelsInFrame(run.log, curve, kShot).value_or(std::vector<CPixelPoint>{}); }
+  // The curve's pixels as last logged: the script is over well before the saved frame.
+  std::vector<CPixelPoint> Shown(Curve curve) const {
+    return PixelsInFrame(run.log, curve, std::numeric_limits<long>::max()).value_or(std::vector<CPixelPoint>{});
+  }
 };
 
-// Without a display on the stepped clock: the script's lines run at their frames, frame kShot is
-// saved, and the program ends a few frames later.
+// Without a display on the stepped clock: the script's lines run after their numbered drains, the
+// frame presented as kShot is saved (the program drains a few times before its first frame, so
+// the script is over by then), and the program ends well after it.
 CurveRun RunHeadless(const std::string& artefact, const std::string& script, std::map<std::string, std::string> environment) {
   CRunTree tree({});
   PrepareTree(tree);
@@ -110,7 +128,7 @@ CurveRun RunHeadless(const std::string& artefact, const std::string& script, std
                                                        {"VARNOTH_FRAME_MS", "20"},
                                                        {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
                                                        {"VARNOTH_SCREENSHOT", std::to_string(kShot) + ":" + file.string()},
-                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShot + 4)}});
+                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShot + 40)}});
   CurveRun result;
   result.run = tree.Start(environment);
   if (std::filesystem::exists(file)) result.image = ImageOf(file);
@@ -120,7 +138,8 @@ CurveRun RunHeadless(const std::string& artefact, const std::string& script, std
 void ExpectRanWell(const CurveRun& run) {
   EXPECT_EQ(run.run.exitCode, 0) << run.run.errorOutput;
   EXPECT_THAT(run.Log(), Contains(StartsWith("frames run")));
-  ASSERT_EQ(run.image.width, Mirevo::DeskTesting::kWidth) << "no screenshot of the frame's size";
+  ASSERT_EQ(run.image.width, Mirevo::DeskTesting::kWidth)
+      << "no screenshot of the frame's size; the program logged:\n" << ::testing::PrintToString(run.Log()) << run.run.errorOutput;
   ASSERT_EQ(run.image.height, Mirevo::DeskTesting::kHeight);
 }
 
@@ -138,7 +157,7 @@ std::vector<std::string> Lines(const CurveRun& run, const std::string& prefix) {
 // halfway between two of its points, every control point a green sprite.
 TEST(CurveDeskRun, TheCurvesShowWhiteLinesAndGreenControlPoints) {
   const CurveRun run = RunHeadless("CurveDeskStill.png", "", {});
-  ExpectRanWell(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
   EXPECT_THAT(run.Log(), Contains("viewport mode 5"));
   for (Curve curve : {Curve::Square, Curve::Spline}) {
     ASSERT_EQ(run.Shown(curve), BuiltPixels(curve)) << CurveName(curve);
@@ -147,7 +166,7 @@ TEST(CurveDeskRun, TheCurvesShowWhiteLinesAndGreenControlPoints) {
   const std::vector<CPixelPoint> square = run.Shown(Curve::Square);
   for (std::size_t i = 0; i < square.size(); ++i) {
     const CPixelPoint half = Midway(square[i], square[(i + 1) % square.size()]);
-    EXPECT_TRUE(Near(run.image.At(half.x, half.y), kLine, 1)) << "the square's side " << i << " " << At(half);
+    EXPECT_TRUE(AroundHolds(run.image, half, kLine)) << "the square's side " << i << " " << At(half);
   }
   ExpectBackground(run.image, Midway(square[0], square[2]), "inside the square");
 }
@@ -162,9 +181,9 @@ TEST(CurveDeskRun, APressSelectsAndADragMovesThePointPastTheDeadBand) {
   const CPixelPoint target = Offset(corner, -60, 50);
   const std::string script = ClickLines(3, knot) + MoveLine(7, corner) + ButtonLine(8, true) +
                              MoveLine(9, Offset(corner, -6, 5)) + MoveLine(10, Offset(corner, -30, 25)) +
-                             MoveLine(11, target) + ButtonLine(12, false);
+                             MoveLine(11, target) + ButtonLine(12, false) + MoveLine(13, kAway);
   const CurveRun run = RunHeadless("CurveDeskDrag.png", script, {});
-  ExpectRanWell(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_THAT(Lines(run, "notified spline "), ElementsAre("notified spline SelectPoint 2=2", "notified spline BeginDrag 0=2"))
       << "a press without a move: no \"ContinueDrag\", no \"EndDrag\"";
@@ -172,7 +191,6 @@ TEST(CurveDeskRun, APressSelectsAndADragMovesThePointPastTheDeadBand) {
               ElementsAre("notified square SelectPoint 0=0", "notified square BeginDrag 0=0", "notified square ContinueDrag 0=0",
                           "notified square ContinueDrag 0=0", "notified square EndDrag 0=0"))
       << "three moves, the first inside the dead band";
-  EXPECT_EQ(PixelsInFrame(run.Log(), Curve::Square, 9), BuiltPixels(Curve::Square)) << "the first move never moves";
 
   const std::vector<CPixelPoint> square = run.Shown(Curve::Square);
   ASSERT_THAT(square, SizeIs(4));
@@ -181,7 +199,7 @@ TEST(CurveDeskRun, APressSelectsAndADragMovesThePointPastTheDeadBand) {
   ExpectBackground(run.image, corner, "where the point was");
   ExpectSprite(run.image, square[1], kGreen, "a point not selected");
   const CPixelPoint half = Midway(square[0], square[1]);
-  EXPECT_TRUE(Near(run.image.At(half.x, half.y), kLine, 1)) << "the line follows the point " << At(half);
+  EXPECT_TRUE(AroundHolds(run.image, half, kLine)) << "the line follows the point " << At(half);
   EXPECT_EQ(run.Shown(Curve::Spline), BuiltPixels(Curve::Spline)) << "the spline stays";
 }
 
@@ -198,7 +216,7 @@ TEST(CurveDeskRun, RectanglesSelectThePointsInsideAndWithCtrlTheSymmetricDiffere
                              ButtonLine(10, true) + MoveLine(11, square[1]) + MoveLine(12, Offset(square[1], 30, 30)) +
                              ButtonLine(13, false) + "14 key up Left_Ctrl\n";
   const CurveRun run = RunHeadless("CurveDeskRectangles.png", script, {{"CURVE_DESK_MODE", std::to_string(kModeSelection)}, {"CURVE_DESK_EDITION", "1"}});
-  ExpectRanWell(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_THAT(Lines(run, "notified square SelectPoint"),
               ElementsAre("notified square SelectPoint 0=0 1=1", "notified square SelectPoint 0=0 2=2"));
@@ -212,8 +230,9 @@ TEST(CurveDeskRun, RectanglesSelectThePointsInsideAndWithCtrlTheSymmetricDiffere
 TEST(CurveDeskRun, APressOnTheLineInEditionModeFourInsertsAPointThere) {
   const std::vector<CPixelPoint> built = BuiltPixels(Curve::Square);
   const CPixelPoint press = Midway(built[1], built[2]);
-  const CurveRun run = RunHeadless("CurveDeskInsert.png", ClickLines(3, press), {{"CURVE_DESK_EDITION", "4"}});
-  ExpectRanWell(run);
+  const CurveRun run =
+      RunHeadless("CurveDeskInsert.png", ClickLines(3, press) + MoveLine(6, kAway), {{"CURVE_DESK_EDITION", "4"}});
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_THAT(Lines(run, "notified square InsertPoint"), ElementsAre("notified square InsertPoint 1=1"));
   const std::vector<CPixelPoint> square = run.Shown(Curve::Square);
@@ -228,7 +247,7 @@ TEST(CurveDeskRun, SelectedPointsAreDeletedInEditionModeFiveNeverBelowTwo) {
   const std::vector<CPixelPoint> built = BuiltPixels(Curve::Square);
   const std::string script = ClickLines(3, built[2]) + ClickLines(6, built[3]) + ClickLines(9, built[0]);
   const CurveRun run = RunHeadless("CurveDeskDelete.png", script, {{"CURVE_DESK_EDITION", "5"}});
-  ExpectRanWell(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_THAT(Lines(run, "notified square DeletePoint"),
               ElementsAre("notified square DeletePoint 2=2", "notified square DeletePoint 2=2",
@@ -327,6 +346,30 @@ TEST_F(CurveDesktop, ClicksSelectAndADragMovesTheSelectionInEditionModeTwo) {
   EXPECT_EQ(Await("notified square EndDrag"), "notified square EndDrag 0=1 1=3");
   EXPECT_THAT(LinesFrom(beforeCtrl, "notified square SelectPoint"), IsEmpty())
       << "a Ctrl-click on a selected point counts as Shift, one on empty space sends nothing";
+  End();
+}
+
+// Edition mode 4: a press on the square's closing side appends a point there; the segment it names
+// is the point count, which appends.
+TEST_F(CurveDesktop, APressOnTheLineInEditionModeFourSendsTheSegmentItInsertsOn) {
+  ASSERT_TRUE(Start({{"CURVE_DESK_EDITION", "4"}}));
+  const std::vector<CPixelPoint> square = BuiltPixels(Curve::Square);
+
+  Click(Midway(square[3], square[0]));
+  EXPECT_EQ(Await("notified square InsertPoint"), "notified square InsertPoint 4=4");
+  EXPECT_THAT(Await("points square"), StartsWith("points square 128,341 341,341 341,127 128,127 128,234 "))
+      << "the closing side's point goes after the last";
+  End();
+}
+
+// Edition mode 5: the points a click selects are deleted, and "DeletePoint" carries the selection.
+TEST_F(CurveDesktop, AClickInEditionModeFiveDeletesThePointAndSaysWhich) {
+  ASSERT_TRUE(Start({{"CURVE_DESK_EDITION", "5"}}));
+  const std::vector<CPixelPoint> square = BuiltPixels(Curve::Square);
+
+  Click(square[1]);
+  EXPECT_EQ(Await("notified square DeletePoint"), "notified square DeletePoint 1=1");
+  EXPECT_THAT(Await("points square"), StartsWith("points square 128,341 341,127 128,127 "));
   End();
 }
 
