@@ -81,7 +81,8 @@ void CPointsCollection::EndPointDrag() {
 }
 
 bool CPointsCollection::IsPlaneDrag() const {
-  return m_directionMode == ePlaneOfAxis3 || m_directionMode == ePlaneOfAxis2 || m_directionMode == ePlaneOfAxis1;
+  const std::int32_t mode = m_directionMode;
+  return mode == ePlaneOfAxis3 || mode == ePlaneOfAxis2 || mode == ePlaneOfAxis1;
 }
 
 // The plane through the grabbed point; the reference frame's translation holds the offsets of the
@@ -129,7 +130,7 @@ Math::CPoint2f CPointsCollection::ScreenUnits(const ViewportEvent3D& event) cons
 // Moves
 
 void CPointsCollection::ContinuePointDrag(ViewportEvent3D& event) {
-  if (m_vSelection.empty() || m_directionMode == eNoDirection) return;
+  if (m_vSelection.empty() || std::int32_t{m_directionMode} == eNoDirection) return;
   CDisplacement displacement{};
   const bool found = IsPlaneDrag() ? PlaneDisplacement(event, displacement) : ScreenDisplacement(event, displacement);
   if (!found) return;
@@ -178,7 +179,7 @@ bool CPointsCollection::ScreenDisplacement(const ViewportEvent3D& event, CDispla
 }
 
 void CPointsCollection::MoveSelection(const CDisplacement& displacement) {
-  const bool alongOwnPosition = m_directionMode == eAlongOwnPosition && !IsPlaneDrag();
+  const bool alongOwnPosition = std::int32_t{m_directionMode} == eAlongOwnPosition && !IsPlaneDrag();
   CNotificationParameters moved;
   for (size_t k = 0; k < m_vSelection.size() && k < m_vStartPositions.size(); ++k) {
     const std::int32_t index = m_vSelection[k];
