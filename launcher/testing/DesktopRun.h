@@ -5,7 +5,10 @@
 // test support.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Platform/DesktopTestSupport.h"
 #include "Platform/XTestClient.h"
@@ -58,6 +61,65 @@ protected:
 
   inline static CXTestClient* client = nullptr;
   CXTestClient& x = *client;
+};
+
+// A desktop test of one run tree's program, driven step by step: each action marks the log, and the
+// test waits for, or reads, the lines the program logged since.
+class CRunTreeDesktopTest : public CDesktopTest {
+protected:
+  CRunTreeDesktopTest() : tree({}) {}
+
+  // A place in the window, in pixels; the tests' own point types are taken as they are.
+  struct CWindowPoint {
+    int x, y;
+  };
+
+  void Mark() { mark = tree.Log().size(); }
+  void MoveTo(CWindowPoint p) {
+    Mark();
+    x.MovePointer(window, p.x, p.y);
+  }
+  void Click(CWindowPoint p) {
+    MoveTo(p);
+    x.PressButton(1);
+    x.ReleaseButton(1);
+  }
+  template <class TPoint>
+  void MoveTo(const TPoint& p) {
+    MoveTo(CWindowPoint{static_cast<int>(p.x), static_cast<int>(p.y)});
+  }
+  template <class TPoint>
+  void Click(const TPoint& p) {
+    Click(CWindowPoint{static_cast<int>(p.x), static_cast<int>(p.y)});
+  }
+
+  // The first line since the last action that begins with `prefix`; empty, with a failure noted and
+  // the lines since shown, when none came.
+  std::string Await(const std::string& prefix) {
+    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
+    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\" in\n" << ::testing::PrintToString(Since(mark, ""));
+    return line;
+  }
+  // The lines since line `from` (or since the last action) that begin with `prefix`.
+  std::vector<std::string> Since(std::size_t from, const std::string& prefix) const {
+    const std::vector<std::string> log = tree.Log();
+    return LinesStartingWith(std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end()),
+                             prefix);
+  }
+  std::vector<std::string> Since(const std::string& prefix) const { return Since(mark, prefix); }
+
+  // Closes the window and expects a clean end.
+  LauncherRun End() {
+    x.RequestClose(window);
+    LauncherRun run = tree.Finish(launcher);
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    return run;
+  }
+
+  CRunTree tree;
+  int launcher = 0;
+  std::uint64_t window = 0;
+  std::size_t mark = 0;
 };
 
 }  // namespace LauncherTesting

@@ -261,10 +261,8 @@ TEST(CurveDeskRun, SelectedPointsAreDeletedInEditionModeFiveNeverBelowTwo) {
 // ---------------------------------------------------------------------------------------------------
 // On a desktop: the real road from X events through the window layer's "MouseMsg" to the viewport
 // and the curves. Each action marks the log; the checks look at what came after it.
-class CurveDesktop : public CDesktopTest {
+class CurveDesktop : public CRunTreeDesktopTest {
 protected:
-  CurveDesktop() : tree({}) {}
-
   bool Start(const std::map<std::string, std::string>& settings = {}) {
     PrepareTree(tree);
     std::map<std::string, std::string> environment{{"VARNOTH_FRAME_MS", "20"}};
@@ -277,40 +275,7 @@ protected:
     return true;
   }
 
-  void MoveTo(const CPixelPoint& p) {
-    Mark();
-    x.MovePointer(window, p.x, p.y);
-  }
-  void Click(const CPixelPoint& p) {
-    MoveTo(p);
-    x.PressButton(1);
-    x.ReleaseButton(1);
-  }
-  void Mark() { mark = tree.Log().size(); }
-
-  std::string Await(const std::string& prefix) {
-    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\"";
-    return line;
-  }
-  std::vector<std::string> Since(const std::string& prefix) const { return LinesFrom(mark, prefix); }
-  std::vector<std::string> LinesFrom(std::size_t from, const std::string& prefix) const {
-    const std::vector<std::string> log = tree.Log();
-    return LinesStartingWith(std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end()),
-                             prefix);
-  }
-
-  void End() {
-    x.RequestClose(window);
-    LauncherRun run = tree.Finish(launcher);
-    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
-  }
-
   static constexpr CPixelPoint kEmpty{900, 100};
-  CRunTree tree;
-  int launcher = 0;
-  std::uint64_t window = 0;
-  std::size_t mark = 0;
 };
 
 // Edition mode 2: a click selects, Shift adds, a Ctrl-click on a selected point keeps the selection
@@ -328,7 +293,7 @@ TEST_F(CurveDesktop, ClicksSelectAndADragMovesTheSelectionInEditionModeTwo) {
   Click(square[3]);
   EXPECT_EQ(Await("notified square SelectPoint"), "notified square SelectPoint 1=1 3=3");
   x.ReleaseKey("Shift_L");
-  EXPECT_THAT(LinesFrom(start, "notified square EndDrag"), IsEmpty()) << "presses without a move";
+  EXPECT_THAT(Since(start, "notified square EndDrag"), IsEmpty()) << "presses without a move";
 
   const std::size_t beforeCtrl = tree.Log().size();
   ASSERT_TRUE(x.PressKey("Control_L"));
@@ -344,7 +309,7 @@ TEST_F(CurveDesktop, ClicksSelectAndADragMovesTheSelectionInEditionModeTwo) {
   EXPECT_EQ(Await("notified square ContinueDrag"), "notified square ContinueDrag 1=1 3=3");
   x.ReleaseButton(1);
   EXPECT_EQ(Await("notified square EndDrag"), "notified square EndDrag 0=1 1=3");
-  EXPECT_THAT(LinesFrom(beforeCtrl, "notified square SelectPoint"), IsEmpty())
+  EXPECT_THAT(Since(beforeCtrl, "notified square SelectPoint"), IsEmpty())
       << "a Ctrl-click on a selected point counts as Shift, one on empty space sends nothing";
   End();
 }

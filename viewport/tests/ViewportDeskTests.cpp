@@ -210,12 +210,6 @@ std::optional<std::string> ReportedFace(const std::vector<std::string>& log, con
   return lines.front().substr(prefix.size(), lines.front().find(" in frame") - prefix.size());
 }
 
-// The lines of `log` from `from` on that begin with `prefix`.
-std::vector<std::string> LinesFrom(const std::vector<std::string>& log, std::size_t from, const std::string& prefix) {
-  return LinesStartingWith(std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end()),
-                           prefix);
-}
-
 std::size_t IndexOf(const std::vector<std::string>& log, const std::string& prefix) {
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (log[i].starts_with(prefix)) return i;
@@ -410,9 +404,8 @@ TEST(ViewportDeskRun, TheSelfTestRunsInsideTheProgramAndLeavesNoKeyBehind) {
 // ---------------------------------------------------------------------------------------------------
 // On a desktop: the real road from an X event through the window layer's "MouseMsg" to the
 // viewport. Each action marks the log; the checks look at what came after it.
-class ViewportDesktop : public CDesktopTest {
+class ViewportDesktop : public CRunTreeDesktopTest {
 protected:
-  ViewportDesktop() : tree({}) {}
 
   // The program with its window found and given the focus, the pointer first put on empty space;
   // frame 3 is saved as `artefact`, shown once the root reports frame 4. The mouse messages carry the modifier keys
@@ -429,39 +422,8 @@ protected:
     return true;
   }
 
-  void MoveTo(const CPixel& p) {
-    Mark();
-    x.MovePointer(window, p.x, p.y);
-  }
-  void Click(const CPixel& p) {
-    MoveTo(p);
-    x.PressButton(1);
-    x.ReleaseButton(1);
-  }
-  void Mark() { mark = tree.Log().size(); }
-
-  // The first line since the last action that begins with `prefix`; empty, with a failure noted,
-  // when none came.
-  std::string Await(const std::string& prefix) {
-    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\"";
-    return line;
-  }
-  std::vector<std::string> Since(const std::string& prefix) const { return LinesFrom(tree.Log(), mark, prefix); }
-
-  LauncherRun End() {
-    x.RequestClose(window);
-    LauncherRun run = tree.Finish(launcher);
-    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
-    return run;
-  }
-
   static constexpr CPixel kEmpty{100, 700};
-  CRunTree tree;
   std::filesystem::path shot;
-  int launcher = 0;
-  std::uint64_t window = 0;
-  std::size_t mark = 0;
 };
 
 // A click on a cube selects it (focus mode 0); its handler receives the press and the release with

@@ -224,10 +224,8 @@ TEST(ViewportPanelRun, TheToolsKernelShowsTheArrowAndTheViewsAskItForTheCross) {
 // ---------------------------------------------------------------------------------------------------
 // On a desktop: XTest's pointer through the window layer's "MouseMsg", the GUI and the viewports.
 // Each action marks the log; the checks look at what came after it.
-class ViewportPanelDesktop : public CDesktopTest {
+class ViewportPanelDesktop : public CRunTreeDesktopTest {
 protected:
-  ViewportPanelDesktop() : tree({}) {}
-
   bool Start(std::map<std::string, std::string> environment = {}) {
     PrepareTree(tree);
     environment.insert({"VARNOTH_FRAME_MS", "20"});
@@ -239,10 +237,6 @@ protected:
     return true;
   }
 
-  void MoveTo(const CPlace& p) {
-    Mark();
-    x.MovePointer(window, p.x, p.y);
-  }
   void Press(int button) {
     Mark();
     x.PressButton(button);
@@ -251,43 +245,13 @@ protected:
     Mark();
     x.ReleaseButton(button);
   }
-  void Click(const CPlace& p) {
-    MoveTo(p);
-    x.PressButton(1);
-    x.ReleaseButton(1);
-  }
-  void Mark() { mark = tree.Log().size(); }
-
-  // The first line since the last action that begins with `prefix`; empty, with a failure noted,
-  // when none came.
-  std::string Await(const std::string& prefix) {
-    const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\" in\n" << ::testing::PrintToString(Since(mark, ""));
-    return line;
-  }
-  // The lines since `from` that begin with `prefix`.
-  std::vector<std::string> Since(std::size_t from, const std::string& prefix) const {
-    const std::vector<std::string> log = tree.Log();
-    return LinesStartingWith(std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end()), prefix);
-  }
   // The view's state line logged last.
   std::string LastState(const std::string& view) const {
     const std::vector<std::string> states = LinesStartingWith(tree.Log(), "state " + view + " ");
     return states.empty() ? "" : states.back();
   }
 
-  LauncherRun End() {
-    x.RequestClose(window);
-    LauncherRun run = tree.Finish(launcher);
-    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
-    return run;
-  }
-
   static constexpr CPlace kAside{1010, 390};  // on no panel
-  CRunTree tree;
-  int launcher = 0;
-  std::uint64_t window = 0;
-  std::size_t mark = 0;
 };
 
 // The numbers after `word` in a state line.
