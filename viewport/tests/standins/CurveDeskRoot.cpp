@@ -23,6 +23,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ViewportCamera.h"
+#include "GrobStandIn.h"
 #include "SceneStandIn.h"
 #include "SceneViews.h"
 #include "StandInLog.h"
@@ -35,10 +36,12 @@ namespace {
 using namespace Varnoth;
 using namespace Mirevo::CurveDeskTesting;
 using Mirevo::SceneTesting::StandIns::Config;
+using Mirevo::SceneTesting::StandIns::FindFirstViewport;
+using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::Made;
 
 constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
-constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 
 template <class I>
 I* As(ICommon* object) {
@@ -46,21 +49,6 @@ I* As(ICommon* object) {
 }
 
 Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
-
-Voxadel::IGrobManager& GrobManager() {
-  return *static_cast<Voxadel::IGrobManager*>(Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
-}
-
-// The first viewport of a loaded tree.
-Voxadel::IGrob* FindViewport(Voxadel::IGrob* grob) {
-  if (As<Mirevo::IViewport>(grob) != nullptr) return grob;
-  Voxadel::IGrobContainer* container = As<Voxadel::IGrobContainer>(grob);
-  if (container == nullptr) return nullptr;
-  for (ULong i = 0; i < container->GetNumSubGrobs(); ++i) {
-    if (Voxadel::IGrob* found = FindViewport(container->GetSubGrob(i)); found != nullptr) return found;
-  }
-  return nullptr;
-}
 
 class CCurveDeskRoot : public Kelm::CBaseKelmProcess {
 public:
@@ -71,7 +59,7 @@ public:
   const char* GetName() override { return "CurveDeskRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    LoadToolsKernel();
+    LoadShippedToolsKernel();
     Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
     LoadViewport();
     m_curves = BuildCurves(m_viewport->GetSceneRoot(), StandIn::Setting("CURVE_DESK_EDITION", 2));
@@ -96,19 +84,10 @@ public:
   }
 
 private:
-  // As the root process does: under the root container as "ToolsKernel", which publishes it.
-  void LoadToolsKernel() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
-    auto* kernel = As<Mirevo::IToolsKernel>(loaded);
-    if (kernel == nullptr) Raise(Format("%s holds no tools kernel", kToolsKernelFile));
-    kernel->SetCursor("ArrowCursor");
-  }
-
   void LoadViewport() {
     AutoPtr<Voxadel::IGrob> loaded;
     GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
-    m_grob = FindViewport(loaded);
+    m_grob = FindFirstViewport(loaded);
     if (m_grob == nullptr) Raise("the fixture holds no viewport");
     m_viewport = As<Mirevo::IViewport>(m_grob);
     m_viewport->SetViewportRect({0, 0}, 1, 1);

@@ -33,6 +33,7 @@
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ViewportCamera.h"
 #include "RegressionTest.h"
+#include "GrobStandIn.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
@@ -45,6 +46,8 @@ namespace {
 using namespace Varnoth;
 using namespace Mirevo::DeskTesting;
 using Mirevo::SceneTesting::StandIns::Config;
+using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::LoadMaterial;
 using Mirevo::SceneTesting::StandIns::Made;
 
@@ -53,7 +56,6 @@ constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr ULong kBelowViewports = 100;
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
 constexpr char kViewportCount[] = "Mirevo.Viewports.iNumViewports";
-constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 constexpr char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
 
 // The object's interface I, no reference added; null when it has none.
@@ -63,10 +65,6 @@ I* As(ICommon* object) {
 }
 
 Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
-
-Voxadel::IGrobManager& GrobManager() {
-  return *static_cast<Voxadel::IGrobManager*>(Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
-}
 
 std::string GrobName(Voxadel::IGrob* grob) {
   std::string name;
@@ -176,12 +174,7 @@ private:
   // As the root process does: under the root container as "ToolsKernel", then the arrow. The
   // viewports made later find the watch under the kernel's key; the configuration keeps it.
   void LoadToolsKernel() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
-    auto* kernel = As<Mirevo::IToolsKernel>(loaded);
-    if (kernel == nullptr) Raise(Format("%s holds no tools kernel", kToolsKernelFile));
-    kernel->SetCursor("ArrowCursor");
-    AutoPtr<CCursorWatch> watch = Made<CCursorWatch>(kernel);
+    AutoPtr<CCursorWatch> watch = Made<CCursorWatch>(LoadShippedToolsKernel());
     m_cursorWatch = watch;
     Config().RemoveProperty(kToolsKernelKey);
     Config().AddPropertyObject(kToolsKernelKey, static_cast<Mirevo::IToolsKernel*>(watch.Get()));

@@ -33,6 +33,7 @@
 #include "PanelLayout.h"
 #include "PlacedViewport.h"
 #include "SceneBounds.h"
+#include "GrobStandIn.h"
 #include "SceneStandIn.h"
 #include "SlotProbe.h"
 #include "StandInLog.h"
@@ -53,13 +54,14 @@ using Mirevo::DeskTesting::CDeskScene;
 using Mirevo::DeskTesting::CSlotProbe;
 using Mirevo::PanelTesting::CPlacedViewport;
 using Mirevo::SceneTesting::StandIns::Config;
+using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::LoadMaterial;
 using Mirevo::SceneTesting::StandIns::Made;
 
 constexpr ULong kGUIProcess = 60001;
 constexpr Kelm::CPMExecEnv::TPriority kGUIPriority{40};
 constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
-constexpr char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
 
 template <class I>
@@ -68,10 +70,6 @@ I* As(ICommon* object) {
 }
 
 Kelm::IKelm& Kelm() { return *As<Kelm::IKelm>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
-
-Voxadel::IGrobManager& GrobManager() {
-  return *As<Voxadel::IGrobManager>(Config().GetProperty("Kelm.grobManager").GetInterface(Voxadel::IGrobManager::iid));
-}
 
 std::string GrobName(Voxadel::IGrob* grob) {
   std::string name;
@@ -87,18 +85,6 @@ Mirevo::CViewport* FindViewport(Voxadel::IGrob* grob) {
     if (Mirevo::CViewport* found = FindViewport(container->GetSubGrob(i))) return found;
   }
   return nullptr;
-}
-
-// As the application's root process loads it: under the grob manager's root container (the default parent) as
-// "ToolsKernel", kept by its tools-kernel interface, then the arrow shown.
-AutoPtr<Mirevo::IToolsKernel> LoadToolsKernel() {
-  AutoPtr<Voxadel::IGrob> loaded;
-  GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), kToolsKernelFile,
-                             "ToolsKernel", 0);
-  AutoPtr<Mirevo::IToolsKernel> kernel(As<Mirevo::IToolsKernel>(loaded));
-  if (kernel == nullptr) Raise("the tools kernel's file made no tools kernel");
-  kernel->SetCursor("ArrowCursor");
-  return kernel;
 }
 
 // One viewport with its scene, its probes and what was last logged of it.
@@ -121,7 +107,7 @@ public:
   const char* GetName() override { return "ViewportPanelRoot"; }
 
   void Init(const Kelm::CKelmExecutionContext&) override {
-    m_toolsKernel = LoadToolsKernel();
+    m_toolsKernel = LoadShippedToolsKernel();
     StandIn::Log("tools kernel %s", Config().ExistProperty("Mirevo.Tools.mirevoToolsKernel") ? "published" : "missing");
     Kelm().AddProcess(Made<Kelm::CProcFrameClear>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::HighPriority, 0));
     Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
