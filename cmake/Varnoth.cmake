@@ -68,8 +68,10 @@ function(varnoth_tests library)
     add_test(NAME ${name}.Desktop
       COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/RunOnVirtualDisplay.sh $<TARGET_FILE:${name}> --gtest_filter=${ARG_DESKTOP}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Alone: on a machine loaded by the other tests, a virtual X server was seen to hold a synthetic
+    # event until the next one came, both for SDL's window and for GTK's.
     set_tests_properties(${name}.Desktop PROPERTIES ENVIRONMENT "NO_AT_BRIDGE=1;VARNOTH_VIDEO="
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests DISCOVERY_TIMEOUT 60
     TEST_FILTER ${filter} PROPERTIES ENVIRONMENT VARNOTH_VIDEO=null)

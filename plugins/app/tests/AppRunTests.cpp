@@ -518,7 +518,10 @@ TEST_F(AppRunDesktopUser, APersonSwitchesModesUndoesRedoesOpensTheConsoleAndQuit
     ClickIn(console, LoggedCentre("console script input"));
     SelectAll();
     Type("(Tessamor current).");
+    Await("console input (Tessamor current).");
+    Mark();
     SelectAll();
+    Await("console selection (Tessamor current).");
     ClickIn(console, LoggedCentre("console execute"));
     Await("console says --> Execution Ok <--");
     // Closed by its close box, as a person does before going back to the main window.
