@@ -13,9 +13,8 @@
 #include "Math/PointOps.h"
 #include "Math/Rotation.h"
 #include "Math/TransformOps.h"
-#include "grob/ViewportFixture.h"
+#include "grob/MouseViewportFixture.h"
 #include "grob/ObjectIdentity.h"
-#include "navigation/DragState.h"
 #include "navigation/NavigationHandler.h"
 #include "navigation/TestPickable.h"
 #include "scenegraph/SceneGraphNode.h"
@@ -33,13 +32,6 @@ using NavigationTesting::CTestPickable;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-constexpr ULong kShift = 4;    // MK_SHIFT
-constexpr ULong kControl = 8;  // MK_CONTROL
-
-struct Pixel {
-  Long x, y;
-};
 
 template <class T, class... Args>
 AutoPtr<T> Made(Args&&... args) {
@@ -63,23 +55,12 @@ public:
   std::vector<std::string> names;
 };
 
-class NavigationTest : public ViewportFixture {
+class NavigationTest : public MouseViewportFixture {
 protected:
-  void TearDown() override {
-    for (CViewport* viewport : connected) viewport->Disconnect();
-    pickables.clear();
-    // The drag state is the library's: a test that failed mid-drag must not leave it to the next.
-    Mirevo::LibraryDrag() = {};
-    CViewport::ReleaseMouse();
-    ViewportFixture::TearDown();
-  }
+  void ReleaseTestObjects() override { pickables.clear(); }
 
   // A viewport under the parent, listening to the window layer.
-  CViewport* Open(CViewport* viewport) {
-    viewport->Connect();
-    connected.push_back(viewport);
-    return viewport;
-  }
+  CViewport* Open(CViewport* viewport) { return Listening(viewport); }
   CViewport* Open() { return Open(MakeViewport()); }
 
   // A cube of half size 0.25 under its own node below the scene root.
@@ -100,28 +81,6 @@ protected:
     b = Hang(viewport, "B",
              {Math::RotationFromAxisAngle(CPoint3f{0, 0, 1}, std::numbers::pi_v<float> / 3), {1.0f, 0.5f, 0.0f}});
   }
-
-  void Send(Long type, Pixel at, ULong keys = 0) {
-    MouseMsg record;
-    record.type = type;
-    record.x = at.x;
-    record.y = at.y;
-    record.keys = keys;
-    kelm->Send(record);
-  }
-  // A press, moves along the path and the release at its end.
-  void Drag(Long down, Pixel from, const std::vector<Pixel>& path, ULong keys = 0) {
-    Send(down, from, keys);
-    for (Pixel p : path) Send(MouseMsg::eMouseMove, p, keys);
-    Send(down + 1, path.empty() ? from : path.back(), keys);
-  }
-  void LeftDrag(Pixel from, const std::vector<Pixel>& path, ULong keys = 0) {
-    Drag(MouseMsg::eLButtonDown, from, path, keys);
-  }
-  void RightDrag(Pixel from, const std::vector<Pixel>& path, ULong keys = 0) {
-    Drag(MouseMsg::eRButtonDown, from, path, keys);
-  }
-  void Click(Pixel at, ULong keys = 0) { LeftDrag(at, {}, keys); }
 
   // The screen position of a pixel of a full 800 by 600 window.
   static CPoint2f PositionOf(Pixel p) {
@@ -150,7 +109,6 @@ protected:
     return dynamic_cast<Mirevo::CSuperSimpleMesh*>(client);
   }
 
-  std::vector<CViewport*> connected;
   std::vector<AutoPtr<CTestPickable>> pickables;
   CTestPickable* a = nullptr;
   CTestPickable* b = nullptr;

@@ -19,8 +19,7 @@
 #include "Mirevo/ViewportCamera.h"
 #include "curves/points/PointsCollection.h"
 #include "grob/NotificationLog.h"
-#include "grob/ViewportFixture.h"
-#include "navigation/DragState.h"
+#include "grob/MouseViewportFixture.h"
 #include "scenegraph/SceneGraphNode.h"
 
 namespace {
@@ -35,13 +34,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr ULong kShift = 4;    // MK_SHIFT
-constexpr ULong kControl = 8;  // MK_CONTROL
-
-struct Pixel {
-  Long x, y;
-};
-
 // The world point a pixel sees at depth 0.
 CPoint3f WorldAt(Pixel p) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, 0.0f}; }
 
@@ -51,23 +43,15 @@ CTransformf TurnedAboutZ(float turns, const CPoint3f& translation) {
 
 using ViewportTesting::CNotificationLog;
 
-class PointsCollectionTest : public ViewportFixture {
+class PointsCollectionTest : public MouseViewportFixture {
 protected:
   void SetUp() override {
-    ViewportFixture::SetUp();
-    viewport = MakeViewport();
-    viewport->Connect();
+    MouseViewportFixture::SetUp();
+    viewport = Listening(MakeViewport());
     viewport->SetViewportMode(Mirevo::eModeMove);
     log = recording::Made<CNotificationLog>();
   }
-  void TearDown() override {
-    if (viewport != nullptr) viewport->Disconnect();
-    collection = nullptr;
-    // The drag state is the library's: a test that failed mid-drag must not leave it to the next.
-    Mirevo::LibraryDrag() = {};
-    CViewport::ReleaseMouse();
-    ViewportFixture::TearDown();
-  }
+  void ReleaseTestObjects() override { collection = nullptr; }
 
   // A collection made by class id, in a node under the scene root with the given world transform,
   // with its points placed so that the node puts them at the world points the pixels see.
@@ -103,22 +87,6 @@ protected:
   }
   // Where point i lies in the world, through its node.
   CPoint3f WorldPoint(ULong i) { return Math::TransformPoint(*node->GetWorldTransform(), *collection->GetPoint(i)); }
-
-  void Send(Long type, Pixel at, ULong keys = 0) {
-    MouseMsg record;
-    record.type = type;
-    record.x = at.x;
-    record.y = at.y;
-    record.keys = keys;
-    kelm->Send(record);
-  }
-  void Press(Pixel at, ULong keys = 0) { Send(MouseMsg::eLButtonDown, at, keys); }
-  void Move(Pixel at, ULong keys = 0) { Send(MouseMsg::eMouseMove, at, keys); }
-  void Release(Pixel at, ULong keys = 0) { Send(MouseMsg::eLButtonUp, at, keys); }
-  void Click(Pixel at, ULong keys = 0) {
-    Press(at, keys);
-    Release(at, keys);
-  }
 
   CViewport* viewport = nullptr;
   AutoPtr<Mirevo::IPointsCollection> collection;

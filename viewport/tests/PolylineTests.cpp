@@ -15,8 +15,7 @@
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/IPointsCollection.h"
 #include "curves/polyline/Polyline.h"
-#include "grob/ViewportFixture.h"
-#include "navigation/DragState.h"
+#include "grob/MouseViewportFixture.h"
 #include "scenegraph/SceneGraphNode.h"
 
 namespace {
@@ -40,10 +39,6 @@ template <class T>
 T* As(ICommon* object) {
   return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
 }
-
-struct Pixel {
-  Long x, y;
-};
 
 Pixel PixelOf(const CPoint3f& world) {
   return {static_cast<Long>((world.x + 2.0f) * 200.0f + 0.5f), static_cast<Long>((1.5f - world.y) * 200.0f + 0.5f)};
@@ -95,15 +90,9 @@ void ExpectNear(const CPoint3f& actual, const CPoint3f& expected, float toleranc
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class PolylineTest : public ViewportFixture {
+class PolylineTest : public MouseViewportFixture {
 protected:
-  void TearDown() override {
-    for (CViewport* viewport : connected) viewport->Disconnect();
-    curves.clear();
-    Mirevo::LibraryDrag() = {};
-    CViewport::ReleaseMouse();
-    ViewportFixture::TearDown();
-  }
+  void ReleaseTestObjects() override { curves.clear(); }
 
   // A polyline made by class id, as the tools make it.
   I3DPolyline* Make(const std::vector<CPoint3f>& points, bool closed = false) {
@@ -145,33 +134,15 @@ protected:
 
   // A viewport listening to the window layer, with the curve in a node below its scene root.
   CViewport* Show(I3DCurve* curve, const CTransformf& place = CTransformf::Identity()) {
-    CViewport* viewport = MakeViewport();
-    viewport->Connect();
-    connected.push_back(viewport);
+    CViewport* viewport = Listening(MakeViewport());
     AutoPtr<Mirevo::ISceneGraphNode> node = recording::Made<Mirevo::CSceneGraphNode>();
     node->SetContent(As<Render::IRenderSystemClient>(curve));
     node->SetTransform(place);
     viewport->GetSceneRoot()->AddChild(node);
     return viewport;
   }
-  void Send(Long type, Pixel at, ULong keys = 0) {
-    MouseMsg record;
-    record.type = type;
-    record.x = at.x;
-    record.y = at.y;
-    record.keys = keys;
-    kelm->Send(record);
-  }
-  void LeftDrag(Pixel from, const std::vector<Pixel>& path) {
-    Send(MouseMsg::eLButtonDown, from);
-    for (Pixel p : path) Send(MouseMsg::eMouseMove, p);
-    Send(MouseMsg::eLButtonUp, path.empty() ? from : path.back());
-  }
-  void Click(Pixel at) { LeftDrag(at, {}); }
-
   std::vector<AutoPtr<I3DPolyline>> curves;
   std::vector<AutoPtr<CNotificationRecorder>> recorders;
-  std::vector<CViewport*> connected;
 };
 
 // ------------------------------------------------------------------------------------------------
