@@ -16,6 +16,7 @@
 #include "Mirevo/IPointsCollection.h"
 #include "curves/polyline/Polyline.h"
 #include "grob/MouseViewportFixture.h"
+#include "grob/NotificationLog.h"
 #include "scenegraph/SceneGraphNode.h"
 
 namespace {
@@ -43,31 +44,6 @@ T* As(ICommon* object) {
 Pixel PixelOf(const CPoint3f& world) {
   return {static_cast<Long>((world.x + 2.0f) * 200.0f + 0.5f), static_cast<Long>((1.5f - world.y) * 200.0f + 0.5f)};
 }
-
-// What a curve passed on to its listeners: names and, per notification, "name=value" parameters.
-class CNotificationRecorder : public CObject<CBaseObject, Mirevo::INotifyGenerator> {
-public:
-  const char* GetName() override { return "NotificationRecorder"; }
-  void ConnectObject(INotifyGenerator*) override {}
-  void DisconnectObject(INotifyGenerator*) override {}
-  void SendNotification(const char*, Mirevo::CNotificationParameters*) override {}
-  void GetNotification(const char* name, Mirevo::CNotificationParameters* params) override {
-    names.emplace_back(name);
-    std::vector<std::string> values;
-    if (params != nullptr)
-      for (const auto& param : *params) values.push_back(param.GetName() + "=" + std::to_string(param.GetLong()));
-    parameters.push_back(values);
-  }
-  std::vector<std::string> ParametersOf(const std::string& name) const {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return parameters[i];
-    return {"<not sent>"};
-  }
-  bool Received(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-
-  std::vector<std::string> names;
-  std::vector<std::vector<std::string>> parameters;
-};
 
 // A polyline whose line pieces can be marked highlighted, as nothing in the interface marks them.
 class CHighlightablePolyline : public Mirevo::C3DPolyline {
@@ -125,8 +101,8 @@ protected:
   static void SetEditionMode(I3DCurve* curve, Long mode) {
     As<Mirevo::IEditionMode>(curve)->SetEditionMode(Mirevo::EditionModeType{mode});
   }
-  AutoPtr<CNotificationRecorder> Listen(I3DCurve* curve) {
-    AutoPtr<CNotificationRecorder> recorder = recording::Made<CNotificationRecorder>();
+  AutoPtr<CNotificationLog> Listen(I3DCurve* curve) {
+    AutoPtr<CNotificationLog> recorder = recording::Made<CNotificationLog>();
     As<Mirevo::INotifyGenerator>(curve)->ConnectObject(recorder);
     recorders.push_back(recorder);
     return recorder;
@@ -142,7 +118,7 @@ protected:
     return viewport;
   }
   std::vector<AutoPtr<I3DPolyline>> curves;
-  std::vector<AutoPtr<CNotificationRecorder>> recorders;
+  std::vector<AutoPtr<CNotificationLog>> recorders;
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -425,7 +401,7 @@ TEST_P(LinePress, InsertsThePressedPointWhereTheHitSegmentSays) {
   I3DPolyline* curve = Make({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, c.closed);
   curve->Update();
   SetEditionMode(curve, 4);
-  AutoPtr<CNotificationRecorder> recorder = Listen(curve);
+  AutoPtr<CNotificationLog> recorder = Listen(curve);
   Show(curve);
 
   Click(PixelOf(c.pressAt));
@@ -471,7 +447,7 @@ TEST_F(PolylineTest, APressAwayFromTheLineOrOutsideModeFourInsertsNothing) {
   I3DPolyline* curve = Make({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}});
   curve->Update();
   SetEditionMode(curve, 4);
-  AutoPtr<CNotificationRecorder> recorder = Listen(curve);
+  AutoPtr<CNotificationLog> recorder = Listen(curve);
   Show(curve);
   Click(PixelOf({0, 0.5f, 0}));
   SetEditionMode(curve, 1);
@@ -497,7 +473,7 @@ TEST_P(DeleteSelected, DeletesFromTheHighestIndexNeverBelowTwoPoints) {
   I3DPolyline* curve = Make(c.points);
   curve->Update();
   SetEditionMode(curve, 5);
-  AutoPtr<CNotificationRecorder> recorder = Listen(curve);
+  AutoPtr<CNotificationLog> recorder = Listen(curve);
   Show(curve);
 
   LeftDrag(PixelOf(c.corner1), {PixelOf((c.corner1 + c.corner2) * 0.5f), PixelOf(c.corner2)});
@@ -526,7 +502,7 @@ TEST_F(PolylineTest, APressWithoutMovementSendsNoEndDragAndADragMovesPointAndLin
   I3DPolyline* curve = Make({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}});
   curve->Update();
   SetEditionMode(curve, 2);
-  AutoPtr<CNotificationRecorder> recorder = Listen(curve);
+  AutoPtr<CNotificationLog> recorder = Listen(curve);
   CViewport* viewport = Show(curve);
   viewport->SetViewportMode(Mirevo::eModeMove);
 
@@ -535,8 +511,7 @@ TEST_F(PolylineTest, APressWithoutMovementSendsNoEndDragAndADragMovesPointAndLin
   EXPECT_FALSE(recorder->Received("EndDrag"));
   EXPECT_EQ(curve->GetPoint(1), (CPoint3f{1, -1, 0}));
 
-  recorder->names.clear();
-  recorder->parameters.clear();
+  recorder->lines.clear();
   const Pixel start = PixelOf({1, -1, 0});
   LeftDrag(start, {{start.x + 10, start.y - 10}, {start.x + 20, start.y - 20}, {start.x + 40, start.y - 40}});
   EXPECT_THAT(recorder->ParametersOf("ContinueDrag"), ElementsAre("1=1"));

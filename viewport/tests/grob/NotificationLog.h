@@ -1,5 +1,6 @@
 #pragma once
 // A listener connected to a pickable object that writes down what it is sent.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     for (const std::string& line : lines)
       if (line == name || line.starts_with(name + " ")) found.push_back(line);
     return found;
+  }
+  bool Received(const std::string& name) const { return !Of(name).empty(); }
+  // The "name=value" parameters of the first notification of that name; "<not sent>" without one.
+  std::vector<std::string> ParametersOf(const std::string& name) const {
+    const std::vector<std::string> found = Of(name);
+    if (found.empty()) return {"<not sent>"};
+    std::istringstream words(found.front().substr(name.size()));
+    std::vector<std::string> parameters;
+    for (std::string word; words >> word;) parameters.push_back(word);
+    return parameters;
   }
 
   std::vector<std::string> lines;
