@@ -13,6 +13,7 @@
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/ViewportCamera.h"
 #include "Mirevo/ViewportEvent3D.h"
+#include "curves/common/CurvePieceWalk.h"
 #include "curves/common/CurveSampling.h"
 
 namespace Mirevo {
@@ -332,52 +333,18 @@ bool CCurveSensitive<TCurve>::IntersectRectangle(HitList& hits, const CPoint2f& 
 template <class TCurve>
 bool CCurveSensitive<TCurve>::HitLine(const CPoint2f& pixel, ViewportEvent3D* event, ULong& segment,
                                       CPoint3f& point) {
-  if (event == nullptr || event->camera == nullptr || m_vPoints.empty() || m_uiNumSubdivisions == 0) return false;
+  if (event == nullptr || event->camera == nullptr) return false;
   const CViewportCamera& camera = *event->camera;
   const CTransformf* world = event->node != nullptr ? event->node->GetWorldTransform() : nullptr;
   m_tWorld = world != nullptr ? *world : CTransformf::Identity();
-
-  const ULong n = static_cast<ULong>(m_vPoints.size());
-  const ULong k = m_uiNumSubdivisions;
-  const float step = 1.0f / static_cast<float>(k);
-  bool havePrevious = false;
-  CPoint3f previous;
-  ULong previousSegment = 0;
-  // Tests the piece from the previous sample to this one, which lies on the previous sample's
-  // segment (the closing segment counts as n); the sample becomes the previous one.
-  auto hitsPiece = [&](const CPoint3f& local, ULong sampleSegment) {
-    const CPoint3f sample = Math::TransformPoint(m_tWorld, local);
-    bool hit = false;
-    if (havePrevious) {
-      CPoint3f onLine;
-      float fraction = -1.0f;
-      hit = camera.HitLine(previous, sample, pixel, onLine, fraction);
-      if (hit) {
-        point = previous + (sample - previous) * fraction;
-        segment = previousSegment;
-      }
-    }
-    previous = sample;
-    previousSegment = sampleSegment;
-    havePrevious = true;
-    return hit;
-  };
-  for (ULong s = 0; s + 1 < n; ++s) {
-    for (ULong j = 0; j < k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(s, static_cast<float>(j) * step), s)) return true;
-    }
-  }
-  if (m_bClosed) {
-    for (ULong j = 0; j <= k; ++j) {
-      if (hitsPiece(this->GetSegmentPoint(n - 1, static_cast<float>(j) * step), n)) return true;
-    }
-    return false;
-  }
-  if (n > 1 && hitsPiece(m_vPoints.back(), n - 1)) {
-    segment = n - 1;  // the last piece: inserted before the last point
+  return FindCurvePiece(*this, m_uiNumSubdivisions, m_tWorld, [&](const CCurvePiece& piece) {
+    CPoint3f onLine;
+    float fraction = -1.0f;
+    if (!camera.HitLine(piece.from, piece.to, pixel, onLine, fraction)) return false;
+    point = piece.from + (piece.to - piece.from) * fraction;
+    segment = piece.LineCode();
     return true;
-  }
-  return false;
+  });
 }
 
 template <class TCurve>
