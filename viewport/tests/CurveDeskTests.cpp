@@ -8,147 +8,39 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CurveDeskLayout.h"
-#include "DeskLayout.h"
+#include "CurveDeskRun.h"
 #include "DesktopRun.h"
-#include "PixelTruth.h"
-#include "RunTree.h"
-#include "ScreenshotImage.h"
 
 namespace {
 
 using namespace LauncherTesting;
 using namespace Mirevo::CurveDeskTesting;
-using Mirevo::SceneTesting::CImage;
-using Mirevo::SceneTesting::CRgb;
-using Mirevo::SceneTesting::ImageOf;
-using Mirevo::SceneTesting::RgbOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr int kShot = 24;
 constexpr int kModeSelection = 4;
 // Where the pointer goes before the shot, so that its cursor covers nothing checked.
 constexpr Mirevo::CurveDeskTesting::CPixelPoint kAway{900, 100};
 
-std::string At(const CPixelPoint& p) { return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
-CPixelPoint Offset(const CPixelPoint& p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
-CPixelPoint Midway(const CPixelPoint& a, const CPixelPoint& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
-// ---------------------------------------------------------------------------------------------------
-// Colours as the frame holds them: the clear colour, the white line, the sprites' green (alpha 0xDD)
-// and their opaque red.
-bool Near(const CRgb& a, const CRgb& b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-CRgb Blend(const CRgb& under, const CRgb& over, int alpha) {
-  auto mix = [&](int u, int o) {
-    return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(o - u) * static_cast<float>(alpha) / 255.0f));
-  };
-  return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
-}
-const CRgb kBackground = RgbOf(Mirevo::DeskTesting::PackedOf(Mirevo::DeskTesting::kSingleClear));
-const CRgb kLine = RgbOf(0xFFFFFFFF);
-// A sprite's green is blended over what its middle covers: its curve's white line, or where the
-// line leaves that pixel out, the clear colour.
-const CRgb kGreen = Blend(kLine, RgbOf(0xFF00FF00), 0xDD);
-const CRgb kGreenOverBackground = Blend(kBackground, RgbOf(0xFF00FF00), 0xDD);
-const CRgb kRed = RgbOf(0xFFFF0000);
-// The sprite's picture is soft: its middle holds the point's colour within a few steps.
-constexpr int kSpriteTolerance = 8;
-
-// A line one pixel wide passes within one pixel of where the test places it.
-bool AroundHolds(const CImage& image, const CPixelPoint& p, const CRgb& colour) {
-  for (int y = p.y - 1; y <= p.y + 1; ++y)
-    for (int x = p.x - 1; x <= p.x + 1; ++x)
-      if (Near(image.At(x, y), colour, 1)) return true;
-  return false;
-}
-
-void ExpectSprite(const CImage& image, const CPixelPoint& p, const CRgb& colour, const std::string& what) {
-  const bool green = colour == kGreen && Near(image.At(p.x, p.y), kGreenOverBackground, kSpriteTolerance);
-  EXPECT_TRUE(green || Near(image.At(p.x, p.y), colour, kSpriteTolerance))
-      << what << " " << At(p) << ": " << image.At(p.x, p.y) << ", not " << colour;
-}
-void ExpectBackground(const CImage& image, const CPixelPoint& p, const std::string& what) {
-  EXPECT_TRUE(Near(image.At(p.x, p.y), kBackground, 1)) << what << " " << At(p) << ": " << image.At(p.x, p.y);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The run tree: the launcher, the curve root, the viewport library, its effects and textures, the
-// tools kernel's grob files and the desk's fixture as "Dat/Test/<name>".
-void PrepareTree(CRunTree& tree) {
-  tree.AddStandIns(VIEWPORT_STANDIN_DIR, {"CurveDeskRoot"});
-  tree.AddProductPlugins({"Viewport"});
-  tree.CopyFromBuiltRunTree("Dat/Shaders");
-  tree.CopyFromBuiltRunTree("Dat/Textures");
-  tree.CopyFromBuiltRunTree("Dat/Grobs");
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(DESK_DATA_DIR)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    tree.WriteFile("Dat/Test/" + entry.path().filename().string(), text.str());
-  }
-}
-
-struct CurveRun {
-  LauncherRun run;
-  CImage image;
-  const std::vector<std::string>& Log() const { return run.log; }
+struct CurveRun : ScriptedRun {
   // The curve's pixels as last logged: the script is over well before the saved frame.
   std::vector<CPixelPoint> Shown(Curve curve) const {
     return PixelsInFrame(run.log, curve, std::numeric_limits<long>::max()).value_or(std::vector<CPixelPoint>{});
   }
 };
 
-// Without a display on the stepped clock: the script's lines run after their numbered drains, the
-// frame presented as kShot is saved (the program drains a few times before its first frame, so
-// the script is over by then), and the program ends well after it.
 CurveRun RunHeadless(const std::string& artefact, const std::string& script, std::map<std::string, std::string> environment) {
-  CRunTree tree({});
-  PrepareTree(tree);
-  const std::filesystem::path file = std::filesystem::path(ARTEFACT_DIR) / artefact;
-  std::filesystem::remove(file);
-  tree.WriteFile("input.txt", script);
-  environment.merge(std::map<std::string, std::string>{{"VARNOTH_VIDEO", "null"},
-                                                       {"VARNOTH_RENDER", "egl"},
-                                                       {"VARNOTH_FRAME_MS", "20"},
-                                                       {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
-                                                       {"VARNOTH_SCREENSHOT", std::to_string(kShot) + ":" + file.string()},
-                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShot + 40)}});
-  CurveRun result;
-  result.run = tree.Start(environment);
-  if (std::filesystem::exists(file)) result.image = ImageOf(file);
-  return result;
+  return {RunScripted("CurveDeskRoot", artefact, script, std::move(environment))};
 }
-
-void ExpectRanWell(const CurveRun& run) {
-  EXPECT_EQ(run.run.exitCode, 0) << run.run.errorOutput;
-  EXPECT_THAT(run.Log(), Contains(StartsWith("frames run")));
-  ASSERT_EQ(run.image.width, Mirevo::DeskTesting::kWidth)
-      << "no screenshot of the frame's size; the program logged:\n" << ::testing::PrintToString(run.Log()) << run.run.errorOutput;
-  ASSERT_EQ(run.image.height, Mirevo::DeskTesting::kHeight);
-}
-
-// Script lines.
-std::string MoveLine(int frame, const CPixelPoint& p) {
-  return std::to_string(frame) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-}
-std::string ButtonLine(int frame, bool down) { return std::to_string(frame) + (down ? " button down left\n" : " button up left\n"); }
-std::string ClickLines(int frame, const CPixelPoint& p) { return MoveLine(frame, p) + ButtonLine(frame + 1, true) + ButtonLine(frame + 2, false); }
 
 std::vector<std::string> Lines(const CurveRun& run, const std::string& prefix) { return LinesStartingWith(run.Log(), prefix); }
 
@@ -264,7 +156,7 @@ TEST(CurveDeskRun, SelectedPointsAreDeletedInEditionModeFiveNeverBelowTwo) {
 class CurveDesktop : public CRunTreeDesktopTest {
 protected:
   bool Start(const std::map<std::string, std::string>& settings = {}) {
-    PrepareTree(tree);
+    PrepareTree(tree, "CurveDeskRoot");
     std::map<std::string, std::string> environment{{"VARNOTH_FRAME_MS", "20"}};
     environment.insert(settings.begin(), settings.end());
     launcher = tree.Launch(environment);
