@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Mirevo/ISceneGraphNode.h"
 
 namespace Mirevo {
 
@@ -73,22 +72,10 @@ EditionModeCoordRef CBaseSensitive::GetCoordRefMode(Math::CTransformf& transform
 }
 
 void CBaseSensitive::ChangeNodeContent(IRenderSystemClient* content) {
-  if (content == nullptr) return;
-  auto* contentAsNodeContent = static_cast<INodeContent*>(content->GetInterface(INodeContent::iid));
-  if (contentAsNodeContent == nullptr) return;
-  ISceneGraphNode* node = contentAsNodeContent->GetOwnerNode();
-  if (node == nullptr) return;
-  // Kept before the node lets go of it.
-  m_oldContent = content;
-  node->SetContent(OwnRenderClient());
+  m_nodeContent.ChangeNodeContent(content, OwnRenderClient());
 }
 
-void CBaseSensitive::RestoreContent() {
-  if (m_ownerNode == nullptr) return;
-  // The node may hold the last reference to this object.
-  AutoPtr<ISensitive> keepAlive(this);
-  m_ownerNode->SetContent(m_oldContent);
-}
+void CBaseSensitive::RestoreContent() { m_nodeContent.RestoreContent(static_cast<ISensitive*>(this)); }
 
 Render::IRenderSystemClient* CBaseSensitive::OwnRenderClient() {
   return static_cast<IRenderSystemClient*>(GetInterface(IRenderSystemClient::iid));

@@ -42,6 +42,9 @@
 #include "tools/factories/NodeToolsFactory.h"
 #include "tools/kernel/KernelRegistries.h"
 #include "tools/kernel/MirevoToolsKernel.h"
+#include "tools/lineedition/AutoSplineEditionTool.h"
+#include "tools/lineedition/DefaultLineEditionTool.h"
+#include "tools/lineedition/PolylineEditionTool.h"
 
 using namespace Varnoth;
 
@@ -94,9 +97,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 23 C3DPolyLineTool
   // 24 C3DAutoSplineCreationTool
   // 25 C3DRectangleTool
-  // 26 C3DDefaultLineEditionTool
-  // 27 C3DPolylineEditionTool
-  // 28 C3DAutoSplineEditionTool
+  Core::RegisterClass<Mirevo::C3DDefaultLineEditionTool>(kernel);  // 26
+  Core::RegisterClass<Mirevo::C3DPolylineEditionTool>(kernel);  // 27
+  Core::RegisterClass<Mirevo::C3DAutoSplineEditionTool>(kernel);  // 28
   // 29 CAverageLooseTool
   // 30 CConstantLooseTool
   // 31 CLinear1LooseTool

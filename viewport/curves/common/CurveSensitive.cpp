@@ -24,7 +24,6 @@ using Math::CPoint3f;
 namespace {
 
 constexpr ULong kPointsCollectionClass = 674164;
-constexpr ULong kBoxHullClass = 300110;
 constexpr const char* kLineEffect = "Dat/Shaders/VertexColor_Alpha.fx";
 constexpr ULong kLineList = 2;
 constexpr Long kPressStarts = 1;
@@ -44,12 +43,12 @@ CCurveSensitive<TCurve>::CCurveSensitive(ULong subdivisions) : m_uiNumSubdivisio
   m_Mesh.SetPrimitiveType(kLineList);
   m_Mesh.SetMaterial(LoadOptionalMaterial(kLineEffect));
   CreateControlPoints();
-  CreateHull();
+  m_Hull.Create(this, "A curve needs the box hull (class 300110)");
 }
 
 template <class TCurve>
 CCurveSensitive<TCurve>::~CCurveSensitive() {
-  if (Core::INotifier* notifier = HullNotifier()) notifier->RemoveListener(m_uiBoxListener);
+  m_Hull.StopListening();
   // The control points may outlive this curve in another holder's hands.
   AutoPtr<INotifyGenerator> generator(m_pPoints);
   if (generator != nullptr) generator->DisconnectObject(this);
@@ -67,22 +66,6 @@ void CCurveSensitive<TCurve>::CreateControlPoints() {
   }
   m_pPointsHandler = sensitive->GetHandler();
   generator->ConnectObject(this);
-}
-
-template <class TCurve>
-void CCurveSensitive<TCurve>::CreateHull() {
-  m_pHull = AutoPtr<Voxadel::IBoxHull>(Core::CreateObjectByImplID(kBoxHullClass));
-  Core::INotifier* notifier = HullNotifier();
-  if (m_pHull == nullptr || notifier == nullptr) Raise("A curve needs the box hull (class 300110)");
-  m_uiBoxListener = notifier->AddListener(Voxadel::kGetBoxHullSlot, static_cast<Core::INotifyListener*>(this),
-                                          Core::INotifier::eDefaultPriority);
-  m_bBoxDirty = true;
-}
-
-template <class TCurve>
-Core::INotifier* CCurveSensitive<TCurve>::HullNotifier() {
-  if (m_pHull == nullptr) return nullptr;
-  return static_cast<Core::INotifier*>(m_pHull->GetInterface(Core::INotifier::iid));
 }
 
 template <class TCurve>
@@ -232,8 +215,7 @@ void CCurveSensitive<TCurve>::GetSubObject(ULong index, IRenderSystemClient*& cl
 
 template <class TCurve>
 AutoPtr<Voxadel::IHull> CCurveSensitive<TCurve>::GetHullObject(Long kind) {
-  if (kind != Voxadel::IBoxHull::iid) return nullptr;
-  return AutoPtr<Voxadel::IHull>(m_pHull);
+  return m_Hull.GetHullObject(kind);
 }
 
 template <class TCurve>
@@ -243,8 +225,7 @@ Core::INotifyListener::ListenerRetInfo CCurveSensitive<TCurve>::Notify(const Fas
   m_bBoxDirty = false;
   // Without points the hull keeps whatever box it had.
   if (!m_vPoints.empty()) {
-    const Math::CAABBox box = ComputeBox();
-    m_pHull->SetBox(box.min, box.max);
+    m_Hull.SetBox(ComputeBox());
   }
   return Core::INotifyListener::eContinue;
 }

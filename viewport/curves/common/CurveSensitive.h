@@ -12,6 +12,7 @@
 #include "Mirevo/BaseSensitive.h"
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/IPointsCollection.h"
+#include "Mirevo/ListenedBoxHull.h"
 #include "Mirevo/SuperSimpleMesh.h"
 #include "Render/IRenderSystemClient.h"
 #include "Voxadel/IPhysicController.h"
@@ -147,20 +148,17 @@ protected:
   // The owner node's world transform at the last line pick.
   CTransformf m_tWorld = CTransformf::Identity();
   bool m_bRecreateBuffers = false;
-  Varnoth::AutoPtr<Varnoth::Voxadel::IBoxHull> m_pHull;
+  CListenedBoxHull m_Hull;
   bool m_bBoxDirty = true;
-  ULong m_uiBoxListener = 0;
 
 private:
   void CreateControlPoints();
-  void CreateHull();
   // Walks the sampled line against the pixel; on a hit names the segment (see InsertPositionForHit)
   // and the world point hit.
   bool HitLine(const CPoint2f& pixel, ViewportEvent3D* event, ULong& segment, CPoint3f& point);
   void InsertAtLineHit(ULong segment, const CPoint3f& point);
   void DeleteSelectedPoints(CNotificationParameters* params);
   void MoveDraggedPoints(CNotificationParameters* params);
-  Varnoth::Core::INotifier* HullNotifier();
 };
 
 extern template class CCurveSensitive<I3DPolyline>;

@@ -13,6 +13,7 @@
 #include "Mirevo/I3DEventHandler.h"
 #include "Mirevo/SensitiveInterfaces.h"
 #include "Notifier.h"
+#include "Mirevo/NodeContentSwap.h"
 
 namespace Mirevo {
 
@@ -70,9 +71,9 @@ public:
 
   // INodeContent: the owner node is not reference counted. A content that lives in no node, and a
   // restore without an owner node, change nothing.
-  void SetOwnerNode(ISceneGraphNode* node) override { m_ownerNode = node; }
-  ISceneGraphNode* GetOwnerNode() override { return m_ownerNode; }
-  void SetOldContent(IRenderSystemClient* content) override { m_oldContent = content; }
+  void SetOwnerNode(ISceneGraphNode* node) override { m_nodeContent.SetOwnerNode(node); }
+  ISceneGraphNode* GetOwnerNode() override { return m_nodeContent.GetOwnerNode(); }
+  void SetOldContent(IRenderSystemClient* content) override { m_nodeContent.SetOldContent(content); }
   void ChangeNodeContent(IRenderSystemClient* content) override;
   void RestoreContent() override;
 
@@ -89,9 +90,8 @@ protected:
   IIntersectable* m_intersector = nullptr;
   // Tested by the default ray query; empty until the derived class fills it.
   Varnoth::Math::CAABBox m_boundingBox;
-  ISceneGraphNode* m_ownerNode = nullptr;
-  // The node content this object stands in for.
-  Varnoth::AutoPtr<IRenderSystemClient> m_oldContent;
+  // The owner node and the node content this object stands in for.
+  CNodeContentSwap m_nodeContent;
 
 private:
   bool IsConnected(INotifyGenerator* other) const;

@@ -1,0 +1,204 @@
+#include "Mirevo/BaseLineEditionTool.h"
+
+#include "ConfigSystem.h"
+#include "ErrorHandler.h"
+#include "Kernel.h"
+#include "Mirevo/IToolsKernel.h"
+#include "Mirevo/ToolNotificationInfos.h"
+#include "Voxadel/GrobNotifications.h"
+#include "Voxadel/IGrobManager.h"
+#include "Voxadel/PropertyTypes.h"
+
+namespace Mirevo {
+
+using namespace Varnoth;
+
+namespace {
+
+constexpr ULong kEditionRectangleClass = 194336;
+constexpr const char* kSlotNames[] = {"BeginUpdate", "Update", "FinishUpdate", "SelectionUpdate"};
+constexpr const char* kPlaneProperties[] = {"Data.p3fCenter", "Data.p3fSideVector", "Data.p3fUpVector"};
+
+// What the configuration publishes under `key` as interface T; null when it publishes nothing.
+template <class T>
+T* Published(const char* key) {
+  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
+  if (!config.ExistProperty(key)) return nullptr;
+  return static_cast<T*>(config.GetProperty(key).GetInterface(T::iid));
+}
+
+template <class I>
+I* As(ICommon* object) {
+  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
+}
+
+}  // namespace
+
+// ==== Construction ====
+
+CBaseLineEditionTool::CBaseLineEditionTool() {
+  m_selectionRectangle = AutoPtr<IToolAction>(Core::CreateObjectByImplID(kEditionRectangleClass));
+  for (int slot = 0; slot < eToolSlotCount; ++slot) m_slotIDs[slot] = CreateNotifySlot(kSlotNames[slot]);
+  m_boundingBox.min = m_boundingBox.max = CPoint3f{};
+  m_hull.Create(this, "A line edition tool needs the box hull (class 300110)");
+  m_boxDirty = true;
+}
+
+CBaseLineEditionTool::~CBaseLineEditionTool() = default;
+
+ICommon* CBaseLineEditionTool::GetInterface(Long id) {
+  if (id == ITool::iid) return static_cast<ILineEditionTool*>(this);
+  return Base::GetInterface(id);
+}
+
+void CBaseLineEditionTool::Init() {
+  Base::Init();
+  for (int which = 0; which < 3; ++which) {
+    if (!ExistProperty(kPlaneProperties[which], &m_planeHandles[which]))
+      m_planeHandles[which] = AddProperty(kPlaneProperties[which], "", CPoint3f{}, Voxadel::ePropertyModeDefault);
+  }
+  SetInstanceName(GetName());
+  AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
+  for (int which = 0; which < 3; ++which) ReadPlaneProperty(which);
+  m_toolsKernel = Published<IToolsKernel>("Mirevo.Tools.mirevoToolsKernel");
+  m_grobManager = Published<Voxadel::IGrobManager>("Kelm.grobManager");
+}
+
+void CBaseLineEditionTool::ReadPlaneProperty(int which) {
+  CPoint3f* copies[] = {&m_centre, &m_sideVector, &m_upVector};
+  GetProperty(m_planeHandles[which], *copies[which]);
+}
+
+Core::INotifyListener::ListenerRetInfo CBaseLineEditionTool::Notify(const FastString& key, Core::INotifier* notifier,
+                                                                     CNotificationInfo* info) {
+  if (key == FastString("SetProp") && info != nullptr && info->m_uiCID == Voxadel::CGrobPropNotificationInfo::CID) {
+    const ULong handle = static_cast<Voxadel::CGrobPropNotificationInfo*>(info)->m_uiHandle;
+    for (int which = 0; which < 3; ++which) {
+      if (handle == m_planeHandles[which]) ReadPlaneProperty(which);
+    }
+  } else if (key == FastString(Voxadel::kGetBoxHullSlot) && m_boxDirty) {
+    UpdateBoundingBox();
+    m_boxDirty = false;
+  }
+  return Base::Notify(key, notifier, info);
+}
+
+// ==== The curve ====
+
+void CBaseLineEditionTool::SetCurve(I3DCurve* curve) {
+  m_curve = curve;
+  if (m_curve == nullptr) return;
+  BuildEditionObject();
+  if (auto* editionMode = As<IEditionMode>(m_curve)) {
+    m_savedEditionMode = editionMode->GetEditionMode();
+    // The curve hides its own control points while the tool edits it.
+    editionMode->SetEditionMode(EditionModeType{0});
+  }
+  m_curve->Update();
+  UpdateBoundingBox();
+  m_nodeContent.Forget();
+}
+
+void CBaseLineEditionTool::ActivateTool() {
+  if (m_curve == nullptr) return;
+  ChangeNodeContent(CurveClient());
+  m_selectedCount = 0;
+}
+
+void CBaseLineEditionTool::FinalizeTool() {
+  m_nodeContent.Forget();
+  Disconnect();
+}
+
+void CBaseLineEditionTool::RestoreCurve() {
+  if (m_curve == nullptr) return;
+  if (auto* editionMode = As<IEditionMode>(m_curve)) editionMode->SetEditionMode(m_savedEditionMode);
+  m_curve = nullptr;
+  RestoreContent();
+}
+
+CBaseLineEditionTool::CPoint3f CBaseLineEditionTool::GetKnotPoint(ULong index) {
+  return m_curve != nullptr ? m_curve->GetPoint(index) : CPoint3f{};
+}
+
+void CBaseLineEditionTool::UpdateTool() {
+  if (m_curve != nullptr) m_curve->Update();
+}
+
+Render::IRenderSystemClient* CBaseLineEditionTool::CurveClient() const { return As<IRenderSystemClient>(m_curve); }
+
+// ==== The plane ====
+
+void CBaseLineEditionTool::SetCoordRefPlane(const CPoint3f& centre, const CPoint3f& side, const CPoint3f& up) {
+  // Before Init the grob has no such properties.
+  if (m_planeHandles[0] == 0) return;
+  const CPoint3f* values[] = {&centre, &side, &up};
+  for (int which = 0; which < 3; ++which) SetProperty(m_planeHandles[which], *values[which]);
+}
+
+void CBaseLineEditionTool::GetCoordRefPlane(CPoint3f& centre, CPoint3f& side, CPoint3f& up) {
+  centre = m_centre;
+  side = m_sideVector;
+  up = m_upVector;
+  if (m_planeHandles[0] == 0) return;
+  GetProperty(m_planeHandles[0], centre);
+  GetProperty(m_planeHandles[1], side);
+  GetProperty(m_planeHandles[2], up);
+}
+
+void CBaseLineEditionTool::WritePlane(Voxadel::IGrob* grob, const CPoint3f& centre, const CPoint3f& side,
+                                      const CPoint3f& up) {
+  if (grob == nullptr) return;
+  grob->SetProperty(kPlaneProperties[0], centre);
+  grob->SetProperty(kPlaneProperties[1], side);
+  grob->SetProperty(kPlaneProperties[2], up);
+}
+
+// ==== Node content, connections, cursors ====
+
+void CBaseLineEditionTool::ChangeNodeContent(IRenderSystemClient* content) {
+  m_nodeContent.ChangeNodeContent(content, static_cast<IRenderSystemClient*>(this));
+}
+
+void CBaseLineEditionTool::RestoreContent() { m_nodeContent.RestoreContent(static_cast<ILineEditionTool*>(this)); }
+
+void CBaseLineEditionTool::Disconnect() { m_hull.StopListening(); }
+
+void CBaseLineEditionTool::SetSelectionCursor() {
+  if (m_toolsKernel != nullptr) m_toolsKernel->SetCursor("CrossCursor");
+  m_cursorSet = true;
+}
+
+void CBaseLineEditionTool::RestoreCursor() {
+  if (m_toolsKernel != nullptr) m_toolsKernel->SetCursor("ArrowCursor");
+  m_cursorSet = false;
+}
+
+// ==== Helpers for the tools ====
+
+CBaseLineEditionTool::COwnerFrameRecord::COwnerFrameRecord(CNotificationInfo* info, ISceneGraphNode* owner)
+    : m_original(info) {
+  if (owner == nullptr || info == nullptr || info->m_uiCID != CViewportNotificationInfo::CID) return;
+  m_copy.emplace(*static_cast<CViewportNotificationInfo*>(info));
+  m_copy->node = owner;
+}
+
+void CBaseLineEditionTool::SendOnSlot(ToolSlot slot, CLinesEditionToolsNotificationInfo* record) {
+  NotifyListeners(m_slotIDs[slot], record);
+}
+
+CLinesEditionToolsNotificationInfo* CBaseLineEditionTool::EditionRecord(CNotificationInfo* info) {
+  if (info == nullptr || info->m_uiCID != CLinesEditionToolsNotificationInfo::CID) return nullptr;
+  return static_cast<CLinesEditionToolsNotificationInfo*>(info);
+}
+
+AutoPtr<Voxadel::IGrob> CBaseLineEditionTool::LoadEditionObject(const char* file, const char* instanceName) {
+  auto* kernelGrob = As<Voxadel::IGrob>(m_toolsKernel);
+  AutoPtr<Voxadel::IGrob> grob;
+  if (m_grobManager != nullptr && kernelGrob != nullptr)
+    m_grobManager->LoadInstance(grob, kernelGrob->GetInstanceID(), file, instanceName, 0);
+  if (grob == nullptr) Raise(::Format("%s can't load its edition object %s.", GetName(), file));
+  return grob;
+}
+
+}  // namespace Mirevo
