@@ -1,0 +1,65 @@
+#include "LineToolDeskLayout.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace Mirevo::LineToolDeskTesting {
+
+using CurveDeskTesting::Curve;
+using Varnoth::Math::CPoint3f;
+
+const char* EditedCurveName(EditedCurve curve) { return curve == EditedCurve::Polyline ? "polyline" : "spline"; }
+
+std::optional<EditedCurve> EditedCurveNamed(const std::string& name) {
+  for (EditedCurve curve : {EditedCurve::Polyline, EditedCurve::AutoSpline})
+    if (name == EditedCurveName(curve)) return curve;
+  return std::nullopt;
+}
+
+// Both kinds lie where the curve desk's spline does: a zigzag in a turned node, so that the tools
+// must carry the node's world transform into their picking and dragging.
+std::vector<CPoint3f> EditedPoints() { return CurveDeskTesting::CurvePoints(Curve::Spline); }
+Varnoth::Math::CTransformf EditedNodeTransform() { return CurveDeskTesting::CurveNodeTransform(Curve::Spline); }
+std::vector<CPixelPoint> BuiltPixels() { return CurveDeskTesting::BuiltPixels(Curve::Spline); }
+
+CEditPlane EditPlane() { return {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}; }
+
+std::string ModeKey(int mode) { return std::to_string(mode); }
+
+CPoint3f KnotTarget() { return {1.0f, -0.6f, 0}; }
+
+std::string PointsLine(const std::vector<CPixelPoint>& pixels, long frame) {
+  std::string line = "points";
+  for (const CPixelPoint& p : pixels) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+  return line + " in frame " + std::to_string(frame);
+}
+
+std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, long frame) {
+  std::optional<std::vector<CPixelPoint>> found;
+  for (const std::string& line : log) {
+    if (!line.starts_with("points ")) continue;
+    std::istringstream words(line.substr(7));
+    std::vector<CPixelPoint> pixels;
+    std::string word;
+    long logged = 0;
+    while (words >> word) {
+      if (word == "in") {
+        words >> word >> logged;  // "frame" N
+        break;
+      }
+      CPixelPoint p;
+      if (std::sscanf(word.c_str(), "%d,%d", &p.x, &p.y) == 2) pixels.push_back(p);
+    }
+    if (logged > frame) break;
+    found = pixels;
+  }
+  return found;
+}
+
+std::string SlotLine(const char* slot, const std::vector<std::uint32_t>& indices) {
+  std::string line = std::string("slot ") + slot;
+  for (std::uint32_t index : indices) line += " " + std::to_string(index);
+  return line;
+}
+
+}  // namespace Mirevo::LineToolDeskTesting

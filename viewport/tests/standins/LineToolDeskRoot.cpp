@@ -1,0 +1,279 @@
+// The root process of the line edition tools' run trees, never part of build/run. As the garment
+// plug-in will: it loads the tools kernel from its shipped grob file, loads the desk's one-viewport
+// fixture, puts the viewport in Creation mode (its navigation stays out of the tools' way),
+// connects the lines factory to the viewport's notifier, makes the named tool active and gives it
+// a curve in a turned node (tests/linetooldesk/). Keys drive the tool the way the plug-in's buttons
+// will: a digit sets its mode, R finishes it through the factory, K moves a knot.
+//
+// It logs what the test waits on and checks: the tool's four slots, where the curve's points
+// project whenever that changes, what the curve's node holds, the curve's edition mode, the tool's
+// mode, the segment the line selector has under the pointer and every cursor the kernel sets.
+//
+// Settings: LINE_TOOL_DESK_TOOL names the tool (the polyline tool when unset); LINE_TOOL_DESK_CURVE
+// is "polyline" or "spline" (a polyline when unset).
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CursorLog.h"
+#include "DeskLayout.h"
+#include "ErrorHandler.h"
+#include "GrobStandIn.h"
+#include "Kelm/BaseKelmProcess.h"
+#include "Kelm/IKelm.h"
+#include "Kelm/KelmNotifications.h"
+#include "Kelm/ProcFrameSwapBuffers.h"
+#include "Kernel.h"
+#include "LineToolDeskLayout.h"
+#include "Math/TransformOps.h"
+#include "Mirevo/BaseLineEditionTool.h"
+#include "Mirevo/I3DCurve.h"
+#include "Mirevo/ILineEditionTool.h"
+#include "Mirevo/ISceneGraphNode.h"
+#include "Mirevo/IToolAction.h"
+#include "Mirevo/IToolsFactory.h"
+#include "Mirevo/IToolsKernel.h"
+#include "Mirevo/IViewport.h"
+#include "Mirevo/SensitiveInterfaces.h"
+#include "Mirevo/ViewportCamera.h"
+#include "ModuleContract.h"
+#include "Render/IRenderSystemClient.h"
+#include "SceneStandIn.h"
+#include "SceneViews.h"
+#include "StandInLog.h"
+#include "ToolSlotLog.h"
+#include "Voxadel/IGrob.h"
+#include "Voxadel/IGrobContainer.h"
+#include "Voxadel/IGrobManager.h"
+
+namespace {
+
+using namespace Varnoth;
+using namespace Mirevo::LineToolDeskTesting;
+using Mirevo::SceneTesting::StandIns::Config;
+using Mirevo::SceneTesting::StandIns::Created;
+using Mirevo::SceneTesting::StandIns::FindFirstViewport;
+using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
+using Mirevo::SceneTesting::StandIns::Made;
+
+constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
+constexpr ULong kSceneGraphNode = 692383;
+constexpr Long kCreationMode = 7;
+constexpr char kRenderSystemKey[] = "RenderSystem.renderSystem";
+
+template <class I>
+I* As(ICommon* object) {
+  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
+}
+
+Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
+
+// The kernel keeps the cursor log as its render system until the program ends.
+AutoPtr<CCursorLog> g_cursorLog;
+
+// The tools kernel as the root process loads it, with the cursor log in the render system's place
+// while it does; the log then learns the two cursors the tools ask for.
+AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
+  AutoPtr<ICommon> renderSystem(Config().GetPropertyObject(kRenderSystemKey));
+  g_cursorLog = Made<CCursorLog>(As<Render::IRenderSystem>(renderSystem));
+  Config().SetPropertyObject(kRenderSystemKey, static_cast<Render::IRenderSystem*>(g_cursorLog.Get()));
+  AutoPtr<Mirevo::IToolsKernel> kernel = LoadShippedToolsKernel();
+  Config().SetPropertyObject(kRenderSystemKey, renderSystem);
+  for (const char* name : {"CrossCursor", "ArrowCursor"}) {
+    g_cursorLog->Learn(name);
+    kernel->SetCursor(name);
+  }
+  return kernel;
+}
+
+// Each key pressed, as its virtual key (the capital letter or the digit).
+class CKeyPresses : public Core::CBaseNotifyListener {
+public:
+  explicit CKeyPresses(std::function<void(char)> pressed) : m_pressed(std::move(pressed)) {}
+  const char* GetName() override { return "KeyPresses"; }
+  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
+    if (info != nullptr && info->m_uiCID == Kelm::CKeybdMsgNotificationInfo::CID) {
+      const auto* keyboard = static_cast<const Kelm::CKeybdMsgNotificationInfo*>(info);
+      if (keyboard->type == Kelm::CKeybdMsgNotificationInfo::eKeyDown) m_pressed(static_cast<char>(keyboard->key));
+    }
+    return eContinue;
+  }
+
+private:
+  std::function<void(char)> m_pressed;
+};
+
+std::string EnvironmentText(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : fallback;
+}
+
+class CLineToolDeskRoot : public Kelm::CBaseKelmProcess {
+public:
+  static constexpr ULong implID = 184754;  // the launcher's root process
+  static constexpr const char* category = "None";
+  static constexpr const char* className = "StandIn::CLineToolDeskRoot";
+
+  const char* GetName() override { return "LineToolDeskRoot"; }
+
+  void Init(const Kelm::CKelmExecutionContext&) override {
+    m_toolsKernel = LoadKernelWatchingCursors();
+    Kelm().AddProcess(Made<Kelm::CProcFrameSwapBuffers>(), Kelm::CPMExecEnv(0, Kelm::CPMExecEnv::LowPriority, 0));
+    LoadViewport();
+    BuildCurve();
+    StartTool();
+    m_keys = Made<CKeyPresses>([this](char key) { OnKey(key); });
+    As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
+  }
+
+  ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
+    if (++m_frames == 1) {
+      StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
+                                               ? Config().GetPropertyString("Kelm.sWindowName").c_str()
+                                               : "Demo");
+    }
+    LogPixels();
+    LogWhenChanged(m_loggedContent, "node holds " + ContentName());
+    LogWhenChanged(m_loggedEditionMode,
+                   "edition mode " + std::to_string(static_cast<int>(As<Mirevo::IEditionMode>(m_curve)->GetEditionMode())));
+    LogWhenChanged(m_loggedToolMode, "tool mode " + std::to_string(static_cast<int>(LineTool()->GetMode())));
+    return eKeepRunning;
+  }
+
+  void Shutdown(const Kelm::CKelmExecutionContext&) override {
+    m_keys = nullptr;
+    m_slotLog = nullptr;
+    if (m_factory != nullptr) m_factory->Disconnect();
+    m_factory = nullptr;
+    m_curve = nullptr;
+    m_node = nullptr;
+    m_viewport = nullptr;
+    m_grob = nullptr;
+    // As the application's root: what it published goes before the kernel does.
+    Config().RemoveSubDomain("Mirevo");
+    m_toolsKernel = nullptr;
+    StandIn::Log("line tool desk shut down");
+  }
+
+private:
+  void LoadViewport() {
+    AutoPtr<Voxadel::IGrob> loaded;
+    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
+    m_grob = FindFirstViewport(loaded);
+    if (m_grob == nullptr) Raise("the fixture holds no viewport");
+    m_viewport = As<Mirevo::IViewport>(m_grob);
+    m_viewport->SetViewportRect({0, 0}, 1, 1);
+    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(kCreationMode));
+    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
+    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
+  }
+
+  // The curve by class id in its turned node, drawing its own control points until the tool takes it.
+  void BuildCurve() {
+    const std::string name = EnvironmentText("LINE_TOOL_DESK_CURVE", "polyline");
+    const std::optional<EditedCurve> curve = EditedCurveNamed(name);
+    if (!curve) Raise(Format("no curve called %s", name.c_str()));
+    m_node = Created<Mirevo::ISceneGraphNode>(kSceneGraphNode);
+    m_curve = Created<Mirevo::I3DCurve>(*curve == EditedCurve::Polyline ? Mirevo::CurveDeskTesting::kPolylineClass
+                                                                        : Mirevo::CurveDeskTesting::kAutoSplineClass);
+    if (m_node == nullptr || m_curve == nullptr) Raise(Format("no %s", name.c_str()));
+    const std::vector<Math::CPoint3f> points = EditedPoints();
+    m_curve->SetNumPoints(static_cast<ULong>(points.size()));
+    for (ULong i = 0; i < points.size(); ++i) m_curve->SetPoint(i, points[i]);
+    m_curve->Update();
+    As<Mirevo::IEditionMode>(m_curve)->SetEditionMode(Mirevo::EditionModeType{kEarlierEditionMode});
+    m_node->SetTransform(EditedNodeTransform());
+    m_node->SetContent(As<Render::IRenderSystemClient>(m_curve));
+    m_viewport->GetSceneRoot()->AddChild(m_node);
+    StandIn::Log("curve %s built", name.c_str());
+  }
+
+  // As the garment plug-in will: the factory on the viewport's slots, the tool by name made active,
+  // then the curve, the plane and the tool in the curve's place.
+  void StartTool() {
+    const std::string name = EnvironmentText("LINE_TOOL_DESK_TOOL", kPolylineTool);
+    m_factory = m_toolsKernel->GetToolFactory(kLinesFactory);
+    if (m_factory == nullptr) Raise("the tools kernel has no lines factory");
+    m_factory->Connect(As<Core::INotifier>(m_grob));
+    m_tool = m_toolsKernel->GetToolName(kLinesFactory, kLineEditionTools, name.c_str());
+    if (m_tool == nullptr) Raise(Format("the lines factory has no tool %s", name.c_str()));
+    m_factory->SetActiveTool(m_tool);
+    m_slotLog = Made<CToolSlotLog>(As<Core::INotifier>(m_tool));
+    auto* lineTool = As<Mirevo::ILineEditionTool>(m_tool);
+    lineTool->SetCurve(m_curve);
+    const CEditPlane plane = EditPlane();
+    lineTool->SetCoordRefPlane(plane.centre, plane.side, plane.up);
+    lineTool->ActivateTool();
+    StandIn::Log("tool %s active", name.c_str());
+  }
+
+  void OnKey(char key) {
+    if (key >= '1' && key <= '5') {
+      As<Mirevo::IToolAction>(m_tool)->SetMode(static_cast<Mirevo::ToolEditionMode>(key - '0'));
+      StandIn::Log("mode set %c", key);
+    } else if (key == kResetKey[0]) {
+      m_factory->ResetActiveTool();
+      StandIn::Log("tool reset");
+    } else if (key == kKnotKey[0]) {
+      As<Mirevo::ILineEditionTool>(m_tool)->SetKnotPoint(kKnotIndex, KnotTarget());
+      StandIn::Log("knot set");
+    }
+  }
+
+  // The pixels of the curve's points through the viewport's own camera, when they changed.
+  void LogPixels() {
+    const Math::CTransformf& world = *m_node->GetWorldTransform();
+    std::vector<CPixelPoint> pixels;
+    for (ULong i = 0; i < m_curve->GetNumPoints(); ++i) {
+      Math::CPoint2f screen;
+      m_viewport->GetCamera()->GetProjectedPoint(Math::TransformPoint(world, m_curve->GetPoint(i)), screen);
+      const Math::CPoint2f pixel = Mirevo::SceneTesting::PixelOfScreen(Mirevo::DeskTesting::ViewportPixels(), screen);
+      pixels.push_back({static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))});
+    }
+    if (pixels == m_loggedPixels) return;
+    m_loggedPixels = pixels;
+    StandIn::Log("%s", PointsLine(pixels, m_frames).c_str());
+  }
+
+  Mirevo::CBaseLineEditionTool* LineTool() {
+    return static_cast<Mirevo::CBaseLineEditionTool*>(As<Mirevo::ILineEditionTool>(m_tool));
+  }
+
+  std::string ContentName() {
+    Render::IRenderSystemClient* content = m_node->GetContent();
+    if (content == As<Render::IRenderSystemClient>(m_curve)) return "curve";
+    return content == As<Render::IRenderSystemClient>(m_tool) ? "tool" : "something else";
+  }
+
+  static void LogWhenChanged(std::string& logged, const std::string& line) {
+    if (line == logged) return;
+    logged = line;
+    StandIn::Log("%s", line.c_str());
+  }
+
+  AutoPtr<Mirevo::IToolsKernel> m_toolsKernel;
+  AutoPtr<Voxadel::IGrob> m_grob;
+  AutoPtr<Mirevo::IViewport> m_viewport;
+  AutoPtr<Mirevo::ISceneGraphNode> m_node;
+  AutoPtr<Mirevo::I3DCurve> m_curve;
+  Mirevo::IToolsFactory* m_factory = nullptr;  // the kernel's
+  Mirevo::ITool* m_tool = nullptr;             // the kernel's
+  AutoPtr<CToolSlotLog> m_slotLog;
+  AutoPtr<CKeyPresses> m_keys;
+  std::vector<CPixelPoint> m_loggedPixels;
+  std::string m_loggedContent;
+  std::string m_loggedEditionMode;
+  std::string m_loggedToolMode;
+  long m_frames = 0;
+};
+
+StandIn::UnloadReport g_unload{"LineToolDeskRoot"};
+
+}  // namespace
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
+  Varnoth::Core::RegisterClass<CLineToolDeskRoot>(kernel);
+}
