@@ -2,6 +2,7 @@
 // brighter outline over the scene, in window pixels of the viewport's part.
 #include "Math/Point.h"
 #include "grob/Viewport.h"
+#include "navigation/WindowPixels.h"
 
 namespace Mirevo {
 
@@ -12,13 +13,6 @@ namespace {
 constexpr Varnoth::ULong kFillColour = 0x20FF2244;     // alpha 32, red 255, green 34, blue 68
 constexpr Varnoth::ULong kOutlineColour = 0xA0FFAA44;  // alpha 160, red 255, green 170, blue 68
 
-// A screen position (-1..1, y up) in window pixels (y down): the rectangle is drawn pre-transformed,
-// so a viewport that does not start at the window's corner must add its own corner in pixels.
-CPoint2f InPixels(const CPoint2f& s, const ViewportEvent3D& event, const CPoint2f& windowSize) {
-  return {event.viewportOrigin.x * windowSize.x + (s.x + 1.0f) / 2.0f * event.viewportSize.x,
-          event.viewportOrigin.y * windowSize.y + (1.0f - s.y) / 2.0f * event.viewportSize.y};
-}
-
 void Colour(CSuperSimpleMesh& mesh, Varnoth::ULong colour) {
   for (Varnoth::ULong vertex = 0; vertex < 4; ++vertex) mesh.SetColor(0, vertex, colour);
 }
@@ -27,8 +21,8 @@ void Colour(CSuperSimpleMesh& mesh, Varnoth::ULong colour) {
 
 void CViewport::ShowZoomRectangle(const CPoint2f& start, const CPoint2f& current, const ViewportEvent3D& event) {
   const CPoint2f window{static_cast<float>(*m_windowWidth), static_cast<float>(*m_windowHeight)};
-  const CPoint2f first = InPixels(start, event, window);
-  const CPoint2f second = InPixels(current, event, window);
+  const CPoint2f first = WindowPixels(start, event.viewportOrigin, event.viewportSize, window);
+  const CPoint2f second = WindowPixels(current, event.viewportOrigin, event.viewportSize, window);
   SetRectangleCorners(first.x, first.y, second.x, second.y);
   // The meshes are written again before each draw.
   Colour(m_rectangleFill, kFillColour);

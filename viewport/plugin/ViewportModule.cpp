@@ -34,6 +34,8 @@
 #include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
+#include "tools/editionobjects/EditionRectangle.h"
+#include "tools/editionobjects/GrobPointsCollection.h"
 #include "tools/factories/LinesToolsFactory.h"
 #include "tools/factories/LooseToolsFactory.h"
 #include "tools/factories/MoldToolsFactory.h"
@@ -108,8 +110,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 36 CEqualLooseTool
   // 37 CMoveNodeTool
   // 38 C3DSectionEditionTool
-  // 39 CGrobPointsCollection
-  // 40 CEditionRectangle
+  Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
+  Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
   // 41 CLineSelector
   Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }

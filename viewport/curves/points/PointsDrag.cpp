@@ -11,6 +11,7 @@
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/ViewportCamera.h"
 #include "Mirevo/ViewportEvent3D.h"
+#include "curves/points/NearestHit.h"
 #include "curves/points/PointsCollection.h"
 
 namespace Mirevo {
@@ -98,16 +99,7 @@ void CPointsCollection::StartPlaneDrag(const ViewportEvent3D& event) {
 
 // The first of the nearest.
 Math::CPoint3f CPointsCollection::NearestHitTo(const CPoint3f& origin) const {
-  CPoint3f nearest = m_vPoints[m_vHits.front()];
-  float best = Math::Distance(nearest, origin);
-  for (std::int32_t hit : m_vHits) {
-    const float distance = Math::Distance(m_vPoints[hit], origin);
-    if (distance < best) {
-      best = distance;
-      nearest = m_vPoints[hit];
-    }
-  }
-  return nearest;
+  return m_vPoints[NearestHit(m_vHits, origin, [this](std::int32_t hit) { return m_vPoints[hit]; })];
 }
 
 // The axes are the reference frame's own (the rows of its rotation), so that modes 1 to 3 move

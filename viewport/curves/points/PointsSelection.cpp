@@ -5,6 +5,7 @@
 
 #include "Mirevo/ViewportEvent3D.h"
 #include "curves/points/PointsCollection.h"
+#include "curves/points/SelectionLists.h"
 
 namespace Mirevo {
 
@@ -13,10 +14,6 @@ using namespace Varnoth;
 namespace {
 
 constexpr float kSelectionDragThreshold = 10.0f;
-
-bool Contains(const std::vector<std::int32_t>& list, std::int32_t index) {
-  return std::find(list.begin(), list.end(), index) != list.end();
-}
 
 }  // namespace
 
@@ -37,18 +34,14 @@ void CPointsCollection::UpdateSelection(std::uint16_t keyFlags, PickKind kind) {
 }
 
 bool CPointsCollection::AddHits() {
-  std::vector<std::int32_t> selection = m_vSelection;
-  for (std::int32_t hit : m_vHits)
-    if (!Contains(selection, hit)) selection.push_back(hit);
+  const IndexList selection = AppendMissing(m_vSelection, m_vHits);
   const bool appended = selection.size() > m_vSelection.size();
   SetSelectionTo(selection);
   return appended;
 }
 
 bool CPointsCollection::AddRectangleHits() {
-  std::vector<std::int32_t> selection = m_vSavedSelection;
-  for (std::int32_t hit : m_vHits)
-    if (!Contains(selection, hit)) selection.push_back(hit);
+  const IndexList selection = AppendMissing(m_vSavedSelection, m_vHits);
   const bool appended = selection.size() > m_vSavedSelection.size();
   SetSelectionTo(selection);
   return appended;
@@ -69,16 +62,9 @@ bool CPointsCollection::ToggleHits() {
 
 // The symmetric difference of the selection at the rectangle's start and the points inside it.
 bool CPointsCollection::ToggleRectangleHits() {
-  std::vector<std::int32_t> selection;
-  for (std::int32_t saved : m_vSavedSelection)
-    if (!Contains(m_vHits, saved)) selection.push_back(saved);
-  bool added = false;
-  for (std::int32_t hit : m_vHits) {
-    if (Contains(m_vSavedSelection, hit)) continue;
-    selection.push_back(hit);
-    added = true;
-  }
-  SetSelectionTo(selection);
+  const bool added = std::any_of(m_vHits.begin(), m_vHits.end(),
+                                 [this](std::int32_t hit) { return !Contains(m_vSavedSelection, hit); });
+  SetSelectionTo(ToggledByHits(m_vSavedSelection, m_vHits));
   return added;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A pickable set of 3D points drawn as sprites: the user picks, selects (click, Shift, Ctrl,
-// rectangle) and drags them; the collection tells its listeners through named notifications:
+// rectangle) and drags them, and the collection tells its listeners what changed. The curves'
+// control points send named notifications, each parameter a point index as a 32-bit signed value:
 //   "SelectPoint"  the selection changed; one parameter per selected index, named "%d" by it
 //   "BeginDrag"    a drag starts; one parameter per selected point, named by its place "0", "1", ...
 //   "ContinueDrag" the selection moved; one parameter per moved point, named "%d" by its index
 //   "EndDrag"      the press that dragged ended; the "BeginDrag" parameters again
-// Every parameter holds the point index as a 32-bit signed value.
+// The line edition tools' control points (CGrobPointsCollection) report on three grob slots instead.
 #include <cstdint>
 #include <vector>
 
