@@ -34,6 +34,7 @@
 #include "panels/ViewportEventProcessor.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "selftest/ViewportTest.h"
+#include "tools/editionobjects/LineSelector.h"
 #include "tools/factories/LinesToolsFactory.h"
 #include "tools/factories/LooseToolsFactory.h"
 #include "tools/factories/MoldToolsFactory.h"
@@ -107,7 +108,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 38 C3DSectionEditionTool
   // 39 CGrobPointsCollection
   // 40 CEditionRectangle
-  // 41 CLineSelector
+  Core::RegisterClass<Mirevo::CLineSelector>(kernel);  // 41
   Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }
 

@@ -6,7 +6,6 @@
 
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
-#include "Kelm/IResourceManager.h"
 #include "Kernel.h"
 #include "Math/Inverse.h"
 #include "Math/TransformOps.h"
@@ -15,6 +14,7 @@
 #include "Mirevo/ViewportEvent3D.h"
 #include "curves/common/CurvePieceWalk.h"
 #include "curves/common/CurveSampling.h"
+#include "curves/common/MaterialLoading.h"
 
 namespace Mirevo {
 
@@ -25,25 +25,12 @@ namespace {
 
 constexpr ULong kPointsCollectionClass = 674164;
 constexpr ULong kBoxHullClass = 300110;
-constexpr ULong kMaterialSystem = 702;
 constexpr const char* kLineEffect = "Dat/Shaders/VertexColor_Alpha.fx";
 constexpr ULong kLineList = 2;
 constexpr Long kPressStarts = 1;
 constexpr Long kInsertMode = 4;
 constexpr Long kDeleteMode = 5;
 constexpr Long kDragMode = 2;
-
-// The line material, or null when there is no resource manager or the effect does not load.
-AutoPtr<Render::IMaterialResource> LoadLineMaterial() {
-  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
-  if (!config.ExistProperty("Kelm.resourceManager")) return nullptr;
-  auto* resources = static_cast<Kelm::IResourceManager*>(
-      config.GetProperty("Kelm.resourceManager").GetInterface(Kelm::IResourceManager::iid));
-  if (resources == nullptr) return nullptr;
-  AutoPtr<Kelm::IResource> resource;
-  resources->LoadResource(resource, kLineEffect, kMaterialSystem);
-  return AutoPtr<Render::IMaterialResource>(resource);
-}
 
 bool SameName(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
@@ -55,7 +42,7 @@ template <class TCurve>
 CCurveSensitive<TCurve>::CCurveSensitive(ULong subdivisions) : m_uiNumSubdivisions(subdivisions) {
   m_Mesh.Init(true, true);
   m_Mesh.SetPrimitiveType(kLineList);
-  m_Mesh.SetMaterial(LoadLineMaterial());
+  m_Mesh.SetMaterial(LoadMaterial(kLineEffect));
   CreateControlPoints();
   CreateHull();
 }
