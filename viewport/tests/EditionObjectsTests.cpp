@@ -418,6 +418,21 @@ TEST_F(EditionObjectsTest, ShrinkingDropsTheSelectionOfRemovedPoints) {
   EXPECT_THAT(Selection(), ElementsAre(0));
 }
 
+TEST_F(EditionObjectsTest, WorkWithoutAResourceManager) {
+  Config().RemoveProperty("Kelm.resourceManager");
+  MakePoints(kThreePoints);
+  AutoPtr<Render::IRenderSystemClient> rectangle = kernel.CreateObject(ULong(Mirevo::CEditionRectangle::implID));
+  ASSERT_NE(rectangle.Get(), nullptr);
+  auto* rectangleAction = static_cast<Mirevo::IToolAction*>(rectangle->GetInterface(Mirevo::IToolAction::iid));
+  CViewportNotificationInfo press = Record(kOnTwo, kPressStarts);
+  rectangleAction->OnMouseDown(&press);
+  action->OnMouseDown(&press);
+  EXPECT_EQ(rectangle->GetNumSubObjects(nullptr), 2u);
+  EXPECT_THAT(Selection(), ElementsAre(2));
+  auto* sprites = static_cast<Render::IRenderSystemClient*>(grob->GetInterface(Render::IRenderSystemClient::iid));
+  EXPECT_EQ(sprites->GetNumSubObjects(nullptr), 1u);
+}
+
 // ==== Grob file ====
 
 TEST_F(EditionObjectsTest, ShippedFileLoadsWithThePlaneAndSetPropReReadsIt) {
