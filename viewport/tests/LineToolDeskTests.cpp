@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -71,6 +72,7 @@ TEST(LineToolDeskRun, TheActiveToolDrawsTheCurveAndItsControlPointsInItsPlace) {
   ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
   EXPECT_THAT(run.Log(), Contains("viewport mode 7"));
   EXPECT_THAT(run.Log(), Contains("tool 3DPolylineEditionTool active"));
+  EXPECT_THAT(run.Log(), Contains("line selector found"));
   EXPECT_THAT(run.Lines("node holds"), ElementsAre("node holds tool"));
   EXPECT_THAT(run.Lines("edition mode"), ElementsAre("edition mode 0"));
   ASSERT_EQ(run.Shown(), BuiltPixels());
@@ -79,6 +81,126 @@ TEST(LineToolDeskRun, TheActiveToolDrawsTheCurveAndItsControlPointsInItsPlace) {
   EXPECT_TRUE(AroundHolds(run.image, Midway(points[0], points[1]), kLine)) << "the curve's line";
   ExpectBackground(run.image, Midway(points[1], points[3]), "where a rubber band would be");
   EXPECT_THAT(run.Lines("slot "), IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The polyline tool. A click on a point selects it (red) with "BeginUpdate" and "FinishUpdate"
+// naming it; the private tool's "SelectionUpdate" is not passed on. In mode 2 a drag moves it on
+// the node's plane with "Update" per move past the threshold; the line follows the point.
+TEST(LineToolDeskRun, PolylineAClickSelectsAndADragInModeTwoMovesThePointAndItsLines) {
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const CPixelPoint target = Offset(built[1], -70, -60);
+  const std::string script = ClickLines(3, built[1]) + KeyLines(6, ModeKey(2)) + MoveLine(7, built[1]) +
+                             ButtonLine(8, true) + MoveLine(9, Offset(built[1], -3, -3)) +
+                             MoveLine(10, Offset(built[1], -30, -25)) + MoveLine(11, target) + ButtonLine(12, false) +
+                             MoveLine(13, kAway);
+  const ToolRun run = RunTool("LineToolPolylineDrag.png", script);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.Lines("slot "), ElementsAre("slot BeginUpdate 1", "slot FinishUpdate 1", "slot BeginUpdate 1",
+                                              "slot Update 1", "slot Update 1", "slot FinishUpdate 1"));
+  EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 2"));
+  const std::vector<CPixelPoint> shown = run.Shown();
+  ASSERT_THAT(shown, SizeIs(5));
+  EXPECT_TRUE(Close(shown[1], target)) << "the point under the pointer " << At(shown[1]);
+  ExpectSprite(run.image, shown[1], kRed, "the dragged point");
+  ExpectBackground(run.image, built[1], "where the point was");
+  for (int neighbour : {0, 2}) {
+    const CPixelPoint half = Midway(shown[1], shown[static_cast<std::size_t>(neighbour)]);
+    EXPECT_TRUE(AroundHolds(run.image, half, kLine)) << "the line to point " << neighbour << " follows " << At(half);
+  }
+}
+
+// The rubber band around the two upper points (1 and 3), and what its release selects.
+struct BandCorners {
+  CPixelPoint from;
+  CPixelPoint to;
+};
+BandCorners BandAroundUpperPoints() {
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  return {Offset(built[1], -20, -78), Offset(built[3], 20, 78)};
+}
+// In mode 2, so that only the release reports the selection.
+std::string BandLines(int frame, const BandCorners& band) {
+  return KeyLines(frame - 1, ModeKey(2)) + MoveLine(frame, band.from) + ButtonLine(frame + 1, true) + MoveLine(frame + 2, Midway(band.from, band.to)) +
+         MoveLine(frame + 3, band.to);
+}
+
+// While the button is held the band shows: its fill blended over the clear colour at its centre,
+// its outline on its edges. Nothing of it is drawn before the press (the still frame above).
+TEST(LineToolDeskRun, PolylineADragOnEmptySpaceDrawsTheRubberBand) {
+  const BandCorners band = BandAroundUpperPoints();
+  const ToolRun run = RunTool("LineToolBandHeld.png", BandLines(3, band));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  const CRgb fill = Blend(kBackground, RgbOf(0xFFFF2244), 0x20);
+  const CRgb outline = Blend(kBackground, RgbOf(0xFFFFAA44), 0xA0);
+  const CPixelPoint centre = Midway(band.from, band.to);
+  EXPECT_TRUE(Near(run.image.At(centre.x, centre.y), fill, 2)) << "the fill " << At(centre) << ": " << run.image.At(centre.x, centre.y);
+  for (const CPixelPoint& edge : {CPixelPoint{centre.x, band.from.y}, CPixelPoint{band.to.x, centre.y}}) {
+    EXPECT_TRUE(AroundHolds(run.image, edge, outline)) << "the outline " << At(edge) << ": " << run.image.At(edge.x, edge.y);
+  }
+  EXPECT_THAT(run.Lines("slot "), IsEmpty()) << "a press off the points begins nothing";
+}
+
+// The band's release selects the points strictly inside it; a later plain click on empty space
+// empties the selection again (its press, counted as Shift with no hits, still reports the
+// selection it keeps until the release). The band's release reports twice: once for the selection
+// by rectangle, once for the release itself.
+struct BandCase {
+  const char* name;
+  bool clickEmptyAfter;
+  std::vector<std::size_t> red;
+  std::vector<std::string> slots;
+};
+
+class LineToolDeskBandRun : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(LineToolDeskBandRun, TheReleaseSelectsThePointsInsideTheBand) {
+  const BandCase& c = GetParam();
+  const BandCorners band = BandAroundUpperPoints();
+  std::string script = BandLines(3, band) + ButtonLine(7, false);
+  if (c.clickEmptyAfter) script += ClickLines(8, Offset(BuiltPixels()[0], -100, 0));
+  const ToolRun run = RunTool(std::string("LineToolBand_") + c.name + ".png", script + MoveLine(12, kAway));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_EQ(run.Lines("slot "), c.slots);
+  const std::vector<CPixelPoint> shown = run.Shown();
+  ASSERT_THAT(shown, SizeIs(5));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool red = std::find(c.red.begin(), c.red.end(), i) != c.red.end();
+    if (red) ExpectSprite(run.image, shown[i], kRed, "point " + std::to_string(i));
+    else ExpectGreenPoint(run.image, shown[i], "point " + std::to_string(i));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polyline, LineToolDeskBandRun,
+    ::testing::Values(BandCase{"Release", false, {1, 3}, {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3"}},
+                      BandCase{"ThenAClickOnEmptySpace", true, {}, {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3", "slot BeginUpdate 1 3"}}),
+    [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+
+// Mode 4: the selector follows the piece under the pointer; a press on it inserts a point there,
+// the tool returns to mode 2 and the same press grabs the new point, so the drag goes on and the
+// new point ends under the pointer.
+TEST(LineToolDeskRun, PolylineAPressInModeFourInsertsAPointAndTheDragGoesOn) {
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const CPixelPoint press = Midway(built[0], built[1]);
+  const CPixelPoint target = Offset(press, -60, 20);
+  const std::string script = KeyLines(3, ModeKey(4)) + MoveLine(4, Offset(press, 1, 0)) + MoveLine(5, press) +
+                             ButtonLine(6, true) + MoveLine(7, Offset(press, -3, 1)) + MoveLine(8, Offset(press, -30, 10)) +
+                             MoveLine(9, target) + ButtonLine(10, false) + MoveLine(11, kAway);
+  const ToolRun run = RunTool("LineToolInsert.png", script);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.Lines("hovered"), Contains("hovered 0")) << "the piece from point 0 to point 1";
+  EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 4", "tool mode 2"));
+  const std::vector<CPixelPoint> shown = run.Shown();
+  ASSERT_THAT(shown, SizeIs(6));
+  EXPECT_TRUE(Close(shown[1], target)) << "the new point, dragged on " << At(shown[1]);
+  EXPECT_EQ(shown[2], built[1]);
+  ExpectSprite(run.image, shown[1], kRed, "the new point");
+  EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 1"));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -28,32 +28,57 @@ std::string ModeKey(int mode) { return std::to_string(mode); }
 
 CPoint3f KnotTarget() { return {1.0f, -0.6f, 0}; }
 
+namespace {
+
+std::string PixelsText(const std::vector<CPixelPoint>& pixels) {
+  std::string text;
+  for (const CPixelPoint& p : pixels) text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+  return text;
+}
+
+// The pixels of a line's words up to "in frame N", and N (0 without it).
+std::vector<CPixelPoint> PixelsOfWords(const std::string& words, long& frame) {
+  std::istringstream in(words);
+  std::vector<CPixelPoint> pixels;
+  std::string word;
+  frame = 0;
+  while (in >> word) {
+    if (word == "in") {
+      in >> word >> frame;  // "frame" N
+      break;
+    }
+    CPixelPoint p;
+    if (std::sscanf(word.c_str(), "%d,%d", &p.x, &p.y) == 2) pixels.push_back(p);
+  }
+  return pixels;
+}
+
+}  // namespace
+
 std::string PointsLine(const std::vector<CPixelPoint>& pixels, long frame) {
-  std::string line = "points";
-  for (const CPixelPoint& p : pixels) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-  return line + " in frame " + std::to_string(frame);
+  return "points" + PixelsText(pixels) + " in frame " + std::to_string(frame);
 }
 
 std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, long frame) {
   std::optional<std::vector<CPixelPoint>> found;
   for (const std::string& line : log) {
     if (!line.starts_with("points ")) continue;
-    std::istringstream words(line.substr(7));
-    std::vector<CPixelPoint> pixels;
-    std::string word;
     long logged = 0;
-    while (words >> word) {
-      if (word == "in") {
-        words >> word >> logged;  // "frame" N
-        break;
-      }
-      CPixelPoint p;
-      if (std::sscanf(word.c_str(), "%d,%d", &p.x, &p.y) == 2) pixels.push_back(p);
-    }
+    std::vector<CPixelPoint> pixels = PixelsOfWords(line.substr(7), logged);
     if (logged > frame) break;
-    found = pixels;
+    found = std::move(pixels);
   }
   return found;
+}
+
+std::string MiddlesLine(const std::vector<CPixelPoint>& pixels) { return "middles" + PixelsText(pixels); }
+
+std::vector<CPixelPoint> LoggedMiddles(const std::vector<std::string>& log) {
+  for (const std::string& line : log) {
+    long unused = 0;
+    if (line.starts_with("middles ")) return PixelsOfWords(line.substr(8), unused);
+  }
+  return {};
 }
 
 std::string SlotLine(const char* slot, const std::vector<std::uint32_t>& indices) {

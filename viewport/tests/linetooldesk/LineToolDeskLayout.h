@@ -64,6 +64,10 @@ std::string PointsLine(const std::vector<CPixelPoint>& pixels, long frame);
 // The pixels as the last "points" line logged up to frame `frame` gives them.
 std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, long frame);
 
+// "middles 1,2 3,4": where the curve as built passes halfway through each segment.
+std::string MiddlesLine(const std::vector<CPixelPoint>& pixels);
+std::vector<CPixelPoint> LoggedMiddles(const std::vector<std::string>& log);
+
 // "slot BeginUpdate 0 2": a tool's slot and the indices its record names.
 std::string SlotLine(const char* slot, const std::vector<std::uint32_t>& indices);
 

@@ -47,6 +47,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
+#include "tools/editionobjects/LineSelector.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr ULong kSceneGraphNode = 692383;
 constexpr Long kCreationMode = 7;
 constexpr char kRenderSystemKey[] = "RenderSystem.renderSystem";
+constexpr auto kAfterTheFactory = static_cast<Core::INotifier::ListenerPriority>(100);
 
 template <class I>
 I* As(ICommon* object) {
@@ -89,22 +91,26 @@ AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
   return kernel;
 }
 
-// Each key pressed, as its virtual key (the capital letter or the digit).
-class CKeyPresses : public Core::CBaseNotifyListener {
+// Calls back with every record a slot brings; it never stops the walk.
+class CHeard : public Core::CBaseNotifyListener {
 public:
-  explicit CKeyPresses(std::function<void(char)> pressed) : m_pressed(std::move(pressed)) {}
-  const char* GetName() override { return "KeyPresses"; }
+  explicit CHeard(std::function<void(Core::CNotificationInfo*)> heard) : m_heard(std::move(heard)) {}
+  const char* GetName() override { return "Heard"; }
   ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
-    if (info != nullptr && info->m_uiCID == Kelm::CKeybdMsgNotificationInfo::CID) {
-      const auto* keyboard = static_cast<const Kelm::CKeybdMsgNotificationInfo*>(info);
-      if (keyboard->type == Kelm::CKeybdMsgNotificationInfo::eKeyDown) m_pressed(static_cast<char>(keyboard->key));
-    }
+    m_heard(info);
     return eContinue;
   }
 
 private:
-  std::function<void(char)> m_pressed;
+  std::function<void(Core::CNotificationInfo*)> m_heard;
 };
+
+// The virtual key of a key press (the capital letter or the digit), or 0.
+char PressedKey(Core::CNotificationInfo* info) {
+  if (info == nullptr || info->m_uiCID != Kelm::CKeybdMsgNotificationInfo::CID) return 0;
+  const auto* keyboard = static_cast<const Kelm::CKeybdMsgNotificationInfo*>(info);
+  return keyboard->type == Kelm::CKeybdMsgNotificationInfo::eKeyDown ? static_cast<char>(keyboard->key) : 0;
+}
 
 std::string EnvironmentText(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -125,8 +131,12 @@ public:
     LoadViewport();
     BuildCurve();
     StartTool();
-    m_keys = Made<CKeyPresses>([this](char key) { OnKey(key); });
+    m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
     As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
+    // After the factory has passed each mouse event to the tool.
+    m_afterMouse = Made<CHeard>([this](Core::CNotificationInfo*) { LogToolState(); });
+    for (const char* slot : {"VLeftDown", "VLeftUp", "VMouseMove"})
+      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse, kAfterTheFactory);
   }
 
   ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
@@ -136,15 +146,17 @@ public:
                                                : "Demo");
     }
     LogPixels();
+    if (m_frames == 1) LogMiddles();
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
     LogWhenChanged(m_loggedEditionMode,
                    "edition mode " + std::to_string(static_cast<int>(As<Mirevo::IEditionMode>(m_curve)->GetEditionMode())));
-    LogWhenChanged(m_loggedToolMode, "tool mode " + std::to_string(static_cast<int>(LineTool()->GetMode())));
+    LogToolState();
     return eKeepRunning;
   }
 
   void Shutdown(const Kelm::CKelmExecutionContext&) override {
     m_keys = nullptr;
+    m_afterMouse = nullptr;
     m_slotLog = nullptr;
     if (m_factory != nullptr) m_factory->Disconnect();
     m_factory = nullptr;
@@ -208,12 +220,21 @@ private:
     lineTool->SetCoordRefPlane(plane.centre, plane.side, plane.up);
     lineTool->ActivateTool();
     StandIn::Log("tool %s active", name.c_str());
+    m_lineSelector = FindLineSelector(m_toolsKernel);
+    StandIn::Log("line selector %s", m_lineSelector != nullptr ? "found" : "missing");
+  }
+
+  // The tool's mode and the selector's hovered segment, when they changed.
+  void LogToolState() {
+    LogWhenChanged(m_loggedToolMode, "tool mode " + std::to_string(static_cast<int>(LineTool()->GetMode())));
+    LogWhenChanged(m_loggedHovered, "hovered" + HoveredSegments());
   }
 
   void OnKey(char key) {
     if (key >= '1' && key <= '5') {
       As<Mirevo::IToolAction>(m_tool)->SetMode(static_cast<Mirevo::ToolEditionMode>(key - '0'));
       StandIn::Log("mode set %c", key);
+      LogToolState();
     } else if (key == kResetKey[0]) {
       m_factory->ResetActiveTool();
       StandIn::Log("tool reset");
@@ -223,23 +244,52 @@ private:
     }
   }
 
-  // The pixels of the curve's points through the viewport's own camera, when they changed.
+  // A point of the curve's frame on screen, through the node's world transform and the viewport's
+  // own camera.
+  CPixelPoint PixelOf(const Math::CPoint3f& point) {
+    Math::CPoint2f screen;
+    m_viewport->GetCamera()->GetProjectedPoint(Math::TransformPoint(*m_node->GetWorldTransform(), point), screen);
+    const Math::CPoint2f pixel = Mirevo::SceneTesting::PixelOfScreen(Mirevo::DeskTesting::ViewportPixels(), screen);
+    return {static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
+  }
+
+  // The pixels of the curve's points, when they changed.
   void LogPixels() {
-    const Math::CTransformf& world = *m_node->GetWorldTransform();
     std::vector<CPixelPoint> pixels;
-    for (ULong i = 0; i < m_curve->GetNumPoints(); ++i) {
-      Math::CPoint2f screen;
-      m_viewport->GetCamera()->GetProjectedPoint(Math::TransformPoint(world, m_curve->GetPoint(i)), screen);
-      const Math::CPoint2f pixel = Mirevo::SceneTesting::PixelOfScreen(Mirevo::DeskTesting::ViewportPixels(), screen);
-      pixels.push_back({static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))});
-    }
+    for (ULong i = 0; i < m_curve->GetNumPoints(); ++i) pixels.push_back(PixelOf(m_curve->GetPoint(i)));
     if (pixels == m_loggedPixels) return;
     m_loggedPixels = pixels;
     StandIn::Log("%s", PointsLine(pixels, m_frames).c_str());
   }
 
+  // Where the curve passes halfway through each segment as built: the places the test presses on it.
+  void LogMiddles() {
+    std::vector<CPixelPoint> pixels;
+    for (ULong s = 0; s + 1 < m_curve->GetNumPoints(); ++s) pixels.push_back(PixelOf(m_curve->GetSegmentPoint(s, 0.5f)));
+    StandIn::Log("%s", MiddlesLine(pixels).c_str());
+  }
+
   Mirevo::CBaseLineEditionTool* LineTool() {
     return static_cast<Mirevo::CBaseLineEditionTool*>(As<Mirevo::ILineEditionTool>(m_tool));
+  }
+
+  // The line selector the polyline tool loaded under the tools kernel's grob, or null.
+  static Mirevo::CLineSelector* FindLineSelector(ICommon* toolsKernel) {
+    auto* kernelGrob = As<Voxadel::IGrobContainer>(toolsKernel);
+    for (ULong i = 0; kernelGrob != nullptr && i < kernelGrob->GetNumSubGrobs(); ++i) {
+      Voxadel::IGrob* child = kernelGrob->GetSubGrob(i);
+      if (child->GetInstanceName() != kLineSelectorInstance) continue;
+      if (auto* selector = As<Mirevo::ILineSelector>(child)) return static_cast<Mirevo::CLineSelector*>(selector);
+    }
+    return nullptr;
+  }
+
+  // " 2": the segment the selector has under the pointer; nothing without one or without a selector.
+  std::string HoveredSegments() {
+    std::string text;
+    if (m_lineSelector == nullptr) return text;
+    for (ULong segment : m_lineSelector->GetHoveredSegments()) text += " " + std::to_string(segment);
+    return text;
   }
 
   std::string ContentName() {
@@ -261,12 +311,15 @@ private:
   AutoPtr<Mirevo::I3DCurve> m_curve;
   Mirevo::IToolsFactory* m_factory = nullptr;  // the kernel's
   Mirevo::ITool* m_tool = nullptr;             // the kernel's
+  Mirevo::CLineSelector* m_lineSelector = nullptr;  // a child of the kernel's grob
   AutoPtr<CToolSlotLog> m_slotLog;
-  AutoPtr<CKeyPresses> m_keys;
+  AutoPtr<CHeard> m_keys;
+  AutoPtr<CHeard> m_afterMouse;
   std::vector<CPixelPoint> m_loggedPixels;
   std::string m_loggedContent;
   std::string m_loggedEditionMode;
   std::string m_loggedToolMode;
+  std::string m_loggedHovered;
   long m_frames = 0;
 };
 
