@@ -29,6 +29,7 @@ using namespace Mirevo::LineToolDeskTesting;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::SizeIs;
 
 constexpr char kRoot[] = "LineToolDeskRoot";
@@ -41,6 +42,11 @@ struct ToolRun : ScriptedRun {
     return PixelsInFrame(run.log, std::numeric_limits<long>::max()).value_or(std::vector<CPixelPoint>{});
   }
   std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(Log(), prefix); }
+  // The same, after the first line `marker`.
+  std::vector<std::string> LinesAfter(const std::string& marker, const std::string& prefix) const {
+    const auto found = std::find(Log().begin(), Log().end(), marker);
+    return LinesStartingWith(std::vector<std::string>(found == Log().end() ? found : found + 1, Log().end()), prefix);
+  }
 };
 
 std::map<std::string, std::string> Settings(const char* tool, EditedCurve curve) {
@@ -61,6 +67,11 @@ bool Close(const CPixelPoint& a, const CPixelPoint& b, int within = 2) {
 void ExpectGreenPoint(const Mirevo::SceneTesting::CImage& image, const CPixelPoint& p, const std::string& what) {
   const Mirevo::SceneTesting::CRgb pixel = image.At(p.x, p.y);
   EXPECT_TRUE(pixel.g >= 0xF0 && pixel.r <= 0x40 && pixel.b <= 0x40) << what << " " << At(p) << ": " << pixel << ", not green";
+}
+// Neither a green nor a red sprite: the clear colour, or a line passing there.
+void ExpectNoPoint(const Mirevo::SceneTesting::CImage& image, const CPixelPoint& p, const std::string& what) {
+  const Mirevo::SceneTesting::CRgb pixel = image.At(p.x, p.y);
+  EXPECT_TRUE(Near(pixel, kBackground, 1) || Near(pixel, kLine, 1)) << what << " " << At(p) << ": " << pixel;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -201,6 +212,141 @@ TEST(LineToolDeskRun, PolylineAPressInModeFourInsertsAPointAndTheDragGoesOn) {
   EXPECT_EQ(shown[2], built[1]);
   ExpectSprite(run.image, shown[1], kRed, "the new point");
   EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 1"));
+}
+
+// Mode 4: a press on the line right next to a point (closer than half the hit size to the end of
+// its piece) inserts nothing, and the tool stays in mode 4.
+TEST(LineToolDeskRun, PolylineAPressNextToAPointInModeFourInsertsNothing) {
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const ToolRun run = RunTool("LineToolInsertNearEnd.png", KeyLines(3, ModeKey(4)) + ClickLines(4, Offset(built[1], 0, 1)) +
+                                                               MoveLine(8, kAway));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 4"));
+  EXPECT_THAT(run.Lines("hovered"), Contains("hovered 0")) << "the press was on the line";
+  EXPECT_EQ(run.Shown(), built);
+  EXPECT_THAT(run.Lines("slot "), IsEmpty());
+}
+
+// Mode 5: the points a band selects are deleted from the highest index as soon as it selects them
+// (in mode 5 every selection by rectangle is reported), with "FinishUpdate" naming them, and the
+// tool returns to mode 2; a band over every point leaves the first two.
+struct DeleteCase {
+  const char* name;
+  CPixelPoint from;
+  CPixelPoint to;
+  std::vector<std::size_t> kept;
+  const char* finish;
+  bool keptSelected;  // still inside the band when it is let go, back in mode 2
+};
+
+class LineToolDeskDeleteRun : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(LineToolDeskDeleteRun, ModeFiveDeletesTheSelectedPointsNeverBelowTwo) {
+  const DeleteCase& c = GetParam();
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const std::string script = KeyLines(3, ModeKey(5)) + MoveLine(4, c.from) + ButtonLine(5, true) + MoveLine(6, c.to) +
+                             ButtonLine(7, false) + MoveLine(8, kAway);
+  const ToolRun run = RunTool(std::string("LineToolDelete_") + c.name + ".png", script);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  ASSERT_THAT(run.Lines("slot FinishUpdate"), Not(IsEmpty()));
+  EXPECT_EQ(run.Lines("slot FinishUpdate").front(), c.finish);
+  EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 5", "tool mode 2"));
+  std::vector<CPixelPoint> kept;
+  for (std::size_t i : c.kept) kept.push_back(built[i]);
+  EXPECT_EQ(run.Shown(), kept);
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (std::find(c.kept.begin(), c.kept.end(), i) == c.kept.end()) ExpectNoPoint(run.image, built[i], "deleted point " + std::to_string(i));
+  }
+  for (const CPixelPoint& p : kept) {
+    if (c.keptSelected) ExpectSprite(run.image, p, kRed, "a point kept");
+    else ExpectGreenPoint(run.image, p, "a point kept");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polyline, LineToolDeskDeleteRun,
+    ::testing::Values(DeleteCase{"Middle", Offset(BuiltPixels()[1], -10, -80), Offset(BuiltPixels()[3], 10, 140), {0, 4}, "slot FinishUpdate 1 2 3", false},
+                      DeleteCase{"Every", Offset(BuiltPixels()[0], -20, 20), Offset(BuiltPixels()[4], 20, -90), {0, 1},
+                                 "slot FinishUpdate 0 1 2 3 4", true}),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+// Finishing the tool through the factory gives the curve back to its node with its earlier
+// edition mode: it draws its own control points again (none selected), and the mouse no longer
+// reaches the tool. A second reset does nothing.
+TEST(LineToolDeskRun, ResettingTheFactoryGivesTheCurveBackToItsNode) {
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const std::string script = ClickLines(3, built[2]) + KeyLines(6, kResetKey) + KeyLines(7, kResetKey) +
+                             ClickLines(8, built[3]) + MoveLine(11, kAway);
+  const ToolRun run = RunTool("LineToolReset.png", script);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.Lines("slot "), ElementsAre("slot BeginUpdate 2", "slot FinishUpdate 2")) << "nothing after the reset";
+  EXPECT_THAT(run.Lines("tool reset"), SizeIs(2));
+  EXPECT_THAT(run.Lines("node holds"), ElementsAre("node holds tool", "node holds curve"));
+  EXPECT_THAT(run.Lines("edition mode"), ElementsAre("edition mode 0", "edition mode " + std::to_string(kEarlierEditionMode)));
+  EXPECT_EQ(run.Shown(), built);
+  ExpectSprite(run.image, built[2], kGreen, "the point the tool had selected");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The auto-spline tool on an auto spline. The presses on the curve go where the program logged
+// that the curve as built passes halfway through its segments.
+std::vector<CPixelPoint> SplineMiddles() {
+  const ToolRun still = RunTool("LineToolSplineStill.png", "", Settings(kAutoSplineTool, EditedCurve::AutoSpline));
+  return LoggedMiddles(still.Log());
+}
+
+// Mode 4: the cross cursor shows only while the pointer is over the curve; each move off it asks
+// for the arrow.
+TEST(LineToolDeskRun, AutoSplineModeFourShowsTheCrossOnlyOverTheCurve) {
+  const std::vector<CPixelPoint> middles = SplineMiddles();
+  ASSERT_THAT(middles, SizeIs(4));
+  const std::string script = KeyLines(3, ModeKey(4)) + MoveLine(4, Offset(middles[1], 0, -40)) + MoveLine(5, middles[1]) +
+                             MoveLine(6, Offset(middles[1], 0, -40)) + MoveLine(7, middles[3]) + MoveLine(8, kAway);
+  const ToolRun run = RunTool("LineToolSplineCursor.png", script, Settings(kAutoSplineTool, EditedCurve::AutoSpline));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.LinesAfter("mode set 4", "cursor "),
+              ElementsAre("cursor ArrowCursor", "cursor CrossCursor", "cursor ArrowCursor", "cursor CrossCursor",
+                          "cursor ArrowCursor"));
+  EXPECT_EQ(run.Shown(), BuiltPixels()) << "hovering inserts nothing";
+}
+
+// Mode 4: a press on the curve inserts a knot there after the segment hit and grabs it, so the drag
+// goes on and the knot ends under the pointer; a press that misses the curve still returns the
+// tool to mode 2 and inserts nothing.
+TEST(LineToolDeskRun, AutoSplineAPressInModeFourInsertsAKnotAndGrabsIt) {
+  const std::vector<CPixelPoint> middles = SplineMiddles();
+  ASSERT_THAT(middles, SizeIs(4));
+  const CPixelPoint target = Offset(middles[1], 10, 60);
+  const std::string script = KeyLines(3, ModeKey(4)) + MoveLine(4, middles[1]) + ButtonLine(5, true) +
+                             MoveLine(6, Offset(middles[1], 1, 3)) + MoveLine(7, Offset(middles[1], 5, 30)) + MoveLine(8, target) +
+                             ButtonLine(9, false) + KeyLines(10, ModeKey(4)) + ClickLines(11, kAway);
+  const ToolRun run = RunTool("LineToolSplineInsert.png", script, Settings(kAutoSplineTool, EditedCurve::AutoSpline));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+
+  EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 4", "tool mode 2", "tool mode 4", "tool mode 2"));
+  const std::vector<CPixelPoint> built = BuiltPixels();
+  const std::vector<CPixelPoint> shown = run.Shown();
+  ASSERT_THAT(shown, SizeIs(6)) << "one knot inserted, none by the press that missed";
+  EXPECT_TRUE(Close(shown[2], target)) << "the new knot after segment 1, dragged on " << At(shown[2]);
+  EXPECT_EQ(shown[1], built[1]);
+  EXPECT_EQ(shown[3], built[2]);
+  EXPECT_THAT(run.Lines("slot BeginUpdate"), ElementsAre("slot BeginUpdate 2")) << "the same press grabs the new knot";
+  EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 2"));
+  ExpectGreenPoint(run.image, shown[2], "the new knot, unselected by the mode set after");
+}
+
+// Its SetKnotPoint changes nothing.
+TEST(LineToolDeskRun, AutoSplineSetKnotPointChangesNothing) {
+  const ToolRun run = RunTool("LineToolSplineKnot.png", KeyLines(3, kKnotKey) + MoveLine(4, kAway),
+                              Settings(kAutoSplineTool, EditedCurve::AutoSpline));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+  EXPECT_THAT(run.Log(), Contains("knot set"));
+  EXPECT_THAT(run.Lines("points "), SizeIs(1));
+  EXPECT_EQ(run.Shown(), BuiltPixels());
 }
 
 // ---------------------------------------------------------------------------------------------------
