@@ -386,4 +386,125 @@ TEST_P(LineToolDeskDefaultRun, AClickSelectsAndADragInModeTwoMovesThePoint) {
 INSTANTIATE_TEST_SUITE_P(EitherCurve, LineToolDeskDefaultRun, ::testing::Values(EditedCurve::Polyline, EditedCurve::AutoSpline),
                          [](const ::testing::TestParamInfo<EditedCurve>& info) { return std::string(EditedCurveName(info.param)); });
 
+// ---------------------------------------------------------------------------------------------------
+// On a desktop: the real road from X events through the window layer to the viewport, the lines
+// factory and the tool. Each action marks the log; the checks look at what came after it.
+class LineToolDesktop : public CRunTreeDesktopTest {
+protected:
+  bool Start(const std::map<std::string, std::string>& settings) {
+    PrepareTree(tree, kRoot);
+    std::map<std::string, std::string> environment{{"VARNOTH_FRAME_MS", "20"}};
+    environment.insert(settings.begin(), settings.end());
+    launcher = tree.Launch(environment);
+    window = WindowOf(tree);
+    if (window == 0) return false;
+    if (WaitForLineStartingWith(tree, "middles", 0).empty()) return false;
+    x.Focus(window);
+    MoveTo(kEmpty);
+    return true;
+  }
+
+  void Key(const char* symbol) {
+    Mark();
+    x.TapKey(symbol);
+  }
+  // A press at the path's start, a move to each of its later places once the program has seen the
+  // last, and the release.
+  void Drag(const std::vector<CPixelPoint>& path) {
+    MoveTo(path.front());
+    Mark();
+    x.PressButton(1);
+    Await("after VLeftDown");
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      MoveTo(path[i]);
+      Await("after VMouseMove");
+    }
+    Mark();
+    x.ReleaseButton(1);
+  }
+  // The points as the program last logged them: it does after each mouse event and key.
+  std::vector<CPixelPoint> Shown() const {
+    return PixelsInFrame(tree.Log(), std::numeric_limits<long>::max()).value_or(std::vector<CPixelPoint>{});
+  }
+
+  static constexpr CPixelPoint kEmpty{900, 100};
+};
+
+// The polyline tool: a click selects, a drag in mode 2 moves the point with "Update" and the band
+// selects the points inside it at the release.
+TEST_F(LineToolDesktop, PolylineClicksDragsAndTheBandReachTheTool) {
+  ASSERT_TRUE(Start(Settings(kPolylineTool, EditedCurve::Polyline)));
+  const std::vector<CPixelPoint> built = BuiltPixels();
+
+  // A second press near the first and soon after is a double click, which is no press for the
+  // viewport: the click and the drag are on different points.
+  Click(built[3]);
+  EXPECT_EQ(Await("slot FinishUpdate"), "slot FinishUpdate 3");
+  EXPECT_THAT(Since("slot "), ElementsAre("slot BeginUpdate 3", "slot FinishUpdate 3"));
+
+  Key("2");
+  EXPECT_EQ(Await("tool mode"), "tool mode 2");
+  const CPixelPoint target = Offset(built[1], -70, -60);
+  const std::size_t beforeDrag = tree.Log().size();
+  Drag({built[1], Offset(built[1], -3, -3), Offset(built[1], -30, -25), target});
+  EXPECT_EQ(Await("slot FinishUpdate"), "slot FinishUpdate 1");
+  EXPECT_THAT(Since(beforeDrag, "slot Update"), ElementsAre("slot Update 1", "slot Update 1"));
+  const std::vector<CPixelPoint> moved = Shown();
+  ASSERT_THAT(moved, SizeIs(5));
+  EXPECT_TRUE(Close(moved[1], target)) << At(moved[1]);
+
+  const BandCorners band = BandAroundUpperPoints();
+  const std::size_t beforeBand = tree.Log().size();
+  Drag({band.from, Midway(band.from, band.to), band.to});
+  EXPECT_EQ(Await("slot FinishUpdate"), "slot FinishUpdate 3") << "point 1 has left the band's place";
+  EXPECT_EQ(Since(beforeBand, "slot ").front(), "slot BeginUpdate 1") << "the press off the points keeps the selection";
+  End();
+}
+
+// The polyline tool: a press on the line in mode 4 inserts and the tool returns to mode 2; a click
+// in mode 5 deletes the point; the factory's reset gives the curve back.
+TEST_F(LineToolDesktop, PolylineInsertionDeletionAndResetReachTheTool) {
+  ASSERT_TRUE(Start(Settings(kPolylineTool, EditedCurve::Polyline)));
+  const std::vector<CPixelPoint> built = BuiltPixels();
+
+  Key("4");
+  EXPECT_EQ(Await("tool mode"), "tool mode 4");
+  MoveTo(Midway(built[0], built[1]));
+  EXPECT_EQ(Await("hovered"), "hovered 0");
+  Click(Midway(built[0], built[1]));
+  EXPECT_EQ(Await("tool mode"), "tool mode 2");
+  EXPECT_THAT(Shown(), SizeIs(6));
+
+  Key("5");
+  EXPECT_EQ(Await("tool mode"), "tool mode 5");
+  Click(built[3]);
+  EXPECT_EQ(Await("slot FinishUpdate"), "slot FinishUpdate 4") << "point 3 is the fifth now";
+  EXPECT_EQ(Await("tool mode"), "tool mode 2");
+  EXPECT_THAT(Shown(), SizeIs(5));
+
+  Key("r");
+  EXPECT_EQ(Await("node holds"), "node holds curve");
+  EXPECT_EQ(Await("edition mode"), "edition mode " + std::to_string(kEarlierEditionMode));
+  End();
+}
+
+// The auto-spline tool in mode 4: the cross over the curve, the arrow off it, and a press on it
+// inserts a knot and returns the tool to mode 2.
+TEST_F(LineToolDesktop, AutoSplineModeFourCursorAndInsertionReachTheTool) {
+  ASSERT_TRUE(Start(Settings(kAutoSplineTool, EditedCurve::AutoSpline)));
+  const std::vector<CPixelPoint> middles = LoggedMiddles(tree.Log());
+  ASSERT_THAT(middles, SizeIs(4));
+
+  Key("4");
+  EXPECT_EQ(Await("tool mode"), "tool mode 4");
+  MoveTo(middles[2]);
+  Await("cursor CrossCursor");
+  MoveTo(kEmpty);
+  Await("cursor ArrowCursor");
+  Click(middles[2]);
+  EXPECT_EQ(Await("tool mode"), "tool mode 2");
+  EXPECT_THAT(Shown(), SizeIs(6));
+  End();
+}
+
 }  // namespace

@@ -5,7 +5,7 @@
 // a curve in a turned node (tests/linetooldesk/). Keys drive the tool the way the plug-in's buttons
 // will: a digit sets its mode, R finishes it through the factory, K moves a knot.
 //
-// It logs what the test waits on and checks: the tool's four slots, where the curve's points
+// It logs what the test waits on and checks: each mouse event the tool has had, the tool's four slots, where the curve's points
 // project whenever that changes, what the curve's node holds, the curve's edition mode, the tool's
 // mode, the segment the line selector has under the pointer and every cursor the kernel sets.
 //
@@ -134,9 +134,13 @@ public:
     m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
     As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
     // After the factory has passed each mouse event to the tool.
-    m_afterMouse = Made<CHeard>([this](Core::CNotificationInfo*) { LogToolState(); });
-    for (const char* slot : {"VLeftDown", "VLeftUp", "VMouseMove"})
-      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse, kAfterTheFactory);
+    for (const char* slot : {"VLeftDown", "VLeftUp", "VMouseMove"}) {
+      m_afterMouse.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo*) {
+        StandIn::Log("after %s", slot);
+        LogToolState();
+      }));
+      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheFactory);
+    }
   }
 
   ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
@@ -145,7 +149,6 @@ public:
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
                                                : "Demo");
     }
-    LogPixels();
     if (m_frames == 1) LogMiddles();
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
     LogWhenChanged(m_loggedEditionMode,
@@ -156,7 +159,7 @@ public:
 
   void Shutdown(const Kelm::CKelmExecutionContext&) override {
     m_keys = nullptr;
-    m_afterMouse = nullptr;
+    m_afterMouse.clear();
     m_slotLog = nullptr;
     if (m_factory != nullptr) m_factory->Disconnect();
     m_factory = nullptr;
@@ -224,8 +227,9 @@ private:
     StandIn::Log("line selector %s", m_lineSelector != nullptr ? "found" : "missing");
   }
 
-  // The tool's mode and the selector's hovered segment, when they changed.
+  // The points, the tool's mode and the selector's hovered segment, when they changed.
   void LogToolState() {
+    LogPixels();
     LogWhenChanged(m_loggedToolMode, "tool mode " + std::to_string(static_cast<int>(LineTool()->GetMode())));
     LogWhenChanged(m_loggedHovered, "hovered" + HoveredSegments());
   }
@@ -314,7 +318,7 @@ private:
   Mirevo::CLineSelector* m_lineSelector = nullptr;  // a child of the kernel's grob
   AutoPtr<CToolSlotLog> m_slotLog;
   AutoPtr<CHeard> m_keys;
-  AutoPtr<CHeard> m_afterMouse;
+  std::vector<AutoPtr<CHeard>> m_afterMouse;
   std::vector<CPixelPoint> m_loggedPixels;
   std::string m_loggedContent;
   std::string m_loggedEditionMode;
