@@ -114,8 +114,10 @@ void C3DPolylineEditionTool::Connect() {
 void C3DPolylineEditionTool::Disconnect() {
   if (m_currentNotifier == nullptr) return;
   for (const char* name : kHeardSlots) {
+    ULong slot = 0;
     ULong handle = 0;
-    while (m_currentNotifier->IsConnected(name, this, handle)) m_currentNotifier->RemoveListener(handle);
+    if (!m_currentNotifier->ExistSlot(name, slot)) continue;
+    while (m_currentNotifier->IsConnected(slot, this, handle)) m_currentNotifier->RemoveListener(handle);
   }
 }
 
