@@ -276,6 +276,20 @@ TEST_F(LineEditionToolsTest, BindingHidesTheCurvesPointsAndFinalisingGivesTheCur
   EXPECT_EQ(EditionModeOf(curve), 2);
 }
 
+// A tool cannot work without its edition objects: a missing file stops the program, naming it.
+TEST_F(LineEditionToolsTest, AToolWhoseEditionObjectFileIsMissingRaisesNamingIt) {
+  struct Case {
+    const ToolKind* kind;
+    const char* file;
+  } cases[] = {{&kDefault, "GrobPointsCollection.Grob.qxx"}, {&kAutoSpline, "GrobPointsCollection.Grob.qxx"},
+               {&kPolyline, "LineSelector.Grob.qxx"}};
+  for (const Case& c : cases) {
+    AutoPtr<Voxadel::IGrob> tool(kernel.CreateObject(c.kind->implID));
+    ASSERT_NE(tool.Get(), nullptr);
+    EXPECT_THAT(ErrorOf([&] { tool->Init(); }), ::testing::HasSubstr(c.file)) << c.kind->className;
+  }
+}
+
 // The control points must have the three slots the tools listen to; each missing one stops the
 // program with the tool's own text. Listening twice, or leaving twice, holds one connection.
 template <class Tool>
@@ -464,6 +478,12 @@ TEST_F(ShippedLineEditionTools, AnActiveToolStandsInForItsCurveAndTheFactorysRes
     EXPECT_EQ(node->GetContent(), As<Render::IRenderSystemClient>(curve));
     EXPECT_EQ(EditionModeOf(curve), 2);
   }
+  // The factory's shutdown finalises the active tool twice.
+  I3DCurve* curve = Shown(kPolylineClass, kFourPoints);
+  Start(kPolyline, curve);
+  factory->ShutdownFactory();
+  EXPECT_EQ(nodes.back()->GetContent(), As<Render::IRenderSystemClient>(curve));
+  EXPECT_EQ(EditionModeOf(curve), 1);
 }
 
 // A click on empty space sends nothing; a click on a point reports it; only the default tool tells
