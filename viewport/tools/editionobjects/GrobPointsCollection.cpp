@@ -62,6 +62,7 @@ void CGrobPointsCollection::Init() {
   if (!IsConnected("SetProp", listener, connection))
     AddListener("SetProp", listener, Core::INotifier::eDefaultPriority);
   ComputePlaneFrame(m_center);
+  m_savedPlaneFrame = m_planeFrame;
   const auto slot = [this](const char* name) {
     ULong id = 0;
     return ExistSlot(name, id) ? id : CreateNotifySlot(name);
@@ -186,13 +187,13 @@ void CGrobPointsCollection::OnMouseMove(CNotificationInfo* info) {
   }
 }
 
-// The plane goes back to where it was before the grab; a press that grabbed nothing left it alone.
+// The plane goes back to where it was before the grab.
 void CGrobPointsCollection::OnMouseUp(CNotificationInfo* info) {
   const CViewportNotificationInfo* event = ViewportRecord(info);
   if (event == nullptr) return;
   m_buttonDown = false;
-  if (m_hit) m_planeFrame = m_savedPlaneFrame;
-  else if (m_rectangleSelection) SelectRectangle(*event);
+  if (m_hit || !m_rectangleSelection) m_planeFrame = m_savedPlaneFrame;
+  else SelectRectangle(*event);
   if (m_cursorSet && m_toolsKernel != nullptr) {
     m_toolsKernel->SetCursor("ArrowCursor");
     m_cursorSet = false;
