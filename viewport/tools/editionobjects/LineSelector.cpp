@@ -54,9 +54,10 @@ IToolsKernel* PublishedToolsKernel() {
 CLineSelector::CLineSelector() {
   m_lineMesh.SetPrimitiveType(kLineList);
   m_lineMesh.SetNumColorChannels(1);
-  m_updateToolSlot = CreateNotifySlot("UpdateTool");
+  // The same three slots as the control points, so that a tool listens to both alike.
+  CreateNotifySlot("UpdateTool");
   m_preUpdateToolSlot = CreateNotifySlot("PreUpdateTool");
-  m_postUpdateToolSlot = CreateNotifySlot("PostUpdateTool");
+  CreateNotifySlot("PostUpdateTool");
   AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
 }
 
