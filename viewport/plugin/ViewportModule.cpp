@@ -36,6 +36,7 @@
 #include "selftest/ViewportTest.h"
 #include "tools/editionobjects/EditionRectangle.h"
 #include "tools/editionobjects/GrobPointsCollection.h"
+#include "tools/editionobjects/LineSelector.h"
 #include "tools/factories/LinesToolsFactory.h"
 #include "tools/factories/LooseToolsFactory.h"
 #include "tools/factories/MoldToolsFactory.h"
@@ -109,7 +110,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 38 C3DSectionEditionTool
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
   Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
-  // 41 CLineSelector
+  Core::RegisterClass<Mirevo::CLineSelector>(kernel);  // 41
   Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }
 

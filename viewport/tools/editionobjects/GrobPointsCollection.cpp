@@ -12,6 +12,7 @@
 #include "Voxadel/PropertyTypes.h"
 #include "curves/common/OptionalMaterial.h"
 #include "tools/editionobjects/ViewportRecord.h"
+#include "tools/kernel/PublishedToolsKernel.h"
 
 namespace Mirevo {
 
@@ -22,16 +23,9 @@ namespace {
 
 constexpr const char kSpriteEffect[] = "Dat/Shaders/PointSprites.fx";
 constexpr const char kSpritePicture[] = "Dat/Textures/halo.tga";
-constexpr const char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
 constexpr const char kCenterProperty[] = "Data.p3fCenter";
 constexpr const char kSideProperty[] = "Data.p3fSideVector";
 constexpr const char kUpProperty[] = "Data.p3fUpVector";
-
-IToolsKernel* PublishedToolsKernel() {
-  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
-  if (!config.ExistProperty(kToolsKernelKey)) return nullptr;
-  return static_cast<IToolsKernel*>(config.GetProperty(kToolsKernelKey).GetInterface(IToolsKernel::iid));
-}
 
 }  // namespace
 
@@ -143,11 +137,6 @@ void CGrobPointsCollection::Update() {
 
 CPoint3f CGrobPointsCollection::WorldPoint(std::int32_t index, const CTransformf& nodeWorld) const {
   return Math::TransformPoint(nodeWorld, m_points[index]);
-}
-
-CGrobPointsCollection::CTransformf CGrobPointsCollection::NodeWorld(const CViewportNotificationInfo& event) {
-  const CTransformf* world = event.node != nullptr ? event.node->GetWorldTransform() : nullptr;
-  return world != nullptr ? *world : CTransformf::Identity();
 }
 
 // ==== Mouse ====
