@@ -4,6 +4,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Voxadel/IGrob.h"
+#include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
 
@@ -130,8 +131,7 @@ void C3DPolylineEditionTool::Forward(void (IToolAction::*operation)(CNotificatio
 }
 
 void C3DPolylineEditionTool::OnMouseDown(CNotificationInfo* info) {
-  if (info != nullptr && info->m_uiCID == CViewportNotificationInfo::CID)
-    m_pressEvent.emplace(*static_cast<CViewportNotificationInfo*>(info));
+  if (const CViewportNotificationInfo* press = ViewportRecord(info)) m_pressEvent.emplace(*press);
   Forward(&IToolAction::OnMouseDown, info);
 }
 
