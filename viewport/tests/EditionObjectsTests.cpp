@@ -272,6 +272,18 @@ TEST_F(EditionObjectsTest, RectangleReportsEachMoveExceptWhileDraggingInModeTwo)
   }
 }
 
+TEST_F(EditionObjectsTest, WithoutRectangleSelectionADragOffThePointsSelectsNothing) {
+  MakePoints(kThreePoints);
+  action->SetMode(Mirevo::eToolModeSelectAndDrag);
+  points->SetFlagB(false);
+  Preselect({2});
+  Down({100, 100});
+  MoveTo({300, 400});
+  Up({300, 400});
+  EXPECT_THAT(Selection(), ElementsAre(2));
+  EXPECT_THAT(slots->Of("PostUpdateTool"), ElementsAre("PostUpdateTool hit=0 2"));
+}
+
 // ==== Drag ====
 
 TEST_F(EditionObjectsTest, ThresholdIsAHundredUntilTheFirstSelectionUpdateThenTen) {

@@ -12,6 +12,7 @@
 #include "Voxadel/PropertyTypes.h"
 #include "curves/common/OptionalMaterial.h"
 #include "tools/editionobjects/ViewportRecord.h"
+#include "tools/kernel/PublishedToolsKernel.h"
 
 namespace Mirevo {
 
@@ -22,16 +23,9 @@ namespace {
 
 constexpr const char kSpriteEffect[] = "Dat/Shaders/PointSprites.fx";
 constexpr const char kSpritePicture[] = "Dat/Textures/halo.tga";
-constexpr const char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
 constexpr const char kCenterProperty[] = "Data.p3fCenter";
 constexpr const char kSideProperty[] = "Data.p3fSideVector";
 constexpr const char kUpProperty[] = "Data.p3fUpVector";
-
-IToolsKernel* PublishedToolsKernel() {
-  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
-  if (!config.ExistProperty(kToolsKernelKey)) return nullptr;
-  return static_cast<IToolsKernel*>(config.GetProperty(kToolsKernelKey).GetInterface(IToolsKernel::iid));
-}
 
 }  // namespace
 
@@ -62,6 +56,7 @@ void CGrobPointsCollection::Init() {
   if (!IsConnected("SetProp", listener, connection))
     AddListener("SetProp", listener, Core::INotifier::eDefaultPriority);
   ComputePlaneFrame(m_center);
+  m_savedPlaneFrame = m_planeFrame;
   const auto slot = [this](const char* name) {
     ULong id = 0;
     return ExistSlot(name, id) ? id : CreateNotifySlot(name);
@@ -144,11 +139,6 @@ CPoint3f CGrobPointsCollection::WorldPoint(std::int32_t index, const CTransformf
   return Math::TransformPoint(nodeWorld, m_points[index]);
 }
 
-CGrobPointsCollection::CTransformf CGrobPointsCollection::NodeWorld(const CViewportNotificationInfo& event) {
-  const CTransformf* world = event.node != nullptr ? event.node->GetWorldTransform() : nullptr;
-  return world != nullptr ? *world : CTransformf::Identity();
-}
-
 // ==== Mouse ====
 
 void CGrobPointsCollection::OnMouseDown(CNotificationInfo* info) {
@@ -186,13 +176,13 @@ void CGrobPointsCollection::OnMouseMove(CNotificationInfo* info) {
   }
 }
 
-// The plane goes back to where it was before the grab; a press that grabbed nothing left it alone.
+// The plane goes back to where it was before the grab.
 void CGrobPointsCollection::OnMouseUp(CNotificationInfo* info) {
   const CViewportNotificationInfo* event = ViewportRecord(info);
   if (event == nullptr) return;
   m_buttonDown = false;
-  if (m_hit) m_planeFrame = m_savedPlaneFrame;
-  else if (m_rectangleSelection) SelectRectangle(*event);
+  if (m_hit || !m_rectangleSelection) m_planeFrame = m_savedPlaneFrame;
+  else SelectRectangle(*event);
   if (m_cursorSet && m_toolsKernel != nullptr) {
     m_toolsKernel->SetCursor("ArrowCursor");
     m_cursorSet = false;

@@ -114,7 +114,6 @@ private:
 
   // Where point i lies in the world, through the node's transform.
   CPoint3f WorldPoint(std::int32_t index, const CTransformf& nodeWorld) const;
-  static CTransformf NodeWorld(const CViewportNotificationInfo& event);
 
   bool m_rectangleSelection = true;
   float m_pickSize = 0.03f;

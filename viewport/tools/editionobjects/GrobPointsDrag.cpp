@@ -8,6 +8,7 @@
 #include "Math/TransformOps.h"
 #include "curves/points/NearestHit.h"
 #include "tools/editionobjects/GrobPointsCollection.h"
+#include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
 
@@ -22,7 +23,7 @@ constexpr float kThresholdGrowth = 1.001f;
 }  // namespace
 
 void CGrobPointsCollection::StartDrag(const CViewportNotificationInfo& event) {
-  m_pressNodeWorld = NodeWorld(event);
+  m_pressNodeWorld = NodeWorldTransform(event);
   m_savedPositions.clear();
   for (std::int32_t index : m_selection) m_savedPositions.push_back(m_points[index]);
   const std::int32_t grabbed =

@@ -2,10 +2,11 @@
 // by click and by rectangle, the cursor over the points, and the notifications.
 #include <algorithm>
 
+#include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportCamera.h"
 #include "Mirevo/ViewportEvent3D.h"
 #include "tools/editionobjects/GrobPointsCollection.h"
-#include "Mirevo/ToolNotificationInfos.h"
+#include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
 
@@ -24,7 +25,7 @@ bool CGrobPointsCollection::Pick(const CViewportNotificationInfo& event) {
   m_hits.clear();
   if (event.camera != nullptr) {
     event.camera->SetHitProjectedSize(m_pickSize);
-    const CTransformf nodeWorld = NodeWorld(event);
+    const CTransformf nodeWorld = NodeWorldTransform(event);
     for (size_t i = 0; i < m_points.size(); ++i) {
       const auto index = static_cast<std::int32_t>(i);
       if (event.camera->HitPoint(WorldPoint(index, nodeWorld), event.position)) m_hits.push_back(index);
@@ -58,7 +59,7 @@ void CGrobPointsCollection::SelectRectangle(const CViewportNotificationInfo& eve
   const Math::CPoint2f low{std::min(a.x, b.x), std::min(a.y, b.y)};
   const Math::CPoint2f high{std::max(a.x, b.x), std::max(a.y, b.y)};
   m_hits.clear();
-  const CTransformf nodeWorld = NodeWorld(event);
+  const CTransformf nodeWorld = NodeWorldTransform(event);
   for (size_t i = 0; i < m_points.size(); ++i) {
     const auto index = static_cast<std::int32_t>(i);
     Math::CPoint2f screen;

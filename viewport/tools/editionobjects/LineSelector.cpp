@@ -13,7 +13,9 @@
 #include "Voxadel/GrobNotifications.h"
 #include "Voxadel/PropertyTypes.h"
 #include "curves/common/CurvePieceWalk.h"
-#include "curves/common/MaterialLoading.h"
+#include "curves/common/OptionalMaterial.h"
+#include "tools/editionobjects/ViewportRecord.h"
+#include "tools/kernel/PublishedToolsKernel.h"
 
 namespace Mirevo {
 
@@ -25,27 +27,8 @@ using Math::CTransformf;
 namespace {
 
 constexpr const char* kTessellationProperty = "Data.iNumTesselations";
-constexpr const char* kToolsKernelKey = "Mirevo.Tools.mirevoToolsKernel";
 constexpr const char* kLineEffect = "Dat/shaders/VertexColor_Alpha.fx";
 constexpr ULong kLineList = 2;
-
-// The record as a viewport's, or null for any other record.
-const CViewportNotificationInfo* ViewportEventOf(Core::CNotificationInfo* info) {
-  if (info == nullptr || info->m_uiCID != CViewportNotificationInfo::CID) return nullptr;
-  return static_cast<const CViewportNotificationInfo*>(info);
-}
-
-// The curve's points are in its node's frame; without a node they are taken as world points.
-CTransformf FrameOf(const CViewportNotificationInfo& event) {
-  const CTransformf* world = event.node != nullptr ? event.node->GetWorldTransform() : nullptr;
-  return world != nullptr ? *world : CTransformf::Identity();
-}
-
-IToolsKernel* PublishedToolsKernel() {
-  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
-  if (!config.ExistProperty(kToolsKernelKey)) return nullptr;
-  return static_cast<IToolsKernel*>(config.GetProperty(kToolsKernelKey).GetInterface(IToolsKernel::iid));
-}
 
 }  // namespace
 
@@ -54,9 +37,10 @@ IToolsKernel* PublishedToolsKernel() {
 CLineSelector::CLineSelector() {
   m_lineMesh.SetPrimitiveType(kLineList);
   m_lineMesh.SetNumColorChannels(1);
-  m_updateToolSlot = CreateNotifySlot("UpdateTool");
+  // The same three slots as the control points, so that a tool listens to both alike.
+  CreateNotifySlot("UpdateTool");
   m_preUpdateToolSlot = CreateNotifySlot("PreUpdateTool");
-  m_postUpdateToolSlot = CreateNotifySlot("PostUpdateTool");
+  CreateNotifySlot("PostUpdateTool");
   AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
 }
 
@@ -110,7 +94,7 @@ void CLineSelector::SetCurve(I3DCurve* curve) {
 void CLineSelector::BuildLineMesh() {
   if (!m_materialLoaded) {
     m_materialLoaded = true;
-    if (AutoPtr<Render::IMaterialResource> material = LoadMaterial(kLineEffect)) m_lineMesh.SetMaterial(material);
+    if (AutoPtr<Render::IMaterialResource> material = LoadOptionalMaterial(kLineEffect)) m_lineMesh.SetMaterial(material);
   }
   std::vector<CCurvePiece> pieces;
   if (m_curve != nullptr) {
@@ -153,7 +137,7 @@ void CLineSelector::GetSubObject(ULong, Render::IRenderSystemClient*& client, CT
 // ==== Mouse ====
 
 void CLineSelector::OnMouseDown(Core::CNotificationInfo* info) {
-  const CViewportNotificationInfo* event = ViewportEventOf(info);
+  const CViewportNotificationInfo* event = ViewportRecord(info);
   if (event == nullptr) return;
   m_buttonDown = true;
   m_pressEvent = *event;
@@ -161,7 +145,7 @@ void CLineSelector::OnMouseDown(Core::CNotificationInfo* info) {
 }
 
 void CLineSelector::OnMouseMove(Core::CNotificationInfo* info) {
-  const CViewportNotificationInfo* event = ViewportEventOf(info);
+  const CViewportNotificationInfo* event = ViewportRecord(info);
   if (event != nullptr && !m_buttonDown) PickLine(*event, false);
 }
 
@@ -181,7 +165,7 @@ void CLineSelector::ShowCursor(bool overLine) {
 // ==== Picking the line ====
 
 void CLineSelector::PickLine(const CViewportNotificationInfo& event, bool press) {
-  const CTransformf frame = FrameOf(event);
+  const CTransformf frame = NodeWorldTransform(event);
   const std::optional<LineHit> hit = FindHit(event, frame);
   m_hoveredSegments.clear();
   if (hit) m_hoveredSegments.push_back(hit->segment);

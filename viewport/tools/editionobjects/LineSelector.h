@@ -106,13 +106,11 @@ private:
   std::optional<ULong> m_highlightedPiece;
   std::optional<ULong> m_tessellationHandle;  // known from Init
   Long m_numTessellations = 1;
-  ULong m_updateToolSlot = 0;
-  ULong m_preUpdateToolSlot = 0;
-  ULong m_postUpdateToolSlot = 0;
+  ULong m_preUpdateToolSlot = 0;  // the one of its three slots it sends on
   bool m_buttonDown = false;
   bool m_cursorSet = false;
   IToolsKernel* m_toolsKernel = nullptr;
-  CViewportNotificationInfo m_pressEvent;
+  CViewportNotificationInfo m_pressEvent;  // the last press, as the tools keep theirs
 };
 
 }  // namespace Mirevo

@@ -6,6 +6,7 @@
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportCamera.h"
 #include "curves/common/CurvePieceWalk.h"
+#include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
 
@@ -71,9 +72,8 @@ void C3DAutoSplineEditionTool::OnReset(CNotificationInfo* info) {
 }
 
 bool C3DAutoSplineEditionTool::InsertionTest(CNotificationInfo* info, bool insert) {
-  if (info == nullptr || info->m_uiCID != CViewportNotificationInfo::CID) return false;
-  const auto& event = *static_cast<CViewportNotificationInfo*>(info);
-  if (event.camera == nullptr) return false;
+  const CViewportNotificationInfo* event = ViewportRecord(info);
+  if (event == nullptr || event->camera == nullptr) return false;
   ISceneGraphNode* owner = GetOwnerNode();
   const CTransformf* ownerWorld = owner != nullptr ? owner->GetWorldTransform() : nullptr;
   const CTransformf world = ownerWorld != nullptr ? *ownerWorld : CTransformf::Identity();
@@ -81,7 +81,7 @@ bool C3DAutoSplineEditionTool::InsertionTest(CNotificationInfo* info, bool inser
   float fraction = 0.0f;
   const bool hit = FindCurvePiece(*m_curve, m_curve->GetNumSubdivisions(), world, [&](const CCurvePiece& piece) {
     CPoint3f onLine;
-    if (!event.camera->HitLine(piece.from, piece.to, event.position, onLine, fraction)) return false;
+    if (!event->camera->HitLine(piece.from, piece.to, event->position, onLine, fraction)) return false;
     hitPiece = piece;
     return true;
   });

@@ -1,13 +1,13 @@
 #include "Mirevo/BaseLineEditionTool.h"
 
-#include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kernel.h"
-#include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Voxadel/GrobNotifications.h"
 #include "Voxadel/IGrobManager.h"
 #include "Voxadel/PropertyTypes.h"
+#include "tools/editionobjects/ViewportRecord.h"
+#include "tools/kernel/PublishedToolsKernel.h"
 
 namespace Mirevo {
 
@@ -18,14 +18,6 @@ namespace {
 constexpr ULong kEditionRectangleClass = 194336;
 constexpr const char* kSlotNames[] = {"BeginUpdate", "Update", "FinishUpdate", "SelectionUpdate"};
 constexpr const char* kPlaneProperties[] = {"Data.p3fCenter", "Data.p3fSideVector", "Data.p3fUpVector"};
-
-// What the configuration publishes under `key` as interface T; null when it publishes nothing.
-template <class T>
-T* Published(const char* key) {
-  Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
-  if (!config.ExistProperty(key)) return nullptr;
-  return static_cast<T*>(config.GetProperty(key).GetInterface(T::iid));
-}
 
 template <class I>
 I* As(ICommon* object) {
@@ -60,8 +52,8 @@ void CBaseLineEditionTool::Init() {
   SetInstanceName(GetName());
   AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
   for (int which = 0; which < 3; ++which) ReadPlaneProperty(which);
-  m_toolsKernel = Published<IToolsKernel>("Mirevo.Tools.mirevoToolsKernel");
-  m_grobManager = Published<Voxadel::IGrobManager>("Kelm.grobManager");
+  m_toolsKernel = PublishedToolsKernel();
+  m_grobManager = Voxadel::RunningGrobManager();
 }
 
 void CBaseLineEditionTool::ReadPlaneProperty(int which) {
@@ -178,8 +170,9 @@ void CBaseLineEditionTool::RestoreCursor() {
 
 CBaseLineEditionTool::COwnerFrameRecord::COwnerFrameRecord(CNotificationInfo* info, ISceneGraphNode* owner)
     : m_original(info) {
-  if (owner == nullptr || info == nullptr || info->m_uiCID != CViewportNotificationInfo::CID) return;
-  m_copy.emplace(*static_cast<CViewportNotificationInfo*>(info));
+  const CViewportNotificationInfo* event = ViewportRecord(info);
+  if (owner == nullptr || event == nullptr) return;
+  m_copy.emplace(*event);
   m_copy->node = owner;
 }
 

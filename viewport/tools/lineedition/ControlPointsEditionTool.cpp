@@ -27,12 +27,12 @@ void CControlPointsEditionTool::Init() {
   TakeControlPoints(LoadEditionObject(kControlPointsFile, "GrobPointsCollection.Grob.qxx"));
 }
 
-void CControlPointsEditionTool::TakeControlPoints(Voxadel::IGrob* grob) {
+void CControlPointsEditionTool::TakeControlPoints(ICommon* object) {
   Disconnect();
-  m_pointsGrob = grob;
-  m_points = As<IPointsCollection>(grob);
-  m_pointsAction = As<IToolAction>(grob);
-  m_pointsNotifier = As<Core::INotifier>(grob);
+  m_pointsGrob = As<Voxadel::IGrob>(object);
+  m_points = As<IPointsCollection>(object);
+  m_pointsAction = As<IToolAction>(object);
+  m_pointsNotifier = As<Core::INotifier>(object);
 }
 
 CControlPointsEditionTool::PointsSlot CControlPointsEditionTool::PointsSlotOf(const FastString& key) {
@@ -108,8 +108,10 @@ void CControlPointsEditionTool::Connect() {
 void CControlPointsEditionTool::Disconnect() {
   if (m_pointsNotifier == nullptr) return;
   for (const char* name : kPointsSlotNames) {
+    ULong slot = 0;
     ULong handle = 0;
-    while (m_pointsNotifier->IsConnected(name, this, handle)) m_pointsNotifier->RemoveListener(handle);
+    if (!m_pointsNotifier->ExistSlot(name, slot)) continue;
+    while (m_pointsNotifier->IsConnected(slot, this, handle)) m_pointsNotifier->RemoveListener(handle);
   }
 }
 

@@ -41,9 +41,9 @@ protected:
 
   // Which of the control points' slots `key` names; ePointsSlotCount for none.
   static PointsSlot PointsSlotOf(const Varnoth::FastString& key);
-  // Takes a control-point grob (its points collection, mouse side and notifier) in place of the
-  // one held.
-  void TakeControlPoints(Varnoth::Voxadel::IGrob* grob);
+  // Takes a control-point object (its points collection, mouse side, notifier and grob) in place
+  // of the one held.
+  void TakeControlPoints(Varnoth::ICommon* object);
   // Every listed control point copied into the curve, then the curve's Update.
   void CopyListedPointsIntoCurve(const CLinesEditionToolsNotificationInfo& record);
   // Deletes the listed points (never below two) and rebuilds the control points.

@@ -4,6 +4,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Voxadel/IGrob.h"
+#include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
 
@@ -114,8 +115,10 @@ void C3DPolylineEditionTool::Connect() {
 void C3DPolylineEditionTool::Disconnect() {
   if (m_currentNotifier == nullptr) return;
   for (const char* name : kHeardSlots) {
+    ULong slot = 0;
     ULong handle = 0;
-    while (m_currentNotifier->IsConnected(name, this, handle)) m_currentNotifier->RemoveListener(handle);
+    if (!m_currentNotifier->ExistSlot(name, slot)) continue;
+    while (m_currentNotifier->IsConnected(slot, this, handle)) m_currentNotifier->RemoveListener(handle);
   }
 }
 
@@ -128,8 +131,7 @@ void C3DPolylineEditionTool::Forward(void (IToolAction::*operation)(CNotificatio
 }
 
 void C3DPolylineEditionTool::OnMouseDown(CNotificationInfo* info) {
-  if (info != nullptr && info->m_uiCID == CViewportNotificationInfo::CID)
-    m_pressEvent.emplace(*static_cast<CViewportNotificationInfo*>(info));
+  if (const CViewportNotificationInfo* press = ViewportRecord(info)) m_pressEvent.emplace(*press);
   Forward(&IToolAction::OnMouseDown, info);
 }
 
