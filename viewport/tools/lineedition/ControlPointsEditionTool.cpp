@@ -42,6 +42,21 @@ CControlPointsEditionTool::PointsSlot CControlPointsEditionTool::PointsSlotOf(co
   return ePointsSlotCount;
 }
 
+Core::INotifyListener::ListenerRetInfo CControlPointsEditionTool::Notify(const FastString& key,
+                                                                          Core::INotifier* notifier,
+                                                                          CNotificationInfo* info) {
+  CLinesEditionToolsNotificationInfo* record = EditionRecord(info);
+  if (record != nullptr && notifier == m_pointsNotifier && m_curve != nullptr) {
+    switch (PointsSlotOf(key)) {
+      case eUpdateTool: OnPointsUpdate(*record); break;
+      case ePreUpdateTool: OnPointsPress(*record); break;
+      case ePostUpdateTool: OnPointsRelease(*record); break;
+      default: break;
+    }
+  }
+  return CBaseLineEditionTool::Notify(key, notifier, info);
+}
+
 // ==== Control points ====
 
 void CControlPointsEditionTool::BuildEditionObject() {
