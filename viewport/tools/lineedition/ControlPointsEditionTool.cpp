@@ -120,15 +120,7 @@ void CControlPointsEditionTool::Connect() {
     m_pointsListenerHandles[slot] = m_pointsNotifier->AddListener(m_pointsSlotIDs[slot], this, Core::INotifier::eDefaultPriority);
 }
 
-void CControlPointsEditionTool::Disconnect() {
-  if (m_pointsNotifier == nullptr) return;
-  for (const char* name : kPointsSlotNames) {
-    ULong slot = 0;
-    ULong handle = 0;
-    if (!m_pointsNotifier->ExistSlot(name, slot)) continue;
-    while (m_pointsNotifier->IsConnected(slot, this, handle)) m_pointsNotifier->RemoveListener(handle);
-  }
-}
+void CControlPointsEditionTool::Disconnect() { StopListening(m_pointsNotifier, kPointsSlotNames); }
 
 // ==== Tool operations ====
 
