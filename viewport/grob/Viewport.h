@@ -31,6 +31,7 @@
 #include "Voxadel/BaseGrobContainer.h"
 #include "Voxadel/GrobNotifications.h"
 #include "events/MouseEvents.h"
+#include "meshes/RectangleOverlay.h"
 
 namespace Varnoth::Voxadel {
 class IGrob;
@@ -222,8 +223,6 @@ private:
   void WriteConfigurationKeys();
   void RemoveConfigurationKey();
   void MakeRectangleMeshes();
-  // The zoom rectangle's corners in window pixels.
-  void SetRectangleCorners(float x1, float y1, float x2, float y2);
   void AttachedGrobClient(Varnoth::Voxadel::IGrob* grob, Varnoth::Render::IRenderSystemClient*& client,
                           CTransformf& transform);
   void TakeWindowSize();
@@ -269,8 +268,7 @@ private:
   float m_rectLeft = 0.0f;
   float m_rectTop = 0.0f;
   float m_framingScale = 1.2f;
-  CSuperSimpleMesh m_rectangleFill;
-  CSuperSimpleMesh m_rectangleOutline;
+  CRectangleOverlay m_zoomRectangle;
   Varnoth::AutoPtr<Varnoth::Kelm::IResource> m_crossCursor;
   Varnoth::AutoPtr<Varnoth::Kelm::IResource> m_arrowCursor;
   std::vector<CHitTestInfo> m_selection;

@@ -16,40 +16,15 @@ namespace {
 
 constexpr const char kRectangleMaterial[] = "Dat/Shaders/VertexColor_Alpha_NoCull.fx";
 constexpr ULong kClearTargetAndDepth = 3;
-constexpr ULong kLineList = 2;
-
-void SetIndices(CSuperSimpleMesh& mesh, std::initializer_list<Word> indices) {
-  mesh.SetNumIndices(static_cast<ULong>(indices.size()));
-  ULong i = 0;
-  for (Word index : indices) mesh.SetIndex(i++, index);
-}
 
 }  // namespace
 
-// Two triangles and a closed line over the four corners (x1, y1), (x2, y1), (x1, y2), (x2, y2),
-// written in window pixels before every draw.
+// The zoom rectangle, placed over the whole window until a drag places it.
 void CViewport::MakeRectangleMeshes() {
-  AutoPtr<Render::IMaterialResource> material = Voxadel::LoadMaterial(kRectangleMaterial);
-  for (CSuperSimpleMesh* mesh : {&m_rectangleFill, &m_rectangleOutline}) {
-    mesh->Init(true, false);
-    mesh->SetNumVertices(4);
-    mesh->SetNumColorChannels(1);
-    mesh->SetMaterial(material);
-  }
-  SetIndices(m_rectangleFill, {0, 3, 1, 0, 2, 3});
-  m_rectangleOutline.SetPrimitiveType(kLineList);
-  SetIndices(m_rectangleOutline, {0, 1, 1, 3, 3, 2, 2, 0});
-  SetRectangleCorners(0.0f, 0.0f, static_cast<float>(*m_windowWidth), static_cast<float>(*m_windowHeight));
-  m_rectangleFill.FillRenderBuffers();
-  m_rectangleOutline.FillRenderBuffers();
-}
-
-void CViewport::SetRectangleCorners(float x1, float y1, float x2, float y2) {
-  const CPoint4f corners[4] = {{x1, y1, 0, 1}, {x2, y1, 0, 1}, {x1, y2, 0, 1}, {x2, y2, 0, 1}};
-  for (ULong i = 0; i < 4; ++i) {
-    m_rectangleFill.SetVertex(i, corners[i]);
-    m_rectangleOutline.SetVertex(i, corners[i]);
-  }
+  m_zoomRectangle.Init(Voxadel::LoadMaterial(kRectangleMaterial));
+  m_zoomRectangle.Place({0.0f, 0.0f}, {static_cast<float>(*m_windowWidth), static_cast<float>(*m_windowHeight)});
+  m_zoomRectangle.Fill().FillRenderBuffers();
+  m_zoomRectangle.Outline().FillRenderBuffers();
 }
 
 void CViewport::SetViewportRect(const CPoint2f& leftTop, float width, float height) {
@@ -105,9 +80,9 @@ void CViewport::GetSubObject(ULong index, Render::IRenderSystemClient*& client, 
   } else if (!m_zoomRectangleShown) {
     return;  // the rectangle's meshes are sub-objects only while it is shown
   } else if (index == attached + 1) {
-    client = &m_rectangleFill;
+    client = &m_zoomRectangle.Fill();
   } else if (index == attached + 2) {
-    client = &m_rectangleOutline;
+    client = &m_zoomRectangle.Outline();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Math/AABBox.h"
@@ -145,6 +146,9 @@ protected:
   COwnerFrameRecord InOwnerFrame(CNotificationInfo* info) { return {info, GetOwnerNode()}; }
 
   void SendOnSlot(ToolSlot slot, CLinesEditionToolsNotificationInfo* record);
+  // Removes every listener of this tool from the named slots of `notifier` (slots it lacks are
+  // skipped), so that a repeated call finds nothing.
+  void StopListening(Varnoth::Core::INotifier* notifier, std::span<const char* const> slotNames);
   // The record as the edition objects' and the tools' slots carry it; null for any other record.
   static CLinesEditionToolsNotificationInfo* EditionRecord(CNotificationInfo* info);
   // Gives the curve back to its node with its earlier edition mode and forgets it; nothing when no

@@ -14,18 +14,11 @@ using Math::CPoint2f;
 namespace {
 
 constexpr const char kRectangleEffect[] = "Dat/Shaders/VertexColor_Alpha_NoCull.fx";
-constexpr ULong kLineList = 2;
 
 // The viewport origin of the last press, one for every rectangle: only one press runs at a time.
 CPoint2f& LastPressOrigin() {
   static CPoint2f origin;
   return origin;
-}
-
-void SetIndices(CSuperSimpleMesh& mesh, std::initializer_list<Word> indices) {
-  mesh.SetNumIndices(static_cast<ULong>(indices.size()));
-  ULong i = 0;
-  for (Word index : indices) mesh.SetIndex(i++, index);
 }
 
 // The window's size in pixels, zero where no render system published it (a viewport at the
@@ -40,18 +33,7 @@ CPoint2f WindowSize() {
 
 }  // namespace
 
-CEditionRectangle::CEditionRectangle() {
-  AutoPtr<Render::IMaterialResource> material = LoadOptionalMaterial(kRectangleEffect);
-  for (CSuperSimpleMesh* mesh : {&m_fill, &m_outline}) {
-    mesh->Init(true, false);
-    mesh->SetNumVertices(4);
-    mesh->SetNumColorChannels(1);
-    mesh->SetMaterial(material);
-  }
-  SetIndices(m_fill, {0, 3, 1, 0, 2, 3});
-  m_outline.SetPrimitiveType(kLineList);
-  SetIndices(m_outline, {0, 1, 1, 3, 3, 2, 2, 0});
-}
+CEditionRectangle::CEditionRectangle() { m_rectangle.Init(LoadOptionalMaterial(kRectangleEffect)); }
 
 void CEditionRectangle::OnMouseDown(CNotificationInfo* info) {
   const CViewportNotificationInfo* event = ViewportRecord(info);
@@ -71,21 +53,14 @@ void CEditionRectangle::OnMouseMove(CNotificationInfo* info) {
 // Corners (ax, ay), (bx, ay), (ax, by), (bx, by), in window pixels.
 void CEditionRectangle::Place(const CPoint2f& a, const CPoint2f& b, const CViewportNotificationInfo& event) {
   const CPoint2f window = WindowSize();
-  const CPoint2f pa = WindowPixels(a, LastPressOrigin(), event.viewportSize, window);
-  const CPoint2f pb = WindowPixels(b, LastPressOrigin(), event.viewportSize, window);
-  const Math::CPoint4f corners[4] = {{pa.x, pa.y, 0, 1}, {pb.x, pa.y, 0, 1}, {pa.x, pb.y, 0, 1}, {pb.x, pb.y, 0, 1}};
-  for (ULong i = 0; i < 4; ++i) {
-    m_fill.SetVertex(i, corners[i]);
-    m_outline.SetVertex(i, corners[i]);
-    m_fill.SetColor(0, i, kFillColour);
-    m_outline.SetColor(0, i, kOutlineColour);
-  }
+  m_rectangle.Place(WindowPixels(a, LastPressOrigin(), event.viewportSize, window),
+                    WindowPixels(b, LastPressOrigin(), event.viewportSize, window));
 }
 
 ULong CEditionRectangle::GetNumSubObjects(ICommon*) { return m_dragging ? 2 : 0; }
 
 void CEditionRectangle::GetSubObject(ULong index, Render::IRenderSystemClient*& client, Math::CTransformf&) {
-  client = index == 0 ? &m_fill : &m_outline;
+  client = index == 0 ? &m_rectangle.Fill() : &m_rectangle.Outline();
 }
 
 }  // namespace Mirevo

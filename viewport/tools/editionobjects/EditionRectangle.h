@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "Mirevo/IToolAction.h"
-#include "Mirevo/SuperSimpleMesh.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "Voxadel/BaseRenderSystemClient.h"
+#include "meshes/RectangleOverlay.h"
 
 namespace Mirevo {
 
@@ -19,8 +19,8 @@ public:
   static constexpr ULong implID = 194336;
   static constexpr const char* category = "EditionObject";
   static constexpr const char* className = "Mirevo::CEditionRectangle";
-  static constexpr ULong kFillColour = 0x20FF2244;
-  static constexpr ULong kOutlineColour = 0xA0FFAA44;
+  static constexpr ULong kFillColour = CRectangleOverlay::kFillColour;
+  static constexpr ULong kOutlineColour = CRectangleOverlay::kOutlineColour;
 
   // Both meshes over "Dat/Shaders/VertexColor_Alpha_NoCull.fx"; without a resource manager they
   // have no material.
@@ -46,8 +46,7 @@ protected:
 private:
   void Place(const CPoint2f& a, const CPoint2f& b, const CViewportNotificationInfo& event);
 
-  CSuperSimpleMesh m_fill;
-  CSuperSimpleMesh m_outline;
+  CRectangleOverlay m_rectangle;
   bool m_dragging = false;
   std::optional<CViewportNotificationInfo> m_pressEvent;  // its assignment keeps the target's fields
 };

@@ -97,20 +97,6 @@ bool C3DAutoSplineEditionTool::InsertionTest(CNotificationInfo* info, bool inser
 
 // ==== What the control points report ====
 
-Core::INotifyListener::ListenerRetInfo C3DAutoSplineEditionTool::Notify(const FastString& key, Core::INotifier* notifier,
-                                                                         CNotificationInfo* info) {
-  CLinesEditionToolsNotificationInfo* record = EditionRecord(info);
-  if (record != nullptr && notifier == m_pointsNotifier && m_curve != nullptr) {
-    switch (PointsSlotOf(key)) {
-      case eUpdateTool: OnPointsUpdate(*record); break;
-      case ePreUpdateTool: OnPointsPress(*record); break;
-      case ePostUpdateTool: OnPointsRelease(*record); break;
-      default: break;
-    }
-  }
-  return CControlPointsEditionTool::Notify(key, notifier, info);
-}
-
 void C3DAutoSplineEditionTool::OnPointsUpdate(CLinesEditionToolsNotificationInfo& record) {
   m_selectedCount = static_cast<ULong>(record.indices.size());
   if (!m_dragging) return;

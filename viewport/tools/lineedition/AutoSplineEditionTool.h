@@ -31,9 +31,6 @@ public:
   void OnReset(CNotificationInfo* info) override;
   void SetMode(ToolEditionMode mode) override;
 
-  ListenerRetInfo Notify(const Varnoth::FastString& key, Varnoth::Core::INotifier* notifier,
-                         CNotificationInfo* info) override;
-
 protected:
   ~C3DAutoSplineEditionTool() override = default;
 
@@ -41,9 +38,9 @@ private:
   // Whether the pointer of the mouse record lies on the curve as drawn in the owner node; with
   // `insert`, a hit inserts a knot there, after the segment the hit piece lies in.
   bool InsertionTest(CNotificationInfo* info, bool insert);
-  void OnPointsUpdate(CLinesEditionToolsNotificationInfo& record);
-  void OnPointsPress(CLinesEditionToolsNotificationInfo& record);
-  void OnPointsRelease(CLinesEditionToolsNotificationInfo& record);
+  void OnPointsUpdate(CLinesEditionToolsNotificationInfo& record) override;
+  void OnPointsPress(CLinesEditionToolsNotificationInfo& record) override;
+  void OnPointsRelease(CLinesEditionToolsNotificationInfo& record) override;
 };
 
 }  // namespace Mirevo

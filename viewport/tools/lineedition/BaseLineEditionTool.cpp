@@ -180,6 +180,16 @@ void CBaseLineEditionTool::SendOnSlot(ToolSlot slot, CLinesEditionToolsNotificat
   NotifyListeners(m_slotIDs[slot], record);
 }
 
+void CBaseLineEditionTool::StopListening(Core::INotifier* notifier, std::span<const char* const> slotNames) {
+  if (notifier == nullptr) return;
+  for (const char* name : slotNames) {
+    ULong slot = 0;
+    ULong handle = 0;
+    if (!notifier->ExistSlot(name, slot)) continue;
+    while (notifier->IsConnected(slot, this, handle)) notifier->RemoveListener(handle);
+  }
+}
+
 CLinesEditionToolsNotificationInfo* CBaseLineEditionTool::EditionRecord(CNotificationInfo* info) {
   if (info == nullptr || info->m_uiCID != CLinesEditionToolsNotificationInfo::CID) return nullptr;
   return static_cast<CLinesEditionToolsNotificationInfo*>(info);

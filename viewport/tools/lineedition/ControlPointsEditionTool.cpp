@@ -42,6 +42,21 @@ CControlPointsEditionTool::PointsSlot CControlPointsEditionTool::PointsSlotOf(co
   return ePointsSlotCount;
 }
 
+Core::INotifyListener::ListenerRetInfo CControlPointsEditionTool::Notify(const FastString& key,
+                                                                          Core::INotifier* notifier,
+                                                                          CNotificationInfo* info) {
+  CLinesEditionToolsNotificationInfo* record = EditionRecord(info);
+  if (record != nullptr && notifier == m_pointsNotifier && m_curve != nullptr) {
+    switch (PointsSlotOf(key)) {
+      case eUpdateTool: OnPointsUpdate(*record); break;
+      case ePreUpdateTool: OnPointsPress(*record); break;
+      case ePostUpdateTool: OnPointsRelease(*record); break;
+      default: break;
+    }
+  }
+  return CBaseLineEditionTool::Notify(key, notifier, info);
+}
+
 // ==== Control points ====
 
 void CControlPointsEditionTool::BuildEditionObject() {
@@ -105,15 +120,7 @@ void CControlPointsEditionTool::Connect() {
     m_pointsListenerHandles[slot] = m_pointsNotifier->AddListener(m_pointsSlotIDs[slot], this, Core::INotifier::eDefaultPriority);
 }
 
-void CControlPointsEditionTool::Disconnect() {
-  if (m_pointsNotifier == nullptr) return;
-  for (const char* name : kPointsSlotNames) {
-    ULong slot = 0;
-    ULong handle = 0;
-    if (!m_pointsNotifier->ExistSlot(name, slot)) continue;
-    while (m_pointsNotifier->IsConnected(slot, this, handle)) m_pointsNotifier->RemoveListener(handle);
-  }
-}
+void CControlPointsEditionTool::Disconnect() { StopListening(m_pointsNotifier, kPointsSlotNames); }
 
 // ==== Tool operations ====
 

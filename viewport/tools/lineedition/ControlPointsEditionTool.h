@@ -33,11 +33,21 @@ public:
   ULong GetNumSubObjects(Varnoth::ICommon* camera) override;
   void GetSubObject(ULong index, IRenderSystemClient*& client, CTransformf& transform) override;
 
+  // What the control points report goes to the three hooks below while a curve is bound, then to
+  // the base.
+  ListenerRetInfo Notify(const Varnoth::FastString& key, Varnoth::Core::INotifier* notifier,
+                         CNotificationInfo* info) override;
+
 protected:
   ~CControlPointsEditionTool() override = default;
 
   // The control points' slots, in the order looked up.
   enum PointsSlot { eUpdateTool, ePreUpdateTool, ePostUpdateTool, ePointsSlotCount };
+
+  // "UpdateTool", "PreUpdateTool" and "PostUpdateTool" of the control points.
+  virtual void OnPointsUpdate(CLinesEditionToolsNotificationInfo& record) = 0;
+  virtual void OnPointsPress(CLinesEditionToolsNotificationInfo& record) = 0;
+  virtual void OnPointsRelease(CLinesEditionToolsNotificationInfo& record) = 0;
 
   // Which of the control points' slots `key` names; ePointsSlotCount for none.
   static PointsSlot PointsSlotOf(const Varnoth::FastString& key);

@@ -82,20 +82,6 @@ void C3DDefaultLineEditionTool::OnReset(CNotificationInfo* info) {
 
 // ==== What the control points report ====
 
-Core::INotifyListener::ListenerRetInfo C3DDefaultLineEditionTool::Notify(const FastString& key, Core::INotifier* notifier,
-                                                                          CNotificationInfo* info) {
-  CLinesEditionToolsNotificationInfo* record = EditionRecord(info);
-  if (record != nullptr && notifier == m_pointsNotifier && m_curve != nullptr) {
-    switch (PointsSlotOf(key)) {
-      case eUpdateTool: OnPointsUpdate(*record); break;
-      case ePreUpdateTool: OnPointsPress(*record); break;
-      case ePostUpdateTool: OnPointsRelease(*record); break;
-      default: break;
-    }
-  }
-  return CControlPointsEditionTool::Notify(key, notifier, info);
-}
-
 void C3DDefaultLineEditionTool::OnPointsUpdate(CLinesEditionToolsNotificationInfo& record) {
   m_selectedCount = static_cast<ULong>(record.indices.size());
   if (m_dragging) {

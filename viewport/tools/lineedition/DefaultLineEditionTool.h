@@ -33,16 +33,13 @@ public:
   void OnReset(CNotificationInfo* info) override;
   void SetMode(ToolEditionMode mode) override;
 
-  ListenerRetInfo Notify(const Varnoth::FastString& key, Varnoth::Core::INotifier* notifier,
-                         CNotificationInfo* info) override;
-
 protected:
   ~C3DDefaultLineEditionTool() override = default;
 
 private:
-  void OnPointsUpdate(CLinesEditionToolsNotificationInfo& record);
-  void OnPointsPress(CLinesEditionToolsNotificationInfo& record);
-  void OnPointsRelease(CLinesEditionToolsNotificationInfo& record);
+  void OnPointsUpdate(CLinesEditionToolsNotificationInfo& record) override;
+  void OnPointsPress(CLinesEditionToolsNotificationInfo& record) override;
+  void OnPointsRelease(CLinesEditionToolsNotificationInfo& record) override;
   // "SelectionUpdate" when the list differs from the library's last one, which it then becomes.
   void ReportSelectionChange(CLinesEditionToolsNotificationInfo& record);
   void SendWhenSelected(ToolSlot slot, CLinesEditionToolsNotificationInfo& record);

@@ -112,15 +112,7 @@ void C3DPolylineEditionTool::Connect() {
   }
 }
 
-void C3DPolylineEditionTool::Disconnect() {
-  if (m_currentNotifier == nullptr) return;
-  for (const char* name : kHeardSlots) {
-    ULong slot = 0;
-    ULong handle = 0;
-    if (!m_currentNotifier->ExistSlot(name, slot)) continue;
-    while (m_currentNotifier->IsConnected(slot, this, handle)) m_currentNotifier->RemoveListener(handle);
-  }
-}
+void C3DPolylineEditionTool::Disconnect() { StopListening(m_currentNotifier, kHeardSlots); }
 
 // ==== Mouse ====
 
