@@ -74,7 +74,7 @@ void ExpectNoPoint(const Mirevo::SceneTesting::CImage& image, const CPixelPoint&
   EXPECT_TRUE(Near(pixel, kBackground, 1) || Near(pixel, kLine, 1)) << what << " " << At(p) << ": " << pixel;
 }
 
-// ---------------------------------------------------------------------------------------------------
+// ==== The tool in the curve's place ====
 // Activated: the tool is the node's content, the curve hides its own control points (edition mode
 // 0) and the tool draws them as green sprites where the turned node puts them, with the curve's
 // white line between them; no rubber band without a press.
@@ -94,7 +94,7 @@ TEST(LineToolDeskRun, TheActiveToolDrawsTheCurveAndItsControlPointsInItsPlace) {
   EXPECT_THAT(run.Lines("slot "), IsEmpty());
 }
 
-// ---------------------------------------------------------------------------------------------------
+// ==== The polyline tool ====
 // The polyline tool. A click on a point selects it (red) with "BeginUpdate" and "FinishUpdate"
 // naming it; the private tool's "SelectionUpdate" is not passed on. In mode 2 a drag moves it on
 // the node's plane with "Update" per move past the threshold; the line follows the point.
@@ -290,7 +290,7 @@ TEST(LineToolDeskRun, ResettingTheFactoryGivesTheCurveBackToItsNode) {
   ExpectSprite(run.image, built[2], kGreen, "the point the tool had selected");
 }
 
-// ---------------------------------------------------------------------------------------------------
+// ==== The auto-spline tool ====
 // The auto-spline tool on an auto spline. The presses on the curve go where the program logged
 // that the curve as built passes halfway through its segments.
 std::vector<CPixelPoint> SplineMiddles() {
@@ -349,7 +349,7 @@ TEST(LineToolDeskRun, AutoSplineSetKnotPointChangesNothing) {
   EXPECT_EQ(run.Shown(), BuiltPixels());
 }
 
-// ---------------------------------------------------------------------------------------------------
+// ==== The default tool ====
 // The default tool on either curve: a click selects the point (red), with "SelectionUpdate" of its
 // own once per changed list and "BeginUpdate" and "FinishUpdate" naming it. In mode 2 a press on
 // another point and a move of a few pixels moves nothing (the first move only lowers the
@@ -386,7 +386,7 @@ TEST_P(LineToolDeskDefaultRun, AClickSelectsAndADragInModeTwoMovesThePoint) {
 INSTANTIATE_TEST_SUITE_P(EitherCurve, LineToolDeskDefaultRun, ::testing::Values(EditedCurve::Polyline, EditedCurve::AutoSpline),
                          [](const ::testing::TestParamInfo<EditedCurve>& info) { return std::string(EditedCurveName(info.param)); });
 
-// ---------------------------------------------------------------------------------------------------
+// ==== On a desktop ====
 // On a desktop: the real road from X events through the window layer to the viewport, the lines
 // factory and the tool. Each action marks the log; the checks look at what came after it.
 class LineToolDesktop : public CRunTreeDesktopTest {

@@ -73,6 +73,7 @@ I* As(ICommon* object) {
 
 Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
 
+// ==== The cursors the kernel sets ====
 // The kernel keeps the cursor log as its render system until the program ends.
 AutoPtr<CCursorLog> g_cursorLog;
 
@@ -91,6 +92,7 @@ AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
   return kernel;
 }
 
+// ==== Listening ====
 // Calls back with every record a slot brings; it never stops the walk.
 class CHeard : public Core::CBaseNotifyListener {
 public:
@@ -117,6 +119,7 @@ std::string EnvironmentText(const char* name, const char* fallback) {
   return value != nullptr ? value : fallback;
 }
 
+// ==== The root ====
 class CLineToolDeskRoot : public Kelm::CBaseKelmProcess {
 public:
   static constexpr ULong implID = 184754;  // the launcher's root process
@@ -148,8 +151,8 @@ public:
       StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
                                                ? Config().GetPropertyString("Kelm.sWindowName").c_str()
                                                : "Demo");
+      LogMiddles();
     }
-    if (m_frames == 1) LogMiddles();
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
     LogWhenChanged(m_loggedEditionMode,
                    "edition mode " + std::to_string(static_cast<int>(As<Mirevo::IEditionMode>(m_curve)->GetEditionMode())));
