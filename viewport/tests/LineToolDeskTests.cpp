@@ -154,30 +154,27 @@ TEST(LineToolDeskRun, PolylineADragOnEmptySpaceDrawsTheRubberBand) {
   EXPECT_THAT(run.Lines("slot "), IsEmpty()) << "a press off the points begins nothing";
 }
 
-// The band's release selects the points strictly inside it; a later plain click on empty space
-// empties the selection again (its press, counted as Shift with no hits, still reports the
-// selection it keeps until the release). The band's release reports twice: once for the selection
-// by rectangle, once for the release itself.
-struct BandCase {
+// What a click or a band selects: a click on a point selects it; the band's release selects the
+// points strictly inside it; a later plain click on empty space empties the selection again (its
+// press, counted as Shift with no hits, still reports the selection it keeps until the release).
+// The band's release reports twice: once for the selection by rectangle, once for the release.
+struct SelectionCase {
   const char* name;
-  bool clickEmptyAfter;
+  std::string script;
   std::vector<std::size_t> red;
   std::vector<std::string> slots;
 };
 
-class LineToolDeskBandRun : public ::testing::TestWithParam<BandCase> {};
+class LineToolDeskSelectionRun : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(LineToolDeskBandRun, TheReleaseSelectsThePointsInsideTheBand) {
-  const BandCase& c = GetParam();
-  const BandCorners band = BandAroundUpperPoints();
-  std::string script = BandLines(3, band) + ButtonLine(7, false);
-  if (c.clickEmptyAfter) script += ClickLines(8, Offset(BuiltPixels()[0], -100, 0));
-  const ToolRun run = RunTool(std::string("LineToolBand_") + c.name + ".png", script + MoveLine(12, kAway));
+TEST_P(LineToolDeskSelectionRun, ClicksAndTheBandSelect) {
+  const SelectionCase& c = GetParam();
+  const ToolRun run = RunTool(std::string("LineToolSelect_") + c.name + ".png", c.script + MoveLine(12, kAway));
   ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_EQ(run.Lines("slot "), c.slots);
   const std::vector<CPixelPoint> shown = run.Shown();
-  ASSERT_THAT(shown, SizeIs(5));
+  ASSERT_EQ(shown, BuiltPixels());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const bool red = std::find(c.red.begin(), c.red.end(), i) != c.red.end();
     if (red) ExpectSprite(run.image, shown[i], kRed, "point " + std::to_string(i));
@@ -185,34 +182,46 @@ TEST_P(LineToolDeskBandRun, TheReleaseSelectsThePointsInsideTheBand) {
   }
 }
 
+const std::string kBandReleased = BandLines(3, BandAroundUpperPoints()) + ButtonLine(7, false);
+
 INSTANTIATE_TEST_SUITE_P(
-    Polyline, LineToolDeskBandRun,
-    ::testing::Values(BandCase{"Release", false, {1, 3}, {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3"}},
-                      BandCase{"ThenAClickOnEmptySpace", true, {}, {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3", "slot BeginUpdate 1 3"}}),
-    [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+    Polyline, LineToolDeskSelectionRun,
+    ::testing::Values(SelectionCase{"Click", ClickLines(3, BuiltPixels()[2]), {2}, {"slot BeginUpdate 2", "slot FinishUpdate 2"}},
+                      SelectionCase{"Band", kBandReleased, {1, 3}, {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3"}},
+                      SelectionCase{"BandThenAClickOnEmptySpace", kBandReleased + ClickLines(8, Offset(BuiltPixels()[0], -100, 0)),
+                                    {},
+                                    {"slot FinishUpdate 1 3", "slot FinishUpdate 1 3", "slot BeginUpdate 1 3"}}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 // Mode 4: the selector follows the piece under the pointer; a press on it inserts a point there,
-// the tool returns to mode 2 and the same press grabs the new point, so the drag goes on and the
-// new point ends under the pointer.
-TEST(LineToolDeskRun, PolylineAPressInModeFourInsertsAPointAndTheDragGoesOn) {
+// the tool returns to mode 2 and the same press grabs the new point (red): a click leaves it at the
+// press, a drag goes on and leaves it under the pointer.
+class LineToolDeskInsertRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LineToolDeskInsertRun, APressInModeFourInsertsAPointAndGrabsIt) {
+  const bool drag = GetParam();
   const std::vector<CPixelPoint> built = BuiltPixels();
   const CPixelPoint press = Midway(built[0], built[1]);
-  const CPixelPoint target = Offset(press, -60, 20);
-  const std::string script = KeyLines(3, ModeKey(4)) + MoveLine(4, Offset(press, 1, 0)) + MoveLine(5, press) +
-                             ButtonLine(6, true) + MoveLine(7, Offset(press, -3, 1)) + MoveLine(8, Offset(press, -30, 10)) +
-                             MoveLine(9, target) + ButtonLine(10, false) + MoveLine(11, kAway);
-  const ToolRun run = RunTool("LineToolInsert.png", script);
+  const CPixelPoint target = drag ? Offset(press, -60, 20) : press;
+  std::string script = KeyLines(3, ModeKey(4)) + MoveLine(4, Offset(press, 1, 0)) + MoveLine(5, press) + ButtonLine(6, true);
+  if (drag) script += MoveLine(7, Offset(press, -3, 1)) + MoveLine(8, Offset(press, -30, 10)) + MoveLine(9, target);
+  const ToolRun run = RunTool(std::string("LineToolInsert_") + (drag ? "Drag" : "Click") + ".png",
+                              script + ButtonLine(10, false) + MoveLine(11, kAway));
   ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
 
   EXPECT_THAT(run.Lines("hovered"), Contains("hovered 0")) << "the piece from point 0 to point 1";
   EXPECT_THAT(run.Lines("tool mode"), ElementsAre("tool mode 1", "tool mode 4", "tool mode 2"));
   const std::vector<CPixelPoint> shown = run.Shown();
   ASSERT_THAT(shown, SizeIs(6));
-  EXPECT_TRUE(Close(shown[1], target)) << "the new point, dragged on " << At(shown[1]);
+  EXPECT_TRUE(Close(shown[1], target)) << "the new point " << At(shown[1]);
   EXPECT_EQ(shown[2], built[1]);
   ExpectSprite(run.image, shown[1], kRed, "the new point");
-  EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 1"));
+  EXPECT_EQ(run.Lines("slot BeginUpdate").front(), "slot BeginUpdate 1") << "the new point grabbed";
+  if (drag) EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Polyline, LineToolDeskInsertRun, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Drag" : "Click"); });
 
 // Mode 4: a press on the line right next to a point (closer than half the hit size to the end of
 // its piece) inserts nothing, and the tool stays in mode 4.
@@ -461,16 +470,20 @@ TEST_F(LineToolDesktop, PolylineClicksDragsAndTheBandReachTheTool) {
   End();
 }
 
-// The polyline tool: a press on the line in mode 4 inserts and the tool returns to mode 2; a click
-// in mode 5 deletes the point; the factory's reset gives the curve back.
+// The polyline tool: in mode 4 a press next to a point inserts nothing, a press on the line inserts
+// and the tool returns to mode 2; a click in mode 5 deletes the point; the factory's reset gives
+// the curve back.
 TEST_F(LineToolDesktop, PolylineInsertionDeletionAndResetReachTheTool) {
   ASSERT_TRUE(Start(Settings(kPolylineTool, EditedCurve::Polyline)));
   const std::vector<CPixelPoint> built = BuiltPixels();
 
   Key("4");
   EXPECT_EQ(Await("tool mode"), "tool mode 4");
-  MoveTo(Midway(built[0], built[1]));
-  EXPECT_EQ(Await("hovered"), "hovered 0");
+  Click(Offset(built[1], 0, 1));
+  Await("after VLeftUp");
+  EXPECT_THAT(Since("hovered"), ElementsAre("hovered 0")) << "the press is on the line";
+  EXPECT_THAT(Since("tool mode"), IsEmpty()) << "a press next to a point inserts nothing";
+  EXPECT_THAT(Shown(), SizeIs(5));
   Click(Midway(built[0], built[1]));
   EXPECT_EQ(Await("tool mode"), "tool mode 2");
   EXPECT_THAT(Shown(), SizeIs(6));
@@ -488,8 +501,8 @@ TEST_F(LineToolDesktop, PolylineInsertionDeletionAndResetReachTheTool) {
   End();
 }
 
-// The auto-spline tool in mode 4: the cross over the curve, the arrow off it, and a press on it
-// inserts a knot and returns the tool to mode 2.
+// The auto-spline tool in mode 4: the cross over the curve, the arrow off it, a press on it inserts
+// a knot and returns the tool to mode 2, and so does a press that misses it, inserting nothing.
 TEST_F(LineToolDesktop, AutoSplineModeFourCursorAndInsertionReachTheTool) {
   ASSERT_TRUE(Start(Settings(kAutoSplineTool, EditedCurve::AutoSpline)));
   const std::vector<CPixelPoint> middles = LoggedMiddles(tree.Log());
@@ -504,6 +517,21 @@ TEST_F(LineToolDesktop, AutoSplineModeFourCursorAndInsertionReachTheTool) {
   Click(middles[2]);
   EXPECT_EQ(Await("tool mode"), "tool mode 2");
   EXPECT_THAT(Shown(), SizeIs(6));
+
+  Key("4");
+  EXPECT_EQ(Await("tool mode"), "tool mode 4");
+  Click(kEmpty);
+  EXPECT_EQ(Await("tool mode"), "tool mode 2") << "a press that misses the curve";
+  EXPECT_THAT(Shown(), SizeIs(6));
+  End();
+}
+
+// The default tool on the polyline: a click selects with the tool's own "SelectionUpdate".
+TEST_F(LineToolDesktop, DefaultToolClickReachesTheTool) {
+  ASSERT_TRUE(Start(Settings(kDefaultTool, EditedCurve::Polyline)));
+  Click(BuiltPixels()[3]);
+  EXPECT_EQ(Await("slot FinishUpdate"), "slot FinishUpdate 3");
+  EXPECT_THAT(Since("slot "), ElementsAre("slot SelectionUpdate 3", "slot BeginUpdate 3", "slot FinishUpdate 3"));
   End();
 }
 
