@@ -62,11 +62,10 @@ bool Close(const CPixelPoint& a, const CPixelPoint& b, int within = 2) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y) <= within;
 }
 
-// The tools' control points are green sprites whose middle may keep the vertex colour's alpha or
-// not, depending on what lies under it; the curve's own are checked the curve desk's way.
+// The tools colour their control points opaque green; the curve's own are checked the curve
+// desk's way.
 void ExpectGreenPoint(const Mirevo::SceneTesting::CImage& image, const CPixelPoint& p, const std::string& what) {
-  const Mirevo::SceneTesting::CRgb pixel = image.At(p.x, p.y);
-  EXPECT_TRUE(pixel.g >= 0xF0 && pixel.r <= 0x40 && pixel.b <= 0x40) << what << " " << At(p) << ": " << pixel << ", not green";
+  ExpectSprite(image, p, RgbOf(0xFF00FF00), what);
 }
 // Neither a green nor a red sprite: the clear colour, or a line passing there.
 void ExpectNoPoint(const Mirevo::SceneTesting::CImage& image, const CPixelPoint& p, const std::string& what) {
