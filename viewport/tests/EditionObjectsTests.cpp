@@ -238,6 +238,18 @@ TEST_F(EditionObjectsTest, RectangleSelectsOnlyPointsStrictlyInside) {
   EXPECT_THAT(Selection(), ElementsAre(2));
 }
 
+TEST_F(EditionObjectsTest, AReleaseWithoutItsPressSelectsNothingByRectangle) {
+  // An earlier press left its place behind; the next press went to the tool alone.
+  MakePoints({{200, 300}, {300, 300}, {700, 300}});
+  action->SetMode(Mirevo::eToolModeSelectAndDrag);
+  ClickAt({100, 100});
+  Up({400, 400});
+  EXPECT_THAT(Selection(), IsEmpty());
+  Down({100, 100});
+  Up({400, 400});
+  EXPECT_THAT(Selection(), ElementsAre(0, 1));
+}
+
 TEST_F(EditionObjectsTest, RectangleModifiersWorkFromTheSelectionAtThePress) {
   struct Case {
     ULong keys;

@@ -324,7 +324,8 @@ TEST(LineToolDeskRun, AutoSplineModeFourShowsTheCrossOnlyOverTheCurve) {
 
 // Mode 4: a press on the curve inserts a knot there after the segment hit and grabs it, so the drag
 // goes on and the knot ends under the pointer; a press that misses the curve still returns the
-// tool to mode 2 and inserts nothing.
+// tool to mode 2 and inserts nothing, and its release, which no control point saw pressed, selects
+// nothing by rectangle.
 TEST(LineToolDeskRun, AutoSplineAPressInModeFourInsertsAKnotAndGrabsIt) {
   const std::vector<CPixelPoint> middles = SplineMiddles();
   ASSERT_THAT(middles, SizeIs(4));
@@ -344,7 +345,8 @@ TEST(LineToolDeskRun, AutoSplineAPressInModeFourInsertsAKnotAndGrabsIt) {
   EXPECT_EQ(shown[3], built[2]);
   EXPECT_THAT(run.Lines("slot BeginUpdate"), ElementsAre("slot BeginUpdate 2")) << "the same press grabs the new knot";
   EXPECT_THAT(run.Lines("slot Update"), Contains("slot Update 2"));
-  ExpectGreenPoint(run.image, shown[2], "the new knot, unselected by the mode set after");
+  EXPECT_THAT(run.Lines("slot FinishUpdate"), ElementsAre("slot FinishUpdate 2"));
+  for (int i : {4, 5}) ExpectGreenPoint(run.image, shown[i], "a knot the missed press's release left alone");
 }
 
 // Its SetKnotPoint changes nothing.

@@ -180,9 +180,12 @@ void CGrobPointsCollection::OnMouseMove(CNotificationInfo* info) {
 void CGrobPointsCollection::OnMouseUp(CNotificationInfo* info) {
   const CViewportNotificationInfo* event = ViewportRecord(info);
   if (event == nullptr) return;
+  const bool pressed = m_buttonDown;
   m_buttonDown = false;
   if (m_hit || !m_rectangleSelection) m_planeFrame = m_savedPlaneFrame;
-  else SelectRectangle(*event);
+  // A release whose press never reached the points (the tool used it, or its mode changed on it)
+  // encloses nothing: the kept press is an older one's.
+  else if (pressed) SelectRectangle(*event);
   if (m_cursorSet && m_toolsKernel != nullptr) {
     m_toolsKernel->SetCursor("ArrowCursor");
     m_cursorSet = false;
