@@ -15,6 +15,7 @@ namespace Varnoth::Platform::Testing {
 namespace {
 
 constexpr useconds_t kPauseBetweenAttempts = 10000;
+constexpr int kFocusAttempts = 100;
 
 std::string Utf8Name(Display* display, Window window) {
   Atom type = None;
@@ -221,8 +222,22 @@ bool CXTestClient::TapKey(const char* keySymbol, bool withAlt) {
 void CXTestClient::Focus(std::uint64_t window) {
   if (m_display == nullptr) return;
   CVanishingWindowsAllowed vanishing(m_display);
-  XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
-  XFlush(m_display);
+  // A window that is not yet viewable refuses the focus; the server says so only by an error, so
+  // the focus is read back and asked again for a while.
+  for (int attempt = 0; attempt < kFocusAttempts; ++attempt) {
+    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+    XSync(m_display, False);
+    if (FocusedWindow() == window) return;
+    usleep(kPauseBetweenAttempts);
+  }
+}
+
+std::uint64_t CXTestClient::FocusedWindow() {
+  if (m_display == nullptr) return 0;
+  Window focused = None;
+  int revertTo = 0;
+  XGetInputFocus(m_display, &focused, &revertTo);
+  return focused;
 }
 
 void CXTestClient::Unfocus() {

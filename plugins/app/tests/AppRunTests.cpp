@@ -440,7 +440,9 @@ protected:
   void Mark() { mark = tree.Log().size(); }
   std::string Await(const std::string& prefix) {
     const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty()) ADD_FAILURE() << "no line \"" << prefix << "\" after line " << mark << " of\n" << ::testing::PrintToString(tree.Log());
+    if (line.empty())
+      ADD_FAILURE() << "no line \"" << prefix << "\" after line " << mark << " (keyboard focus on \""
+                    << x.TitleOf(x.FocusedWindow()) << "\") of\n" << ::testing::PrintToString(tree.Log());
     return line;
   }
   void ClickIn(std::uint64_t target, CPoint p) {
@@ -516,6 +518,8 @@ TEST_F(AppRunDesktopUser, APersonSwitchesModesUndoesRedoesOpensTheConsoleAndQuit
     ClickIn(console, LoggedCentre("console script tab"));
     Await("console tab 1");
     ClickIn(console, LoggedCentre("console script input"));
+    // The keys go where the focus is when they are typed.
+    x.Focus(console);
     SelectAll();
     Type("(Tessamor current).");
     Await("console input (Tessamor current).");
