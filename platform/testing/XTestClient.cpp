@@ -15,7 +15,6 @@ namespace Varnoth::Platform::Testing {
 namespace {
 
 constexpr useconds_t kPauseBetweenAttempts = 10000;
-constexpr int kFocusAttempts = 100;
 
 std::string Utf8Name(Display* display, Window window) {
   Atom type = None;
@@ -222,14 +221,9 @@ bool CXTestClient::TapKey(const char* keySymbol, bool withAlt) {
 void CXTestClient::Focus(std::uint64_t window) {
   if (m_display == nullptr) return;
   CVanishingWindowsAllowed vanishing(m_display);
-  // A window that is not yet viewable refuses the focus; the server says so only by an error, so
-  // the focus is read back and asked again for a while.
-  for (int attempt = 0; attempt < kFocusAttempts; ++attempt) {
-    XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
-    XSync(m_display, False);
-    if (FocusedWindow() == window) return;
-    usleep(kPauseBetweenAttempts);
-  }
+  XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+  // Handled before any key that follows is sent.
+  XSync(m_display, False);
 }
 
 std::uint64_t CXTestClient::FocusedWindow() {

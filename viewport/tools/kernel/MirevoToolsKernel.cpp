@@ -7,6 +7,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobManager.h"
 #include "Voxadel/PropertyTypes.h"
+#include "tools/InterfaceOf.h"
 #include "tools/kernel/KernelRegistries.h"
 #include "tools/kernel/ToolScan.h"
 
@@ -54,11 +55,6 @@ CToolRegistry* Tools() { return Registries().tools.get(); }
 // Null while no registry stands or for a factory it does not have.
 const CToolRegistry::ToolList* ToolsOf(const char* factoryID) {
   return Tools() != nullptr ? Tools()->FindTools(factoryID) : nullptr;
-}
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
+#include "tools/InterfaceOf.h"
 
 namespace Mirevo {
 
@@ -20,11 +21,6 @@ using FileSystem::IFileDirectory;
 namespace {
 
 constexpr const char kGrobFiles[] = "*.Grob.qxx";
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 // Name order as the file system compares names; names equal but for case by their bytes.
 bool NameBefore(const std::string& a, const std::string& b) {

@@ -6,6 +6,7 @@
 #include "Voxadel/GrobNotifications.h"
 #include "Voxadel/IGrobManager.h"
 #include "Voxadel/PropertyTypes.h"
+#include "tools/InterfaceOf.h"
 #include "tools/editionobjects/ViewportRecord.h"
 #include "tools/kernel/PublishedToolsKernel.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr ULong kEditionRectangleClass = 194336;
 constexpr const char* kSlotNames[] = {"BeginUpdate", "Update", "FinishUpdate", "SelectionUpdate"};
 constexpr const char* kPlaneProperties[] = {"Data.p3fCenter", "Data.p3fSideVector", "Data.p3fUpVector"};
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "ErrorHandler.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Voxadel/IGrob.h"
+#include "tools/InterfaceOf.h"
 
 namespace Mirevo {
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr const char* kPointsSlotNames[] = {"UpdateTool", "PreUpdateTool", "PostUpdateTool"};
 constexpr ULong kControlPointColor = 0xff00ff00;
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Voxadel/IGrob.h"
+#include "tools/InterfaceOf.h"
 #include "tools/editionobjects/ViewportRecord.h"
 
 namespace Mirevo {
@@ -15,11 +16,6 @@ namespace {
 // The slots of the current notifier the tool listens to, whichever it has.
 constexpr const char* kHeardSlots[] = {"UpdateTool",  "PreUpdateTool", "PostUpdateTool", "Update",
                                        "BeginUpdate", "FinishUpdate",  "SelectionUpdate"};
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 bool Is(const FastString& key, const char* name) { return key == FastString(name); }
 

@@ -49,8 +49,8 @@ public:
   // Press and release, with Alt held around it when asked.
   bool TapKey(const char* keySymbol, bool withAlt = false);
 
-  // Gives the window the keyboard focus (asked again until the server has given it, for a while),
-  // or takes it from every window.
+  // Gives the window the keyboard focus, handled by the server before the call returns, or takes
+  // it from every window.
   void Focus(std::uint64_t window);
   // The window that has the keyboard focus (0 for none).
   std::uint64_t FocusedWindow();
