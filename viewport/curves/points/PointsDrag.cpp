@@ -13,6 +13,7 @@
 #include "Mirevo/ViewportEvent3D.h"
 #include "curves/points/NearestHit.h"
 #include "curves/points/PointsCollection.h"
+#include "picking/RayPlane.h"
 
 namespace Mirevo {
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float kGrabThreshold = 10000.0f;
 constexpr float kBandGrowth = 1.001f;
-constexpr float kParallelLimit = 0.0001f;
 constexpr float kShortestDirection = 0.0001f;
 
 enum DirectionMode : std::int32_t {
@@ -139,11 +139,9 @@ bool CPointsCollection::PlaneDisplacement(const ViewportEvent3D& event, CDisplac
   const CPoint3f normal = Math::Column(m_coordRefTransform.basis, NormalColumn(m_directionMode));
   const CPoint3f origin = Math::TransformPoint(m_tWorld, event.rayOrigin);
   const CPoint3f direction = Math::TransformDirection(m_tWorld, event.rayDirection);
-  const float e = Math::Dot(normal, direction);
-  if (std::abs(e) < kParallelLimit) return false;
-  const float lambda = (-m_fPlaneOffset - Math::Dot(normal, origin)) / e;
-  const CPoint3f intersection = origin + lambda * direction;
-  out.v = (intersection - m_DragStart) * Math::Inverse(m_tWorld.basis);
+  const std::optional<CPoint3f> intersection = IntersectRayPlane({normal, m_fPlaneOffset}, origin, direction);
+  if (!intersection) return false;
+  out.v = (*intersection - m_DragStart) * Math::Inverse(m_tWorld.basis);
   out.length = Math::Length(out.v);
   out.band = kBandGrowth * out.length;
   return true;

@@ -1,12 +1,13 @@
 // The control points' drag on the coordinate-reference plane through the grabbed point. The plane
 // and the pointer's ray are in the world; the points are in the frame of the press's node, so a
 // moved point's world place goes back through that node's inverse.
-#include <cmath>
+#include <optional>
 
 #include "Math/Inverse.h"
 #include "Math/PointOps.h"
 #include "Math/TransformOps.h"
 #include "curves/points/NearestHit.h"
+#include "picking/RayPlane.h"
 #include "tools/editionobjects/GrobPointsCollection.h"
 #include "tools/editionobjects/ViewportRecord.h"
 
@@ -17,7 +18,6 @@ using Math::CPoint3f;
 
 namespace {
 
-constexpr float kParallelLimit = 0.0001f;
 constexpr float kThresholdGrowth = 1.001f;
 
 }  // namespace
@@ -37,11 +37,10 @@ void CGrobPointsCollection::StartDrag(const CViewportNotificationInfo& event) {
 // event closer than it lowers the threshold to just above its distance.
 void CGrobPointsCollection::Drag(const CViewportNotificationInfo& event) {
   if (m_selection.empty()) return;
-  const CPoint3f normal = PlaneNormal();
-  const float d = Math::Dot(normal, event.rayDirection);
-  if (std::abs(d) < kParallelLimit) return;
-  const float t = (-m_planeConstant - Math::Dot(normal, event.rayOrigin)) / d;
-  const CPoint3f delta = event.rayOrigin + t * event.rayDirection - m_dragStart;
+  const std::optional<CPoint3f> onPlane =
+      IntersectRayPlane({PlaneNormal(), m_planeConstant}, event.rayOrigin, event.rayDirection);
+  if (!onPlane) return;
+  const CPoint3f delta = *onPlane - m_dragStart;
   const float distance = Math::Length(delta);
   if (distance < m_dragThreshold) {
     m_dragThreshold = distance * kThresholdGrowth;
