@@ -147,6 +147,18 @@ protected:
   AutoPtr<Mirevo::IMesh2Sensitive> sensitive;
 };
 
+TEST_F(MeshSensitiveTest, IsMadeByItsClassIDAndNameInWholeObjectModeAndEditionModeOne) {
+  sensitive = MakeSensitive();
+  ASSERT_NE(sensitive.Get(), nullptr);
+  EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(static_cast<ICommon*>(sensitive.Get()))->GetName(), "CMesh2Sensitive");
+  EXPECT_EQ(sensitive->GetImplID(), 18616u);
+  EXPECT_NE(kernel.CreateObject("Mirevo::CMesh2Sensitive"), nullptr);
+  EXPECT_EQ(sensitive->GetVertexMode(), 0);
+  EXPECT_EQ(std::int32_t{Modes()->GetEditionMode()}, 1);
+  EXPECT_NE(As<Mirevo::ISensitive>(sensitive.Get()), nullptr);
+  EXPECT_NE(Client(), nullptr);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Face picks
 
