@@ -77,10 +77,10 @@ public:
 protected:
   ~CMesh2Sensitive() override;
 
+private:
   static constexpr Long kWholeObjectMode = 0;
   static constexpr Long kVertexMode = 1;
 
-private:
   // ---- the mesh and the points (Mesh2Sensitive.cpp)
   void CreatePoints();
   void CopyVerticesToPoints();
