@@ -5,6 +5,7 @@
 // pixel (px, py) sees the world point (px / 200 - 2, 1.5 - py / 200); the shipped plane is z = 0.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -210,6 +211,13 @@ TEST_F(LineCreationToolsTest, TheLinesFactoryActivatesTheThreeToolsByIndexEachWi
   auto* spline = dynamic_cast<Mirevo::C3DAutoSplineCreationTool*>(ToolOf(kAutoSpline));
   ASSERT_NE(spline, nullptr);
   EXPECT_EQ(spline->GetNumSubdivisions(), static_cast<Long>(spline->GetCurve()->GetNumSubdivisions()));
+  // A changed count is kept at 2 or more, and does not reach the spline.
+  const ULong splineCount = spline->GetCurve()->GetNumSubdivisions();
+  for (Long written : {5, 1, -3}) {
+    As<Voxadel::IGrob>(ToolOf(kAutoSpline))->SetProperty("Data.iNumSubdivisions", written);
+    EXPECT_EQ(spline->GetNumSubdivisions(), std::max<Long>(written, 2)) << written;
+  }
+  EXPECT_EQ(spline->GetCurve()->GetNumSubdivisions(), splineCount);
   auto* rectangle = dynamic_cast<Mirevo::C3DRectangleTool*>(ToolOf(kRectangle));
   ASSERT_NE(rectangle, nullptr);
   EXPECT_EQ(rectangle->GetWidth(), 0.0f);

@@ -32,7 +32,7 @@ Core::INotifyListener::ListenerRetInfo C3DAutoSplineCreationTool::Notify(const F
                                                                           Core::INotifier* notifier,
                                                                           CNotificationInfo* info) {
   const std::optional<ULong> changed = CCoordRefPlaneProperties::ChangedProperty(key, info);
-  if (changed && m_subdivisionsHandle != 0 && *changed == m_subdivisionsHandle) ReadSubdivisions();
+  if (changed && *changed == m_subdivisionsHandle) ReadSubdivisions();
   return CDrawnLineCreationTool::Notify(key, notifier, info);
 }
 

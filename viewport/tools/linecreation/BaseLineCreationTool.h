@@ -91,8 +91,6 @@ public:
   ListenerRetInfo Notify(const Varnoth::FastString& key, Varnoth::Core::INotifier* notifier,
                          CNotificationInfo* info) override;
 
-  Long GetTag() const { return m_tag; }
-
 protected:
   ~CBaseLineCreationTool() override;
 

@@ -27,7 +27,7 @@ void C3DRectangleTool::Init() {
 
 Core::INotifyListener::ListenerRetInfo C3DRectangleTool::Notify(const FastString& key, Core::INotifier* notifier,
                                                                  CNotificationInfo* info) {
-  if (const std::optional<ULong> changed = CCoordRefPlaneProperties::ChangedProperty(key, info); changed && *changed != 0) {
+  if (const std::optional<ULong> changed = CCoordRefPlaneProperties::ChangedProperty(key, info)) {
     if (*changed == m_widthHandle) GetProperty(m_widthHandle, m_width);
     if (*changed == m_heightHandle) GetProperty(m_heightHandle, m_height);
   }
