@@ -19,6 +19,7 @@
 #include "grob/MouseViewportFixture.h"
 #include "grob/NotificationLog.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "tools/InterfaceOf.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ using ::testing::IsEmpty;
 
 constexpr ULong kRed = 0xFFFF0000u;
 
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
+using Mirevo::As;
 
 CPoint3f WorldAt(Pixel p, float depth = 0.0f) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, depth}; }
 

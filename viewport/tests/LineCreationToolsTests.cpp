@@ -18,7 +18,7 @@
 #include "Mirevo/IToolsFactory.h"
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
-#include "grob/MouseViewportFixture.h"
+#include "grob/ShippedLinesFactory.h"
 #include "tools/kernel/MirevoToolsKernel.h"
 #include "tools/linecreation/AutoSplineCreationTool.h"
 #include "tools/linecreation/RectangleCreationTool.h"
@@ -32,12 +32,8 @@ using Mirevo::ILineCreationTool;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
+using Mirevo::As;
 
 Pixel PixelOf(const CPoint3f& world) {
   return {static_cast<Long>(std::lround((world.x + 2.0f) * 200.0f)), static_cast<Long>(std::lround((1.5f - world.y) * 200.0f))};
@@ -105,30 +101,15 @@ public:
   std::vector<Entry> entries;
 };
 
-class LineCreationToolsTest : public MouseViewportFixture {
+class LineCreationToolsTest : public ShippedLinesFactoryFixture<> {
 protected:
   void SetUp() override {
-    MouseViewportFixture::SetUp();
-    // The shipped kernel in place of the fixture's empty one, as the root process loads it.
-    toolsKernelGrob = nullptr;
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
-    ASSERT_EQ(ErrorOf([&] {
-                grobManager->LoadInstance(toolsKernelGrob, grobManager->GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
-              }),
-              "<no error>");
-    tools = As<Mirevo::IToolsKernel>(toolsKernelGrob);
-    ASSERT_NE(tools, nullptr);
-    factory = tools->GetToolFactory("LinesToolsFactory");
-    ASSERT_NE(factory, nullptr);
-    viewport = Listening(MakeViewport());
-    viewport->SetViewportMode(Mirevo::eModeCreation);
-    factory->Connect(As<Core::INotifier>(GrobOf(viewport)));
+    ShippedLinesFactoryFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ConnectShippedLinesFactory());
   }
   void ReleaseTestObjects() override {
     log = nullptr;
-    if (factory != nullptr) factory->Disconnect();
-    if (toolsKernelGrob != nullptr && toolsKernelGrob->GetParent() != nullptr)
-      toolsKernelGrob->GetParent()->RemoveSubGrob(toolsKernelGrob);
+    DisconnectShippedLinesFactory();
   }
 
   ILineCreationTool* ToolOf(const ToolKind& kind) {
@@ -147,9 +128,6 @@ protected:
   // The right button pressed and released at that place.
   void RightClick(const CPoint3f& world) { RightDrag(PixelOf(world), {}); }
 
-  Mirevo::IToolsKernel* tools = nullptr;
-  Mirevo::IToolsFactory* factory = nullptr;
-  Mirevo::CViewport* viewport = nullptr;
   AutoPtr<CFinishLog> log;
 };
 

@@ -23,7 +23,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportCamera.h"
-#include "grob/MouseViewportFixture.h"
+#include "grob/ShippedLinesFactory.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
@@ -42,12 +42,8 @@ using ::testing::IsEmpty;
 
 constexpr ULong kPolylineClass = 32074;
 constexpr ULong kAutoSplineClass = 225678;
-constexpr const char kToolsKernelFile[] = "Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx";
 
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
+using Mirevo::As;
 
 CPoint3f WorldAt(Pixel p) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, 0.0f}; }
 Pixel PixelOf(const CPoint3f& world) {
@@ -345,33 +341,19 @@ const CTransformf kTurned = Turned(0.125f, {0.2f, -0.1f, 0.0f});
 // P0 (-1, 0), P1 (0, 0), P2 (1, 0), P3 (1, 1), in the curve's frame.
 const std::vector<CPoint3f> kFourPoints = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
 
-class ShippedLineEditionTools : public LineEditionToolsTest {
+class ShippedLineEditionTools : public ShippedLinesFactoryFixture<LineEditionToolsTest> {
 protected:
   void SetUp() override {
-    LineEditionToolsTest::SetUp();
-    // The shipped kernel in place of the fixture's empty one, as the root process loads it.
-    toolsKernelGrob = nullptr;
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
-    ASSERT_EQ(ErrorOf([&] {
-                grobManager->LoadInstance(toolsKernelGrob, grobManager->GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0);
-              }),
-              "<no error>");
-    tools = As<Mirevo::IToolsKernel>(toolsKernelGrob);
-    ASSERT_NE(tools, nullptr);
-    factory = tools->GetToolFactory("LinesToolsFactory");
-    ASSERT_NE(factory, nullptr);
-    viewport = Listening(MakeViewport());
-    viewport->SetViewportMode(Mirevo::eModeCreation);
-    factory->Connect(As<Core::INotifier>(GrobOf(viewport)));
+    ShippedLinesFactoryFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ConnectShippedLinesFactory());
   }
   void ReleaseTestObjects() override {
     log = nullptr;
-    if (factory != nullptr) factory->Disconnect();
-    for (const ToolKind* kind : kEveryTool) {
-      if (Mirevo::ITool* tool = ToolOf(*kind)) tool->FinalizeTool();
-    }
-    if (toolsKernelGrob != nullptr && toolsKernelGrob->GetParent() != nullptr)
-      toolsKernelGrob->GetParent()->RemoveSubGrob(toolsKernelGrob);
+    DisconnectShippedLinesFactory([this] {
+      for (const ToolKind* kind : kEveryTool) {
+        if (Mirevo::ITool* tool = ToolOf(*kind)) tool->FinalizeTool();
+      }
+    });
     LineEditionToolsTest::ReleaseTestObjects();
   }
 
@@ -416,9 +398,6 @@ protected:
     for (std::size_t i = 0; i < expected.size(); ++i) ExpectNear(curve->GetPoint(static_cast<ULong>(i)), expected[i]);
   }
 
-  Mirevo::IToolsKernel* tools = nullptr;
-  Mirevo::IToolsFactory* factory = nullptr;
-  Mirevo::CViewport* viewport = nullptr;
   AutoPtr<CToolSlotLog> log;
   CTransformf placeOfCurve = kUnturned;
 };

@@ -21,6 +21,7 @@
 #include "grob/MouseViewportFixture.h"
 #include "grob/NotificationLog.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "tools/InterfaceOf.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ using ::testing::IsEmpty;
 
 constexpr ULong kWhite = 0xFFFFFFFF;
 
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
+using Mirevo::As;
 
 CPoint3f WorldAt(Pixel p, float z = 0.0f) { return {p.x / 200.0f - 2.0f, 1.5f - p.y / 200.0f, z}; }
 CPoint2f PositionOf(Pixel p) { return {p.x / 400.0f - 1.0f, 1.0f - p.y / 300.0f}; }

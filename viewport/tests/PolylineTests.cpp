@@ -18,6 +18,7 @@
 #include "grob/MouseViewportFixture.h"
 #include "grob/NotificationLog.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "tools/InterfaceOf.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ constexpr ULong kWhite = 0xFFFFFFFF;
 constexpr ULong kHighlight = 0x0000FFFF;
 
 // The object's interface T, or null.
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
+using Mirevo::As;
 
 Pixel PixelOf(const CPoint3f& world) {
   return {static_cast<Long>((world.x + 2.0f) * 200.0f + 0.5f), static_cast<Long>((1.5f - world.y) * 200.0f + 0.5f)};
