@@ -1,11 +1,11 @@
 // The viewport's construction, its configuration keys and its destruction.
 #include "grob/Viewport.h"
 
-#include <cstdio>
 #include <typeinfo>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
+#include "grob/PublishedViewports.h"
 #include "navigation/NavigationHandler.h"
 #include "scenegraph/SceneGraphNode.h"
 
@@ -15,19 +15,12 @@ using namespace Varnoth;
 
 namespace {
 
-constexpr const char kViewportCountKey[] = "Mirevo.Viewports.iNumViewports";
 constexpr const char kToolsKernelKey[] = "Mirevo.Tools.mirevoToolsKernel";
 
 // Monotonic for the whole process, so that two viewports never share a key.
 Long s_viewportCounter = 0;
 
 Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
-
-std::string ViewportKey(Long number) {
-  char key[64];
-  std::snprintf(key, sizeof key, "Mirevo.Viewports.IViewport%ld", static_cast<long>(number));
-  return key;
-}
 
 }  // namespace
 
@@ -71,13 +64,13 @@ void CViewport::TakeWindowSize() {
 
 void CViewport::WriteConfigurationKeys() {
   Core::CConfigSystem& config = Config();
-  if (config.ExistProperty(kViewportCountKey)) {
-    config.SetPropertyInt32(kViewportCountKey, m_number + 1);
+  if (config.ExistProperty(kPublishedViewportCountKey)) {
+    config.SetPropertyInt32(kPublishedViewportCountKey, m_number + 1);
   } else {
-    config.AddPropertyInt32(kViewportCountKey, m_number + 1);
+    config.AddPropertyInt32(kPublishedViewportCountKey, m_number + 1);
   }
   // A raw pointer: the configuration must not keep the viewport alive.
-  config.AddProperty(ViewportKey(m_number).c_str(), static_cast<Voxadel::CBaseGrobContainer*>(this),
+  config.AddProperty(PublishedViewportKey(m_number).c_str(), static_cast<Voxadel::CBaseGrobContainer*>(this),
                      Core::CProperty::eNone);
 }
 
@@ -85,7 +78,7 @@ void CViewport::WriteConfigurationKeys() {
 // domain, or another object may hold the key since.
 void CViewport::RemoveConfigurationKey() {
   Core::CConfigSystem& config = Config();
-  const std::string key = ViewportKey(m_number);
+  const std::string key = PublishedViewportKey(m_number);
   if (!config.ExistProperty(key.c_str())) return;
   Core::CProperty& property = config.GetProperty(key.c_str());
   if (property.GetType() != typeid(Voxadel::CBaseGrobContainer*)) return;

@@ -28,6 +28,7 @@
 #include "colliders/RayMeshCollider.h"
 #include "curves/points/PointsCollection.h"
 #include "meshes/ScreenGrid.h"
+#include "picking/mesh/Mesh2Sensitive.h"
 #include "panels/LimitedMoveEventProcessor.h"
 #include "panels/ViewportBaseEventProcessor.h"
 #include "panels/ViewportContainerProcessor.h"
@@ -81,7 +82,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
   Core::RegisterClass<Mirevo::C3DAutoSpline>(kernel);  // 7
   // 8 CLineEditor
-  // 9 CMesh2Sensitive
+  Core::RegisterClass<Mirevo::CMesh2Sensitive>(kernel);  // 9
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10
   Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11
   Core::RegisterClass<Mirevo::CHLCollider>(kernel);  // 12
