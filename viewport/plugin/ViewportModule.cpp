@@ -26,6 +26,7 @@
 #include "eventmanager/EventManager.h"
 #include "grob/Viewport.h"
 #include "colliders/RayMeshCollider.h"
+#include "curves/collection/LineCollection.h"
 #include "curves/points/PointsCollection.h"
 #include "meshes/ScreenGrid.h"
 #include "picking/mesh/Mesh2Sensitive.h"
@@ -77,7 +78,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CViewport>(kernel);  // 1
   Core::RegisterClass<Mirevo::CEventManager>(kernel);  // 2
   Core::RegisterClass<Mirevo::CSceneGraphNode>(kernel);  // 3
-  // 4 CLineCollection
+  Core::RegisterClass<Mirevo::CLineCollection>(kernel);  // 4
   Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
   Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
   Core::RegisterClass<Mirevo::C3DAutoSpline>(kernel);  // 7

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Mirevo/I3DCurve.h"
+
 namespace Mirevo {
 
 using Varnoth::Math::CPoint3f;
@@ -46,6 +48,16 @@ CPoint3f UniformPoint(const std::vector<CPoint3f>& points, float t) {
   const std::size_t k = std::min(static_cast<std::size_t>(std::floor(t * (1.0f / c))), n - 2);
   const float fraction = std::fmod(t, c) * (1.0f / c);
   return Lerp(points[k], points[k + 1], fraction);
+}
+
+void MergeSegmentSamples(I3DCurve& curve, Varnoth::ULong samplesPerSegment, Varnoth::Math::CAABBox& box) {
+  const Varnoth::ULong n = curve.GetNumPoints();
+  const Varnoth::ULong k = samplesPerSegment;
+  if (k == 0) return;
+  const float step = 1.0f / static_cast<float>(k);
+  for (Varnoth::ULong s = 0; s + 1 < n; ++s) {
+    for (Varnoth::ULong j = 0; j <= k; ++j) box.Merge(curve.GetSegmentPoint(s, static_cast<float>(j) * step));
+  }
 }
 
 }  // namespace Mirevo

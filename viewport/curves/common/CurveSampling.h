@@ -2,9 +2,13 @@
 // Points along the polygon of a curve's points, shared by every curve kind.
 #include <vector>
 
+#include "Math/AABBox.h"
 #include "Math/Point.h"
+#include "VarnothTypes.h"
 
 namespace Mirevo {
+
+class I3DCurve;
 
 // a + (b - a)·t for each coordinate.
 Varnoth::Math::CPoint3f Lerp(const Varnoth::Math::CPoint3f& a, const Varnoth::Math::CPoint3f& b, float t);
@@ -18,5 +22,9 @@ Varnoth::Math::CPoint3f PolygonPoint(const std::vector<Varnoth::Math::CPoint3f>&
 // t (clamped to [0, 1]) over the open polygon from the first point to the last, whether or not the
 // curve is closed. The origin without points.
 Varnoth::Math::CPoint3f UniformPoint(const std::vector<Varnoth::Math::CPoint3f>& points, float t);
+
+// Grows the box to the curve's segments 0 .. n - 2, each sampled at both ends and at every one of
+// `samplesPerSegment` steps; the closing segment of a closed curve is not sampled.
+void MergeSegmentSamples(I3DCurve& curve, Varnoth::ULong samplesPerSegment, Varnoth::Math::CAABBox& box);
 
 }  // namespace Mirevo

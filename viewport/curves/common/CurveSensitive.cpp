@@ -15,6 +15,7 @@
 #include "curves/common/CurvePieceWalk.h"
 #include "curves/common/CurveSampling.h"
 #include "curves/common/OptionalMaterial.h"
+#include "curves/common/OwnedPointsCollection.h"
 
 namespace Mirevo {
 
@@ -23,7 +24,6 @@ using Math::CPoint3f;
 
 namespace {
 
-constexpr ULong kPointsCollectionClass = 674164;
 constexpr const char* kLineEffect = "Dat/Shaders/VertexColor_Alpha.fx";
 constexpr ULong kLineList = 2;
 constexpr Long kPressStarts = 1;
@@ -49,23 +49,16 @@ CCurveSensitive<TCurve>::CCurveSensitive(ULong subdivisions) : m_uiNumSubdivisio
 template <class TCurve>
 CCurveSensitive<TCurve>::~CCurveSensitive() {
   m_Hull.StopListening();
-  // The control points may outlive this curve in another holder's hands.
-  AutoPtr<INotifyGenerator> generator(m_pPoints);
-  if (generator != nullptr) generator->DisconnectObject(this);
+  DisconnectOwnedPointsCollection(m_pPoints, this);
 }
 
 template <class TCurve>
 void CCurveSensitive<TCurve>::CreateControlPoints() {
-  AutoPtr<ICommon> object = Core::CreateObjectByImplID(kPointsCollectionClass);
-  m_pPoints = AutoPtr<IPointsCollection>(object);
-  AutoPtr<ISensitive> sensitive(object);
-  AutoPtr<INotifyGenerator> generator(object);
-  m_pPointsIntersectable = static_cast<IIntersectable*>(object != nullptr ? object->GetInterface(IIntersectable::iid) : nullptr);
-  if (m_pPoints == nullptr || sensitive == nullptr || generator == nullptr || m_pPointsIntersectable == nullptr) {
-    Raise("A curve needs the points collection (class 674164) for its control points");
-  }
-  m_pPointsHandler = sensitive->GetHandler();
-  generator->ConnectObject(this);
+  COwnedPointsCollection owned =
+      CreateOwnedPointsCollection(this, "A curve needs the points collection (class 674164) for its control points");
+  m_pPoints = owned.points;
+  m_pPointsIntersectable = owned.intersectable;
+  m_pPointsHandler = owned.handler;
 }
 
 template <class TCurve>
@@ -233,13 +226,7 @@ Core::INotifyListener::ListenerRetInfo CCurveSensitive<TCurve>::Notify(const Fas
 template <class TCurve>
 Math::CAABBox CCurveSensitive<TCurve>::ComputeBox() {
   Math::CAABBox box;
-  const ULong n = static_cast<ULong>(m_vPoints.size());
-  const ULong k = m_uiNumSubdivisions;
-  if (k == 0) return box;
-  const float step = 1.0f / static_cast<float>(k);
-  for (ULong s = 0; s + 1 < n; ++s) {
-    for (ULong j = 0; j <= k; ++j) box.Merge(this->GetSegmentPoint(s, static_cast<float>(j) * step));
-  }
+  MergeSegmentSamples(*this, m_uiNumSubdivisions, box);
   return box;
 }
 
