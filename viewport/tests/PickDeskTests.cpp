@@ -287,6 +287,12 @@ TEST_P(PickDeskVertexRun, VerticesAreShownSelectedAndDraggedAlongTheirNormals) {
   ASSERT_THAT(front, SizeIs(1));
   ExpectSprite(run.image, front[0], RgbOf(kVertexColour), "the vertex nearest the eye, never selected");
 
+  // Vertex mode draws the mesh and its points; the box stays hidden, also once a press has given
+  // the object the focus.
+  const std::vector<CPixelPoint> box = run.Shown("box");
+  ASSERT_THAT(box, SizeIs(2));
+  ExpectNoBoxAround(run.image, Midway(box[0], box[1]), "the box's top edge");
+
   // The points' own selection report reaches the object's listeners.
   const std::vector<std::string> selections = run.Lines("notified SelectPoint");
   if (!c.rightSelected) {
@@ -328,6 +334,11 @@ TEST(PickDeskRun, MeshDetachGivesTheMeshBackAndLeavesTheSelection) {
 }
 
 // ==== The lines ====
+Settings LinesWith(Settings more = {}) {
+  more[kSceneSetting] = kLinesScene;
+  return more;
+}
+
 // A pixel on a line: the middle of its top side as the program logged the line's points.
 CPixelPoint TopOf(const PickRun& run, std::size_t line) {
   const std::vector<CPixelPoint> corners = run.Shown(LineName(line));
@@ -363,7 +374,7 @@ void ExpectLineColours(const PickRun& run, const std::vector<std::size_t>& red) 
 // As built: the program's camera puts every line's points where the test's does, each enabled
 // line is drawn in its colour, the disabled one not at all, and nothing is selected.
 TEST(PickDeskRun, LinesAreDrawnInTheirColoursExceptTheDisabledOne) {
-  const PickRun run = RunDesk("PickDeskLines.png", "", {{kSceneSetting, kLinesScene}});
+  const PickRun run = RunDesk("PickDeskLines.png", "", LinesWith());
   ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
   for (std::size_t i = 0; i < LineShapes().size(); ++i) {
     std::vector<CPixelPoint> built;
@@ -395,11 +406,6 @@ std::string Held(int down, int up, const char* key, const std::string& lines) {
 
 const char kSelect[] = "notified _LINE_SELECT_";
 std::string Selected(std::size_t line) { return std::string(kSelect) + " _LINE_SELECTED_=" + std::to_string(line); }
-
-Settings LinesWith(Settings more = {}) {
-  more[kSceneSetting] = kLinesScene;
-  return more;
-}
 
 class PickDeskLineRun : public ::testing::TestWithParam<LineCase> {};
 

@@ -33,7 +33,6 @@ inline constexpr char kLinesScene[] = "lines";
 // The viewport's mode: Move (5) when unset.
 inline constexpr char kViewportModeSetting[] = "PICK_DESK_MODE";
 inline constexpr long kMoveMode = 5;
-inline constexpr long kSelectionMode = 4;
 // The object's edition, direction and coordinate-reference modes; each left as the object has it
 // when unset. Coordinate-reference mode 0 comes with ReferenceTransform().
 inline constexpr char kEditionSetting[] = "PICK_DESK_EDITION";
