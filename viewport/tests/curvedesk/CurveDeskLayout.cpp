@@ -47,14 +47,15 @@ std::vector<CPixelPoint> BuiltPixels(Curve curve) {
   return pixels;
 }
 
-std::string PointsLine(Curve curve, const std::vector<CPixelPoint>& pixels, long frame) {
-  std::string line = std::string("points ") + CurveName(curve);
+std::string PixelsLine(const std::string& what, const std::vector<CPixelPoint>& pixels, long frame) {
+  std::string line = what;
   for (const CPixelPoint& p : pixels) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
   return line + " in frame " + std::to_string(frame);
 }
 
-std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, Curve curve, long frame) {
-  const std::string prefix = std::string("points ") + CurveName(curve) + " ";
+std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, const std::string& what,
+                                                      long frame) {
+  const std::string prefix = what + " ";
   std::optional<std::vector<CPixelPoint>> found;
   for (const std::string& line : log) {
     if (!line.starts_with(prefix)) continue;
@@ -71,9 +72,17 @@ std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::str
       if (std::sscanf(word.c_str(), "%d,%d", &p.x, &p.y) == 2) pixels.push_back(p);
     }
     if (logged > frame) break;
-    found = pixels;
+    found = std::move(pixels);
   }
   return found;
+}
+
+std::string PointsLine(Curve curve, const std::vector<CPixelPoint>& pixels, long frame) {
+  return PixelsLine(std::string("points ") + CurveName(curve), pixels, frame);
+}
+
+std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, Curve curve, long frame) {
+  return PixelsInFrame(log, std::string("points ") + CurveName(curve), frame);
 }
 
 }  // namespace Mirevo::CurveDeskTesting

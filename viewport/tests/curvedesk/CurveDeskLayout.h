@@ -41,6 +41,12 @@ CPixelPoint PixelOfWorld(const Varnoth::Math::CPoint3f& world);
 // The pixels of the curve's points as built.
 std::vector<CPixelPoint> BuiltPixels(Curve curve);
 
+// "<what> 1,2 3,4 in frame 7": pixels logged under a name in that frame.
+std::string PixelsLine(const std::string& what, const std::vector<CPixelPoint>& pixels, long frame);
+// The pixels the last line of that name logged up to frame `frame` gives; none without one.
+std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, const std::string& what,
+                                                      long frame);
+
 // "points square 1,2 3,4 in frame 7": the pixels of a curve's points in that frame.
 std::string PointsLine(Curve curve, const std::vector<CPixelPoint>& pixels, long frame);
 // The pixels of `curve` as the last "points" line logged up to frame `frame` gives them.

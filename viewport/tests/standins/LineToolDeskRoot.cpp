@@ -21,6 +21,7 @@
 #include "DeskLayout.h"
 #include "ErrorHandler.h"
 #include "GrobStandIn.h"
+#include "Heard.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
 #include "Kelm/KelmNotifications.h"
@@ -53,6 +54,8 @@ namespace {
 
 using namespace Varnoth;
 using namespace Mirevo::LineToolDeskTesting;
+using Mirevo::DeskTesting::CHeard;
+using Mirevo::DeskTesting::PressedKey;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::Created;
 using Mirevo::SceneTesting::StandIns::FindFirstViewport;
@@ -90,28 +93,6 @@ AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
     kernel->SetCursor(name);
   }
   return kernel;
-}
-
-// ==== Listening ====
-// Calls back with every record a slot brings; it never stops the walk.
-class CHeard : public Core::CBaseNotifyListener {
-public:
-  explicit CHeard(std::function<void(Core::CNotificationInfo*)> heard) : m_heard(std::move(heard)) {}
-  const char* GetName() override { return "Heard"; }
-  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
-    m_heard(info);
-    return eContinue;
-  }
-
-private:
-  std::function<void(Core::CNotificationInfo*)> m_heard;
-};
-
-// The virtual key of a key press (the capital letter or the digit), or 0.
-char PressedKey(Core::CNotificationInfo* info) {
-  if (info == nullptr || info->m_uiCID != Kelm::CKeybdMsgNotificationInfo::CID) return 0;
-  const auto* keyboard = static_cast<const Kelm::CKeybdMsgNotificationInfo*>(info);
-  return keyboard->type == Kelm::CKeybdMsgNotificationInfo::eKeyDown ? static_cast<char>(keyboard->key) : 0;
 }
 
 std::string EnvironmentText(const char* name, const char* fallback) {
