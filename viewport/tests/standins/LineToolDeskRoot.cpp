@@ -13,17 +13,16 @@
 // is "polyline" or "spline" (a polyline when unset).
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "CursorLog.h"
 #include "DeskLayout.h"
+#include "DeskRootStandIn.h"
 #include "ErrorHandler.h"
 #include "GrobStandIn.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
-#include "Kelm/KelmNotifications.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "LineToolDeskLayout.h"
@@ -53,14 +52,16 @@ namespace {
 
 using namespace Varnoth;
 using namespace Mirevo::LineToolDeskTesting;
+using Mirevo::SceneTesting::StandIns::CHeard;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::Created;
-using Mirevo::SceneTesting::StandIns::FindFirstViewport;
-using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::Kelm;
+using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
+using Mirevo::SceneTesting::StandIns::LogFramesRun;
 using Mirevo::SceneTesting::StandIns::Made;
+using Mirevo::SceneTesting::StandIns::PressedKey;
 
-constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr ULong kSceneGraphNode = 692383;
 constexpr Long kCreationMode = 7;
 constexpr char kRenderSystemKey[] = "RenderSystem.renderSystem";
@@ -70,8 +71,6 @@ template <class I>
 I* As(ICommon* object) {
   return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
 }
-
-Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
 
 // ==== The cursors the kernel sets ====
 // The kernel keeps the cursor log as its render system until the program ends.
@@ -90,28 +89,6 @@ AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
     kernel->SetCursor(name);
   }
   return kernel;
-}
-
-// ==== Listening ====
-// Calls back with every record a slot brings; it never stops the walk.
-class CHeard : public Core::CBaseNotifyListener {
-public:
-  explicit CHeard(std::function<void(Core::CNotificationInfo*)> heard) : m_heard(std::move(heard)) {}
-  const char* GetName() override { return "Heard"; }
-  ListenerRetInfo Notify(const FastString&, Core::INotifier*, Core::CNotificationInfo* info) override {
-    m_heard(info);
-    return eContinue;
-  }
-
-private:
-  std::function<void(Core::CNotificationInfo*)> m_heard;
-};
-
-// The virtual key of a key press (the capital letter or the digit), or 0.
-char PressedKey(Core::CNotificationInfo* info) {
-  if (info == nullptr || info->m_uiCID != Kelm::CKeybdMsgNotificationInfo::CID) return 0;
-  const auto* keyboard = static_cast<const Kelm::CKeybdMsgNotificationInfo*>(info);
-  return keyboard->type == Kelm::CKeybdMsgNotificationInfo::eKeyDown ? static_cast<char>(keyboard->key) : 0;
 }
 
 std::string EnvironmentText(const char* name, const char* fallback) {
@@ -148,9 +125,7 @@ public:
 
   ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
     if (++m_frames == 1) {
-      StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
-                                               ? Config().GetPropertyString("Kelm.sWindowName").c_str()
-                                               : "Demo");
+      LogFramesRun();
       LogMiddles();
     }
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
@@ -178,15 +153,8 @@ public:
 
 private:
   void LoadViewport() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
-    m_grob = FindFirstViewport(loaded);
-    if (m_grob == nullptr) Raise("the fixture holds no viewport");
+    m_grob = LoadDeskViewport(static_cast<Mirevo::ViewportMode>(kCreationMode));
     m_viewport = As<Mirevo::IViewport>(m_grob);
-    m_viewport->SetViewportRect({0, 0}, 1, 1);
-    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(kCreationMode));
-    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
-    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
   }
 
   // The curve by class id in its turned node, drawing its own control points until the tool takes it.
