@@ -21,6 +21,7 @@
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "colliders/HLCollider.h"
+#include "curves/editor/LineEditor.h"
 #include "curves/polyline/Polyline.h"
 #include "curves/spline/AutoSpline.h"
 #include "eventmanager/EventManager.h"
@@ -80,7 +81,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CPointsCollection>(kernel);  // 5
   Core::RegisterClass<Mirevo::C3DPolyline>(kernel);  // 6
   Core::RegisterClass<Mirevo::C3DAutoSpline>(kernel);  // 7
-  // 8 CLineEditor
+  Core::RegisterClass<Mirevo::CLineEditor>(kernel);  // 8
   // 9 CMesh2Sensitive
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10
   Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11

@@ -15,15 +15,19 @@ constexpr const char kResourceManagerKey[] = "Kelm.resourceManager";
 
 }  // namespace
 
-AutoPtr<Render::IMaterialResource> LoadOptionalMaterial(const char* effectFile) {
+AutoPtr<Kelm::IResource> LoadOptionalResource(const char* name, ULong system) {
   Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
   if (!config.ExistProperty(kResourceManagerKey)) return nullptr;
   auto* resources = static_cast<Kelm::IResourceManager*>(
       config.GetProperty(kResourceManagerKey).GetInterface(Kelm::IResourceManager::iid));
   if (resources == nullptr) return nullptr;
   AutoPtr<Kelm::IResource> resource;
-  resources->LoadResource(resource, effectFile, kMaterialSystem);
-  return AutoPtr<Render::IMaterialResource>(resource);
+  resources->LoadResource(resource, name, system);
+  return resource;
+}
+
+AutoPtr<Render::IMaterialResource> LoadOptionalMaterial(const char* effectFile) {
+  return AutoPtr<Render::IMaterialResource>(LoadOptionalResource(effectFile, kMaterialSystem));
 }
 
 }  // namespace Mirevo
