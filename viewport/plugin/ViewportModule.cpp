@@ -44,6 +44,9 @@
 #include "tools/factories/NodeToolsFactory.h"
 #include "tools/kernel/KernelRegistries.h"
 #include "tools/kernel/MirevoToolsKernel.h"
+#include "tools/linecreation/AutoSplineCreationTool.h"
+#include "tools/linecreation/PolylineCreationTool.h"
+#include "tools/linecreation/RectangleCreationTool.h"
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
@@ -96,9 +99,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CLooseToolsFactory>(kernel);  // 20
   Core::RegisterClass<Mirevo::CNodeToolsFactory>(kernel);  // 21
   Core::RegisterClass<Mirevo::CMoldToolsFactory>(kernel);  // 22
-  // 23 C3DPolyLineTool
-  // 24 C3DAutoSplineCreationTool
-  // 25 C3DRectangleTool
+  Core::RegisterClass<Mirevo::C3DPolyLineTool>(kernel);  // 23
+  Core::RegisterClass<Mirevo::C3DAutoSplineCreationTool>(kernel);  // 24
+  Core::RegisterClass<Mirevo::C3DRectangleTool>(kernel);  // 25
   Core::RegisterClass<Mirevo::C3DDefaultLineEditionTool>(kernel);  // 26
   Core::RegisterClass<Mirevo::C3DPolylineEditionTool>(kernel);  // 27
   Core::RegisterClass<Mirevo::C3DAutoSplineEditionTool>(kernel);  // 28

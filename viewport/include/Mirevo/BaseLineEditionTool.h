@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Math/AABBox.h"
+#include "Mirevo/CoordRefPlaneProperties.h"
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/ILineEditionTool.h"
 #include "Mirevo/IToolAction.h"
@@ -161,9 +162,6 @@ protected:
   // Loads an edition object's grob file as a child of the tools kernel's grob; raises, naming the
   // file, when it gives nothing.
   Varnoth::AutoPtr<Varnoth::Voxadel::IGrob> LoadEditionObject(const char* file, const char* instanceName);
-  // The three coordinate-reference properties written on another grob.
-  static void WritePlane(Varnoth::Voxadel::IGrob* grob, const CPoint3f& centre, const CPoint3f& side,
-                         const CPoint3f& up);
   // The curve's own render client, or null.
   IRenderSystemClient* CurveClient() const;
 
@@ -175,10 +173,7 @@ protected:
   bool m_multipleSelection = true;
   bool m_dragging = false;
   Varnoth::Voxadel::IGrobManager* m_grobManager = nullptr;
-  CPoint3f m_centre;
-  CPoint3f m_sideVector;
-  CPoint3f m_upVector;
-  ULong m_planeHandles[3] = {};  // centre, side vector, up vector
+  CCoordRefPlaneProperties m_plane;
   ULong m_slotIDs[eToolSlotCount] = {};
   CNodeContentSwap m_nodeContent;
   EditionModeType m_savedEditionMode{1};
@@ -190,9 +185,6 @@ protected:
   Varnoth::Math::CAABBox m_boundingBox;
   CListenedBoxHull m_hull;
   bool m_boxDirty = true;
-
-private:
-  void ReadPlaneProperty(int which);
 };
 
 template <class Refresh>

@@ -18,7 +18,6 @@ namespace {
 
 constexpr ULong kEditionRectangleClass = 194336;
 constexpr const char* kSlotNames[] = {"BeginUpdate", "Update", "FinishUpdate", "SelectionUpdate"};
-constexpr const char* kPlaneProperties[] = {"Data.p3fCenter", "Data.p3fSideVector", "Data.p3fUpVector"};
 
 }  // namespace
 
@@ -41,29 +40,17 @@ ICommon* CBaseLineEditionTool::GetInterface(Long id) {
 
 void CBaseLineEditionTool::Init() {
   Base::Init();
-  for (int which = 0; which < 3; ++which) {
-    if (!ExistProperty(kPlaneProperties[which], &m_planeHandles[which]))
-      m_planeHandles[which] = AddProperty(kPlaneProperties[which], "", CPoint3f{}, Voxadel::ePropertyModeDefault);
-  }
+  m_plane.Attach(*this);
   SetInstanceName(GetName());
   AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
-  for (int which = 0; which < 3; ++which) ReadPlaneProperty(which);
   m_toolsKernel = PublishedToolsKernel();
   m_grobManager = Voxadel::RunningGrobManager();
 }
 
-void CBaseLineEditionTool::ReadPlaneProperty(int which) {
-  CPoint3f* copies[] = {&m_centre, &m_sideVector, &m_upVector};
-  GetProperty(m_planeHandles[which], *copies[which]);
-}
-
 Core::INotifyListener::ListenerRetInfo CBaseLineEditionTool::Notify(const FastString& key, Core::INotifier* notifier,
                                                                      CNotificationInfo* info) {
-  if (key == FastString("SetProp") && info != nullptr && info->m_uiCID == Voxadel::CGrobPropNotificationInfo::CID) {
-    const ULong handle = static_cast<Voxadel::CGrobPropNotificationInfo*>(info)->m_uiHandle;
-    for (int which = 0; which < 3; ++which) {
-      if (handle == m_planeHandles[which]) ReadPlaneProperty(which);
-    }
+  if (const std::optional<ULong> changed = CCoordRefPlaneProperties::ChangedProperty(key, info)) {
+    m_plane.Reread(*this, *changed);
   } else if (key == FastString(Voxadel::kGetBoxHullSlot) && m_boxDirty) {
     UpdateBoundingBox();
     m_boxDirty = false;
@@ -117,29 +104,13 @@ Render::IRenderSystemClient* CBaseLineEditionTool::CurveClient() const { return 
 
 // ==== The plane ====
 
+// Before Init the grob has no such properties: writes do nothing, reads give the copies.
 void CBaseLineEditionTool::SetCoordRefPlane(const CPoint3f& centre, const CPoint3f& side, const CPoint3f& up) {
-  // Before Init the grob has no such properties.
-  if (m_planeHandles[0] == 0) return;
-  const CPoint3f* values[] = {&centre, &side, &up};
-  for (int which = 0; which < 3; ++which) SetProperty(m_planeHandles[which], *values[which]);
+  m_plane.Write(*this, centre, side, up);
 }
 
 void CBaseLineEditionTool::GetCoordRefPlane(CPoint3f& centre, CPoint3f& side, CPoint3f& up) {
-  centre = m_centre;
-  side = m_sideVector;
-  up = m_upVector;
-  if (m_planeHandles[0] == 0) return;
-  GetProperty(m_planeHandles[0], centre);
-  GetProperty(m_planeHandles[1], side);
-  GetProperty(m_planeHandles[2], up);
-}
-
-void CBaseLineEditionTool::WritePlane(Voxadel::IGrob* grob, const CPoint3f& centre, const CPoint3f& side,
-                                      const CPoint3f& up) {
-  if (grob == nullptr) return;
-  grob->SetProperty(kPlaneProperties[0], centre);
-  grob->SetProperty(kPlaneProperties[1], side);
-  grob->SetProperty(kPlaneProperties[2], up);
+  m_plane.Read(*this, centre, side, up);
 }
 
 // ==== Node content, connections, cursors ====

@@ -127,7 +127,7 @@ void CControlPointsEditionTool::FinalizeTool() {
 
 void CControlPointsEditionTool::SetCoordRefPlane(const CPoint3f& centre, const CPoint3f& side, const CPoint3f& up) {
   CBaseLineEditionTool::SetCoordRefPlane(centre, side, up);
-  WritePlane(m_pointsGrob, centre, side, up);
+  CCoordRefPlaneProperties::WriteOn(m_pointsGrob, centre, side, up);
 }
 
 // ==== Drawing ====
