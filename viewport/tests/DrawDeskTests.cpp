@@ -46,6 +46,9 @@ constexpr CPixelPoint kNearA{302, 251};
 std::map<std::string, std::string> EditorSettings(int lineKind = 0) {
   return {{kDeskSetting, kEditorDesk}, {kLineKindSetting, std::to_string(lineKind)}};
 }
+std::map<std::string, std::string> ToolSettings(int tool) {
+  return {{kDeskSetting, kToolDesk}, {kToolSetting, std::to_string(tool)}};
+}
 
 struct DrawRun : ScriptedRun {
   std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(Log(), prefix); }
@@ -269,6 +272,114 @@ INSTANTIATE_TEST_SUITE_P(Editor, DrawDeskEditorActiveRun,
                                                       LinesLine(1, 0), false, true}),
                          [](const ::testing::TestParamInfo<ActiveCase>& info) { return std::string(info.param.name); });
 
+// ==== The creation tools ====
+// The tool chosen by index among the lines factory's creation tools, and the edition tool it hands
+// out (from the tools kernel).
+struct ToolCase {
+  int index;
+  const char* name;
+  int order;
+  const char* editionTool;
+};
+const ToolCase kPolyline{0, kPolylineTool, 100, "3DPolylineEditionTool"};
+const ToolCase kAutoSpline{1, kAutoSplineTool, 200, "3DAutoSplineEditionTool"};
+const ToolCase kRectangle{2, kRectangleTool, 300, "3DPolylineEditionTool"};
+
+void ExpectTool(const DrawRun& run, const ToolCase& tool) {
+  EXPECT_THAT(run.Log(), Contains("viewport mode 7"));
+  EXPECT_THAT(run.Log(), Contains(std::string("tool ") + tool.name + " order " + std::to_string(tool.order)));
+  EXPECT_THAT(run.Log(), Contains(std::string("edition tool ") + tool.editionTool));
+}
+
+// The polyline and auto-spline tools: clicks place points, a right release finishes with
+// "FinishUpdate" (the curve, the polyline, the tool's name), the moving end dropped; ending on the
+// first point closes the curve; one press and a right release notify nothing and leave two equal
+// points.
+struct ToolFinishCase {
+  const char* name;
+  ToolCase tool;
+  std::string script;
+  std::vector<CPixelPoint> points;
+  bool closed;
+  std::vector<std::string> finish;
+};
+void PrintTo(const ToolFinishCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawDeskToolFinishRun : public ::testing::TestWithParam<ToolFinishCase> {};
+
+TEST_P(DrawDeskToolFinishRun, ClicksAndARightReleaseDrawTheCurve) {
+  const ToolFinishCase& c = GetParam();
+  const DrawRun run = RunDesk(std::string("DrawTool_") + c.name + ".png", c.script, ToolSettings(c.tool.index));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+  ExpectTool(run, c.tool);
+
+  EXPECT_EQ(run.Lines("FinishUpdate"), c.finish);
+  const CLoggedShape curve = run.Shape("curve");
+  EXPECT_EQ(curve.kind, c.tool.index == kAutoSpline.index ? "spline" : "polyline");
+  EXPECT_EQ(curve.closed, c.closed);
+  ASSERT_NO_FATAL_FAILURE(ExpectPointsAt(curve.points, c.points, "the curve"));
+  ExpectLineDrawn(run.image, curve, "the curve");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DrawDeskToolFinishRun,
+    ::testing::Values(
+        ToolFinishCase{"PolylineOpen", kPolyline, DrawnLine({kA, kB, kC}, kD), {kA, kB, kC}, false,
+                       {FinishLine(kPolylineTool, 3, 3, false)}},
+        ToolFinishCase{"PolylineFirstPointClickedAgain", kPolyline, DrawnLine({kA, kB, kC, kNearA}, kD), {kA, kB, kC}, true,
+                       {FinishLine(kPolylineTool, 3, 3, true)}},
+        ToolFinishCase{"PolylineMovingEndOnTheFirstPoint", kPolyline, DrawnLine({kA, kB, kC}, kNearA), {kA, kB, kC}, true,
+                       {FinishLine(kPolylineTool, 3, 3, true)}},
+        ToolFinishCase{"PolylineOnePress", kPolyline, ClickLines(3, kA) + RightClickLines(6, kA), {kA, kA}, false, {}},
+        // 3 open knots sampled 8 times a segment: 8 + 8 + 1 points.
+        ToolFinishCase{"AutoSplineOpen", kAutoSpline, DrawnLine({kA, kB, kC}, kD), {kA, kB, kC}, false,
+                       {FinishLine(kAutoSplineTool, 3, 17, false)}}),
+    [](const ::testing::TestParamInfo<ToolFinishCase>& info) { return std::string(info.param.name); });
+
+// The auto-spline tool's first press makes two equal knots: the spline between them stays at the
+// press, no point goes astray.
+TEST(DrawDeskRun, AutoSplineToolFirstPressMakesTwoEqualKnotsAtThePress) {
+  const DrawRun run = RunDesk("DrawToolSplineFirstPress.png", ClickLines(3, kA), ToolSettings(kAutoSpline.index), false);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+  const CLoggedShape curve = run.Shape("curve");
+  EXPECT_EQ(curve.kind, "spline");
+  ASSERT_NO_FATAL_FAILURE(ExpectPointsAt(curve.points, {kA, kA}, "the two knots"));
+  ASSERT_NO_FATAL_FAILURE(ExpectPointsAt(curve.middles, {kA}, "the spline between them"));
+  EXPECT_THAT(run.Lines("FinishUpdate"), IsEmpty());
+}
+
+// The rectangle tool: a drag from a corner builds four points along the side and up vectors with
+// signed width and height; "Data.fWidth" and "Data.fHeight" hold their sizes; a right release
+// notifies. A drag to -2 along the side and +1 along the up vector gives (0,0,0), -2s, -2s + u, u.
+TEST(DrawDeskRun, RectangleToolDragBuildsTheRectangleAndARightReleaseNotifies) {
+  const CPixelPoint corner = PixelOfWorld({0, 0, 0});
+  const CPixelPoint opposite = PixelOfWorld({-2, 1, 0});
+  const std::string script = MoveLine(3, corner) + ButtonLine(4, true) + MoveLine(5, Midway(corner, opposite)) +
+                             MoveLine(6, opposite) + ButtonLine(7, false) + RightClickLines(8, opposite);
+  const DrawRun run = RunDesk("DrawToolRectangle.png", script, ToolSettings(kRectangle.index));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+  ExpectTool(run, kRectangle);
+
+  EXPECT_THAT(run.Lines("FinishUpdate"), ::testing::ElementsAre(FinishLine(kRectangleTool, 4, 4, true)));
+  const CLoggedShape curve = run.Shape("curve");
+  EXPECT_TRUE(curve.closed);
+  ASSERT_NO_FATAL_FAILURE(ExpectPointsAt(curve.points, {corner, PixelOfWorld({-2, 0, 0}), opposite, PixelOfWorld({0, 1, 0})},
+                                         "the rectangle"));
+  float width = 0, height = 0;
+  ASSERT_TRUE(SizeOfLine(run.Lines("Data.fWidth").back(), width, height)) << run.Lines("Data.fWidth").back();
+  EXPECT_NEAR(width, 2.0f, 0.01f);
+  EXPECT_NEAR(height, 1.0f, 0.01f);
+  ExpectLineDrawn(run.image, curve, "the rectangle");
+  ExpectBackground(run.image, Midway(corner, opposite), "inside the rectangle");
+}
+
+// A right release on the rectangle tool notifies even without a drag (the curve still empty).
+TEST(DrawDeskRun, RectangleToolRightReleaseWithoutADragNotifies) {
+  const DrawRun run = RunDesk("DrawToolRectangleNoDrag.png", RightClickLines(3, kA), ToolSettings(kRectangle.index));
+  ASSERT_NO_FATAL_FAILURE(ExpectRanWell(run));
+  EXPECT_THAT(run.Lines("FinishUpdate"), ::testing::ElementsAre(FinishLine(kRectangleTool, 0, 0, false)));
+}
+
 // ==== On a desktop ====
 // The real road from X events through the window layer to the viewport and its listener (the
 // editor) or the lines factory and the tool. Each action marks the log; the checks look at what
@@ -359,6 +470,67 @@ TEST_F(DrawDesktop, EditorLineKindTwoDrawsNothing) {
   Await("after VRightUp");
   EXPECT_THAT(Since(0, "notified"), IsEmpty());
   EXPECT_THAT(Shape("shown").points, IsEmpty());
+  End();
+}
+
+// The creation tools, each in its own program: what "FinishUpdate" reports after the real clicks.
+struct DesktopToolCase {
+  const char* name;
+  ToolCase tool;
+  std::vector<CPixelPoint> clicks;
+  CPixelPoint end;
+  std::string finish;  // empty: nothing is reported
+};
+void PrintTo(const DesktopToolCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawDesktopTool : public DrawDesktop, public ::testing::WithParamInterface<DesktopToolCase> {};
+
+TEST_P(DrawDesktopTool, ClicksAndARightReleaseReachTheTool) {
+  const DesktopToolCase& c = GetParam();
+  ASSERT_TRUE(Start(ToolSettings(c.tool.index)));
+  Draw(c.clicks, c.end);
+  if (c.finish.empty()) {
+    Await("after VRightUp");
+    EXPECT_THAT(Since(0, "FinishUpdate"), IsEmpty());
+    EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(Shape("curve").points, {kA, kA}, "one press's two points"));
+  } else {
+    EXPECT_EQ(Await("FinishUpdate"), c.finish);
+  }
+  End();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DrawDesktopTool,
+    ::testing::Values(DesktopToolCase{"PolylineClosedOnTheFirstPoint", kPolyline, {kA, kB, kC, kNearA}, kD,
+                                      FinishLine(kPolylineTool, 3, 3, true)},
+                      DesktopToolCase{"PolylineOnePress", kPolyline, {kA}, kA, ""},
+                      DesktopToolCase{"AutoSpline", kAutoSpline, {kA, kB, kC}, kD, FinishLine(kAutoSplineTool, 3, 17, false)}),
+    [](const ::testing::TestParamInfo<DesktopToolCase>& info) { return std::string(info.param.name); });
+
+// The rectangle tool dragged by the real pointer: the rectangle's sizes and its notification.
+TEST_F(DrawDesktop, RectangleToolDragReachesTheTool) {
+  ASSERT_TRUE(Start(ToolSettings(kRectangle.index)));
+  const CPixelPoint corner = PixelOfWorld({0, 0, 0});
+  const CPixelPoint opposite = PixelOfWorld({-2, 1, 0});
+  MoveTo(corner);
+  Mark();
+  x.PressButton(1);
+  Await("after VLeftDown");
+  for (const CPixelPoint& p : {Midway(corner, opposite), opposite}) {
+    MoveTo(p);
+    Await("after VMouseMove");
+  }
+  Mark();
+  x.ReleaseButton(1);
+  Await("after VLeftUp");
+  RightClick(opposite);
+  EXPECT_EQ(Await("FinishUpdate"), FinishLine(kRectangleTool, 4, 4, true));
+  float width = 0, height = 0;
+  const std::vector<std::string> sizes = Since(0, "Data.fWidth");
+  ASSERT_THAT(sizes, Not(IsEmpty()));
+  ASSERT_TRUE(SizeOfLine(sizes.back(), width, height));
+  EXPECT_NEAR(width, 2.0f, 0.01f);
+  EXPECT_NEAR(height, 1.0f, 0.01f);
   End();
 }
 
