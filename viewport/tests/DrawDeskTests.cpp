@@ -408,7 +408,15 @@ protected:
     for (const CPixelPoint& p : places) {
       Click(p);
       Await("after VLeftUp");
+      pointer = p;
     }
+  }
+  // Once the program has had the move (a pointer put where it is moves nothing).
+  void MoveOnTo(const CPixelPoint& p) {
+    if (p == pointer) return;
+    MoveTo(p);
+    Await("after VMouseMove");
+    pointer = p;
   }
   void RightClick(const CPixelPoint& p) {
     MoveTo(p);
@@ -418,21 +426,25 @@ protected:
   // The clicks, the pointer to `end` and the right button let go there.
   void Draw(const std::vector<CPixelPoint>& places, const CPixelPoint& end) {
     ClickEach(places);
-    if (!(end == places.back())) {
-      MoveTo(end);
-      Await("after VMouseMove");
-    }
+    MoveOnTo(end);
     RightClick(end);
   }
   CLoggedShape Shape(const std::string& name) const { return LastShape(tree.Log(), name).value_or(CLoggedShape{}); }
+
+  CPixelPoint pointer = kAway;
 };
 
-// The editor: a line closed by its moving end on the first point, then a click in mode 4 inserting a
-// point, then a line added, line 0 activated and removed.
+// The editor: a first click making two points of which a move moves the second, a line closed by
+// its moving end on the first point, then a click in mode 4 inserting a point, then a line added,
+// line 0 activated and removed.
 TEST_F(DrawDesktop, EditorDrawsInsertsAndKeepsItsLines) {
   ASSERT_TRUE(Start(EditorSettings()));
 
-  Draw({kA, kB, kC}, kNearA);
+  ClickEach({kA});
+  EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(Shape("shown").points, {kA, kA}, "the first click"));
+  MoveOnTo(kD);
+  EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(Shape("shown").points, {kA, kD}, "the second point following"));
+  Draw({kB, kC}, kNearA);
   EXPECT_EQ(Await("notified"), "notified END_LINE");
   EXPECT_EQ(Await("lines "), LinesLine(1, 0));
   CLoggedShape line = Shape("line 0");
@@ -473,13 +485,16 @@ TEST_F(DrawDesktop, EditorLineKindTwoDrawsNothing) {
   End();
 }
 
-// The creation tools, each in its own program: what "FinishUpdate" reports after the real clicks.
+// The creation tools, each in its own program: the tool the index chose and the edition tool it
+// hands out, the first click's two points at the press, what "FinishUpdate" reports after the real
+// clicks and the right release, and the curve's points then.
 struct DesktopToolCase {
   const char* name;
   ToolCase tool;
   std::vector<CPixelPoint> clicks;
   CPixelPoint end;
   std::string finish;  // empty: nothing is reported
+  std::vector<CPixelPoint> points;
 };
 void PrintTo(const DesktopToolCase& c, std::ostream* os) { *os << c.name; }
 
@@ -488,23 +503,33 @@ class DrawDesktopTool : public DrawDesktop, public ::testing::WithParamInterface
 TEST_P(DrawDesktopTool, ClicksAndARightReleaseReachTheTool) {
   const DesktopToolCase& c = GetParam();
   ASSERT_TRUE(Start(ToolSettings(c.tool.index)));
-  Draw(c.clicks, c.end);
+  EXPECT_THAT(tree.Log(), Contains(std::string("tool ") + c.tool.name + " order " + std::to_string(c.tool.order)));
+  EXPECT_THAT(tree.Log(), Contains(std::string("edition tool ") + c.tool.editionTool));
+  if (!c.clicks.empty()) {
+    ClickEach({c.clicks.front()});
+    const CLoggedShape first = Shape("curve");
+    EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(first.points, {c.clicks.front(), c.clicks.front()}, "the first click's points"));
+    EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(first.middles, {c.clicks.front()}, "the curve between them"));
+  }
+  Draw(c.clicks.empty() ? c.clicks : std::vector<CPixelPoint>(c.clicks.begin() + 1, c.clicks.end()), c.end);
   if (c.finish.empty()) {
     Await("after VRightUp");
     EXPECT_THAT(Since(0, "FinishUpdate"), IsEmpty());
-    EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(Shape("curve").points, {kA, kA}, "one press's two points"));
   } else {
     EXPECT_EQ(Await("FinishUpdate"), c.finish);
   }
+  EXPECT_NO_FATAL_FAILURE(ExpectPointsAt(Shape("curve").points, c.points, "the curve"));
   End();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, DrawDesktopTool,
     ::testing::Values(DesktopToolCase{"PolylineClosedOnTheFirstPoint", kPolyline, {kA, kB, kC, kNearA}, kD,
-                                      FinishLine(kPolylineTool, 3, 3, true)},
-                      DesktopToolCase{"PolylineOnePress", kPolyline, {kA}, kA, ""},
-                      DesktopToolCase{"AutoSpline", kAutoSpline, {kA, kB, kC}, kD, FinishLine(kAutoSplineTool, 3, 17, false)}),
+                                      FinishLine(kPolylineTool, 3, 3, true), {kA, kB, kC}},
+                      DesktopToolCase{"PolylineOnePress", kPolyline, {kA}, kA, "", {kA, kA}},
+                      DesktopToolCase{"AutoSpline", kAutoSpline, {kA, kB, kC}, kD, FinishLine(kAutoSplineTool, 3, 17, false),
+                                      {kA, kB, kC}},
+                      DesktopToolCase{"RectangleWithoutADrag", kRectangle, {}, kA, FinishLine(kRectangleTool, 0, 0, false), {}}),
     [](const ::testing::TestParamInfo<DesktopToolCase>& info) { return std::string(info.param.name); });
 
 // The rectangle tool dragged by the real pointer: the rectangle's sizes and its notification.
