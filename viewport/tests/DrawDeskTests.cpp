@@ -149,6 +149,7 @@ TEST_P(DrawDeskEditorFinishRun, ARightReleaseFinishesTheLine) {
 
   EXPECT_THAT(run.Lines("notified"), ::testing::ElementsAre("notified END_LINE"));
   EXPECT_EQ(run.Lines("lines ").back(), LinesLine(1, 0));
+  EXPECT_THAT(run.Lines("active line mode"), ::testing::ElementsAre("active line mode none", "active line mode 1"));
   const CLoggedShape line = run.Shape("line 0");
   EXPECT_EQ(line.kind, "polyline");
   EXPECT_EQ(line.closed, c.closed);
@@ -213,6 +214,8 @@ TEST(DrawDeskRun, EditorModeFourClickInsertsIntoTheActiveLine) {
   EXPECT_EQ(notified.front(), "notified END_LINE");
   EXPECT_THAT(notified, Contains("notified InsertPoint 0=0")) << "the polyline names the segment hit";
   EXPECT_THAT(run.Lines("edition mode"), ::testing::ElementsAre("edition mode 3", "edition mode 4", "edition mode 2"));
+  EXPECT_THAT(run.Lines("active line mode"),
+              ::testing::ElementsAre("active line mode none", "active line mode 1", "active line mode 4", "active line mode 2"));
   const CLoggedShape line = run.Shape("line 0");
   ASSERT_NO_FATAL_FAILURE(ExpectPointsAt(line.points, {kA, onLine, kB, kC}, "the line with the new point", 2));
   const CLoggedShape shown = run.Shape("shown");

@@ -3,16 +3,19 @@
 // one of two desks (tests/drawdesk/):
 //   "editor": as a plug-in would, the line editor made by class id, the content of a node under the
 //             scene root, attached to the viewport and added as its event listener, its plane facing
-//             the viewport's camera, in edition mode 3. Keys set its edition mode and activate, add
-//             and remove drawn lines.
+//             the viewport's camera, in edition mode 3. The viewport is in Selection mode: its click
+//             pick reaches the active line's own picking through the editor, which is how a click in
+//             edition mode 4 inserts. Keys set the editor's edition mode and activate, add and
+//             remove drawn lines.
 //   "tool":   as the garment plug-in will, the lines factory connected to the viewport (Creation
 //             mode) and the creation tool chosen by index made active; the tool's curve is the
 //             content of a node under the scene root.
 //
-// It logs what the test waits on and checks: each mouse event the desk has had, the editor's
-// notifications, its drawn lines, the active one and its edition mode, the line it shows; the tool's
-// "FinishUpdate" records, its curve, its sizes and the edition tool it hands out. A line's points and
-// the middles of its segments are logged where they project, whenever that changes.
+// It logs what the test waits on and checks: each mouse event the desk has had; the editor's
+// notifications, its drawn lines, the active one, its and the active line's edition modes and the
+// line it shows; the tool's "FinishUpdate" records, its curve, its sizes and the edition tool it
+// hands out. A line's points and the middles of its segments are logged where they project, whenever
+// that changes.
 //
 // Settings: DRAW_DESK ("editor" or "tool"), DRAW_DESK_LINE_KIND (the editor's line kind),
 // DRAW_DESK_TOOL (the creation tool's index among the lines factory's creation tools).
@@ -32,7 +35,6 @@
 #include "Kelm/IKelm.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
-#include "Math/TransformOps.h"
 #include "Mirevo/HitTestInfo.h"
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/ILineCreationTool.h"
@@ -203,7 +205,8 @@ public:
       m_shapes.Log("line " + std::to_string(i), line, frame);
     }
     LogWhenChanged(m_loggedLines, LinesLine(count, active));
-    LogWhenChanged(m_loggedMode, "edition mode " + std::to_string(static_cast<int>(As<Mirevo::IEditionMode>(m_editor)->GetEditionMode())));
+    LogWhenChanged(m_loggedMode, "edition mode " + ModeText(m_editor));
+    LogWhenChanged(m_loggedActiveMode, "active line mode " + ModeText(m_editor->GetActiveLine()));
     m_shapes.Log("shown", ShownLine(), frame);
   }
 
@@ -220,6 +223,12 @@ private:
   void SetMode(Long mode) {
     As<Mirevo::IEditionMode>(m_editor)->SetEditionMode(Mirevo::EditionModeType{mode});
     StandIn::Log("mode set %d", static_cast<int>(mode));
+  }
+
+  // "none" for no object.
+  static std::string ModeText(ICommon* object) {
+    auto* modes = As<Mirevo::IEditionMode>(object);
+    return modes != nullptr ? std::to_string(static_cast<int>(modes->GetEditionMode())) : "none";
   }
 
   // The closed triangle N adds, a polyline made by class id.
@@ -249,6 +258,7 @@ private:
   CShapeLog m_shapes;
   std::string m_loggedLines;
   std::string m_loggedMode;
+  std::string m_loggedActiveMode;
 };
 
 // ==== The creation tool desk ====
