@@ -127,8 +127,8 @@ inline void ExpectRanWell(const ScriptedRun& run) {
 inline std::string MoveLine(int frame, const CPixelPoint& p) {
   return std::to_string(frame) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
-inline std::string ButtonLine(int frame, bool down) {
-  return std::to_string(frame) + (down ? " button down left\n" : " button up left\n");
+inline std::string ButtonLine(int frame, bool down, const std::string& button = "left") {
+  return std::to_string(frame) + (down ? " button down " : " button up ") + button + "\n";
 }
 inline std::string ClickLines(int frame, const CPixelPoint& p) {
   return MoveLine(frame, p) + ButtonLine(frame + 1, true) + ButtonLine(frame + 2, false);

@@ -36,7 +36,8 @@ std::string PixelsText(const std::vector<CPixelPoint>& pixels) {
   return text;
 }
 
-// The pixels of a line's words up to "in frame N", and N (0 without it).
+}  // namespace
+
 std::vector<CPixelPoint> PixelsOfWords(const std::string& words, long& frame) {
   std::istringstream in(words);
   std::vector<CPixelPoint> pixels;
@@ -52,8 +53,6 @@ std::vector<CPixelPoint> PixelsOfWords(const std::string& words, long& frame) {
   }
   return pixels;
 }
-
-}  // namespace
 
 std::string PointsLine(const std::vector<CPixelPoint>& pixels, long frame) {
   return "points" + PixelsText(pixels) + " in frame " + std::to_string(frame);

@@ -64,6 +64,9 @@ std::string PointsLine(const std::vector<CPixelPoint>& pixels, long frame);
 // The pixels as the last "points" line logged up to frame `frame` gives them.
 std::optional<std::vector<CPixelPoint>> PixelsInFrame(const std::vector<std::string>& log, long frame);
 
+// The pixels of a line's words ("1,2 3,4 in frame 7") up to "in frame N", and N (0 without it).
+std::vector<CPixelPoint> PixelsOfWords(const std::string& words, long& frame);
+
 // "middles 1,2 3,4": where the curve as built passes halfway through each segment.
 std::string MiddlesLine(const std::vector<CPixelPoint>& pixels);
 std::vector<CPixelPoint> LoggedMiddles(const std::vector<std::string>& log);

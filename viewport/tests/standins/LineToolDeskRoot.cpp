@@ -13,18 +13,16 @@
 // is "polyline" or "spline" (a polyline when unset).
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "CursorLog.h"
 #include "DeskLayout.h"
+#include "DeskRootStandIn.h"
 #include "ErrorHandler.h"
 #include "GrobStandIn.h"
-#include "Heard.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
-#include "Kelm/KelmNotifications.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "LineToolDeskLayout.h"
@@ -54,16 +52,16 @@ namespace {
 
 using namespace Varnoth;
 using namespace Mirevo::LineToolDeskTesting;
-using Mirevo::DeskTesting::CHeard;
-using Mirevo::DeskTesting::PressedKey;
+using Mirevo::SceneTesting::StandIns::CHeard;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::Created;
-using Mirevo::SceneTesting::StandIns::FindFirstViewport;
-using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::Kelm;
+using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
+using Mirevo::SceneTesting::StandIns::LogFramesRun;
 using Mirevo::SceneTesting::StandIns::Made;
+using Mirevo::SceneTesting::StandIns::PressedKey;
 
-constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr ULong kSceneGraphNode = 692383;
 constexpr Long kCreationMode = 7;
 constexpr char kRenderSystemKey[] = "RenderSystem.renderSystem";
@@ -73,8 +71,6 @@ template <class I>
 I* As(ICommon* object) {
   return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
 }
-
-Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
 
 // ==== The cursors the kernel sets ====
 // The kernel keeps the cursor log as its render system until the program ends.
@@ -129,9 +125,7 @@ public:
 
   ExecAction Exec(const Kelm::CKelmExecutionContext&) override {
     if (++m_frames == 1) {
-      StandIn::Log("frames run; title %s", Config().ExistProperty("Kelm.sWindowName")
-                                               ? Config().GetPropertyString("Kelm.sWindowName").c_str()
-                                               : "Demo");
+      LogFramesRun();
       LogMiddles();
     }
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
@@ -159,15 +153,8 @@ public:
 
 private:
   void LoadViewport() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
-    m_grob = FindFirstViewport(loaded);
-    if (m_grob == nullptr) Raise("the fixture holds no viewport");
+    m_grob = LoadDeskViewport(static_cast<Mirevo::ViewportMode>(kCreationMode));
     m_viewport = As<Mirevo::IViewport>(m_grob);
-    m_viewport->SetViewportRect({0, 0}, 1, 1);
-    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(kCreationMode));
-    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
-    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
   }
 
   // The curve by class id in its turned node, drawing its own control points until the tool takes it.
