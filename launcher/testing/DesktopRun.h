@@ -93,6 +93,22 @@ protected:
     Click(CWindowPoint{static_cast<int>(p.x), static_cast<int>(p.y)});
   }
 
+  // A left-button drag: the press at the path's start, once the program has logged `pressed`, a
+  // move to each later place, each once it has logged `moved` for the last, and the release.
+  template <class TPoint>
+  void Drag(const std::vector<TPoint>& path, const std::string& pressed, const std::string& moved) {
+    MoveTo(path.front());
+    Mark();
+    x.PressButton(1);
+    Await(pressed);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      MoveTo(path[i]);
+      Await(moved);
+    }
+    Mark();
+    x.ReleaseButton(1);
+  }
+
   // The first line since the last action that begins with `prefix`; empty, with a failure noted and
   // the lines since shown, when none came.
   std::string Await(const std::string& prefix) {

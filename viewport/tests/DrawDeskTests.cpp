@@ -540,16 +540,7 @@ TEST_F(DrawDesktop, RectangleToolDragReachesTheTool) {
   ASSERT_TRUE(Start(ToolSettings(kRectangle.index)));
   const CPixelPoint corner = PixelOfWorld({0, 0, 0});
   const CPixelPoint opposite = PixelOfWorld({-2, 1, 0});
-  MoveTo(corner);
-  Mark();
-  x.PressButton(1);
-  Await("after VLeftDown");
-  for (const CPixelPoint& p : {Midway(corner, opposite), opposite}) {
-    MoveTo(p);
-    Await("after VMouseMove");
-  }
-  Mark();
-  x.ReleaseButton(1);
+  Drag(std::vector<CPixelPoint>{corner, Midway(corner, opposite), opposite}, "after VLeftDown", "after VMouseMove");
   Await("after VLeftUp");
   RightClick(opposite);
   EXPECT_EQ(Await("FinishUpdate"), FinishLine(kRectangleTool, 4, 4, true));

@@ -420,18 +420,7 @@ protected:
   }
   // A press at the path's start, a move to each of its later places once the program has seen the
   // last, and the release.
-  void Drag(const std::vector<CPixelPoint>& path) {
-    MoveTo(path.front());
-    Mark();
-    x.PressButton(1);
-    Await("after VLeftDown");
-    for (std::size_t i = 1; i < path.size(); ++i) {
-      MoveTo(path[i]);
-      Await("after VMouseMove");
-    }
-    Mark();
-    x.ReleaseButton(1);
-  }
+  void Drag(const std::vector<CPixelPoint>& path) { CRunTreeDesktopTest::Drag(path, "after VLeftDown", "after VMouseMove"); }
   // The points as the program last logged them: it does after each mouse event and key.
   std::vector<CPixelPoint> Shown() const {
     return PixelsInFrame(tree.Log(), std::numeric_limits<long>::max()).value_or(std::vector<CPixelPoint>{});

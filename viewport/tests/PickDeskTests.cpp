@@ -497,18 +497,7 @@ protected:
   }
 
   // A press, a move to each later place once the program has seen the last, and the release.
-  void Drag(const std::vector<CPixelPoint>& path) {
-    MoveTo(path.front());
-    Mark();
-    x.PressButton(1);
-    Await("after VLeftDown");
-    for (std::size_t i = 1; i < path.size(); ++i) {
-      MoveTo(path[i]);
-      Await("after VMouseMove");
-    }
-    Mark();
-    x.ReleaseButton(1);
-  }
+  void Drag(const std::vector<CPixelPoint>& path) { CRunTreeDesktopTest::Drag(path, "after VLeftDown", "after VMouseMove"); }
   // The desktop's name for the input script's capital letter is the small one.
   void Key(const char* letter) {
     Mark();

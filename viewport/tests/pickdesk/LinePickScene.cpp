@@ -2,6 +2,7 @@
 
 #include "CurveDeskLayout.h"
 #include "ErrorHandler.h"
+#include "GrobStandIn.h"
 #include "Math/TransformOps.h"
 #include "SceneStandIn.h"
 #include "StandInLog.h"
@@ -10,16 +11,12 @@ namespace Mirevo::PickDeskTesting {
 
 using namespace Varnoth;
 using SceneTesting::StandIns::Created;
+using SceneTesting::StandIns::Interface;
 using SceneTesting::StandIns::Made;
 
 namespace {
 
 constexpr ULong kSceneGraphNode = 692383;
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 }  // namespace
 
@@ -30,10 +27,10 @@ CLinePickScene::CLinePickScene(IViewport* viewport) : CPickScene(viewport) {
   ApplySettings();
   m_collection->Build();
   m_node = Created<ISceneGraphNode>(kSceneGraphNode);
-  m_node->SetContent(As<Render::IRenderSystemClient>(m_collection));
+  m_node->SetContent(Interface<Render::IRenderSystemClient>(m_collection));
   viewport->GetSceneRoot()->AddChild(m_node);
   m_log = Made<CNotificationLog>();
-  As<INotifyGenerator>(m_collection)->ConnectObject(m_log);
+  Interface<INotifyGenerator>(m_collection)->ConnectObject(m_log);
 }
 
 void CLinePickScene::AddLines() {
@@ -55,7 +52,7 @@ void CLinePickScene::AddLines() {
 void CLinePickScene::ApplySettings() {
   if (StandIn::Setting(kSelectAnySetting, 1) == 0) m_collection->SetSelectAny(false);
   if (const long mode = StandIn::Setting(kDisplaySetting, -1); mode >= 0) m_collection->SetDisplayMode(static_cast<Long>(mode));
-  auto* modes = As<IEditionMode>(m_collection);
+  auto* modes = Interface<IEditionMode>(m_collection);
   if (const long mode = StandIn::Setting(kEditionSetting, -1); mode >= 0) modes->SetEditionMode(EditionModeType(mode));
   StandIn::Log("lines: select any %s display mode %ld edition %d", m_collection->GetSelectAny() ? "true" : "false",
                static_cast<long>(m_collection->GetDisplayMode()), static_cast<int>(modes->GetEditionMode()));
@@ -79,11 +76,11 @@ void CLinePickScene::OnKey(char key) {
 }
 
 std::string CLinePickScene::LabelOf(ISensitive* object) {
-  return object != nullptr && object == As<ISensitive>(m_collection) ? "lines" : "unknown";
+  return object != nullptr && object == Interface<ISensitive>(m_collection) ? "lines" : "unknown";
 }
 
 void CLinePickScene::Shutdown() {
-  As<INotifyGenerator>(m_collection)->DisconnectObject(m_log);
+  Interface<INotifyGenerator>(m_collection)->DisconnectObject(m_log);
   m_log = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "DeskLayout.h"
 #include "ErrorHandler.h"
 #include "FaceColouredBuffer.h"
+#include "GrobStandIn.h"
 #include "Math/TransformOps.h"
 #include "SceneStandIn.h"
 #include "StandInLog.h"
@@ -11,16 +12,12 @@ namespace Mirevo::PickDeskTesting {
 
 using namespace Varnoth;
 using SceneTesting::StandIns::Created;
+using SceneTesting::StandIns::Interface;
 using SceneTesting::StandIns::Made;
 
 namespace {
 
 constexpr ULong kSceneGraphNode = 692383;
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 }  // namespace
 
@@ -28,7 +25,7 @@ CMeshPickScene::CMeshPickScene(IViewport* viewport, Render::IMaterialResource* m
   m_buffer = PickingTesting::MakeFaceColouredBuffer(DeskTesting::TorusMesh(), material);
   m_node = Created<ISceneGraphNode>(kSceneGraphNode);
   m_node->SetTransform(DeskTesting::LocalTransform(DeskTesting::Part::Torus));
-  m_node->SetContent(As<Render::IRenderSystemClient>(m_buffer));
+  m_node->SetContent(Interface<Render::IRenderSystemClient>(m_buffer));
   viewport->GetSceneRoot()->AddChild(m_node);
 
   m_object = Created<IMesh2Sensitive>(kMeshSensitiveClass);
@@ -37,14 +34,14 @@ CMeshPickScene::CMeshPickScene(IViewport* viewport, Render::IMaterialResource* m
   m_object->SetNode(m_node);
   ApplyModes();
   m_log = Made<CNotificationLog>([this] { return SelectionLine(); });
-  As<INotifyGenerator>(m_object)->ConnectObject(m_log);
+  Interface<INotifyGenerator>(m_object)->ConnectObject(m_log);
   LogBox();
 }
 
 // Vertex mode first: it fills the points the edition modes are passed on to.
 void CMeshPickScene::ApplyModes() {
   if (StandIn::Setting(kVertexSetting, 0) == 1) m_object->SetVertexMode(1);
-  auto* modes = As<IEditionMode>(m_object);
+  auto* modes = Interface<IEditionMode>(m_object);
   if (const long mode = StandIn::Setting(kEditionSetting, -1); mode >= 0) modes->SetEditionMode(EditionModeType(mode));
   if (const long mode = StandIn::Setting(kCoordRefSetting, -1); mode >= 0) {
     modes->SetCoordRefMode(EditionModeCoordRef(mode), mode == 0 ? ReferenceTransform() : Math::CTransformf::Identity());
@@ -76,19 +73,19 @@ void CMeshPickScene::OnKey(char key) {
 }
 
 std::string CMeshPickScene::LabelOf(ISensitive* object) {
-  return object != nullptr && object == As<ISensitive>(m_object) ? "mesh" : "unknown";
+  return object != nullptr && object == Interface<ISensitive>(m_object) ? "mesh" : "unknown";
 }
 
 void CMeshPickScene::Shutdown() {
-  As<INotifyGenerator>(m_object)->DisconnectObject(m_log);
+  Interface<INotifyGenerator>(m_object)->DisconnectObject(m_log);
   m_log = nullptr;
 }
 
 std::string CMeshPickScene::ContentName() {
   Render::IRenderSystemClient* content = m_node->GetContent();
   if (content == nullptr) return "nothing";
-  if (content == As<Render::IRenderSystemClient>(m_buffer)) return "mesh";
-  return content == As<Render::IRenderSystemClient>(m_object) ? "object" : "something else";
+  if (content == Interface<Render::IRenderSystemClient>(m_buffer)) return "mesh";
+  return content == Interface<Render::IRenderSystemClient>(m_object) ? "object" : "something else";
 }
 
 Math::CPoint3f CMeshPickScene::World(const Math::CPoint3f& local) {

@@ -13,6 +13,7 @@
 #include "CurveDeskLayout.h"
 #include "CurveDeskScene.h"
 #include "DeskLayout.h"
+#include "DeskRootStandIn.h"
 #include "ErrorHandler.h"
 #include "Kelm/BaseKelmProcess.h"
 #include "Kelm/IKelm.h"
@@ -36,19 +37,13 @@ namespace {
 using namespace Varnoth;
 using namespace Mirevo::CurveDeskTesting;
 using Mirevo::SceneTesting::StandIns::Config;
-using Mirevo::SceneTesting::StandIns::FindFirstViewport;
-using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::Interface;
+using Mirevo::SceneTesting::StandIns::Kelm;
+using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::Made;
 
-constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
-
-Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
 
 class CCurveDeskRoot : public Kelm::CBaseKelmProcess {
 public:
@@ -85,15 +80,8 @@ public:
 
 private:
   void LoadViewport() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
-    m_grob = FindFirstViewport(loaded);
-    if (m_grob == nullptr) Raise("the fixture holds no viewport");
-    m_viewport = As<Mirevo::IViewport>(m_grob);
-    m_viewport->SetViewportRect({0, 0}, 1, 1);
-    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(StandIn::Setting("CURVE_DESK_MODE", 5)));
-    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
-    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
+    m_grob = LoadDeskViewport(static_cast<Mirevo::ViewportMode>(StandIn::Setting("CURVE_DESK_MODE", 5)));
+    m_viewport = Interface<Mirevo::IViewport>(m_grob);
   }
 
   // The pixels of the curve's points through the viewport's own camera, when they changed.

@@ -59,6 +59,7 @@
 namespace {
 
 using namespace Varnoth;
+using Mirevo::SceneTesting::StandIns::Interface;
 using namespace Mirevo::DrawDeskTesting;
 using Mirevo::CurveDeskTesting::CPixelPoint;
 using Mirevo::SceneTesting::StandIns::CHeard;
@@ -79,11 +80,6 @@ constexpr Long kDrawingMode = 3;
 constexpr const char* kMouseSlots[] = {"VLeftDown", "VLeftUp", "VMouseMove", "VRightUp"};
 // After the factory and the editor have had each mouse event.
 constexpr auto kAfterTheDesk = static_cast<Core::INotifier::ListenerPriority>(100);
-
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
 
 std::string EnvironmentText(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -107,7 +103,7 @@ public:
     const ULong count = curve != nullptr ? curve->GetNumPoints() : 0;
     for (ULong i = 0; i < count; ++i) points.push_back(PixelOf(curve->GetPoint(i)));
     for (ULong s = 0; s + 1 < count; ++s) middles.push_back(PixelOf(curve->GetSegmentPoint(s, 0.5f)));
-    const char* kind = As<Mirevo::I3DAutoSpline>(curve) != nullptr ? "spline" : "polyline";
+    const char* kind = Interface<Mirevo::I3DAutoSpline>(curve) != nullptr ? "spline" : "polyline";
     const bool closed = curve != nullptr && curve->IsClosed();
     const std::string shape = ShapeLine(name, kind, closed, points, 0) + ShapeMiddlesLine(name, middles);
     if (m_logged[name] == shape) return;
@@ -170,11 +166,11 @@ public:
     AutoPtr<ICommon> made = Core::CKernel::GetInstance().CreateObject(kLineEditorClass);
     m_editor = AutoPtr<Mirevo::ILineEditor>(made);
     if (m_editor == nullptr) Raise("no line editor");
-    m_node = NodeHolding(*viewport, As<Render::IRenderSystemClient>(m_editor));
+    m_node = NodeHolding(*viewport, Interface<Render::IRenderSystemClient>(m_editor));
     m_notifications = Made<CNotificationLog>();
-    As<Mirevo::INotifyGenerator>(m_editor)->ConnectObject(m_notifications);
+    Interface<Mirevo::INotifyGenerator>(m_editor)->ConnectObject(m_notifications);
     m_editor->Attach(viewport, 0);
-    As<Mirevo::IViewportEventListener>(viewport)->AddEventListener(As<Mirevo::IViewportEventListener>(m_editor));
+    Interface<Mirevo::IViewportEventListener>(viewport)->AddEventListener(Interface<Mirevo::IViewportEventListener>(m_editor));
     m_editor->SetPlaneFromCamera(viewport->GetCamera(), 0, true);
     m_editor->SetLineKind(StandIn::Setting(kLineKindSetting, 0));
     SetMode(kDrawingMode);
@@ -211,9 +207,9 @@ public:
   }
 
   void Stop() override {
-    As<Mirevo::IViewportEventListener>(m_viewport)->RemoveEventListener(As<Mirevo::IViewportEventListener>(m_editor));
+    Interface<Mirevo::IViewportEventListener>(m_viewport)->RemoveEventListener(Interface<Mirevo::IViewportEventListener>(m_editor));
     m_editor->Detach();
-    As<Mirevo::INotifyGenerator>(m_editor)->DisconnectObject(m_notifications);
+    Interface<Mirevo::INotifyGenerator>(m_editor)->DisconnectObject(m_notifications);
     m_node->SetContent(nullptr);
     m_node = nullptr;
     m_editor = nullptr;
@@ -221,13 +217,13 @@ public:
 
 private:
   void SetMode(Long mode) {
-    As<Mirevo::IEditionMode>(m_editor)->SetEditionMode(Mirevo::EditionModeType{mode});
+    Interface<Mirevo::IEditionMode>(m_editor)->SetEditionMode(Mirevo::EditionModeType{mode});
     StandIn::Log("mode set %d", static_cast<int>(mode));
   }
 
   // "none" for no object.
   static std::string ModeText(ICommon* object) {
-    auto* modes = As<Mirevo::IEditionMode>(object);
+    auto* modes = Interface<Mirevo::IEditionMode>(object);
     return modes != nullptr ? std::to_string(static_cast<int>(modes->GetEditionMode())) : "none";
   }
 
@@ -243,12 +239,12 @@ private:
 
   // The line the editor draws: its one sub-object's curve, or null.
   Mirevo::I3DCurve* ShownLine() {
-    auto* client = As<Render::IRenderSystemClient>(m_editor);
+    auto* client = Interface<Render::IRenderSystemClient>(m_editor);
     if (client->GetNumSubObjects(nullptr) == 0) return nullptr;
     Render::IRenderSystemClient* shown = nullptr;
     Math::CTransformf unused;
     client->GetSubObject(0, shown, unused);
-    return As<Mirevo::I3DCurve>(shown);
+    return Interface<Mirevo::I3DCurve>(shown);
   }
 
   Mirevo::IViewport* m_viewport;  // the root's
@@ -271,11 +267,11 @@ public:
     m_factory->Connect(viewportNotifier);
     const long index = StandIn::Setting(kToolSetting, 0);
     m_factory->SetActiveToolID(kCreationTools, static_cast<ULong>(index));
-    m_tool = As<Mirevo::ILineCreationTool>(m_factory->GetActiveTool());
+    m_tool = Interface<Mirevo::ILineCreationTool>(m_factory->GetActiveTool());
     if (m_tool == nullptr) Raise(Format("the lines factory has no creation tool %ld", index));
     StandIn::Log("tool %s order %d", m_tool->GetToolName(), static_cast<int>(m_tool->GetToolOrder()));
     m_finish = Made<CHeard>([this](Core::CNotificationInfo* info) { LogFinish(info); });
-    m_finishHandle = As<Core::INotifier>(m_tool)->AddListener("FinishUpdate", m_finish, Core::INotifier::eDefaultPriority);
+    m_finishHandle = Interface<Core::INotifier>(m_tool)->AddListener("FinishUpdate", m_finish, Core::INotifier::eDefaultPriority);
     m_node = NodeHolding(*viewport, nullptr);
     Mirevo::ILineEditionTool* editionTool = m_tool->GetEditionTool();
     StandIn::Log("edition tool %s", editionTool != nullptr ? editionTool->GetToolName() : "none");
@@ -286,17 +282,17 @@ public:
   void LogState(long frame) override {
     AutoPtr<Mirevo::I3DCurve> curve = m_tool->GetCurve();
     // A new curve comes with each activation: the node shows the one the tool draws.
-    auto* content = As<Render::IRenderSystemClient>(curve);
+    auto* content = Interface<Render::IRenderSystemClient>(curve);
     if (m_node->GetContent() != content) m_node->SetContent(content);
     m_shapes.Log("curve", curve, frame);
     float width = 0, height = 0;
-    auto* grob = As<Voxadel::IGrob>(m_tool);
+    auto* grob = Interface<Voxadel::IGrob>(m_tool);
     if (grob->GetProperty("Data.fWidth", width) && grob->GetProperty("Data.fHeight", height))
       LogWhenChanged(m_loggedSize, SizeLine(width, height));
   }
 
   void Stop() override {
-    As<Core::INotifier>(m_tool)->RemoveListener(m_finishHandle);
+    Interface<Core::INotifier>(m_tool)->RemoveListener(m_finishHandle);
     m_finish = nullptr;
     m_factory->Disconnect();
     m_node->SetContent(nullptr);
@@ -341,17 +337,17 @@ public:
     if (desk != kEditorDesk && desk != kToolDesk) Raise(Format("no desk called %s", desk.c_str()));
     const bool editor = desk == kEditorDesk;
     m_grob = LoadDeskViewport(editor ? Mirevo::eModeSelection : Mirevo::eModeCreation);
-    auto* viewport = As<Mirevo::IViewport>(m_grob);
+    auto* viewport = Interface<Mirevo::IViewport>(m_grob);
     if (editor) m_desk = std::make_unique<CEditorDesk>(viewport);
-    else m_desk = std::make_unique<CToolDesk>(m_toolsKernel, viewport, As<Core::INotifier>(m_grob));
+    else m_desk = std::make_unique<CToolDesk>(m_toolsKernel, viewport, Interface<Core::INotifier>(m_grob));
     m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
-    As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
+    Interface<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
     for (const char* slot : kMouseSlots) {
       m_afterMouse.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo*) {
         StandIn::Log("after %s", slot);
         m_desk->LogState(m_frames);
       }));
-      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheDesk);
+      Interface<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheDesk);
     }
   }
 

@@ -51,6 +51,7 @@
 namespace {
 
 using namespace Varnoth;
+using Mirevo::SceneTesting::StandIns::Interface;
 using namespace Mirevo::LineToolDeskTesting;
 using Mirevo::SceneTesting::StandIns::CHeard;
 using Mirevo::SceneTesting::StandIns::Config;
@@ -67,11 +68,6 @@ constexpr Long kCreationMode = 7;
 constexpr char kRenderSystemKey[] = "RenderSystem.renderSystem";
 constexpr auto kAfterTheFactory = static_cast<Core::INotifier::ListenerPriority>(100);
 
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
-
 // ==== The cursors the kernel sets ====
 // The kernel keeps the cursor log as its render system until the program ends.
 AutoPtr<CCursorLog> g_cursorLog;
@@ -80,7 +76,7 @@ AutoPtr<CCursorLog> g_cursorLog;
 // while it does; the log then learns the two cursors the tools ask for.
 AutoPtr<Mirevo::IToolsKernel> LoadKernelWatchingCursors() {
   AutoPtr<ICommon> renderSystem(Config().GetPropertyObject(kRenderSystemKey));
-  g_cursorLog = Made<CCursorLog>(As<Render::IRenderSystem>(renderSystem));
+  g_cursorLog = Made<CCursorLog>(Interface<Render::IRenderSystem>(renderSystem));
   Config().SetPropertyObject(kRenderSystemKey, static_cast<Render::IRenderSystem*>(g_cursorLog.Get()));
   AutoPtr<Mirevo::IToolsKernel> kernel = LoadShippedToolsKernel();
   Config().SetPropertyObject(kRenderSystemKey, renderSystem);
@@ -112,14 +108,14 @@ public:
     BuildCurve();
     StartTool();
     m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
-    As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
+    Interface<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
     // After the factory has passed each mouse event to the tool.
     for (const char* slot : {"VLeftDown", "VLeftUp", "VMouseMove"}) {
       m_afterMouse.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo*) {
         StandIn::Log("after %s", slot);
         LogToolState();
       }));
-      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheFactory);
+      Interface<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheFactory);
     }
   }
 
@@ -130,7 +126,7 @@ public:
     }
     LogWhenChanged(m_loggedContent, "node holds " + ContentName());
     LogWhenChanged(m_loggedEditionMode,
-                   "edition mode " + std::to_string(static_cast<int>(As<Mirevo::IEditionMode>(m_curve)->GetEditionMode())));
+                   "edition mode " + std::to_string(static_cast<int>(Interface<Mirevo::IEditionMode>(m_curve)->GetEditionMode())));
     LogToolState();
     return eKeepRunning;
   }
@@ -154,7 +150,7 @@ public:
 private:
   void LoadViewport() {
     m_grob = LoadDeskViewport(static_cast<Mirevo::ViewportMode>(kCreationMode));
-    m_viewport = As<Mirevo::IViewport>(m_grob);
+    m_viewport = Interface<Mirevo::IViewport>(m_grob);
   }
 
   // The curve by class id in its turned node, drawing its own control points until the tool takes it.
@@ -170,9 +166,9 @@ private:
     m_curve->SetNumPoints(static_cast<ULong>(points.size()));
     for (ULong i = 0; i < points.size(); ++i) m_curve->SetPoint(i, points[i]);
     m_curve->Update();
-    As<Mirevo::IEditionMode>(m_curve)->SetEditionMode(Mirevo::EditionModeType{kEarlierEditionMode});
+    Interface<Mirevo::IEditionMode>(m_curve)->SetEditionMode(Mirevo::EditionModeType{kEarlierEditionMode});
     m_node->SetTransform(EditedNodeTransform());
-    m_node->SetContent(As<Render::IRenderSystemClient>(m_curve));
+    m_node->SetContent(Interface<Render::IRenderSystemClient>(m_curve));
     m_viewport->GetSceneRoot()->AddChild(m_node);
     StandIn::Log("curve %s built", name.c_str());
   }
@@ -183,12 +179,12 @@ private:
     const std::string name = EnvironmentText("LINE_TOOL_DESK_TOOL", kPolylineTool);
     m_factory = m_toolsKernel->GetToolFactory(kLinesFactory);
     if (m_factory == nullptr) Raise("the tools kernel has no lines factory");
-    m_factory->Connect(As<Core::INotifier>(m_grob));
+    m_factory->Connect(Interface<Core::INotifier>(m_grob));
     m_tool = m_toolsKernel->GetToolName(kLinesFactory, kLineEditionTools, name.c_str());
     if (m_tool == nullptr) Raise(Format("the lines factory has no tool %s", name.c_str()));
     m_factory->SetActiveTool(m_tool);
-    m_slotLog = Made<CToolSlotLog>(As<Core::INotifier>(m_tool));
-    auto* lineTool = As<Mirevo::ILineEditionTool>(m_tool);
+    m_slotLog = Made<CToolSlotLog>(Interface<Core::INotifier>(m_tool));
+    auto* lineTool = Interface<Mirevo::ILineEditionTool>(m_tool);
     lineTool->SetCurve(m_curve);
     const CEditPlane plane = EditPlane();
     lineTool->SetCoordRefPlane(plane.centre, plane.side, plane.up);
@@ -207,14 +203,14 @@ private:
 
   void OnKey(char key) {
     if (key >= '1' && key <= '5') {
-      As<Mirevo::IToolAction>(m_tool)->SetMode(static_cast<Mirevo::ToolEditionMode>(key - '0'));
+      Interface<Mirevo::IToolAction>(m_tool)->SetMode(static_cast<Mirevo::ToolEditionMode>(key - '0'));
       StandIn::Log("mode set %c", key);
       LogToolState();
     } else if (key == kResetKey[0]) {
       m_factory->ResetActiveTool();
       StandIn::Log("tool reset");
     } else if (key == kKnotKey[0]) {
-      As<Mirevo::ILineEditionTool>(m_tool)->SetKnotPoint(kKnotIndex, KnotTarget());
+      Interface<Mirevo::ILineEditionTool>(m_tool)->SetKnotPoint(kKnotIndex, KnotTarget());
       StandIn::Log("knot set");
     }
   }
@@ -245,16 +241,16 @@ private:
   }
 
   Mirevo::CBaseLineEditionTool* LineTool() {
-    return static_cast<Mirevo::CBaseLineEditionTool*>(As<Mirevo::ILineEditionTool>(m_tool));
+    return static_cast<Mirevo::CBaseLineEditionTool*>(Interface<Mirevo::ILineEditionTool>(m_tool));
   }
 
   // The line selector the polyline tool loaded under the tools kernel's grob, or null.
   static Mirevo::CLineSelector* FindLineSelector(ICommon* toolsKernel) {
-    auto* kernelGrob = As<Voxadel::IGrobContainer>(toolsKernel);
+    auto* kernelGrob = Interface<Voxadel::IGrobContainer>(toolsKernel);
     for (ULong i = 0; kernelGrob != nullptr && i < kernelGrob->GetNumSubGrobs(); ++i) {
       Voxadel::IGrob* child = kernelGrob->GetSubGrob(i);
       if (child->GetInstanceName() != kLineSelectorInstance) continue;
-      if (auto* selector = As<Mirevo::ILineSelector>(child)) return static_cast<Mirevo::CLineSelector*>(selector);
+      if (auto* selector = Interface<Mirevo::ILineSelector>(child)) return static_cast<Mirevo::CLineSelector*>(selector);
     }
     return nullptr;
   }
@@ -269,8 +265,8 @@ private:
 
   std::string ContentName() {
     Render::IRenderSystemClient* content = m_node->GetContent();
-    if (content == As<Render::IRenderSystemClient>(m_curve)) return "curve";
-    return content == As<Render::IRenderSystemClient>(m_tool) ? "tool" : "something else";
+    if (content == Interface<Render::IRenderSystemClient>(m_curve)) return "curve";
+    return content == Interface<Render::IRenderSystemClient>(m_tool) ? "tool" : "something else";
   }
 
   static void LogWhenChanged(std::string& logged, const std::string& line) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DeskLayout.h"
+#include "DeskRootStandIn.h"
 #include "ErrorHandler.h"
 #include "GrobStandIn.h"
 #include "Heard.h"
@@ -39,22 +40,16 @@ using namespace Mirevo::PickDeskTesting;
 using Mirevo::DeskTesting::CHeard;
 using Mirevo::DeskTesting::PressedKey;
 using Mirevo::SceneTesting::StandIns::Config;
-using Mirevo::SceneTesting::StandIns::FindFirstViewport;
-using Mirevo::SceneTesting::StandIns::GrobManager;
+using Mirevo::SceneTesting::StandIns::Interface;
+using Mirevo::SceneTesting::StandIns::Kelm;
+using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadMaterial;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::Made;
 
-constexpr Kelm::CPMExecEnv::TPriority kViewportPriority{45};
 constexpr char kVertexColourEffect[] = "Dat/Shaders/VertexColor.fx";
 constexpr auto kAfterTheViewport = static_cast<Core::INotifier::ListenerPriority>(100);
 
-template <class I>
-I* As(ICommon* object) {
-  return object != nullptr ? static_cast<I*>(object->GetInterface(I::iid)) : nullptr;
-}
-
-Kelm::IKelm& Kelm() { return *static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid)); }
 
 std::string SceneName() {
   const char* value = std::getenv(kSceneSetting);
@@ -75,13 +70,13 @@ public:
     LoadViewport();
     m_scene = MakeScene(SceneName());
     m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
-    As<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
+    Interface<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
     for (const char* slot : {"VLeftDown", "VLeftUp", "VMouseMove"}) {
       m_afterMouse.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo*) {
         StandIn::Log("after %s", slot);
         LogState();
       }));
-      As<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheViewport);
+      Interface<Core::INotifier>(m_grob)->AddListener(slot, m_afterMouse.back(), kAfterTheViewport);
     }
   }
 
@@ -108,15 +103,8 @@ public:
 
 private:
   void LoadViewport() {
-    AutoPtr<Voxadel::IGrob> loaded;
-    GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), Mirevo::DeskTesting::kSingleFixture, "", 0);
-    m_grob = FindFirstViewport(loaded);
-    if (m_grob == nullptr) Raise("the fixture holds no viewport");
-    m_viewport = As<Mirevo::IViewport>(m_grob);
-    m_viewport->SetViewportRect({0, 0}, 1, 1);
-    m_viewport->SetViewportMode(static_cast<Mirevo::ViewportMode>(StandIn::Setting(kViewportModeSetting, kMoveMode)));
-    Kelm().AddProcess(As<Kelm::IKelmProcess>(m_grob), Kelm::CPMExecEnv(0, kViewportPriority, 0));
-    StandIn::Log("viewport mode %d", static_cast<int>(m_viewport->GetViewportMode()));
+    m_grob = LoadDeskViewport(static_cast<Mirevo::ViewportMode>(StandIn::Setting(kViewportModeSetting, kMoveMode)));
+    m_viewport = Interface<Mirevo::IViewport>(m_grob);
   }
 
   std::unique_ptr<CPickScene> MakeScene(const std::string& name) {
