@@ -1,12 +1,12 @@
-#include "grob/PublishedViewports.h"
+#include "Mirevo/PublishedViewports.h"
 
 #include <cstdio>
 #include <typeinfo>
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
-#include "Mirevo/IViewport.h"
 #include "Voxadel/BaseGrobContainer.h"
+#include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "tools/InterfaceOf.h"
 
@@ -20,8 +20,8 @@ std::string PublishedViewportKey(Long number) {
   return key;
 }
 
-std::vector<IViewport*> PublishedViewports() {
-  std::vector<IViewport*> found;
+std::vector<CPublishedViewport> PublishedViewports() {
+  std::vector<CPublishedViewport> found;
   Core::CConfigSystem& config = *Core::CKernel::GetInstance().GetConfigSystem();
   if (!config.ExistProperty(kPublishedViewportCountKey)) return found;
   const Long count = config.GetPropertyInt32(kPublishedViewportCountKey);
@@ -31,7 +31,7 @@ std::vector<IViewport*> PublishedViewports() {
     Core::CProperty& property = config.GetProperty(key.c_str());
     if (property.GetType() != typeid(Voxadel::CBaseGrobContainer*)) continue;
     auto* grob = static_cast<Voxadel::IGrobContainer*>(property.GetValue<Voxadel::CBaseGrobContainer*>());
-    if (IViewport* viewport = As<IViewport>(grob)) found.push_back(viewport);
+    if (auto* viewportGrob = As<Voxadel::IGrob>(grob)) found.push_back({number, viewportGrob});
   }
   return found;
 }

@@ -5,7 +5,7 @@
 
 #include "ConfigSystem.h"
 #include "Kernel.h"
-#include "grob/PublishedViewports.h"
+#include "Mirevo/PublishedViewports.h"
 #include "navigation/NavigationHandler.h"
 #include "scenegraph/SceneGraphNode.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The points collection an object owns to show, pick and drag points (a curve's control points,
-// the line collection's): made by class id, with its interfaces, and telling its notifications to
-// the owner.
+// the line collection's, a pickable mesh's vertices): made by class id, with its interfaces, and
+// telling its notifications to the owner.
 #include "BaseObject.h"
 #include "Mirevo/I3DEventHandler.h"
 #include "Mirevo/IPointsCollection.h"

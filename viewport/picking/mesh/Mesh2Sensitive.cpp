@@ -1,10 +1,11 @@
 #include "picking/mesh/Mesh2Sensitive.h"
 
 #include "ErrorHandler.h"
-#include "Kernel.h"
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/IViewport.h"
-#include "grob/PublishedViewports.h"
+#include "Mirevo/PublishedViewports.h"
+#include "Voxadel/IGrob.h"
+#include "curves/common/OwnedPointsCollection.h"
 #include "tools/InterfaceOf.h"
 
 namespace Mirevo {
@@ -13,7 +14,6 @@ using namespace Varnoth;
 
 namespace {
 
-constexpr ULong kPointsCollectionClass = 674164;
 constexpr EditionModeType kDragEdition{2};
 
 }  // namespace
@@ -28,24 +28,16 @@ CMesh2Sensitive::CMesh2Sensitive() {
 }
 
 void CMesh2Sensitive::CreatePoints() {
-  AutoPtr<ICommon> object = Core::CreateObjectByImplID(kPointsCollectionClass);
-  m_points = AutoPtr<IPointsCollection>(object);
-  auto* sensitive = As<ISensitive>(object);
-  m_pointsIntersectable = As<IIntersectable>(object);
-  m_pointsModes = As<IEditionMode>(object);
-  m_pointsNotifier = As<INotifyGenerator>(object);
-  if (m_points == nullptr || sensitive == nullptr || m_pointsIntersectable == nullptr || m_pointsModes == nullptr ||
-      m_pointsNotifier == nullptr) {
-    Raise("A mesh made pickable needs the points collection (class 674164) for its vertices");
-  }
-  m_pointsHandler = sensitive->GetHandler();
-  m_pointsNotifier->ConnectObject(this);
+  constexpr const char* kMissing = "A mesh made pickable needs the points collection (class 674164) for its vertices";
+  COwnedPointsCollection owned = CreateOwnedPointsCollection(this, kMissing);
+  m_points = owned.points;
+  m_pointsIntersectable = owned.intersectable;
+  m_pointsHandler = owned.handler;
+  m_pointsModes = As<IEditionMode>(m_points.Get());
+  if (m_pointsModes == nullptr) Raise(kMissing);
 }
 
-CMesh2Sensitive::~CMesh2Sensitive() {
-  // The collection may outlive this object in another holder's hands.
-  if (m_pointsNotifier != nullptr) m_pointsNotifier->DisconnectObject(this);
-}
+CMesh2Sensitive::~CMesh2Sensitive() { DisconnectOwnedPointsCollection(m_points, this); }
 
 // ==== The node and the mesh ====
 
@@ -72,7 +64,9 @@ void CMesh2Sensitive::Detach() {
 
 // A viewport that still held this object in its selection would go on sending it events.
 void CMesh2Sensitive::RemoveFromEveryViewportSelection() {
-  for (IViewport* viewport : PublishedViewports()) viewport->RemoveFromSelection(this);
+  for (const CPublishedViewport& published : PublishedViewports()) {
+    if (auto* viewport = As<IViewport>(published.grob)) viewport->RemoveFromSelection(this);
+  }
 }
 
 void CMesh2Sensitive::SetMesh(ICommon* object) {

@@ -118,7 +118,6 @@ private:
   IIntersectable* m_pointsIntersectable = nullptr;
   Varnoth::AutoPtr<I3DEventHandler> m_pointsHandler;
   IEditionMode* m_pointsModes = nullptr;
-  INotifyGenerator* m_pointsNotifier = nullptr;
   bool m_focused = false;
   Varnoth::AutoPtr<CBoxDisplayObject> m_box;
   // The press in world space, the drag plane through it, the reference frame's axes in the world

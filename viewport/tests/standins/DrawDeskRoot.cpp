@@ -59,12 +59,12 @@
 namespace {
 
 using namespace Varnoth;
-using Mirevo::SceneTesting::StandIns::Interface;
 using namespace Mirevo::DrawDeskTesting;
 using Mirevo::CurveDeskTesting::CPixelPoint;
 using Mirevo::SceneTesting::StandIns::CHeard;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::Created;
+using Mirevo::SceneTesting::StandIns::Interface;
 using Mirevo::SceneTesting::StandIns::Kelm;
 using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;

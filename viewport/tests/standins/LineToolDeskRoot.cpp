@@ -51,11 +51,11 @@
 namespace {
 
 using namespace Varnoth;
-using Mirevo::SceneTesting::StandIns::Interface;
 using namespace Mirevo::LineToolDeskTesting;
 using Mirevo::SceneTesting::StandIns::CHeard;
 using Mirevo::SceneTesting::StandIns::Config;
 using Mirevo::SceneTesting::StandIns::Created;
+using Mirevo::SceneTesting::StandIns::Interface;
 using Mirevo::SceneTesting::StandIns::Kelm;
 using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;

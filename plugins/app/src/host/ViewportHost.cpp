@@ -1,13 +1,10 @@
 // The main views' viewports: found through the configuration, placed by their parent chain.
 #include "host/ViewportHost.h"
 
-#include <cstdio>
-#include <typeinfo>
-
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "Mirevo/IViewport.h"
-#include "Voxadel/BaseGrobContainer.h"
+#include "Mirevo/PublishedViewports.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 #include "Wexel/IGUIContainer.h"
@@ -20,7 +17,6 @@ using namespace Varnoth;
 
 namespace {
 
-constexpr const char kViewportCountKey[] = "Mirevo.Viewports.iNumViewports";
 constexpr Long kViewportPriority = 45;
 
 Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSystem(); }
@@ -28,16 +24,6 @@ Core::CConfigSystem& Config() { return *Core::CKernel::GetInstance().GetConfigSy
 template <class T>
 T* As(ICommon* object) {
   return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
-
-// The viewport grob a key names; null when the key is missing or holds something else.
-Voxadel::IGrob* ViewportGrob(Long number) {
-  char key[64];
-  std::snprintf(key, sizeof key, "Mirevo.Viewports.IViewport%ld", static_cast<long>(number));
-  if (!Config().ExistProperty(key)) return nullptr;
-  Core::CProperty& property = Config().GetProperty(key);
-  if (property.GetType() != typeid(Voxadel::CBaseGrobContainer*)) return nullptr;
-  return As<Voxadel::IGrob>(static_cast<Voxadel::IGrobContainer*>(property.GetValue<Voxadel::CBaseGrobContainer*>()));
 }
 
 // A grob without the property counts as visible.
@@ -57,11 +43,8 @@ Kelm::CPMExecEnv ViewportEnvironment() {
 }  // namespace
 
 void CViewportHost::Update(bool dialogOpen) {
-  if (!Config().ExistProperty(kViewportCountKey)) return;
-  const Long count = Config().GetPropertyInt32(kViewportCountKey);
-  for (Long number = 1; number < count; ++number) {
-    if (Voxadel::IGrob* grob = ViewportGrob(number)) HostViewport(number, grob, dialogOpen);
-  }
+  for (const CPublishedViewport& published : PublishedViewports())
+    HostViewport(published.number, published.grob, dialogOpen);
 }
 
 void CViewportHost::HostViewport(Long number, Voxadel::IGrob* grob, bool dialogOpen) {
