@@ -11,10 +11,10 @@ CProxyBinding::CProxyBinding(ULong classID, IScriptProxy* proxy) {
   Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
   m_engine = static_cast<IScript*>(config->GetProperty("Script.script").GetInterface(IScript::iid));
   if (m_engine == nullptr) Raise("\"Script.script\" holds no script engine");
-  m_engine->RegisterProxy(classID, &m_computerID, &m_stubID, proxy);
+  m_registered = m_engine->RegisterProxy(classID, &m_computerID, &m_stubID, proxy);
   m_buffer = VarnothNew(Core::scriptBufferSize);
   if (m_buffer == nullptr) {
-    m_engine->UnregisterProxy(&m_computerID, m_stubID);
+    Unregister();
     Raise("No memory for a script argument buffer");
   }
   m_cursor = m_buffer;
@@ -33,8 +33,14 @@ Long CProxyBinding::PopInteger() {
   return integer;
 }
 
-CProxyBinding::~CProxyBinding() {
+void CProxyBinding::Unregister() {
+  if (!m_registered) return;
+  m_registered = false;
   m_engine->UnregisterProxy(&m_computerID, m_stubID);
+}
+
+CProxyBinding::~CProxyBinding() {
+  Unregister();
   VarnothDelete(m_buffer);
 }
 

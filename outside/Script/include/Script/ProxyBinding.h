@@ -17,6 +17,9 @@ public:
   CProxyBinding(ULong classID, IScriptProxy* proxy);
   // Unregisters and frees the buffer.
   ~CProxyBinding();
+  // Lets the script-side instance go; calls made afterwards reach no script. Only the first call
+  // reaches the engine.
+  void Unregister();
   CProxyBinding(const CProxyBinding&) = delete;
   CProxyBinding& operator=(const CProxyBinding&) = delete;
 
@@ -62,6 +65,7 @@ public:
 
 private:
   IScript* m_engine = nullptr;
+  bool m_registered = false;
   ULong m_computerID = 0;
   ULong m_stubID = 0;
   ULong m_method = 0;       // of the last Invoke, for PopInteger's error
