@@ -36,6 +36,7 @@
 #include "panels/ViewportEventProcessor.h"
 #include "picking/mesh/Mesh2Sensitive.h"
 #include "scenegraph/SceneGraphNode.h"
+#include "script/STProcessProxy.h"
 #include "selftest/ViewportTest.h"
 #include "tools/editionobjects/EditionRectangle.h"
 #include "tools/editionobjects/GrobPointsCollection.h"
@@ -91,7 +92,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CScreenGrid>(kernel);  // 10
   Core::RegisterClass<Mirevo::CRayMeshCollider>(kernel);  // 11
   Core::RegisterClass<Mirevo::CHLCollider>(kernel);  // 12
-  // 13 CSTProcessProxy
+  Core::RegisterClass<Mirevo::CSTProcessProxy>(kernel);  // 13
   Core::RegisterClass<Mirevo::CViewportEventProcessor>(kernel);  // 14
   Core::RegisterClass<Mirevo::CViewportContainerProcessor>(kernel);  // 15
   Core::RegisterClass<Mirevo::CViewportBaseEventProcessor>(kernel);  // 16

@@ -49,6 +49,8 @@ TEST_F(ViewportLoadOrder, TheNotificationRecordsTakeTheIdsAfterTheOnesHandedOutB
   ASSERT_EQ(dlopen(VIEWPORT_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library must load in the test";
   void* gui = dlopen(GUI_LIBRARY, RTLD_NOW);  // and with it the window layer and the grob library
   ASSERT_NE(gui, nullptr) << dlerror();
+  void* script = dlopen(SCRIPT_LIBRARY, RTLD_NOW);
+  ASSERT_NE(script, nullptr) << dlerror();
   // Ids handed out by this program on top of those of the libraries it links; the counter hands
   // out its starting value 1 first.
   for (int i = 0; i < 3; ++i) Core::CNotificationCIDDispatcher::GetCID();
@@ -69,6 +71,7 @@ TEST_F(ViewportLoadOrder, TheNotificationRecordsTakeTheIdsAfterTheOnesHandedOutB
     EXPECT_EQ(*recordCID, expected++) << symbol;
   }
   dlclose(library);  // only the references taken here
+  dlclose(script);
   dlclose(gui);
 }
 
