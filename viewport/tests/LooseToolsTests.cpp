@@ -469,7 +469,7 @@ TEST_F(LooseToolsTest, TheEqualToolGivesEverySelectedSectionTheLastOnesShapeAtIt
   struct Case {
     const char* label;
     bool update;  // the record asks for the mean: the centres are measured all the same
-  } cases[] = {{"the geometry measured", false}, {"the mean asked for", true}};
+  } cases[] = {{"the mean asked for first", true}, {"the geometry measured", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     mold = Made<CTestMold>();

@@ -61,25 +61,25 @@ private:
 
 // One registered class per profile.
 template <const LooseProfile& kProfile>
-class TProfileLooseTool : public CProfileLooseTool {
+class CRegisteredProfileLooseTool : public CProfileLooseTool {
 public:
   static constexpr ULong implID = kProfile.implID;
   static constexpr const char* className = kProfile.className;
 
-  TProfileLooseTool() : CProfileLooseTool(kProfile) {}
+  CRegisteredProfileLooseTool() : CProfileLooseTool(kProfile) {}
 
   const char* GetName() override { return kProfile.name; }
   ULong GetImplID() override { return implID; }
 
 protected:
-  ~TProfileLooseTool() override = default;
+  ~CRegisteredProfileLooseTool() override = default;
 };
 
-using CConstantLooseTool = TProfileLooseTool<kConstantProfile>;
-using CGaussLooseTool = TProfileLooseTool<kGaussProfile>;
-using CLinear1LooseTool = TProfileLooseTool<kLinear1Profile>;
-using CLinear2LooseTool = TProfileLooseTool<kLinear2Profile>;
-using CParabolic1LooseTool = TProfileLooseTool<kParabolic1Profile>;
-using CParabolic2LooseTool = TProfileLooseTool<kParabolic2Profile>;
+using CConstantLooseTool = CRegisteredProfileLooseTool<kConstantProfile>;
+using CGaussLooseTool = CRegisteredProfileLooseTool<kGaussProfile>;
+using CLinear1LooseTool = CRegisteredProfileLooseTool<kLinear1Profile>;
+using CLinear2LooseTool = CRegisteredProfileLooseTool<kLinear2Profile>;
+using CParabolic1LooseTool = CRegisteredProfileLooseTool<kParabolic1Profile>;
+using CParabolic2LooseTool = CRegisteredProfileLooseTool<kParabolic2Profile>;
 
 }  // namespace Mirevo
