@@ -410,6 +410,37 @@ TEST_F(LooseToolsTest, InitSelectionAskedForTheMeanReportsItAndTakesItAsTheBaseV
   }
 }
 
+// Without the update flag the selection is measured in the mold's selection order: each section's
+// box centre and the largest distance from it to a point.
+TEST_F(LooseToolsTest, InitSelectionMeasuresTheSelectedSectionsInSelectionOrder) {
+  mold->AddSection(Made<CTestSection>(kernel, MakeRing(4, CPoint3f(1, 2, 3), 2.0f).points));
+  mold->AddSection(Made<CTestSection>(kernel, std::vector<CPoint3f>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}}));
+  mold->AddSection(Made<CTestSection>(kernel, std::vector<CPoint3f>{}));
+  mold->Select({1, 2, 0});
+  Mirevo::CBaseLooseTool* tool = Start(kLinear2);
+  ASSERT_NE(tool, nullptr);
+  Send("InitSelection", Record());
+  const Mirevo::CLooseSelectionGeometry& geometry = tool->GetSelectionGeometry();
+  struct Expected {
+    std::uint16_t index;
+    CPoint3f centre;
+    float radius;
+  } expected[] = {{1, {2, 1, 0}, std::sqrt(5.0f)}, {2, {0, 0, 0}, 0.0f}, {0, {1, 2, 3}, 2.0f}};
+  ASSERT_EQ(geometry.sections.size(), 3u);
+  for (std::uint16_t position = 0; position < 3; ++position) {
+    SCOPED_TRACE(position);
+    const Mirevo::CSectionExtent& extent = geometry.sections[position];
+    EXPECT_EQ(extent.index, expected[position].index);
+    ExpectNear(extent.centre, expected[position].centre);
+    EXPECT_NEAR(extent.radius, expected[position].radius, 1e-5f);
+    EXPECT_EQ(geometry.positionOf.at(expected[position].index), position);
+  }
+  EXPECT_EQ(geometry.first.index, 1);
+  EXPECT_EQ(geometry.last.index, 0);
+  ExpectNear(geometry.last.centre, CPoint3f(1, 2, 3));
+  EXPECT_NEAR(geometry.first.radius, std::sqrt(5.0f), 1e-5f);
+}
+
 // ================================================================================================
 // The average tool
 
