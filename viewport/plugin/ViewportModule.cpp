@@ -50,6 +50,9 @@
 #include "tools/linecreation/AutoSplineCreationTool.h"
 #include "tools/linecreation/PolylineCreationTool.h"
 #include "tools/linecreation/RectangleCreationTool.h"
+#include "tools/loose/AverageLooseTool.h"
+#include "tools/loose/EqualLooseTool.h"
+#include "tools/loose/ProfileLooseTools.h"
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
@@ -108,14 +111,14 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::C3DDefaultLineEditionTool>(kernel);  // 26
   Core::RegisterClass<Mirevo::C3DPolylineEditionTool>(kernel);  // 27
   Core::RegisterClass<Mirevo::C3DAutoSplineEditionTool>(kernel);  // 28
-  // 29 CAverageLooseTool
-  // 30 CConstantLooseTool
-  // 31 CLinear1LooseTool
-  // 32 CLinear2LooseTool
-  // 33 CGaussLooseTool
-  // 34 CParabolic1LooseTool
-  // 35 CParabolic2LooseTool
-  // 36 CEqualLooseTool
+  Core::RegisterClass<Mirevo::CAverageLooseTool>(kernel);  // 29
+  Core::RegisterClass<Mirevo::CConstantLooseTool>(kernel);  // 30
+  Core::RegisterClass<Mirevo::CLinear1LooseTool>(kernel);  // 31
+  Core::RegisterClass<Mirevo::CLinear2LooseTool>(kernel);  // 32
+  Core::RegisterClass<Mirevo::CGaussLooseTool>(kernel);  // 33
+  Core::RegisterClass<Mirevo::CParabolic1LooseTool>(kernel);  // 34
+  Core::RegisterClass<Mirevo::CParabolic2LooseTool>(kernel);  // 35
+  Core::RegisterClass<Mirevo::CEqualLooseTool>(kernel);  // 36
   // 37 CMoveNodeTool
   // 38 C3DSectionEditionTool
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
