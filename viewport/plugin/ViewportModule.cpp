@@ -52,6 +52,7 @@
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
+#include "tools/node/MoveNodeTool.h"
 
 using namespace Varnoth;
 
@@ -115,7 +116,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 34 CParabolic1LooseTool
   // 35 CParabolic2LooseTool
   // 36 CEqualLooseTool
-  // 37 CMoveNodeTool
+  Core::RegisterClass<Mirevo::CMoveNodeTool>(kernel);  // 37
   // 38 C3DSectionEditionTool
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
   Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
