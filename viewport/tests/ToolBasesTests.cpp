@@ -27,7 +27,6 @@ using namespace ViewportTesting;
 using Math::CPoint3f;
 using Mirevo::As;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr ULong kPolylineClass = 32074;
 
@@ -95,7 +94,7 @@ protected:
     molds.clear();
   }
 
-  // A closed polyline standing as the content of a scene node of its own.
+  // A polyline standing as the content of a scene node of its own.
   AutoPtr<Mirevo::I3DCurve> CurveInNode() {
     AutoPtr<Mirevo::I3DCurve> curve(kernel.CreateObject(kPolylineClass));
     EXPECT_NE(curve.Get(), nullptr);
@@ -119,13 +118,9 @@ protected:
     molds.push_back(mold);
     return mold;
   }
-  AutoPtr<CMinimalMoldTool> MoldTool(bool init = true) {
-    AutoPtr<CMinimalMoldTool> tool = recording::Made<CMinimalMoldTool>();
-    if (init) tool->Init();
-    return tool;
-  }
+  // A tool made directly, with its grob Init unless told otherwise.
   template <class Tool>
-  AutoPtr<Tool> NodeTool(bool init = true) {
+  AutoPtr<Tool> MadeTool(bool init = true) {
     AutoPtr<Tool> tool = recording::Made<Tool>();
     if (init) tool->Init();
     return tool;
@@ -155,11 +150,11 @@ TEST_F(ToolBases, EachBaseAnswersItsKindsInterfaceAndItsToolID) {
     std::vector<Long> interfaces;
     bool keepsPanel;
   } rows[] = {
-      {"CMoldTool", As<Mirevo::ITool>(Common(MoldTool())), Mirevo::IMoldTool::iid, "MoldTools",
+      {"CMoldTool", As<Mirevo::ITool>(Common(MadeTool<CMinimalMoldTool>())), Mirevo::IMoldTool::iid, "MoldTools",
        {Mirevo::IToolAction::iid, Render::IRenderSystemClient::iid, Mirevo::INodeContent::iid,
         Voxadel::IPhysicController::iid, Core::INotifier::iid, Voxadel::IGrob::iid},
        true},
-      {"CBaseNodeEditionTool", As<Mirevo::ITool>(Common(NodeTool<Mirevo::CMoveNodeTool>())), Mirevo::INodeEditionTool::iid,
+      {"CBaseNodeEditionTool", As<Mirevo::ITool>(Common(MadeTool<Mirevo::CMoveNodeTool>())), Mirevo::INodeEditionTool::iid,
        "NodeEditionTools",
        {Mirevo::IToolAction::iid, Render::IRenderSystemClient::iid, Mirevo::INodeContent::iid, Core::INotifier::iid,
         Voxadel::IGrob::iid},
@@ -186,7 +181,7 @@ TEST_F(ToolBases, EachBaseAnswersItsKindsInterfaceAndItsToolID) {
 }
 
 TEST_F(ToolBases, AMoldToolStartsWithAnAllZeroBoxInTheInitialMode) {
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   EXPECT_EQ(tool->GetBoundingBox().min, (CPoint3f{0, 0, 0}));
   EXPECT_EQ(tool->GetBoundingBox().max, (CPoint3f{0, 0, 0}));
   EXPECT_EQ(tool->GetMode(), Mirevo::eToolModeInitial);
@@ -195,13 +190,13 @@ TEST_F(ToolBases, AMoldToolStartsWithAnAllZeroBoxInTheInitialMode) {
 // Init names the grob after its class and adds the plane; SetCoordRefPlane writes the properties,
 // GetCoordRefPlane reads them, and a property set from outside reaches the copies through "SetProp".
 TEST_F(ToolBases, AMoldToolKeepsItsPlaneInItsGrobProperties) {
-  AutoPtr<CMinimalMoldTool> bare = MoldTool(false);
+  AutoPtr<CMinimalMoldTool> bare = MadeTool<CMinimalMoldTool>(false);
   CPoint3f centre{9, 9, 9}, side{9, 9, 9}, up{9, 9, 9};
   bare->SetCoordRefPlane({1, 2, 3}, {1, 0, 0}, {0, 1, 0});  // before Init: nothing to write
   bare->GetCoordRefPlane(centre, side, up);
   EXPECT_EQ(centre, (CPoint3f{0, 0, 0}));
 
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   auto* grob = As<Voxadel::IGrob>(Common(tool));
   EXPECT_EQ(grob->GetInstanceName(), "CMinimalMoldTool");
   tool->SetCoordRefPlane({1, 2, 3}, {0, 0, 1}, {0, 1, 0});
@@ -220,7 +215,7 @@ TEST_F(ToolBases, AMoldToolKeepsItsPlaneInItsGrobProperties) {
 // ActivateTool puts the tool in the place of the mold's render client; SetMold lets go of the
 // displaced content and of the node; without a mold, activation and UpdateTool do nothing.
 TEST_F(ToolBases, AMoldToolStandsInForTheMoldInItsNode) {
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   AutoPtr<CTestMold> mold = MoldInNode();
   Mirevo::I3DCurve* curve = curves.back();
   Mirevo::ISceneGraphNode* node = NodeOf(curve);
@@ -256,7 +251,7 @@ TEST_F(ToolBases, AMoldToolStandsInForTheMoldInItsNode) {
 // FinalizeTool forgets the node and takes the tool's listener off its hull; a second call does
 // nothing, and gives nothing back to a node the tool has left.
 TEST_F(ToolBases, FinalizingAMoldToolTwiceIsHarmless) {
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   AutoPtr<CTestMold> mold = MoldInNode();
   Mirevo::ISceneGraphNode* node = NodeOf(curves.back());
   tool->SetMold(mold);
@@ -278,7 +273,7 @@ TEST_F(ToolBases, FinalizingAMoldToolTwiceIsHarmless) {
 // The hull asks for the box once while it is stale; only the box kind is answered. A derived tool
 // may answer another tool's hull as its own.
 TEST_F(ToolBases, AMoldToolsHullRecomputesAStaleBoxOnceAndCanBeAnotherToolsHull) {
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   AutoPtr<Voxadel::IHull> ownHull = tool->GetHullObject(Voxadel::IBoxHull::iid);
   AutoPtr<Voxadel::IBoxHull> hull = ownHull;
   ASSERT_NE(hull.Get(), nullptr);
@@ -289,7 +284,7 @@ TEST_F(ToolBases, AMoldToolsHullRecomputesAStaleBoxOnceAndCanBeAnotherToolsHull)
   hull->GetBox(min, max);
   EXPECT_EQ(tool->boxUpdates, 1);
 
-  AutoPtr<CMinimalMoldTool> other = MoldTool();
+  AutoPtr<CMinimalMoldTool> other = MadeTool<CMinimalMoldTool>();
   tool->UseHullOf(other);
   AutoPtr<Voxadel::IHull> taken = tool->GetHullObject(Voxadel::IBoxHull::iid);
   EXPECT_EQ(taken.Get(), other->GetHullObject(Voxadel::IBoxHull::iid).Get());
@@ -300,7 +295,7 @@ TEST_F(ToolBases, AMoldToolsHullRecomputesAStaleBoxOnceAndCanBeAnotherToolsHull)
 
 // The three slots reach their listeners, and the cursors go through the tools kernel.
 TEST_F(ToolBases, AMoldToolReportsOnItsThreeSlotsAndSetsTheCursors) {
-  AutoPtr<CMinimalMoldTool> tool = MoldTool();
+  AutoPtr<CMinimalMoldTool> tool = MadeTool<CMinimalMoldTool>();
   auto log = recording::Made<CSlotLog>(Common(tool), std::initializer_list<const char*>{"BeginUpdate", "Update", "FinishUpdate"});
   tool->ReportOnEverySlot();
   EXPECT_THAT(log->lines, ElementsAre("BeginUpdate", "Update", "FinishUpdate"));
@@ -342,7 +337,7 @@ TEST_F(ToolBases, TheMoveNodeToolNotesThePressUntilItsReleaseOrAReset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AutoPtr<Mirevo::CMoveNodeTool> tool = NodeTool<Mirevo::CMoveNodeTool>();
+    AutoPtr<Mirevo::CMoveNodeTool> tool = MadeTool<Mirevo::CMoveNodeTool>();
     auto* action = As<Mirevo::IToolAction>(Common(tool));
     (action->*down)(&press);
     for (Call call : c.after) (action->*call)(&elsewhere);
@@ -352,7 +347,7 @@ TEST_F(ToolBases, TheMoveNodeToolNotesThePressUntilItsReleaseOrAReset) {
     EXPECT_EQ(tool->GetPressEvent().rayDirection, press.rayDirection);
     EXPECT_EQ(tool->GetPressEvent().keyFlags, press.keyFlags);
   }
-  AutoPtr<Mirevo::CMoveNodeTool> tool = NodeTool<Mirevo::CMoveNodeTool>();
+  AutoPtr<Mirevo::CMoveNodeTool> tool = MadeTool<Mirevo::CMoveNodeTool>();
   As<Mirevo::IToolAction>(Common(tool))->OnMouseMove(&elsewhere);
   EXPECT_FALSE(tool->IsButtonDown());
   EXPECT_EQ(tool->GetNumSubObjects(nullptr), 0u);
@@ -367,8 +362,8 @@ TEST_F(ToolBases, ANodeToolStandsInTheNodeUntilItsContentIsGivenBack) {
     std::function<AutoPtr<Mirevo::CBaseNodeEditionTool>()> make;
     bool finalizeRestores;
   } cases[] = {
-      {"the base", [&] { return AutoPtr<Mirevo::CBaseNodeEditionTool>(NodeTool<CMinimalNodeTool>().Get()); }, true},
-      {"the move node tool", [&] { return AutoPtr<Mirevo::CBaseNodeEditionTool>(NodeTool<Mirevo::CMoveNodeTool>().Get()); },
+      {"the base", [&] { return AutoPtr<Mirevo::CBaseNodeEditionTool>(MadeTool<CMinimalNodeTool>().Get()); }, true},
+      {"the move node tool", [&] { return AutoPtr<Mirevo::CBaseNodeEditionTool>(MadeTool<Mirevo::CMoveNodeTool>().Get()); },
        false},
   };
   for (const Case& c : cases) {
@@ -409,11 +404,11 @@ TEST_F(ToolBases, ANodeToolStandsInTheNodeUntilItsContentIsGivenBack) {
 // and a property set from outside reaches the copies through "SetProp". The cursors go through the
 // tools kernel.
 TEST_F(ToolBases, ANodeToolKeepsItsPlaneInItsGrobPropertiesAndSetsTheCursors) {
-  AutoPtr<CMinimalNodeTool> bare = NodeTool<CMinimalNodeTool>(false);
+  AutoPtr<CMinimalNodeTool> bare = MadeTool<CMinimalNodeTool>(false);
   bare->SetCoordRefPlane({1, 2, 3}, {1, 0, 0}, {0, 1, 0});  // before Init: nothing to write
   EXPECT_EQ(bare->Plane().centre, (CPoint3f{0, 0, 0}));
 
-  AutoPtr<CMinimalNodeTool> tool = NodeTool<CMinimalNodeTool>();
+  AutoPtr<CMinimalNodeTool> tool = MadeTool<CMinimalNodeTool>();
   auto* grob = As<Voxadel::IGrob>(Common(tool));
   EXPECT_EQ(grob->GetInstanceName(), "CMinimalNodeTool");
   tool->SetCoordRefPlane({1, 2, 3}, {0, 0, 1}, {0, 1, 0});
