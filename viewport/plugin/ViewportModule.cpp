@@ -56,6 +56,7 @@
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
+#include "tools/node/MoveNodeTool.h"
 
 using namespace Varnoth;
 
@@ -119,7 +120,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CParabolic1LooseTool>(kernel);  // 34
   Core::RegisterClass<Mirevo::CParabolic2LooseTool>(kernel);  // 35
   Core::RegisterClass<Mirevo::CEqualLooseTool>(kernel);  // 36
-  // 37 CMoveNodeTool
+  Core::RegisterClass<Mirevo::CMoveNodeTool>(kernel);  // 37
   // 38 C3DSectionEditionTool
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
   Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
