@@ -308,8 +308,8 @@ protected:
   }
 
   Voxadel::IGrob* Panel() { return Concrete() != nullptr ? Concrete()->GetPanelGrob() : nullptr; }
-  Voxadel::IGrob* Widget(const char* name) {
-    Voxadel::IGrob* panel = Panel();
+  Voxadel::IGrob* Widget(const char* name) { return Widget(Panel(), name); }
+  static Voxadel::IGrob* Widget(Voxadel::IGrob* panel, const char* name) {
     if (panel == nullptr) return nullptr;
     for (ULong i = 0; i < ContainerOf(panel)->GetNumSubGrobs(); ++i) {
       Voxadel::IGrob* child = ContainerOf(panel)->GetSubGrob(i);
@@ -595,6 +595,44 @@ TEST_F(SectionEditionToolTest, APrivateToolLackingASlotIsFatal) {
     tool->TakePrivateTool(static_cast<Core::INotifier*>(privateTool.Get()));
     EXPECT_EQ(ErrorOf([&] { tool->Connect(); }), c.error);
   }
+}
+
+// What the panel's behaviour changes in its tool.
+class CRecordingPanelOwner : public Mirevo::CSectionEditionToolEventProcessor::IOwner {
+public:
+  void TakeRange(float value) override { range = value; }
+  void TakeShape(float value) override { shape = value; }
+  void TakeMultipleSections(bool on) override { multiple = on; }
+  bool ReselectSections() override { return false; }
+  void MarkMoldDirty() override {}
+  float range = -1.0f, shape = -1.0f;
+  bool multiple = false;
+};
+
+// The panel's behaviour finds all five widgets before it shows a range and a shape of 0, so a
+// panel whose texts come before their sliders shows them too.
+TEST_F(SectionEditionToolTest, ThePanelBehaviourFindsEveryWidgetBeforeShowingTheValues) {
+  AutoPtr<Voxadel::IGrob> panel = kernel.CreateObject("Voxadel::CBaseGrobContainerVector");
+  ASSERT_NE(panel.Get(), nullptr);
+  panel->Init();
+  for (const char* name : {"rangeText", "shapeText", "multipleSectionCheckButton", "editDistanceSlider", "editShapeSlider"}) {
+    AutoPtr<Voxadel::IGrob> widget = kernel.CreateObject("Voxadel::CBaseGrobContainerVector");
+    widget->AddProperty("sName", "", name, 256, kMode);
+    widget->AddProperty("sText", "", "unset", 256, kMode);
+    widget->AddProperty("SliderData.fValue", "", 0.7f, 0.0f, 1.0f, kMode);
+    widget->Init();
+    ContainerOf(panel)->AddSubGrob(widget);
+  }
+  CRecordingPanelOwner owner;
+  AutoPtr<Mirevo::CSectionEditionToolEventProcessor> behaviour = recording::Made<Mirevo::CSectionEditionToolEventProcessor>(owner);
+  panel->AddProcessor(behaviour);
+  EXPECT_EQ(Number(Widget(panel, "editDistanceSlider"), "SliderData.fValue"), 0.0f);
+  EXPECT_EQ(Number(Widget(panel, "editShapeSlider"), "SliderData.fValue"), 0.0f);
+  EXPECT_EQ(Text(Widget(panel, "rangeText"), "sText"), "0");
+  EXPECT_EQ(Text(Widget(panel, "shapeText"), "sText"), "0.00");
+  EXPECT_EQ(owner.range, 0.0f);
+  EXPECT_EQ(owner.shape, 0.0f);
+  panel->RemoveProcessor(behaviour);
 }
 
 }  // namespace
