@@ -15,6 +15,7 @@
 
 #include "Math/PointOps.h"
 #include "Mirevo/I3DCurve.h"
+#include "Mirevo/ILineEditionTool.h"
 #include "Mirevo/IMoldTool.h"
 #include "Mirevo/ISectionEditionTool.h"
 #include "Mirevo/IToolAction.h"
@@ -373,6 +374,32 @@ TEST_F(SectionEditionToolTest, TheMoldFactoryHoldsTheToolWhichLoadsItsPanelDisab
   Click(Square(0, 0, 0)[1]);
   EXPECT_EQ(ShowsEnabled(true), kAllAgree);
   EXPECT_EQ(log->lines, (std::vector<std::string>{"BeginUpdate 1", "FinishUpdate 1"}));
+
+  // The plane reaches the private line edition tool, which drags the points on it.
+  As<Mirevo::IMoldTool>(tool)->SetCoordRefPlane({1, 2, 3}, {0, 0, 1}, {1, 0, 0});
+  auto* privateTool = As<Mirevo::ILineEditionTool>(tools->GetToolName("LinesToolsFactory", "LineEditionTools", "3DDefaultLineEditionTool"));
+  ASSERT_NE(privateTool, nullptr);
+  CPoint3f centre, side, up;
+  privateTool->GetCoordRefPlane(centre, side, up);
+  EXPECT_EQ(centre, (CPoint3f{1, 2, 3}));
+  EXPECT_EQ(side, (CPoint3f{0, 0, 1}));
+  EXPECT_EQ(up, (CPoint3f{1, 0, 0}));
+}
+
+// Registered in the library's table under its name and id, in its category.
+TEST_F(SectionEditionToolTest, TheToolIsMadeByNameAndByIdInTheMoldToolsCategory) {
+  std::vector<ULong> listed;
+  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("MoldTools"); !it->End(); it->Next())
+    listed.push_back(it->GetCurrentImplID());
+  EXPECT_THAT(listed, ::testing::Contains(220673u));
+  for (AutoPtr<ICommon> made : {kernel.CreateObject("Mirevo::C3DSectionEditionTool"), kernel.CreateObject(ULong(220673))}) {
+    ASSERT_NE(made.Get(), nullptr);
+    EXPECT_EQ(made->GetImplID(), 220673u);
+    EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(made.Get())->GetName(), "C3DSectionEditionTool");
+    EXPECT_STREQ(As<Mirevo::ITool>(made)->GetToolName(), "3DSectionEditionTool");
+    EXPECT_EQ(static_cast<ICommon*>(As<Mirevo::ITool>(made)), static_cast<ICommon*>(As<Mirevo::IMoldTool>(made)));
+    EXPECT_NE(As<Mirevo::ISectionEditionTool>(made), nullptr);
+  }
 }
 
 // A drag moves the pressed point; its neighbours on the line follow by the weight of their
@@ -459,8 +486,8 @@ TEST_F(SectionEditionToolTest, NeighbourSectionsFollowWhileOnAndWithinTheRange) 
     std::vector<std::uint32_t> sections;
     Section()->GetSections(sections);
     EXPECT_EQ(sections, c.sections);
-    EXPECT_FALSE(mold->dirtyCalls.empty());
-    EXPECT_FALSE(mold->dirtyCalls.empty() ? true : mold->dirtyCalls.back());
+    // The mold hears of the new selection, not of a change.
+    EXPECT_EQ(mold->dirtyCalls, std::vector<bool>{false});
     factory->ResetActiveTool();
   }
 }
