@@ -359,11 +359,14 @@ TEST_F(SectionEditionToolTest, TheMoldFactoryHoldsTheToolWhichLoadsItsPanelDisab
   EXPECT_STREQ(tool->GetToolID(), "MoldTools");
   EXPECT_EQ(As<Voxadel::IGrob>(tool)->GetInstanceName(), "C3DSectionEditionTool");
   EXPECT_EQ(tool->GetImplID(), 220673u);
-  // The panel, in its container, holds the five widgets in order, showing a range and a shape of 0.
+  // The panel, in its container, holds the five widgets first and in order (then their captions),
+  // showing a range and a shape of 0.
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(Panel()->GetParent(), ContainerOf(container));
   std::vector<std::string> names;
   for (ULong i = 0; i < ContainerOf(Panel())->GetNumSubGrobs(); ++i) names.push_back(Text(ContainerOf(Panel())->GetSubGrob(i), "sName"));
+  ASSERT_GE(names.size(), std::size(kWidgets));
+  names.resize(std::size(kWidgets));
   EXPECT_THAT(names, ::testing::ElementsAreArray(kWidgets));
   EXPECT_EQ(Text(Widget("rangeText"), "sText"), "0");
   EXPECT_EQ(Text(Widget("shapeText"), "sText"), "0.00");
