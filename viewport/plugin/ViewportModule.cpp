@@ -56,6 +56,7 @@
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
+#include "tools/mold/section/SectionEditionTool.h"
 #include "tools/node/MoveNodeTool.h"
 
 using namespace Varnoth;
@@ -121,7 +122,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CParabolic2LooseTool>(kernel);  // 35
   Core::RegisterClass<Mirevo::CEqualLooseTool>(kernel);  // 36
   Core::RegisterClass<Mirevo::CMoveNodeTool>(kernel);  // 37
-  // 38 C3DSectionEditionTool
+  Core::RegisterClass<Mirevo::C3DSectionEditionTool>(kernel);  // 38
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
   Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
   Core::RegisterClass<Mirevo::CLineSelector>(kernel);  // 41
