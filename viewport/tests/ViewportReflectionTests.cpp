@@ -333,6 +333,7 @@ TEST_F(ViewportReflectionTest, TheFirst28EntriesReachADerivedCamerasOverrides) {
     camera.notes.clear();
     ScriptCall call;
     CallFrame* frame = call.Push({});
+    // The frame as the engine lays it out: the last argument lowest, the first on top.
     std::vector<void*> words(row.arguments.size() * CallFrame::kWordsPerArgument, nullptr);
     for (std::size_t i = 0; i < row.arguments.size(); ++i)
       words[(row.arguments.size() - 1 - i) * CallFrame::kWordsPerArgument] = row.arguments[i];
@@ -354,20 +355,20 @@ TEST_F(ViewportReflectionTest, ResultsComeBackAsTheCameraAnswersThem) {
   plain.SetProjection(50, 1.5f, 2, 80);
 
   // Points come back as three floats.
-  for (std::size_t entry : {5u, 7u, 8u, 9u}) {
-    SCOPED_TRACE(Method(entry).name);
+  struct PointRow {
+    std::size_t entry;
+    CPoint3f expected;
+  };
+  const PointRow points[] = {{5, plain.GetPosition()}, {7, plain.GetView()}, {8, plain.GetSide()}, {9, plain.GetUp()}};
+  EXPECT_FLOAT_EQ(points[0].expected.z, -5.0f);
+  for (const PointRow& row : points) {
+    SCOPED_TRACE(Method(row.entry).name);
     ScriptCall call;
-    Method(entry).invoker->Invoke(&plain, call.Push({}));
+    Method(row.entry).invoker->Invoke(&plain, call.Push({}));
     const CPoint3f answered = call.Result<CPoint3f>();
-    const CPoint3f expected = entry == 5 ? plain.GetPosition() : entry == 7 ? plain.GetView() : entry == 8 ? plain.GetSide() : plain.GetUp();
-    EXPECT_EQ(answered.x, expected.x);
-    EXPECT_EQ(answered.y, expected.y);
-    EXPECT_EQ(answered.z, expected.z);
-  }
-  {
-    ScriptCall call;
-    Method(5).invoker->Invoke(&plain, call.Push({}));
-    EXPECT_FLOAT_EQ(call.Result<CPoint3f>().z, -5.0f);
+    EXPECT_EQ(answered.x, row.expected.x);
+    EXPECT_EQ(answered.y, row.expected.y);
+    EXPECT_EQ(answered.z, row.expected.z);
   }
   // Floats and enumerations by value, references as the camera's own address.
   struct Row {
