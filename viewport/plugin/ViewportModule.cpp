@@ -34,6 +34,7 @@
 #include "panels/ViewportBaseEventProcessor.h"
 #include "panels/ViewportContainerProcessor.h"
 #include "panels/ViewportEventProcessor.h"
+#include "reflection/ViewportReflection.h"
 #include "picking/mesh/Mesh2Sensitive.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "script/STProcessProxy.h"
@@ -129,6 +130,6 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CViewportTest>(kernel);  // 42
 }
 
-// Exported so that the kernel finds it; the reflected enums, the 3D event and the camera's methods
-// are described here once scripts reach the viewport.
-VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo&) {}
+// What scripts may use of the library: the camera with its operations, the 3D event and the
+// viewport's and the camera's enumerations.
+VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo& info) { Mirevo::DescribeViewportLibrary(info); }
