@@ -1,9 +1,15 @@
 // The root process of the viewport's run trees, never part of build/run: once the kernel has loaded
 // the engine and product folders, it looks at the viewport library from inside the running program,
-// logs what it finds and ends the run.
+// logs what it finds and ends the run. When the tree holds "RegistrationRows.txt" (one class per
+// line: class id, registered name, category), it makes each class by id and by name and logs what
+// it got, with the script engine and the shipped tools kernel published first as the root process
+// publishes them.
 #include <dlfcn.h>
 
+#include <fstream>
 #include <new>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "ConfigSystem.h"
@@ -14,6 +20,7 @@
 #include "Mirevo/ViewportCamera.h"
 #include "ModuleContract.h"
 #include "StandInLog.h"
+#include "standins/GrobStandIn.h"
 #include "memory/MemoryData.h"
 
 namespace {
@@ -75,6 +82,40 @@ void LogCrossedAllocations() {
 #endif
 }
 
+// What the kernel makes of one row: the class id of the object made by id and by name (0 for none)
+// and whether the category lists the id.
+void LogRegistrationRow(ULong implID, const std::string& name, const std::string& category) {
+  Core::CKernel& kernel = Core::CKernel::GetInstance();
+  auto madeID = [](const AutoPtr<ICommon>& made) { return made != nullptr ? made->GetImplID() : ULong(0); };
+  const ULong byID = madeID(kernel.CreateObject(implID));
+  const ULong byName = madeID(kernel.CreateObject(name.c_str()));
+  bool listed = false;
+  for (AutoPtr<Core::CKernel::CImplIDIterator> ids = kernel.GetObjectsInCategory(category.c_str()); !ids->End();
+       ids->Next()) {
+    listed = listed || ids->GetCurrentImplID() == implID;
+  }
+  StandIn::Log("row %s: by id %u, by name %u, %s in %s", name.c_str(), byID, byName, listed ? "listed" : "not listed",
+               category.c_str());
+}
+
+void LogRegistrationRows() {
+  std::ifstream rows("RegistrationRows.txt");
+  if (!rows) return;
+  constexpr ULong kScriptEngineClass = 2000;
+  if (!Config().ExistProperty("Script.script")) {
+    Config().AddPropertyObject("Script.script", Core::CKernel::GetInstance().CreateObject(kScriptEngineClass).Get());
+  }
+  AutoPtr<Mirevo::IToolsKernel> toolsKernel = Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel();
+  std::string line;
+  while (std::getline(rows, line)) {
+    std::istringstream fields(line);
+    ULong implID = 0;
+    std::string name;
+    std::string category;
+    if (fields >> implID >> name >> category) LogRegistrationRow(implID, name, category);
+  }
+}
+
 class CViewportProbeRoot : public Kelm::CBaseKelmProcess {
 public:
   static constexpr ULong implID = 184754;  // the launcher's root process
@@ -86,6 +127,7 @@ public:
   void Init(const Kelm::CKelmExecutionContext&) override {
     LogTheLoadedLibrary();
     LogCrossedAllocations();
+    LogRegistrationRows();
     static_cast<Kelm::IKelm*>(Config().GetProperty("Kelm.kelm").GetInterface(Kelm::IKelm::iid))->Quit();
   }
 };
