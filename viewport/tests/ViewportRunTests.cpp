@@ -24,7 +24,8 @@ LauncherRun RunProbe(bool withViewport, const std::string& registrationRows = ""
   if (withViewport) tree.AddProductPlugins({"Viewport"});
   if (!registrationRows.empty()) {
     tree.WriteFile("RegistrationRows.txt", registrationRows);
-    for (const char* folder : {"Dat/Grobs", "Dat/Shaders", "Dat/Textures"}) tree.CopyFromBuiltRunTree(folder);
+    // Meshes and sprites load their materials and textures when made.
+    for (const char* folder : {"Dat/Shaders", "Dat/Textures"}) tree.CopyFromBuiltRunTree(folder);
   }
   return tree.Start(kHeadless);
 }

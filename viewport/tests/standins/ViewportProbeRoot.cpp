@@ -2,8 +2,8 @@
 // the engine and product folders, it looks at the viewport library from inside the running program,
 // logs what it finds and ends the run. When the tree holds "RegistrationRows.txt" (one class per
 // line: class id, registered name, category), it makes each class by id and by name and logs what
-// it got, with the script engine and the shipped tools kernel published first as the root process
-// publishes them.
+// it got, with the script engine and a tools kernel published first as the running program has
+// them.
 #include <dlfcn.h>
 
 #include <fstream>
@@ -20,7 +20,6 @@
 #include "Mirevo/ViewportCamera.h"
 #include "ModuleContract.h"
 #include "StandInLog.h"
-#include "standins/GrobStandIn.h"
 #include "memory/MemoryData.h"
 
 namespace {
@@ -105,14 +104,20 @@ void LogRegistrationRows() {
   if (!Config().ExistProperty("Script.script")) {
     Config().AddPropertyObject("Script.script", Core::CKernel::GetInstance().CreateObject(kScriptEngineClass).Get());
   }
-  AutoPtr<Mirevo::IToolsKernel> toolsKernel = Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel();
+  // A tools kernel publishes itself while it lives, and a second one cannot: the row of its own
+  // class is made while none stands.
+  constexpr ULong kToolsKernelClass = 361969;
+  AutoPtr<ICommon> toolsKernel = Core::CKernel::GetInstance().CreateObject(kToolsKernelClass);
   std::string line;
   while (std::getline(rows, line)) {
     std::istringstream fields(line);
     ULong implID = 0;
     std::string name;
     std::string category;
-    if (fields >> implID >> name >> category) LogRegistrationRow(implID, name, category);
+    if (!(fields >> implID >> name >> category)) continue;
+    if (implID == kToolsKernelClass) toolsKernel = nullptr;
+    LogRegistrationRow(implID, name, category);
+    if (toolsKernel == nullptr) toolsKernel = Core::CKernel::GetInstance().CreateObject(kToolsKernelClass);
   }
 }
 
