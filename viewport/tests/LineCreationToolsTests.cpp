@@ -19,6 +19,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "grob/ShippedLinesFactory.h"
+#include "grob/ToolSlotLog.h"
 #include "tools/kernel/MirevoToolsKernel.h"
 #include "tools/linecreation/AutoSplineCreationTool.h"
 #include "tools/linecreation/RectangleCreationTool.h"
@@ -135,9 +136,7 @@ protected:
 // The tools' own parts and their place in the lines factory
 
 TEST_F(LineCreationToolsTest, EachToolIsMadeByClassAndNameAndAnswersItsInterfacesWithOneToolSubObject) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("LinesCreationTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "LinesCreationTools");
   EXPECT_THAT(listed, ::testing::UnorderedElementsAre(449738u, 817688u, 368989u));
   for (const ToolKind* kind : kEveryTool) {
     SCOPED_TRACE(kind->className);

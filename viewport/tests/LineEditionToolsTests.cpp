@@ -24,6 +24,7 @@
 #include "Mirevo/ToolNotificationInfos.h"
 #include "Mirevo/ViewportCamera.h"
 #include "grob/ShippedLinesFactory.h"
+#include "grob/ToolSlotLog.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
@@ -86,38 +87,6 @@ public:
   using Tool::TakeControlPoints;
 };
 
-// Every notification of a tool's four slots, written "Slot i,j" with the record's indexes.
-class CToolSlotLog : public Core::CBaseNotifyListener {
-public:
-  static constexpr const char* kSlots[] = {"BeginUpdate", "Update", "FinishUpdate", "SelectionUpdate"};
-
-  explicit CToolSlotLog(ICommon* tool) {
-    auto* notifier = As<Core::INotifier>(tool);
-    for (const char* slot : kSlots) notifier->AddListener(slot, this, Core::INotifier::eDefaultPriority);
-  }
-  const char* GetName() override { return "ToolSlotLog"; }
-  ListenerRetInfo Notify(const FastString& key, Core::INotifier*, Core::CNotificationInfo* info) override {
-    for (const char* slot : kSlots) {
-      if (!(key == FastString(slot))) continue;
-      std::string line = slot;
-      if (info != nullptr && info->m_uiCID == Mirevo::CLinesEditionToolsNotificationInfo::CID) {
-        const auto& record = *static_cast<Mirevo::CLinesEditionToolsNotificationInfo*>(info);
-        for (std::size_t i = 0; i < record.indices.size(); ++i) line += (i == 0 ? " " : ",") + std::to_string(record.indices[i]);
-      }
-      lines.push_back(line);
-    }
-    return eContinue;
-  }
-  // The lines of one slot.
-  std::vector<std::string> Of(const std::string& slot) const {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-      if (line == slot || line.starts_with(slot + " ")) found.push_back(line);
-    return found;
-  }
-  std::vector<std::string> lines;
-};
-
 class LineEditionToolsTest : public MouseViewportFixture {
 protected:
   void ReleaseTestObjects() override {
@@ -159,9 +128,7 @@ protected:
 // The tools' own parts
 
 TEST_F(LineEditionToolsTest, EachToolIsMadeByClassAndNameAndAnswersItsInterfacesWithOneToolSubObject) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("LinesEditionTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "LinesEditionTools");
   EXPECT_THAT(listed, ::testing::UnorderedElementsAre(716706u, 832795u, 997895u));
   for (const ToolKind* kind : kEveryTool) {
     SCOPED_TRACE(kind->className);

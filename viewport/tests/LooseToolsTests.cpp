@@ -17,6 +17,7 @@
 #include "Mirevo/ToolNotificationInfos.h"
 #include "VirtualFileSystem.h"
 #include "grob/ViewportFixture.h"
+#include "grob/ToolSlotLog.h"
 #include "mold/TestMold.h"
 #include "tools/InterfaceOf.h"
 #include "tools/loose/BaseLooseTool.h"
@@ -212,9 +213,7 @@ protected:
 // The tools' own parts and their place in the loose factory
 
 TEST_F(LooseToolsTest, EachToolIsMadeByClassAndNameInTheLooseToolsCategoryAndAnswersOneToolSubObject) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("LooseTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "LooseTools");
   std::vector<ULong> expected;
   for (const ToolKind* kind : kEveryTool) expected.push_back(kind->implID);
   EXPECT_THAT(listed, ::testing::UnorderedElementsAreArray(expected));

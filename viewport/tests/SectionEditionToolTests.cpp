@@ -23,6 +23,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/ToolNotificationInfos.h"
 #include "grob/MouseViewportFixture.h"
+#include "grob/ToolSlotLog.h"
 #include "mold/TestMold.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "tools/InterfaceOf.h"
@@ -179,31 +180,6 @@ float Number(Voxadel::IGrob* grob, const char* property) {
   return value;
 }
 
-// "BeginUpdate", "Update" and "FinishUpdate" of the tool, as the garment plug-in hears them.
-class CSectionSlotLog : public Core::CBaseNotifyListener {
-public:
-  static constexpr const char* kSlots[] = {"BeginUpdate", "Update", "FinishUpdate"};
-
-  explicit CSectionSlotLog(ICommon* tool) {
-    auto* notifier = As<Core::INotifier>(tool);
-    for (const char* slot : kSlots) notifier->AddListener(slot, this, Core::INotifier::eDefaultPriority);
-  }
-  const char* GetName() override { return "SectionSlotLog"; }
-  ListenerRetInfo Notify(const FastString& key, Core::INotifier*, Core::CNotificationInfo* info) override {
-    for (const char* slot : kSlots) {
-      if (!(key == FastString(slot))) continue;
-      std::string line = slot;
-      if (info != nullptr && info->m_uiCID == Mirevo::CLinesEditionToolsNotificationInfo::CID) {
-        const auto& record = *static_cast<Mirevo::CLinesEditionToolsNotificationInfo*>(info);
-        for (std::size_t i = 0; i < record.indices.size(); ++i) line += (i == 0 ? " " : ",") + std::to_string(record.indices[i]);
-      }
-      lines.push_back(line);
-    }
-    return eContinue;
-  }
-  std::vector<std::string> lines;
-};
-
 // A square of side 1 around (x, y) at depth z: from each corner its two neighbours are 1 away and
 // the opposite corner sqrt 2.
 std::vector<CPoint3f> Square(float x, float y, float z) {
@@ -305,7 +281,7 @@ protected:
     tool->ActivateTool();
     As<Mirevo::IMoldTool>(tool)->SetCoordRefPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     As<Mirevo::IToolAction>(tool)->SetMode(Mirevo::eToolModeSelectAndDrag);
-    log = recording::Made<CSectionSlotLog>(tool);
+    log = recording::Made<CToolSlotLog>(tool, std::vector<std::string>{"BeginUpdate", "Update", "FinishUpdate"});
   }
 
   Voxadel::IGrob* Panel() { return Concrete() != nullptr ? Concrete()->GetPanelGrob() : nullptr; }
@@ -347,7 +323,7 @@ protected:
   AutoPtr<Voxadel::IGrob> container;
   AutoPtr<CTestMold> mold;
   std::vector<AutoPtr<Mirevo::ISceneGraphNode>> nodes;
-  AutoPtr<CSectionSlotLog> log;
+  AutoPtr<CToolSlotLog> log;  // as the garment plug-in hears the tool
 };
 
 const std::vector<bool> kAllAgree(8, true);
@@ -391,9 +367,7 @@ TEST_F(SectionEditionToolTest, TheMoldFactoryHoldsTheToolWhichLoadsItsPanelDisab
 
 // Registered in the library's table under its name and id, in its category.
 TEST_F(SectionEditionToolTest, TheToolIsMadeByNameAndByIdInTheMoldToolsCategory) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("MoldTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "MoldTools");
   EXPECT_THAT(listed, ::testing::Contains(220673u));
   for (AutoPtr<ICommon> made : {kernel.CreateObject("Mirevo::C3DSectionEditionTool"), kernel.CreateObject(ULong(220673))}) {
     ASSERT_NE(made.Get(), nullptr);

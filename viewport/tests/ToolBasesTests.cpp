@@ -16,6 +16,7 @@
 #include "Mirevo/MoldTool.h"
 #include "Voxadel/IBoxHull.h"
 #include "grob/ShippedLinesFactory.h"
+#include "grob/ToolSlotLog.h"
 #include "mold/TestMold.h"
 #include "scenegraph/SceneGraphNode.h"
 #include "tools/InterfaceOf.h"
@@ -432,9 +433,7 @@ TEST_F(ToolBases, ANodeToolKeepsItsPlaneInItsGrobPropertiesAndSetsTheCursors) {
 // The shipped tools kernel makes the move node tool from its file in the node tools factory; made
 // active there, it notes a viewport's press and release.
 TEST_F(ToolBases, TheShippedMoveNodeToolIsDrivenByAViewportThroughTheNodeFactory) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("NodeEditionTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "NodeEditionTools");
   EXPECT_THAT(listed, ElementsAre(284516u));
   AutoPtr<ICommon> byName = kernel.CreateObject("Mirevo::CMoveNodeTool");
   ASSERT_NE(byName.Get(), nullptr);

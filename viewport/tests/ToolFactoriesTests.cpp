@@ -16,6 +16,7 @@
 #include "Mirevo/ViewportNotificationInfo.h"
 #include "VirtualFileSystem.h"
 #include "grob/ViewportFixture.h"
+#include "grob/ToolSlotLog.h"
 #include "tools/factories/SlotToolsFactory.h"
 
 using namespace Varnoth;
@@ -239,9 +240,7 @@ protected:
 // The classes and their files
 
 TEST_F(ToolFactories, EachFactoryIsMadeByNameAndByClassIdAndListedInItsCategory) {
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("MirevoTools"); !it->End(); it->Next())
-    listed.push_back(it->GetCurrentImplID());
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "MirevoTools");
   EXPECT_THAT(listed, ElementsAre(24201u, 521180u, 619416u, 732331u));
   for (const FactoryKind& kind : kEveryKind) {
     SCOPED_TRACE(kind.className);

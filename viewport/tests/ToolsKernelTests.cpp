@@ -16,6 +16,7 @@
 #include "VirtualFileSystem.h"
 #include "Voxadel/BaseGrob.h"
 #include "grob/ViewportFixture.h"
+#include "grob/ToolSlotLog.h"
 #include "tools/kernel/KernelRegistries.h"
 #include "tools/kernel/MirevoToolsKernel.h"
 #include "tools/kernel/ToolScan.h"
@@ -299,10 +300,7 @@ TEST_F(ToolsKernel, IsMadeByNameAndByClassIDAndListedInItsCategory) {
     EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(made.Get())->GetName(), "CMirevoToolsKernel");
     EXPECT_NE(As<IToolsKernel>(made), nullptr);
   }
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> ids = kernel.GetObjectsInCategory("MirevoToolsKernel"); !ids->End(); ids->Next()) {
-    listed.push_back(ids->GetCurrentImplID());
-  }
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "MirevoToolsKernel");
   EXPECT_THAT(listed, ElementsAre(361969u));
 }
 
@@ -627,10 +625,7 @@ TEST_F(ToolsKernel, TheShippedKernelLoadedUnderTheRootContainerRegistersTheFourS
     EXPECT_EQ(As<Voxadel::IGrob>(factory)->GetParent(), KernelContainer()) << factoryIDs.back();
   }
   EXPECT_THAT(factoryIDs, ElementsAre("LinesToolsFactory", "LooseToolsFactory", "MoldToolsFactory", "NodeToolsFactory"));
-  std::vector<ULong> listed;
-  for (AutoPtr<Core::CKernel::CImplIDIterator> ids = kernel.GetObjectsInCategory("MirevoTools"); !ids->End(); ids->Next()) {
-    listed.push_back(ids->GetCurrentImplID());
-  }
+  const std::vector<ULong> listed = ClassesInCategory(kernel, "MirevoTools");
   EXPECT_THAT(listed, ::testing::UnorderedElementsAreArray(factoryClasses));
   EXPECT_THAT(listed, ElementsAre(24201u, 521180u, 619416u, 732331u));
 }
