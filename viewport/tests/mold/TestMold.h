@@ -23,7 +23,7 @@ public:
 
   // The points become a closed polyline (class 32074) made through `kernel`; each point's
   // direction is `directions[i]`, or the point itself when no directions are given.
-  CTestSection(Varnoth::CKernel& kernel, const std::vector<CPoint3f>& points,
+  CTestSection(Varnoth::Core::CKernel& kernel, const std::vector<CPoint3f>& points,
                std::vector<CPoint3f> directions = {})
       : m_directions(std::move(directions)) {
     m_line = kernel.CreateObject(Varnoth::ULong(32074));
