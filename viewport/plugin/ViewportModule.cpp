@@ -52,6 +52,7 @@
 #include "tools/lineedition/AutoSplineEditionTool.h"
 #include "tools/lineedition/DefaultLineEditionTool.h"
 #include "tools/lineedition/PolylineEditionTool.h"
+#include "tools/mold/section/SectionEditionTool.h"
 
 using namespace Varnoth;
 
@@ -116,7 +117,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   // 35 CParabolic2LooseTool
   // 36 CEqualLooseTool
   // 37 CMoveNodeTool
-  // 38 C3DSectionEditionTool
+  Core::RegisterClass<Mirevo::C3DSectionEditionTool>(kernel);  // 38
   Core::RegisterClass<Mirevo::CGrobPointsCollection>(kernel);  // 39
   Core::RegisterClass<Mirevo::CEditionRectangle>(kernel);  // 40
   Core::RegisterClass<Mirevo::CLineSelector>(kernel);  // 41

@@ -7,8 +7,8 @@
 #include "Voxadel/IGrobManager.h"
 #include "Voxadel/PropertyTypes.h"
 #include "tools/InterfaceOf.h"
+#include "tools/ToolGrobBasics.h"
 #include "tools/editionobjects/ViewportRecord.h"
-#include "tools/kernel/PublishedToolsKernel.h"
 
 namespace Mirevo {
 
@@ -40,18 +40,15 @@ ICommon* CBaseLineEditionTool::GetInterface(Long id) {
 
 void CBaseLineEditionTool::Init() {
   Base::Init();
-  m_plane.Attach(*this);
-  SetInstanceName(GetName());
-  AddListener("SetProp", this, Core::INotifier::eDefaultPriority);
-  m_toolsKernel = PublishedToolsKernel();
-  m_grobManager = Voxadel::RunningGrobManager();
+  const CToolServices services = InitToolGrob(*this, m_plane);
+  m_toolsKernel = services.toolsKernel;
+  m_grobManager = services.grobManager;
 }
 
 Core::INotifyListener::ListenerRetInfo CBaseLineEditionTool::Notify(const FastString& key, Core::INotifier* notifier,
                                                                      CNotificationInfo* info) {
-  if (const std::optional<ULong> changed = CCoordRefPlaneProperties::ChangedProperty(key, info)) {
-    m_plane.Reread(*this, *changed);
-  } else if (key == FastString(Voxadel::kGetBoxHullSlot) && m_boxDirty) {
+  RereadPlaneOnSetProp(*this, m_plane, key, info);
+  if (key == FastString(Voxadel::kGetBoxHullSlot) && m_boxDirty) {
     UpdateBoundingBox();
     m_boxDirty = false;
   }
@@ -123,15 +120,9 @@ void CBaseLineEditionTool::RestoreContent() { m_nodeContent.RestoreContent(stati
 
 void CBaseLineEditionTool::Disconnect() { m_hull.StopListening(); }
 
-void CBaseLineEditionTool::SetSelectionCursor() {
-  if (m_toolsKernel != nullptr) m_toolsKernel->SetCursor("CrossCursor");
-  m_cursorSet = true;
-}
+void CBaseLineEditionTool::SetSelectionCursor() { ShowCrossCursor(m_toolsKernel, m_cursorSet); }
 
-void CBaseLineEditionTool::RestoreCursor() {
-  if (m_toolsKernel != nullptr) m_toolsKernel->SetCursor("ArrowCursor");
-  m_cursorSet = false;
-}
+void CBaseLineEditionTool::RestoreCursor() { ShowArrowCursor(m_toolsKernel, m_cursorSet); }
 
 // ==== Helpers for the tools ====
 
