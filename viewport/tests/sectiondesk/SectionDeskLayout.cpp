@@ -1,7 +1,11 @@
 #include "SectionDeskLayout.h"
 
 #include <cstdio>
+#include <cmath>
 #include <sstream>
+
+#include "DeskLayout.h"
+#include "Mirevo/ViewportCamera.h"
 
 namespace Mirevo::SectionDeskTesting {
 
@@ -15,6 +19,21 @@ std::vector<CPoint3f> SectionPoints(int section) {
   std::vector<CPoint3f> points;
   for (const auto& [x, y] : kRing) points.push_back({x, y + kSectionHeights[section], 0});
   return points;
+}
+
+CPixelPoint PixelOfWorld(const CPoint3f& world) {
+  CViewportCamera camera;
+  DeskTesting::AimAsNewViewport(camera, kViewWidth, kViewHeight);
+  Varnoth::Math::CPoint2f screen;
+  camera.GetProjectedPoint(world, screen);
+  const Varnoth::Math::CPoint2f pixel = SceneTesting::PixelOfScreen(kViewportRect, screen);
+  return {static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
+}
+
+std::vector<CPixelPoint> BuiltPixels(int section) {
+  std::vector<CPixelPoint> pixels;
+  for (const CPoint3f& point : SectionPoints(section)) pixels.push_back(PixelOfWorld(point));
+  return pixels;
 }
 
 std::string PixelsName(int section) { return "pixels " + std::to_string(section); }
@@ -77,10 +96,10 @@ std::optional<CLoggedWidget> LoggedWidget(const std::vector<std::string>& log, c
   return found;
 }
 
-std::string ToolValuesLine(float range, float shape, bool multiple) {
+std::string ToolValuesLine(const CToolValues& values) {
   char line[128];
-  std::snprintf(line, sizeof line, "tool range %.4f shape %.4f multiple %d", static_cast<double>(range),
-                static_cast<double>(shape), multiple ? 1 : 0);
+  std::snprintf(line, sizeof line, "tool range %.4f shape %.4f multiple %d edit %d", static_cast<double>(values.range),
+                static_cast<double>(values.shape), values.multiple ? 1 : 0, values.edit ? 1 : 0);
   return line;
 }
 
@@ -88,9 +107,13 @@ std::optional<CToolValues> LoggedToolValues(const std::vector<std::string>& log)
   std::optional<CToolValues> found;
   for (const std::string& line : log) {
     CToolValues values;
-    int multiple = 0;
-    if (std::sscanf(line.c_str(), "tool range %f shape %f multiple %d", &values.range, &values.shape, &multiple) != 3) continue;
+    int multiple = 0, edit = 0;
+    if (std::sscanf(line.c_str(), "tool range %f shape %f multiple %d edit %d", &values.range, &values.shape, &multiple,
+                    &edit) != 4) {
+      continue;
+    }
     values.multiple = multiple != 0;
+    values.edit = edit != 0;
     found = values;
   }
   return found;

@@ -29,6 +29,9 @@ using CurveDeskTesting::CPixelPoint;
 inline constexpr char kViewportFixture[] = "Dat/Test/SectionDeskViewport.Grob.qxx";
 inline constexpr char kContainerFile[] = "Dat/Test/SectionToolContainer.Grob.qxx";
 inline constexpr SceneTesting::CPixelRect kViewportRect{0, 0, 768, 576};
+// The camera's window in world units, as the viewport's fixture gives it.
+inline constexpr float kViewWidth = 96;
+inline constexpr float kViewHeight = 72;
 inline constexpr SceneTesting::CPixelRect kContainerRect{784, 16, 224, 236};
 // The container's ground, as its file paints it.
 inline constexpr std::uint32_t kContainerColour = 0xFF303848;
@@ -47,6 +50,20 @@ inline constexpr char kShapeText[] = "shapeText";
 inline constexpr char kCheckButton[] = "multipleSectionCheckButton";
 inline constexpr char kKnob[] = "SliderButton";
 
+// ==== The tool's panel, as its file lays it out ====
+// In window pixels: the panel at the container's corner, its sliders (each knob 16 x 16 at the
+// slider's left end for 0, 124 further for 1), its texts and its check button.
+inline constexpr SceneTesting::CPixelRect kPanelRect{784, 16, 220, 150};
+inline constexpr SceneTesting::CPixelRect kDistanceSliderRect{794, 36, 140, 16};
+inline constexpr SceneTesting::CPixelRect kRangeTextRect{944, 34, 50, 20};
+inline constexpr SceneTesting::CPixelRect kShapeSliderRect{794, 76, 140, 16};
+inline constexpr SceneTesting::CPixelRect kShapeTextRect{944, 74, 50, 20};
+inline constexpr SceneTesting::CPixelRect kCheckButtonRect{794, 116, 96, 30};
+inline constexpr int kKnobSize = 16;
+inline constexpr int kKnobTravel = 124;
+// The panel's ground (44 52 64).
+inline constexpr std::uint32_t kPanelColour = 0xFF2C3440;
+
 // ==== The mold ====
 inline constexpr int kSectionCount = 5;
 inline constexpr float kSectionHeights[kSectionCount] = {25, 14, 0, -14, -28};
@@ -59,6 +76,10 @@ inline constexpr std::uint32_t kOppositePoint = 3;
 
 // Section s's points in its node's frame (the world's: the nodes are not moved).
 std::vector<Varnoth::Math::CPoint3f> SectionPoints(int section);
+// The frame's pixel of a world point, through the camera the desk's viewport starts with.
+CPixelPoint PixelOfWorld(const Varnoth::Math::CPoint3f& world);
+// The pixels of section s's points as built.
+std::vector<CPixelPoint> BuiltPixels(int section);
 
 // ==== Keys ====
 // By the input script's names for them (XTest's are the same): F finalises the tool.
@@ -90,13 +111,15 @@ inline CPixelPoint Centre(const CLoggedWidget& widget) {
   return {widget.at.x + widget.size.x / 2, widget.at.y + widget.size.y / 2};
 }
 
-// "tool range 25.0000 shape 0.0000 multiple 1": the tool's values through ISectionEditionTool.
-std::string ToolValuesLine(float range, float shape, bool multiple);
+// "tool range 25.0000 shape 0.0000 multiple 1 edit 1": the tool's values through
+// ISectionEditionTool: its range, shape, multiple sections flag and IsMultipleSectionEdit.
 struct CToolValues {
   float range = 0;
   float shape = 0;
   bool multiple = false;
+  bool edit = false;
 };
+std::string ToolValuesLine(const CToolValues& values);
 std::optional<CToolValues> LoggedToolValues(const std::vector<std::string>& log);
 
 // "edit after Update multiple 0 sections 1,2,3 press 1": after each of the tool's slots,

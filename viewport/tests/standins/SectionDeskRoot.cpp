@@ -3,10 +3,19 @@
 // tool panel's container under the window manager, loads the desk's viewport (Creation mode) beside
 // it and builds the mold's sections in nodes of the viewport's scene (tests/sectiondesk/).
 //
+// Then, as the plug-in will: the mold factory from the kernel connected to the viewport, the section
+// tool by name made active, its panel container, the mold, the tool activated, its plane facing the
+// camera, listened to on its three slots; it drags points (mode 2). F finalises the tool.
+//
 // It logs what the test waits on and checks: each mouse event the viewport has had; where each
 // section's points project and where they are, and which of its segments wear the highlight
-// colour, whenever that changes; what each section's node holds.
+// colour, whenever that changes; what each section's node holds; the panel's widgets (in window
+// pixels, disabled, visible), its texts and check button; the tool's range, shape and multiple
+// sections flag; the tool's slots with the points their records name, each followed by what the
+// tool answers of its sections; the mold's dirty marks.
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +28,16 @@
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
 #include "Mirevo/I3DCurve.h"
+#include "Mirevo/IMoldTool.h"
 #include "Mirevo/ISceneGraphNode.h"
+#include "Mirevo/ISectionEditionTool.h"
+#include "Mirevo/ITool.h"
+#include "Mirevo/IToolAction.h"
+#include "Mirevo/IToolsFactory.h"
+#include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
+#include "Mirevo/ToolNotificationInfos.h"
+#include "Math/PointOps.h"
 #include "Mirevo/ViewportCamera.h"
 #include "ModuleContract.h"
 #include "Render/IRenderSystemClient.h"
@@ -28,6 +45,7 @@
 #include "SceneViews.h"
 #include "SectionDeskLayout.h"
 #include "SectionDeskMold.h"
+#include "LineToolDeskLayout.h"
 #include "StandInLog.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -48,11 +66,13 @@ using Mirevo::SceneTesting::StandIns::LoadDeskViewport;
 using Mirevo::SceneTesting::StandIns::LoadShippedToolsKernel;
 using Mirevo::SceneTesting::StandIns::LogFramesRun;
 using Mirevo::SceneTesting::StandIns::Made;
+using Mirevo::SceneTesting::StandIns::PressedKey;
 
 constexpr ULong kGUIProcess = 60001;
 constexpr Kelm::CPMExecEnv::TPriority kGUIPriority{40};
 constexpr ULong kHighlightColour = 0xffff58ff;
 constexpr const char* kMouseSlots[] = {"VLeftDown", "VLeftUp", "VMouseMove"};
+constexpr const char* kToolSlots[] = {"BeginUpdate", "Update", "FinishUpdate"};
 // After the factory has passed each mouse event to the tool.
 constexpr auto kAfterTheFactory = static_cast<Core::INotifier::ListenerPriority>(100);
 
@@ -125,6 +145,172 @@ private:
   std::vector<CLogged> m_logged;
 };
 
+// ==== The panel on screen ====
+// Logs the tool's panel as the container holds it: whether it is there, each widget's place in
+// window pixels and its state, the texts and the check button, whenever they changed.
+class CPanelLog {
+public:
+  explicit CPanelLog(Voxadel::IGrobContainer* container) : m_container(container) {}
+
+  void Log() {
+    Voxadel::IGrob* panel = SubGrobNamed(m_container, kPanelName);
+    LogWhenChanged(m_loggedPanel, std::string("panel in container ") + (panel != nullptr ? "1" : "0"));
+    if (panel == nullptr) return;
+    LogWidget(panel, kPanelName);
+    auto* widgets = Interface<Voxadel::IGrobContainer>(panel);
+    for (const char* name : {kDistanceSlider, kRangeText, kShapeSlider, kShapeText, kCheckButton}) {
+      Voxadel::IGrob* widget = SubGrobNamed(widgets, name);
+      if (widget == nullptr) continue;
+      LogWidget(widget, name);
+      if (Voxadel::IGrob* knob = SubGrobNamed(Interface<Voxadel::IGrobContainer>(widget), kKnob)) {
+        LogWidget(knob, std::string(name) + "/" + kKnob);
+      }
+    }
+    LogText(widgets, kRangeText);
+    LogText(widgets, kShapeText);
+    bool pressed = false;
+    if (Voxadel::IGrob* check = SubGrobNamed(widgets, kCheckButton)) check->GetProperty("CheckButtonData.bPressed", pressed);
+    LogWhenChanged(m_logged["check"], std::string("check pressed ") + (pressed ? "1" : "0"));
+  }
+
+private:
+  static std::string NameOf(Voxadel::IGrob* grob) {
+    std::string name;
+    if (!grob->GetProperty("sName", name) || name.empty()) name = grob->GetInstanceName();
+    return name;
+  }
+
+  static Voxadel::IGrob* SubGrobNamed(Voxadel::IGrobContainer* container, const std::string& name) {
+    for (ULong i = 0; container != nullptr && i < container->GetNumSubGrobs(); ++i) {
+      Voxadel::IGrob* child = container->GetSubGrob(i);
+      if (child != nullptr && (NameOf(child) == name || child->GetInstanceName() == name)) return child;
+    }
+    return nullptr;
+  }
+
+  // The grob's place: its own and those of the containers above it.
+  static CPixelPoint PlaceOf(Voxadel::IGrob* grob) {
+    Math::CPoint3f sum{0, 0, 0};
+    for (Voxadel::IGrob* g = grob; g != nullptr; g = Interface<Voxadel::IGrob>(g->GetParent())) {
+      Math::CPoint3f place{0, 0, 0};
+      g->GetProperty("p3Position", place);
+      sum = sum + place;
+    }
+    return {static_cast<int>(std::lround(sum.x)), static_cast<int>(std::lround(sum.y))};
+  }
+
+  // A text's size in its long properties, another grob's as a control or in its float ones.
+  static CPixelPoint SizeOf(Voxadel::IGrob* grob) {
+    Long width = 0, height = 0;
+    if (grob->GetProperty("iWidth", width) && grob->GetProperty("iHeight", height))
+      return {static_cast<int>(width), static_cast<int>(height)};
+    float w = 0, h = 0;
+    grob->GetProperty("ControlSize.fHScale", w);
+    grob->GetProperty("ControlSize.fVScale", h);
+    if (w <= 0 || h <= 0) {
+      grob->GetProperty("fWidth", w);
+      grob->GetProperty("fHeight", h);
+    }
+    return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+  }
+
+  void LogWidget(Voxadel::IGrob* grob, const std::string& name) {
+    CLoggedWidget widget{PlaceOf(grob), SizeOf(grob), false, false};
+    grob->GetProperty("LocalState.bDisabled", widget.disabled);
+    grob->GetProperty("LocalState.bVisible", widget.visible);
+    LogWhenChanged(m_logged[name], WidgetLine(name, widget));
+  }
+
+  void LogText(Voxadel::IGrobContainer* widgets, const char* name) {
+    std::string text = "(none)";
+    if (Voxadel::IGrob* grob = SubGrobNamed(widgets, name)) grob->GetProperty("sText", text);
+    LogWhenChanged(m_logged[std::string("text ") + name], std::string("text ") + name + " " + text);
+  }
+
+  Voxadel::IGrobContainer* m_container;  // the root's
+  std::string m_loggedPanel;
+  std::map<std::string, std::string> m_logged;
+};
+
+// ==== The section tool ====
+class CToolDesk {
+public:
+  CToolDesk(Mirevo::IToolsKernel* kernel, Core::INotifier* viewportNotifier, Voxadel::IGrobContainer* container,
+            ViewportTesting::CTestMold* mold)
+      : m_mold(mold), m_panel(container) {
+    m_factory = kernel->GetToolFactory(kMoldFactory);
+    if (m_factory == nullptr) Raise("the tools kernel has no mold factory");
+    m_factory->Connect(viewportNotifier);
+    m_tool = kernel->GetToolName(kMoldFactory, kMoldTools, kSectionTool);
+    if (m_tool == nullptr) Raise(Format("the mold factory has no tool %s", kSectionTool));
+    m_factory->SetActiveTool(m_tool);
+    m_section = Interface<Mirevo::ISectionEditionTool>(m_tool);
+    if (m_section == nullptr) Raise("the section tool answers no ISectionEditionTool");
+    ListenToSlots();
+    m_tool->SetGUIPanel(container);
+    auto* moldTool = Interface<Mirevo::IMoldTool>(m_tool);
+    moldTool->SetMold(mold);
+    m_tool->ActivateTool();
+    // The plane z = 0, where the sections lie, facing the camera.
+    moldTool->SetCoordRefPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    Interface<Mirevo::IToolAction>(m_tool)->SetMode(Mirevo::eToolModeSelectAndDrag);
+    StandIn::Log("tool %s active", m_tool->GetToolName());
+  }
+
+  Render::IRenderSystemClient* Content() { return Interface<Render::IRenderSystemClient>(m_tool); }
+
+  void OnKey(char key) {
+    if (key != kFinaliseKey[0]) return;
+    m_tool->FinalizeTool();
+    StandIn::Log("tool finalised");
+  }
+
+  void Log() {
+    m_panel.Log();
+    LogWhenChanged(m_loggedValues, ToolValuesLine({m_section->GetRange(), m_section->GetShape(),
+                                                   m_section->GetMultipleSections(), m_section->IsMultipleSectionEdit()}));
+    for (; m_dirtyLogged < m_mold->dirtyCalls.size(); ++m_dirtyLogged)
+      StandIn::Log("dirty %d", m_mold->dirtyCalls[m_dirtyLogged] ? 1 : 0);
+  }
+
+  void Stop() {
+    for (ULong handle : m_slotHandles) Interface<Core::INotifier>(m_tool)->RemoveListener(handle);
+    m_slotHandles.clear();
+    m_slots.clear();
+    m_factory->Disconnect();
+  }
+
+private:
+  void ListenToSlots() {
+    for (const char* slot : kToolSlots) {
+      m_slots.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo* info) { LogSlot(slot, info); }));
+      m_slotHandles.push_back(Interface<Core::INotifier>(m_tool)->AddListener(slot, m_slots.back(), Core::INotifier::eDefaultPriority));
+    }
+  }
+
+  void LogSlot(const char* slot, Core::CNotificationInfo* info) {
+    if (info == nullptr || info->m_uiCID != Mirevo::CLinesEditionToolsNotificationInfo::CID) {
+      StandIn::Log("slot %s foreign record", slot);
+    } else {
+      const auto& record = *static_cast<const Mirevo::CLinesEditionToolsNotificationInfo*>(info);
+      StandIn::Log("%s", Mirevo::LineToolDeskTesting::SlotLine(slot, record.indices).c_str());
+    }
+    std::vector<std::uint32_t> sections;
+    m_section->GetSections(sections);
+    StandIn::Log("%s", EditLine(slot, m_section->IsMultipleSectionEdit(), sections, m_section->GetNumPressPoints()).c_str());
+  }
+
+  ViewportTesting::CTestMold* m_mold;           // the root's
+  Mirevo::IToolsFactory* m_factory = nullptr;   // the kernel's
+  Mirevo::ITool* m_tool = nullptr;              // the kernel's
+  Mirevo::ISectionEditionTool* m_section = nullptr;
+  CPanelLog m_panel;
+  std::vector<AutoPtr<CHeard>> m_slots;
+  std::vector<ULong> m_slotHandles;
+  std::string m_loggedValues;
+  std::size_t m_dirtyLogged = 0;
+};
+
 // ==== The root ====
 class CSectionDeskRoot : public Kelm::CBaseKelmProcess {
 public:
@@ -143,6 +329,9 @@ public:
     LoadViewport();
     m_desk = BuildDeskMold(*m_viewport);
     m_sections = std::make_unique<CSectionLog>(m_viewport, m_desk);
+    m_tool = std::make_unique<CToolDesk>(m_toolsKernel, Interface<Core::INotifier>(m_grob), m_container, m_desk.mold);
+    m_keys = Made<CHeard>([this](Core::CNotificationInfo* info) { OnKey(PressedKey(info)); });
+    Interface<Core::INotifier>(&Kelm())->AddListener("KeybdMsg", m_keys, Core::INotifier::eDefaultPriority);
     for (const char* slot : kMouseSlots) {
       m_afterMouse.push_back(Made<CHeard>([this, slot](Core::CNotificationInfo*) {
         StandIn::Log("after %s", slot);
@@ -159,7 +348,10 @@ public:
   }
 
   void Shutdown(const Kelm::CKelmExecutionContext&) override {
+    m_keys = nullptr;
     m_afterMouse.clear();
+    m_tool->Stop();
+    m_tool.reset();
     m_sections.reset();
     for (AutoPtr<Mirevo::ISceneGraphNode>& node : m_desk.nodes) node->SetContent(nullptr);
     m_desk = {};
@@ -200,7 +392,16 @@ private:
                                 static_cast<float>(kViewportRect.height) / height);
   }
 
-  void LogState() { m_sections->Log(m_frames, nullptr); }
+  void LogState() {
+    m_sections->Log(m_frames, m_tool->Content());
+    m_tool->Log();
+  }
+
+  void OnKey(char key) {
+    if (key == 0) return;
+    m_tool->OnKey(key);
+    LogState();
+  }
 
   AutoPtr<Mirevo::IToolsKernel> m_toolsKernel;
   AutoPtr<Voxadel::IGrobContainer> m_container;
@@ -208,6 +409,8 @@ private:
   Mirevo::IViewport* m_viewport = nullptr;  // the grob's
   CDeskMold m_desk;
   std::unique_ptr<CSectionLog> m_sections;
+  std::unique_ptr<CToolDesk> m_tool;
+  AutoPtr<CHeard> m_keys;
   std::vector<AutoPtr<CHeard>> m_afterMouse;
   long m_frames = 0;
 };
