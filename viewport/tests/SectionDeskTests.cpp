@@ -288,6 +288,10 @@ TEST_P(SectionDeskDragRun, TheDraggedPointsNeighboursFollowByTheirWeight) {
   EXPECT_EQ(run.Last("edit after FinishUpdate"),
             std::string("edit after FinishUpdate multiple ") + (c.multiple ? "1" : "0") + " sections " + c.sections + " press 1");
   EXPECT_FLOAT_EQ(run.Values().range, c.range);
+  // Sections selected mark the mold unchanged; the check button turned on with a point selected
+  // marks it changed.
+  EXPECT_THAT(run.Lines("dirty"), Contains("dirty 0"));
+  EXPECT_EQ(!run.Lines("dirty 1").empty(), c.multiple);
 
   const std::vector<CPoint3f> dragged = run.World(kSelectedSection);
   ASSERT_EQ(dragged.size(), 12u);
@@ -395,7 +399,8 @@ class SectionDesktop : public CRunTreeDesktopTest {
 protected:
   bool Start() {
     PrepareTree(tree, kRoot, kGUIData);
-    launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
+    // Presses on a knob where the last one was let go are presses, not double clicks.
+    launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}, {"SDL_MOUSE_DOUBLE_CLICK_RADIUS", "0"}});
     window = WindowOf(tree);
     if (window == 0) return false;
     x.Focus(window);
@@ -410,14 +415,17 @@ protected:
     x.ReleaseButton(1);
     Await(line);
   }
-  // The knob dragged by dx; once the program has shown `shown`.
-  void DragKnob(const CPixelRect& slider, int dx, const std::string& shown) {
-    const CPixelPoint knob = KnobAt(slider, 0);
+  // The knob dragged by dx from where `value` puts it; once the program has shown `shown`.
+  void DragKnob(const CPixelRect& slider, float value, int dx, const std::string& shown) {
+    const CPixelPoint knob = KnobAt(slider, value);
+    // Onto the knob by a move of its own, wherever the pointer was: the GUI takes the press where
+    // the last move left the mouse.
+    MoveTo(Offset(knob, 0, 4));
     MoveTo(knob);
-    x.PressButton(1);
-    MoveTo(Offset(knob, dx / 2, 0));
-    MoveTo(Offset(knob, dx, 0));
     Mark();
+    x.PressButton(1);
+    x.MovePointer(window, knob.x + dx / 2, knob.y);
+    x.MovePointer(window, knob.x + dx, knob.y);
     x.ReleaseButton(1);
     Await(shown);
   }
@@ -426,9 +434,10 @@ protected:
 };
 
 // The steps once, by the tool's slots and values: a click on a point enables the panel; the
-// distance knob half way sets the range to 25; the check button turns multiple sections on; a drag
-// of point 9 moves its neighbours and the nearest points of sections 1 and 3; F finalises: the line
-// back in its node, range and shape 0, the panel gone.
+// distance knob half way sets the range to 25; the shape knob sets and shows the shape and goes
+// back; the check button turns multiple sections on; a drag of point 9 moves its neighbours and
+// the nearest points of sections 1 and 3; a Shift click adding a second point disables the panel;
+// F finalises: the line back in its node, range and shape 0, the panel gone.
 TEST_F(SectionDesktop, ThePanelAndADragReachTheTool) {
   ASSERT_TRUE(Start());
   EXPECT_THAT(tree.Log(), Contains("tool 3DSectionEditionTool active"));
@@ -438,8 +447,11 @@ TEST_F(SectionDesktop, ThePanelAndADragReachTheTool) {
   Await("widget editDistanceSlider ");
   EXPECT_FALSE(Widget(kDistanceSlider).disabled);
 
-  DragKnob(kDistanceSliderRect, kKnobTravel / 2, "text rangeText 50");
+  DragKnob(kDistanceSliderRect, 0, kKnobTravel / 2, "text rangeText 50");
   Await("tool range 25.0000");
+  DragKnob(kShapeSliderRect, 0, kKnobTravel / 4, "text shapeText 0.25");
+  Await("tool range 25.0000 shape 0.2500");
+  DragKnob(kShapeSliderRect, 0.25f, -kKnobTravel / 4, "text shapeText 0.00");
   ClickAndAwait(CentreOf(kCheckButtonRect), "check pressed 1");
   Await("tool range 25.0000 shape 0.0000 multiple 1");
 
@@ -457,6 +469,18 @@ TEST_F(SectionDesktop, ThePanelAndADragReachTheTool) {
     const CPoint3f expected = SectionPoints(section)[point.first] + delta * weight;
     EXPECT_NEAR(World(section)[point.first].y, expected.y, 1e-3f) << "section " << section << " point " << point.first;
   }
+
+  // Shift adds point 10, where it now is: two points make the edit single and disable the panel.
+  const std::vector<CPixelPoint> now = PixelsInFrame(tree.Log(), PixelsName(kSelectedSection), 1 << 30).value_or(BuiltPixels(kSelectedSection));
+  x.PressKey("Shift_L");
+  ClickAndAwait(now[kDraggedPoint + 1], "edit after BeginUpdate");
+  x.ReleaseKey("Shift_L");
+  const std::vector<std::string> begins = Since("edit after BeginUpdate");
+  ASSERT_FALSE(begins.empty());
+  EXPECT_THAT(begins.front(), ::testing::StartsWith("edit after BeginUpdate multiple 0 "));
+  EXPECT_THAT(begins.front(), ::testing::EndsWith(" press 2"));
+  Await("widget editDistanceSlider ");
+  EXPECT_TRUE(Widget(kDistanceSlider).disabled);
 
   Mark();
   x.TapKey("f");
