@@ -32,7 +32,6 @@ using Varnoth::Math::CPoint3f;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 constexpr char kRoot[] = "SectionDeskRoot";
 const std::vector<std::string> kGUIData{"Dat/GUI"};
@@ -48,7 +47,7 @@ const CRgb kTrackDisabled{64, 64, 64};
 const CRgb kKnobAtRest{176, 176, 176};
 const CRgb kKnobDisabled{96, 96, 96};
 const CRgb kTextColour{255, 255, 255};
-const CRgb kHighlight = RgbOf(0xffff58ff);
+const CRgb kHighlight = RgbOf(kHighlightColour);
 const CRgb kToolGreen = RgbOf(0xFF00FF00);
 
 // ==== Places ====
@@ -273,6 +272,7 @@ class SectionDeskDragRun : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(SectionDeskDragRun, TheDraggedPointsNeighboursFollowByTheirWeight) {
   const DragCase& c = GetParam();
+  ASSERT_NEAR(Weight(12.5f, 25.0f, 0), 0.7204f, 1e-4f) << "the weight at t = 0.5 and shape 0, as the tool's figures give it";
   const CPixelPoint from = SectionPoint(kSelectedSection, kDraggedPoint);
   const CPixelPoint to = Offset(from, 0, 40);
   const SectionRun run = RunDesk(std::string("SectionDeskDrag_") + c.name + ".png", c.before + DragLines(17, from, 0, 40), 32);
@@ -340,9 +340,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 {3, {{3, 6.0f}, {2, std::hypot(12.0f, 6.0f)}, {4, std::hypot(12.0f, 6.0f)}}}},
                                "1,2,3"}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
-
-// The weight the table's distances give, at t = 0.5 and shape 0 as the tool's own figures have it.
-TEST(SectionDeskRun, TheWeightIsTheToolsFigure) { EXPECT_NEAR(Weight(12.5f, 25.0f, 0), 0.7204f, 1e-4f); }
 
 // ==== Two points ====
 // With multiple sections on and one point pressed the edit is multiple; a Shift press adding a

@@ -49,6 +49,8 @@ inline constexpr char kShapeSlider[] = "editShapeSlider";
 inline constexpr char kShapeText[] = "shapeText";
 inline constexpr char kCheckButton[] = "multipleSectionCheckButton";
 inline constexpr char kKnob[] = "SliderButton";
+// The colour the tool gives the segments its falloff reaches.
+inline constexpr std::uint32_t kHighlightColour = 0xffff58ff;
 
 // ==== The tool's panel, as its file lays it out ====
 // In window pixels: the panel at the container's corner, its sliders (each knob 16 x 16 at the

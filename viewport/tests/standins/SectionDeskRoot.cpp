@@ -1,18 +1,17 @@
 // The root process of the section tool's run trees, never part of build/run. As the garment plug-in
-// will: it loads the tools kernel from its shipped grob file, adds the GUI process and loads the
-// tool panel's container under the window manager, loads the desk's viewport (Creation mode) beside
-// it and builds the mold's sections in nodes of the viewport's scene (tests/sectiondesk/).
-//
-// Then, as the plug-in will: the mold factory from the kernel connected to the viewport, the section
-// tool by name made active, its panel container, the mold, the tool activated, its plane facing the
-// camera, listened to on its three slots; it drags points (mode 2). F finalises the tool.
+// will use the tool: it loads the tools kernel from its shipped grob file, adds the GUI process with
+// the tool panel's container under the window manager, loads the desk's viewport (Creation mode)
+// beside it and builds the mold's sections in nodes of the viewport's scene (tests/sectiondesk/);
+// then it connects the kernel's mold factory to the viewport, makes the section tool (found by
+// name) active, gives it the container, the mold, its activation and a plane facing the camera,
+// listens on its three slots and sets it to drag points (mode 2). F finalises the tool.
 //
 // It logs what the test waits on and checks: each mouse event the viewport has had; where each
 // section's points project and where they are, and which of its segments wear the highlight
 // colour, whenever that changes; what each section's node holds; the panel's widgets (in window
-// pixels, disabled, visible), its texts and check button; the tool's range, shape and multiple
-// sections flag; the tool's slots with the points their records name, each followed by what the
-// tool answers of its sections; the mold's dirty marks.
+// pixels, disabled, visible), its texts and check button; the tool's range, shape, multiple
+// sections flag and IsMultipleSectionEdit; the tool's slots with the points their records name,
+// each followed by what the tool answers of its sections; the mold's dirty marks.
 #include <cmath>
 #include <map>
 #include <memory>
@@ -27,6 +26,8 @@
 #include "Kelm/ProcFrameClear.h"
 #include "Kelm/ProcFrameSwapBuffers.h"
 #include "Kernel.h"
+#include "LineToolDeskLayout.h"
+#include "Math/PointOps.h"
 #include "Mirevo/I3DCurve.h"
 #include "Mirevo/IMoldTool.h"
 #include "Mirevo/ISceneGraphNode.h"
@@ -37,7 +38,6 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/ToolNotificationInfos.h"
-#include "Math/PointOps.h"
 #include "Mirevo/ViewportCamera.h"
 #include "ModuleContract.h"
 #include "Render/IRenderSystemClient.h"
@@ -45,7 +45,6 @@
 #include "SceneViews.h"
 #include "SectionDeskLayout.h"
 #include "SectionDeskMold.h"
-#include "LineToolDeskLayout.h"
 #include "StandInLog.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -70,7 +69,6 @@ using Mirevo::SceneTesting::StandIns::PressedKey;
 
 constexpr ULong kGUIProcess = 60001;
 constexpr Kelm::CPMExecEnv::TPriority kGUIPriority{40};
-constexpr ULong kHighlightColour = 0xffff58ff;
 constexpr const char* kMouseSlots[] = {"VLeftDown", "VLeftUp", "VMouseMove"};
 constexpr const char* kToolSlots[] = {"BeginUpdate", "Update", "FinishUpdate"};
 // After the factory has passed each mouse event to the tool.
@@ -174,16 +172,13 @@ public:
   }
 
 private:
-  static std::string NameOf(Voxadel::IGrob* grob) {
-    std::string name;
-    if (!grob->GetProperty("sName", name) || name.empty()) name = grob->GetInstanceName();
-    return name;
-  }
-
+  // The sub-grob called `name` by its "sName" or its instance name, or null.
   static Voxadel::IGrob* SubGrobNamed(Voxadel::IGrobContainer* container, const std::string& name) {
     for (ULong i = 0; container != nullptr && i < container->GetNumSubGrobs(); ++i) {
       Voxadel::IGrob* child = container->GetSubGrob(i);
-      if (child != nullptr && (NameOf(child) == name || child->GetInstanceName() == name)) return child;
+      std::string sName;
+      if (child != nullptr && ((child->GetProperty("sName", sName) && sName == name) || child->GetInstanceName() == name))
+        return child;
     }
     return nullptr;
   }
@@ -233,11 +228,12 @@ private:
 };
 
 // ==== The section tool ====
+// The tool set up as the garment plug-in will, listened to, logged and finalised on its key.
 class CToolDesk {
 public:
   CToolDesk(Mirevo::IToolsKernel* kernel, Core::INotifier* viewportNotifier, Voxadel::IGrobContainer* container,
             ViewportTesting::CTestMold* mold)
-      : m_mold(mold), m_panel(container) {
+      : m_mold(mold), m_panelLog(container) {
     m_factory = kernel->GetToolFactory(kMoldFactory);
     if (m_factory == nullptr) Raise("the tools kernel has no mold factory");
     m_factory->Connect(viewportNotifier);
@@ -266,7 +262,7 @@ public:
   }
 
   void Log() {
-    m_panel.Log();
+    m_panelLog.Log();
     LogWhenChanged(m_loggedValues, ToolValuesLine({m_section->GetRange(), m_section->GetShape(),
                                                    m_section->GetMultipleSections(), m_section->IsMultipleSectionEdit()}));
     for (; m_dirtyLogged < m_mold->dirtyCalls.size(); ++m_dirtyLogged)
@@ -304,7 +300,7 @@ private:
   Mirevo::IToolsFactory* m_factory = nullptr;   // the kernel's
   Mirevo::ITool* m_tool = nullptr;              // the kernel's
   Mirevo::ISectionEditionTool* m_section = nullptr;
-  CPanelLog m_panel;
+  CPanelLog m_panelLog;
   std::vector<AutoPtr<CHeard>> m_slots;
   std::vector<ULong> m_slotHandles;
   std::string m_loggedValues;
