@@ -545,6 +545,10 @@ TEST_F(ShippedFilesWithTheViewportLibrary, EveryShippedGrobFileLoads) {
     if (relative == kWindowManagerFile || relative == kToolsKernelFile) continue;  // loaded already: one of each
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;
   }
-  EXPECT_THAT(files, ::testing::IsSupersetOf({std::string(kViewportPanelFile), std::string(kToolsKernelFile)}));
+  EXPECT_THAT(files, ::testing::IsSupersetOf(
+                        {std::string(kViewportPanelFile), std::string(kToolsKernelFile),
+                         std::string("Dat/GUI/Grobs/Instances/Tools/EditSectionTool.Grob.qxx"),
+                         std::string("Dat/Grobs/Instances/Tools/Factories/MoldToolsFactory/3DSectionEditionTool/"
+                                     "3DSectionEditionTool.Grob.qxx")}));
   EXPECT_EQ(As<Mirevo::IToolsKernel>(toolsKernel)->GetNumFactories(), 4u);
 }

@@ -15,6 +15,7 @@
 
 #include "Math/PointOps.h"
 #include "Mirevo/I3DCurve.h"
+#include "Mirevo/ILineEditionTool.h"
 #include "Mirevo/IMoldTool.h"
 #include "Mirevo/ISectionEditionTool.h"
 #include "Mirevo/IToolAction.h"
@@ -308,8 +309,8 @@ protected:
   }
 
   Voxadel::IGrob* Panel() { return Concrete() != nullptr ? Concrete()->GetPanelGrob() : nullptr; }
-  Voxadel::IGrob* Widget(const char* name) {
-    Voxadel::IGrob* panel = Panel();
+  Voxadel::IGrob* Widget(const char* name) { return Widget(Panel(), name); }
+  static Voxadel::IGrob* Widget(Voxadel::IGrob* panel, const char* name) {
     if (panel == nullptr) return nullptr;
     for (ULong i = 0; i < ContainerOf(panel)->GetNumSubGrobs(); ++i) {
       Voxadel::IGrob* child = ContainerOf(panel)->GetSubGrob(i);
@@ -358,11 +359,14 @@ TEST_F(SectionEditionToolTest, TheMoldFactoryHoldsTheToolWhichLoadsItsPanelDisab
   EXPECT_STREQ(tool->GetToolID(), "MoldTools");
   EXPECT_EQ(As<Voxadel::IGrob>(tool)->GetInstanceName(), "C3DSectionEditionTool");
   EXPECT_EQ(tool->GetImplID(), 220673u);
-  // The panel, in its container, holds the five widgets in order, showing a range and a shape of 0.
+  // The panel, in its container, holds the five widgets first and in order (then their captions),
+  // showing a range and a shape of 0.
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(Panel()->GetParent(), ContainerOf(container));
   std::vector<std::string> names;
   for (ULong i = 0; i < ContainerOf(Panel())->GetNumSubGrobs(); ++i) names.push_back(Text(ContainerOf(Panel())->GetSubGrob(i), "sName"));
+  ASSERT_GE(names.size(), std::size(kWidgets));
+  names.resize(std::size(kWidgets));
   EXPECT_THAT(names, ::testing::ElementsAreArray(kWidgets));
   EXPECT_EQ(Text(Widget("rangeText"), "sText"), "0");
   EXPECT_EQ(Text(Widget("shapeText"), "sText"), "0.00");
@@ -373,6 +377,32 @@ TEST_F(SectionEditionToolTest, TheMoldFactoryHoldsTheToolWhichLoadsItsPanelDisab
   Click(Square(0, 0, 0)[1]);
   EXPECT_EQ(ShowsEnabled(true), kAllAgree);
   EXPECT_EQ(log->lines, (std::vector<std::string>{"BeginUpdate 1", "FinishUpdate 1"}));
+
+  // The plane reaches the private line edition tool, which drags the points on it.
+  As<Mirevo::IMoldTool>(tool)->SetCoordRefPlane({1, 2, 3}, {0, 0, 1}, {1, 0, 0});
+  auto* privateTool = As<Mirevo::ILineEditionTool>(tools->GetToolName("LinesToolsFactory", "LineEditionTools", "3DDefaultLineEditionTool"));
+  ASSERT_NE(privateTool, nullptr);
+  CPoint3f centre, side, up;
+  privateTool->GetCoordRefPlane(centre, side, up);
+  EXPECT_EQ(centre, (CPoint3f{1, 2, 3}));
+  EXPECT_EQ(side, (CPoint3f{0, 0, 1}));
+  EXPECT_EQ(up, (CPoint3f{1, 0, 0}));
+}
+
+// Registered in the library's table under its name and id, in its category.
+TEST_F(SectionEditionToolTest, TheToolIsMadeByNameAndByIdInTheMoldToolsCategory) {
+  std::vector<ULong> listed;
+  for (AutoPtr<Core::CKernel::CImplIDIterator> it = kernel.GetObjectsInCategory("MoldTools"); !it->End(); it->Next())
+    listed.push_back(it->GetCurrentImplID());
+  EXPECT_THAT(listed, ::testing::Contains(220673u));
+  for (AutoPtr<ICommon> made : {kernel.CreateObject("Mirevo::C3DSectionEditionTool"), kernel.CreateObject(ULong(220673))}) {
+    ASSERT_NE(made.Get(), nullptr);
+    EXPECT_EQ(made->GetImplID(), 220673u);
+    EXPECT_STREQ(dynamic_cast<CSimpleBaseObject*>(made.Get())->GetName(), "C3DSectionEditionTool");
+    EXPECT_STREQ(As<Mirevo::ITool>(made)->GetToolName(), "3DSectionEditionTool");
+    EXPECT_EQ(static_cast<ICommon*>(As<Mirevo::ITool>(made)), static_cast<ICommon*>(As<Mirevo::IMoldTool>(made)));
+    EXPECT_NE(As<Mirevo::ISectionEditionTool>(made), nullptr);
+  }
 }
 
 // A drag moves the pressed point; its neighbours on the line follow by the weight of their
@@ -459,8 +489,8 @@ TEST_F(SectionEditionToolTest, NeighbourSectionsFollowWhileOnAndWithinTheRange) 
     std::vector<std::uint32_t> sections;
     Section()->GetSections(sections);
     EXPECT_EQ(sections, c.sections);
-    EXPECT_FALSE(mold->dirtyCalls.empty());
-    EXPECT_FALSE(mold->dirtyCalls.empty() ? true : mold->dirtyCalls.back());
+    // The mold hears of the new selection, not of a change.
+    EXPECT_EQ(mold->dirtyCalls, std::vector<bool>{false});
     factory->ResetActiveTool();
   }
 }
@@ -595,6 +625,44 @@ TEST_F(SectionEditionToolTest, APrivateToolLackingASlotIsFatal) {
     tool->TakePrivateTool(static_cast<Core::INotifier*>(privateTool.Get()));
     EXPECT_EQ(ErrorOf([&] { tool->Connect(); }), c.error);
   }
+}
+
+// What the panel's behaviour changes in its tool.
+class CRecordingPanelOwner : public Mirevo::CSectionEditionToolEventProcessor::IOwner {
+public:
+  void TakeRange(float value) override { range = value; }
+  void TakeShape(float value) override { shape = value; }
+  void TakeMultipleSections(bool on) override { multiple = on; }
+  bool ReselectSections() override { return false; }
+  void MarkMoldDirty() override {}
+  float range = -1.0f, shape = -1.0f;
+  bool multiple = false;
+};
+
+// The panel's behaviour finds all five widgets before it shows a range and a shape of 0, so a
+// panel whose texts come before their sliders shows them too.
+TEST_F(SectionEditionToolTest, ThePanelBehaviourFindsEveryWidgetBeforeShowingTheValues) {
+  AutoPtr<Voxadel::IGrob> panel = kernel.CreateObject("Voxadel::CBaseGrobContainerVector");
+  ASSERT_NE(panel.Get(), nullptr);
+  panel->Init();
+  for (const char* name : {"rangeText", "shapeText", "multipleSectionCheckButton", "editDistanceSlider", "editShapeSlider"}) {
+    AutoPtr<Voxadel::IGrob> widget = kernel.CreateObject("Voxadel::CBaseGrobContainerVector");
+    widget->AddProperty("sName", "", name, 256, kMode);
+    widget->AddProperty("sText", "", "unset", 256, kMode);
+    widget->AddProperty("SliderData.fValue", "", 0.7f, 0.0f, 1.0f, kMode);
+    widget->Init();
+    ContainerOf(panel)->AddSubGrob(widget);
+  }
+  CRecordingPanelOwner owner;
+  AutoPtr<Mirevo::CSectionEditionToolEventProcessor> behaviour = recording::Made<Mirevo::CSectionEditionToolEventProcessor>(owner);
+  panel->AddProcessor(behaviour);
+  EXPECT_EQ(Number(Widget(panel, "editDistanceSlider"), "SliderData.fValue"), 0.0f);
+  EXPECT_EQ(Number(Widget(panel, "editShapeSlider"), "SliderData.fValue"), 0.0f);
+  EXPECT_EQ(Text(Widget(panel, "rangeText"), "sText"), "0");
+  EXPECT_EQ(Text(Widget(panel, "shapeText"), "sText"), "0.00");
+  EXPECT_EQ(owner.range, 0.0f);
+  EXPECT_EQ(owner.shape, 0.0f);
+  panel->RemoveProcessor(behaviour);
 }
 
 }  // namespace
