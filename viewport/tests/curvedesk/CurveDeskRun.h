@@ -69,13 +69,16 @@ inline void ExpectBackground(const CImage& image, const CPixelPoint& p, const st
 
 // ==== Runs ====
 // The run tree: the launcher, the stand-in root, the viewport library, its effects and textures,
-// the tools kernel's grob files and the desk's fixture as "Dat/Test/<name>".
-inline void PrepareTree(LauncherTesting::CRunTree& tree, const std::string& root) {
+// the tools kernel's grob files, the further built data folders asked for ("Dat/GUI") and the
+// desk's fixture as "Dat/Test/<name>".
+inline void PrepareTree(LauncherTesting::CRunTree& tree, const std::string& root,
+                        const std::vector<std::string>& moreData = {}) {
   tree.AddStandIns(VIEWPORT_STANDIN_DIR, {root});
   tree.AddProductPlugins({"Viewport"});
   tree.CopyFromBuiltRunTree("Dat/Shaders");
   tree.CopyFromBuiltRunTree("Dat/Textures");
   tree.CopyFromBuiltRunTree("Dat/Grobs");
+  for (const std::string& data : moreData) tree.CopyFromBuiltRunTree(data);
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(DESK_DATA_DIR)) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
@@ -94,12 +97,13 @@ struct ScriptedRun {
 };
 
 // Without a display on the stepped clock: the script's lines run after their numbered drains, the
-// frame presented as kShot is saved (the program drains a few times before its first frame, so
-// the script is over by then), and the program ends well after it.
+// frame presented as `shot` is saved (the program drains a few times before its first frame, so
+// a script ending before that number is over by then), and the program ends well after it.
 inline ScriptedRun RunScripted(const std::string& root, const std::string& artefact, const std::string& script,
-                               std::map<std::string, std::string> environment) {
+                               std::map<std::string, std::string> environment, int shot = kShot,
+                               const std::vector<std::string>& moreData = {}) {
   LauncherTesting::CRunTree tree({});
-  PrepareTree(tree, root);
+  PrepareTree(tree, root, moreData);
   const std::filesystem::path file = std::filesystem::path(ARTEFACT_DIR) / artefact;
   std::filesystem::remove(file);
   tree.WriteFile("input.txt", script);
@@ -107,8 +111,8 @@ inline ScriptedRun RunScripted(const std::string& root, const std::string& artef
                                                        {"VARNOTH_RENDER", "egl"},
                                                        {"VARNOTH_FRAME_MS", "20"},
                                                        {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
-                                                       {"VARNOTH_SCREENSHOT", std::to_string(kShot) + ":" + file.string()},
-                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShot + 40)}});
+                                                       {"VARNOTH_SCREENSHOT", std::to_string(shot) + ":" + file.string()},
+                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(shot + 40)}});
   ScriptedRun result;
   result.run = tree.Start(environment);
   if (std::filesystem::exists(file)) result.image = SceneTesting::ImageOf(file);

@@ -28,12 +28,13 @@ inline void LogFramesRun() {
                Config().ExistProperty("Kelm.sWindowName") ? Config().GetPropertyString("Kelm.sWindowName").c_str() : "Demo");
 }
 
-// The desk's one viewport, filling the window in `mode` and run as a process (priority 45); its
-// grob. The mode is logged ("viewport mode 7").
-inline Varnoth::AutoPtr<Varnoth::Voxadel::IGrob> LoadDeskViewport(ViewportMode mode) {
+// The desk's one viewport (or the first of another fixture), filling the window in `mode` and run
+// as a process (priority 45); its grob. The mode is logged ("viewport mode 7").
+inline Varnoth::AutoPtr<Varnoth::Voxadel::IGrob> LoadDeskViewport(ViewportMode mode,
+                                                                  const char* fixture = DeskTesting::kSingleFixture) {
   constexpr Varnoth::Kelm::CPMExecEnv::TPriority kViewportPriority{45};
   Varnoth::AutoPtr<Varnoth::Voxadel::IGrob> loaded;
-  GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), DeskTesting::kSingleFixture, "", 0);
+  GrobManager().LoadInstance(loaded, GrobManager().GetDefaultParent(), fixture, "", 0);
   Varnoth::AutoPtr<Varnoth::Voxadel::IGrob> grob(FindFirstViewport(loaded));
   if (grob == nullptr) Varnoth::Raise("the fixture holds no viewport");
   auto* viewport = Interface<IViewport>(grob);

@@ -32,7 +32,10 @@ void C3DDefaultLineEditionTool::SetCurve(I3DCurve* curve) {
 void C3DDefaultLineEditionTool::SetKnotPoint(ULong index, const CPoint3f& point) {
   if (m_curve == nullptr) return;
   m_curve->SetPoint(index, point);
-  if (m_points != nullptr) m_points->SetPoint(index, point);
+  if (m_points == nullptr) return;
+  m_points->SetPoint(index, point);
+  // The sprites show the collection's points as of its last update: the moved point's goes along.
+  m_points->Update();
 }
 
 void C3DDefaultLineEditionTool::UpdateTool() {
