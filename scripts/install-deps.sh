@@ -7,6 +7,7 @@ packages=(
   cmake
   ninja-build
   make
+  ccache
   libgtest-dev
   libgmock-dev
   libdw-dev
