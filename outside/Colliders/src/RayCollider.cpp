@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "EmbreeRay.h"
 #include "HitFilters.h"
 #include "Math/Inverse.h"
 
@@ -57,15 +58,19 @@ bool CRayCollider::Collide(const Math::CPoint3f& origin, const Math::CPoint3f& d
   return Run(placement.OriginIntoModel(origin), placement.DirectionIntoModel(direction), model);
 }
 
+// Checked here, in model space: a placement can take a finite world ray beyond what Embree takes.
 bool CRayCollider::Run(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model) {
   std::vector<CCollisionFace>& faces = m_destination != nullptr ? *m_destination : m_scratch;
   faces.clear();
+  const std::optional<CEmbreeRay> ray = EmbreeRay(origin, direction);
+  if (!ray) return m_contact = false;
   if (m_firstContact)
-    m_contact = RecordFaces(origin, direction, model, faces, CRunMode::FirstContact);
+    m_contact = RecordFaces(ray->origin, ray->direction, model, faces, CRunMode::FirstContact);
   else if (m_closestHit)
-    m_contact = NearestFace(origin, direction, model, faces);
+    m_contact = NearestFace(ray->origin, ray->direction, model, faces);
   else
-    m_contact = RecordFaces(origin, direction, model, faces, CRunMode::EveryFace);
+    m_contact = RecordFaces(ray->origin, ray->direction, model, faces, CRunMode::EveryFace);
+  for (CCollisionFace& face : faces) face.distance *= ray->distanceScale;
   return m_contact;
 }
 

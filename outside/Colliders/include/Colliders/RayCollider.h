@@ -48,7 +48,9 @@ public:
   void SetDestination(std::vector<CCollisionFace>* faces) { m_destination = faces; }
 
   // The ray in world space (its direction of any length: distances come back in lengths of it)
-  // against `model` standing at `placement`. True when a face was touched.
+  // against `model` standing at `placement`. True when a face was touched; never for a ray whose
+  // coordinates in model space are not all finite, whose direction is zero there, or whose origin
+  // lies 2^60 or more away on an axis.
   bool Collide(const Math::CPoint3f& origin, const Math::CPoint3f& direction, const CCollisionModel& model,
                const CPlacement& placement = {});
   // The same with the placement made from `world` (null: in world space).
