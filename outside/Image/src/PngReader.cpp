@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecodingPeak.h"
 #include "ImageSize.h"
 
 namespace Varnoth::Image {
@@ -117,7 +118,7 @@ bool ReadPngImage(const std::string& bytes, CImage& image, std::string& why) {
   if (!read.Started() || !ReadInfo(read)) return Fail(why, read.Error());
   png_uint_32 width = png_get_image_width(read.Png(), read.Info());
   png_uint_32 height = png_get_image_height(read.Png(), read.Info());
-  if (!CheckImageSize(width, height, why)) return false;
+  if (!CheckImageSize(width, height, PngDecodingPeak(width, height), why)) return false;
   if (!BytesCanInflateTo(read, bytes.size())) return Fail(why, "a PNG image too short for the pixels it claims");
   if (!AskForBGRA(read)) return Fail(why, read.Error());
   std::size_t rowBytes = std::size_t{width} * 4;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecodingPeak.h"
 #include "ImageSize.h"
 #include "StbAllocation.h"
 #include "StoredData.h"
@@ -28,29 +29,57 @@ namespace Varnoth::Image {
 
 namespace {
 
-// What each format is called in a reason, whether its stored data is whole, and the most pixels one
-// byte of it can give (JPEG: a 1-bit DC code for an 8 by 8 block; GIF: a 12-bit code for a string
-// of 4096; BMP: 1-bit pixels), which bounds what a short file can make the decoder allocate.
+// What each format is called in a reason, and the most pixels one byte of its stored data can give
+// (JPEG: a 1-bit DC code for an 8 by 8 block; GIF: a 12-bit code for a string of 4096; BMP: 1-bit
+// pixels), which bounds what a short file can make the decoder allocate.
 struct CFormatTraits {
   const char* name;
-  bool (*isWhole)(const std::string& bytes, std::string& why);
   std::uint64_t pixelsPerByte;
 };
 
 CFormatTraits TraitsOf(EImageFormat format) {
   switch (format) {
     case EImageFormat::Jpeg:
-      return {"JPEG", &JpegIsWhole, 512};
+      return {"JPEG", 512};
     case EImageFormat::Gif:
-      return {"GIF", &GifIsWhole, 4096};
+      return {"GIF", 4096};
     default:
-      return {"BMP", &BmpIsWhole, 8};
+      return {"BMP", 8};
   }
 }
 
 bool Fail(std::string& why, const std::string& reason) {
   why = reason;
   return false;
+}
+
+bool JpegScansAreBounded(const CJpegLayout& layout, std::string& why) {
+  if (layout.scans <= kLargestJpegScanCount) return true;
+  return Fail(why, "a JPEG image in " + std::to_string(layout.scans) + " scans, more than the " + std::to_string(kLargestJpegScanCount) +
+                       " one load may take");
+}
+
+// The structure whole, walked without decoding; for a JPEG file its frame and scans on the way.
+bool StructureIsSound(EImageFormat format, const std::string& bytes, CJpegLayout& jpeg, std::string& why) {
+  switch (format) {
+    case EImageFormat::Jpeg:
+      return JpegIsWhole(bytes, jpeg, why) && JpegScansAreBounded(jpeg, why);
+    case EImageFormat::Gif:
+      return GifIsWhole(bytes, why);
+    default:
+      return BmpIsWhole(bytes, why);
+  }
+}
+
+std::uint64_t DecodingPeak(EImageFormat format, const CJpegLayout& jpeg, std::uint64_t width, std::uint64_t height) {
+  switch (format) {
+    case EImageFormat::Jpeg:
+      return JpegDecodingPeak(jpeg);
+    case EImageFormat::Gif:
+      return GifDecodingPeak(width, height);
+    default:
+      return BmpDecodingPeak(width, height);
+  }
 }
 
 // stb_image fails on some paths without saying why, and keeps the reason of its last failure.
@@ -62,16 +91,22 @@ std::string StbReason() {
 
 const stbi_uc* Data(const std::string& bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
 
-// Everything known before decoding: the structure whole and sound, the size in the header, and
-// data enough for it.
-bool CheckBeforeDecoding(const CFormatTraits& traits, const std::string& bytes, std::string& why) {
-  if (!traits.isWhole(bytes, why)) return false;
+// Everything known before decoding: the structure whole and sound, the size in the header, data
+// enough for it, and room for the decoder at its peak.
+bool CheckBeforeDecoding(EImageFormat format, const std::string& bytes, std::string& why) {
+  const CFormatTraits traits = TraitsOf(format);
+  CJpegLayout jpeg;
+  if (!StructureIsSound(format, bytes, jpeg, why)) return false;
   int width = 0, height = 0, channels = 0;
   ForgetStbReason();
   if (stbi_info_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels) == 0)
     return Fail(why, std::string("a ") + traits.name + " image whose header cannot be read (" + StbReason() + ")");
-  if (!CheckImageSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), why)) return false;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > bytes.size() * traits.pixelsPerByte)
+  // A BMP image stored top row first gives its height negative, and the decoder takes its
+  // magnitude (BmpIsWhole has held it to the sides).
+  const std::uint64_t columns = static_cast<std::uint64_t>(width);
+  const std::uint64_t rows = height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height)) : static_cast<std::uint64_t>(height);
+  if (!CheckImageSize(columns, rows, DecodingPeak(format, jpeg, columns, rows), why)) return false;
+  if (columns * rows > bytes.size() * traits.pixelsPerByte)
     return Fail(why, std::string("a ") + traits.name + " image too short for the pixels it claims");
   return true;
 }
@@ -93,7 +128,7 @@ std::vector<std::uint8_t> SwapRedAndBlue(const stbi_uc* rgba, std::size_t pixels
 bool ReadStbImage(EImageFormat format, const std::string& bytes, CImage& image, std::string& why) {
   CFormatTraits traits = TraitsOf(format);
   if (bytes.size() > INT_MAX) return Fail(why, std::string("a ") + traits.name + " file too large to read");
-  if (!CheckBeforeDecoding(traits, bytes, why)) return false;
+  if (!CheckBeforeDecoding(format, bytes, why)) return false;
   int width = 0, height = 0, channels = 0;
   ForgetStbReason();
   StbPixels rgba(stbi_load_from_memory(Data(bytes), static_cast<int>(bytes.size()), &width, &height, &channels, 4));

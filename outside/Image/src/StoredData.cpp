@@ -88,9 +88,27 @@ void SkipGifColourTable(CByteWalk& walk, unsigned flags) {
   if ((flags & 0x80) != 0) walk.Skip(3u * (2u << (flags & 7)));
 }
 
+bool IsDecodedFrame(unsigned marker) { return marker == 0xC0 || marker == 0xC1 || marker == 0xC2; }
+
+// A frame header: precision, height, width, then an id, sampling factors and a table for each
+// component. As the decoder reads it, the first of the kinds it decodes.
+void ReadFrame(const std::string& segment, bool progressive, CJpegLayout& layout) {
+  CByteWalk walk(segment, 1);
+  layout.progressive = progressive;
+  layout.height = walk.BigEndian16();
+  layout.width = walk.BigEndian16();
+  for (unsigned count = walk.Byte(); count > 0 && !walk.Short(); --count) {
+    walk.Skip(1);
+    unsigned factors = walk.Byte();
+    walk.Skip(1);
+    if (!walk.Short()) layout.components.push_back({factors >> 4, factors & 15});
+  }
+}
+
 }  // namespace
 
-bool JpegIsWhole(const std::string& bytes, std::string& why) {
+bool JpegIsWhole(const std::string& bytes, CJpegLayout& layout, std::string& why) {
+  layout = {};
   CByteWalk walk(bytes, 2);  // after the start-of-image marker
   while (true) {
     if (walk.Byte() != 0xFF) return Fail(why, walk.Short() ? "a JPEG image cut short" : "a JPEG image with a damaged marker");
@@ -105,7 +123,11 @@ bool JpegIsWhole(const std::string& bytes, std::string& why) {
     walk.Skip(length - 2);
     if (walk.Short()) return Fail(why, "a JPEG image cut short");
     if (marker == 0xC4 && !HuffmanTablesAreSound(bytes.substr(start, length - 2))) return Fail(why, "a JPEG image with a damaged Huffman table");
-    if (marker == 0xDA) SkipEntropyCodedData(walk);  // a scan
+    if (IsDecodedFrame(marker) && layout.components.empty()) ReadFrame(bytes.substr(start, length - 2), marker == 0xC2, layout);
+    if (marker == 0xDA) {  // a scan
+      ++layout.scans;
+      SkipEntropyCodedData(walk);
+    }
   }
 }
 
@@ -115,10 +137,11 @@ bool BmpIsWhole(const std::string& bytes, std::string& why) {
   bool core = infoSize == 12;
   if (bytes.size() < (core ? 26u : 34u)) return Fail(why, "a BMP image cut short in its header");
   std::uint64_t width = LittleEndian(bytes, 18, core ? 2 : 4);
-  std::int64_t storedHeight = core ? LittleEndian(bytes, 20, 2) : static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+  // Signed in the info header (both branches widened: a plain conditional would take it back unsigned).
+  std::int64_t storedHeight = core ? std::int64_t{LittleEndian(bytes, 20, 2)} : std::int64_t{static_cast<std::int32_t>(LittleEndian(bytes, 22, 4))};
   std::uint64_t height = storedHeight < 0 ? -storedHeight : storedHeight;  // negative: the top row first
   // Held to the sides here already: the decoder would take the height's magnitude of the lowest int.
-  if (!CheckImageSize(width, height, why)) return false;
+  if (!CheckImageSides(width, height, why)) return false;
   std::uint64_t bits = LittleEndian(bytes, core ? 24 : 28, 2);
   std::uint32_t compression = core ? 0 : LittleEndian(bytes, 30, 4);
   bool uncompressed = compression == 0 || compression == 3 || compression == 6;  // plain rows, or with bit fields

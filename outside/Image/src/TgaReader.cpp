@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DecodingPeak.h"
 #include "ImageSize.h"
 
 namespace Varnoth::Image {
@@ -167,7 +168,7 @@ bool ReadTga(const std::string& bytes, CImage& image, std::string& why) {
   if (bytes.size() < 18) return Fail(why, "a TGA image cut short in its header");
   TgaHeader header = ReadHeader(bytes);
   if (!CheckHeader(header, bytes.size(), why)) return false;
-  if (!CheckImageSize(header.width, header.height, why)) return false;
+  if (!CheckImageSize(header.width, header.height, TgaDecodingPeak(header.width, header.height), why)) return false;
   std::size_t mapStart = 18 + header.idLength;
   std::size_t pixelStart = mapStart + MapBytes(header);
   std::size_t count = static_cast<std::size_t>(header.width) * header.height;

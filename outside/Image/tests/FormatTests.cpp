@@ -50,6 +50,8 @@ TEST(FormatTest, EachFormatGivesItsPixelsWhateverTheFileIsCalled) {
       {"PNG", PngFile(pixels), 0},
       {"JPEG", JpegFile(pixels), 6},
       {"BMP", BmpFile(pixels), 0},
+      {"BMP, 24 bits, top row first", TopDownBmpFile(pixels, 24), 0},
+      {"BMP, 32 bits, top row first", TopDownBmpFile(pixels, 32), 0},
       {"GIF", GifFile(pixels), 0},
   };
   for (const Case& c : cases) {

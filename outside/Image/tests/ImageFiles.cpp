@@ -235,6 +235,52 @@ std::string GifFile(const CPixels& pixels) {
   return file + codes.Blocks() + ';';
 }
 
+std::string TopDownBmpFile(const CPixels& pixels, int bits) {
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(pixels.width) * bits / 8 + 3) / 4 * 4;
+  std::string file = "BM";
+  Put32(file, 54 + rowBytes * pixels.height);
+  Put32(file, 0);
+  Put32(file, 54);  // the pixels, after the two headers
+  Put32(file, 40);
+  Put32(file, pixels.width);
+  Put32(file, static_cast<std::uint32_t>(-pixels.height));
+  Put16(file, 1);
+  Put16(file, bits);
+  for (int field = 0; field < 6; ++field) Put32(file, 0);  // no compression, sizes and colours unsaid
+  for (int y = 0; y < pixels.height; ++y) {
+    std::string row;
+    for (int x = 0; x < pixels.width; ++x) row.append(reinterpret_cast<const char*>(&pixels.bgra[(y * pixels.width + x) * 4]), bits / 8);
+    row.resize(rowBytes, '\0');
+    file += row;
+  }
+  return file;
+}
+
+std::string LargeGifFile(int width, int height, std::size_t size) {
+  std::string file = "GIF89a";
+  Put16(file, width);
+  Put16(file, height);
+  file += {static_cast<char>(0x80), '\0', '\0'};  // a global table of 2 entries: black, white
+  file += std::string(3, '\0') + std::string(3, '\xFF');
+  file += ',';
+  Put16(file, 0);
+  Put16(file, 0);
+  Put16(file, width);
+  Put16(file, height);
+  file += '\0';
+  // Codes of 3 bits packed from the lowest: clear (4), entry 1, end (5), in one sub-block.
+  constexpr unsigned kCodes = 4 | 1 << 3 | 5 << 6;
+  file += {'\x02', '\x02', static_cast<char>(kCodes & 0xFF), static_cast<char>(kCodes >> 8), '\0'};
+  file += "!\xFE";  // a comment, in sub-blocks of 255 bytes at most
+  for (std::size_t left = size > file.size() ? size - file.size() : 0; left > 0;) {
+    const std::size_t block = left < 255 ? left : 255;
+    file += static_cast<char>(block);
+    file += std::string(block, 'x');
+    left -= block;
+  }
+  return file + '\0' + ';';
+}
+
 std::string DdsHeader(int width, int height) {
   std::string file = "DDS ";
   const std::uint32_t header[31] = {124, 0x100F, static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(width),

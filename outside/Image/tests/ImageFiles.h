@@ -56,6 +56,11 @@ std::string PngFile(const CPixels& pixels);
 std::string JpegFile(const CPixels& pixels);
 std::string BmpFile(const CPixels& pixels);
 std::string GifFile(const CPixels& pixels);
+// A BMP of 24 or 32 bits (alpha kept) stored top row first, as its negative height says.
+std::string TopDownBmpFile(const CPixels& pixels, int bits);
+// A GIF whose screen and one frame are `width` by `height`, of which only the first pixel is coded
+// (the decoder gives the rest the background), padded by a comment to at least `size` bytes.
+std::string LargeGifFile(int width, int height, std::size_t size);
 
 // The 128-byte header of a DDS file of that size, uncompressed 32-bit, with no pixels after it.
 std::string DdsHeader(int width, int height);

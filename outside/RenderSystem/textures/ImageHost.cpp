@@ -20,10 +20,11 @@ bool OpenThroughFileSystem(const char* file, std::string& bytes, std::string& er
   }
 }
 
-// Half of what the heap can still hand out: the other half stays for whatever the run allocates next.
+// What the heap can still hand out in one block: the image library gives the pixels half of it, and
+// refuses a decoder that would need more than all of it at its peak.
 std::uint64_t HeapBytesToSpare() {
   Core::CMemoryManager* heap = Core::CKernel::GetInstance().GetMemoryManager();
-  return heap != nullptr ? heap->GetLargestAllocatable() / 2 : UINT32_MAX;
+  return heap != nullptr ? heap->GetLargestAllocatable() : UINT32_MAX;
 }
 
 int g_hosts = 0;

@@ -12,7 +12,8 @@ namespace Varnoth::Image {
 // True with the file's bytes; false when the file does not exist. A file that exists but cannot be
 // read sets `error` and answers false.
 using FileOpener = std::function<bool(const char* file, std::string& bytes, std::string& error)>;
-// How many bytes the pixels of one image may take at the moment of its load.
+// How many bytes the host's heap can hand out at the moment of a load: an image's pixels may take
+// half of it, and its decoding, the decoder's own buffers beside the pixels, all of it.
 using SpareBytes = std::function<std::uint64_t()>;
 
 class CImageFactory {
@@ -25,7 +26,7 @@ public:
   // Every library that loads images sets this before its first load.
   static void SetFileOpener(FileOpener opener);
   // Unset, an image is only held to its sides (kLargestImageSide); a host with a bounded heap says
-  // what it can give.
+  // what it can give. Each decoder's peak is estimated for its format and the file's header.
   static void SetSpareBytes(SpareBytes spare);
 
   // Reads `file` (PNG, JPEG, BMP, GIF by their signatures, TGA otherwise) into `image`, B, G, R, A
