@@ -57,10 +57,10 @@ struct CEntry {
 
 const Math::CMatrix4f kDoubled = Doubled();
 const CEntry kEntries[] = {
-    {"in world space", [](CRayCollider& c, const CPoint3f& o, const CPoint3f& d, const CCollisionModel& m) { return c.Collide(o, d, m); }},
-    {"no matrix", [](CRayCollider& c, const CPoint3f& o, const CPoint3f& d, const CCollisionModel& m) { return c.Collide(o, d, m, nullptr); }},
-    {"placed", [](CRayCollider& c, const CPoint3f& o, const CPoint3f& d, const CCollisionModel& m) { return c.Collide(o, d, m, CPlacement(kDoubled)); }},
-    {"a matrix", [](CRayCollider& c, const CPoint3f& o, const CPoint3f& d, const CCollisionModel& m) { return c.Collide(o, d, m, &kDoubled); }},
+    {"in world space", [](CRayCollider& c, const auto& o, const auto& d, const auto& m) { return c.Collide(o, d, m); }},
+    {"no matrix", [](CRayCollider& c, const auto& o, const auto& d, const auto& m) { return c.Collide(o, d, m, nullptr); }},
+    {"placed", [](CRayCollider& c, const auto& o, const auto& d, const auto& m) { return c.Collide(o, d, m, CPlacement(kDoubled)); }},
+    {"a matrix", [](CRayCollider& c, const auto& o, const auto& d, const auto& m) { return c.Collide(o, d, m, &kDoubled); }},
 };
 
 }  // namespace

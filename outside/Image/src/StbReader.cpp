@@ -1,6 +1,7 @@
 #include "StbReader.h"
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -104,7 +105,7 @@ bool CheckBeforeDecoding(EImageFormat format, const std::string& bytes, std::str
   // A BMP image stored top row first gives its height negative, and the decoder takes its
   // magnitude (BmpIsWhole has held it to the sides).
   const std::uint64_t columns = static_cast<std::uint64_t>(width);
-  const std::uint64_t rows = height < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height)) : static_cast<std::uint64_t>(height);
+  const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(height)));
   if (!CheckImageSize(columns, rows, DecodingPeak(format, jpeg, columns, rows), why)) return false;
   if (columns * rows > bytes.size() * traits.pixelsPerByte)
     return Fail(why, std::string("a ") + traits.name + " image too short for the pixels it claims");

@@ -137,8 +137,9 @@ bool BmpIsWhole(const std::string& bytes, std::string& why) {
   bool core = infoSize == 12;
   if (bytes.size() < (core ? 26u : 34u)) return Fail(why, "a BMP image cut short in its header");
   std::uint64_t width = LittleEndian(bytes, 18, core ? 2 : 4);
-  // Signed in the info header (both branches widened: a plain conditional would take it back unsigned).
-  std::int64_t storedHeight = core ? std::int64_t{LittleEndian(bytes, 20, 2)} : std::int64_t{static_cast<std::int32_t>(LittleEndian(bytes, 22, 4))};
+  // Signed in the info header; both branches widened, or the conditional would make it unsigned again.
+  std::int64_t storedHeight =
+      core ? std::int64_t{LittleEndian(bytes, 20, 2)} : std::int64_t{static_cast<std::int32_t>(LittleEndian(bytes, 22, 4))};
   std::uint64_t height = storedHeight < 0 ? -storedHeight : storedHeight;  // negative: the top row first
   // Held to the sides here already: the decoder would take the height's magnitude of the lowest int.
   if (!CheckImageSides(width, height, why)) return false;

@@ -5,10 +5,12 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
 
-#include "MemoryManager.h"
+#include "HandMadeJpeg.h"
 #include "ImageFiles.h"
+#include "MemoryManager.h"
 #include "RenderTestSupport.h"
 
 using namespace RenderTesting;
@@ -109,6 +111,39 @@ TEST_F(HostileImageTest, AHeaderClaimingMoreThanTheDataOrTheHeapHoldsIsRefusedNa
     AutoPtr<Kelm::IResource> texture = Load(path, 700);
     ASSERT_NE(texture, nullptr) << path;
     EXPECT_EQ(texture->GetSize(), size) << path;
+  }
+}
+
+// Files whose pixels take less than half the heap's largest block, but whose decoders need more
+// than all of it at their peak: a GIF's screen with what lies behind each frame and a byte a pixel
+// beside it, a progressive JPEG's coefficients. Each is refused naming the file, before the heap
+// reaches its fatal error; the same kinds of file load where the heap holds their decoding.
+TEST_F(HostileImageTest, AFileWhoseDecoderNeedsMoreThanTheHeapHoldsIsRefusedNamingTheFile) {
+  const double largest = static_cast<double>(kernel.GetMemoryManager()->GetLargestAllocatable());
+  const int side = static_cast<int>(std::sqrt(largest * 0.12));
+  ASSERT_LE(side, 16384) << "a heap too large for these files";
+  const std::pair<const char*, std::string> refused[] = {
+      {"Screen.gif", LargeGifFile(side, side, std::size_t(side) * side / 4096 + 64)},
+      {"Progressive.jpg", MakeJpeg({.width = side, .height = side, .components = 3, .progressive = true, .acScans = 6})},
+  };
+  for (const auto& [name, file] : refused) {
+    std::string path = std::string("Dat/Textures/") + name;
+    WriteFile(path, file);
+    std::string error = ErrorOf([&] { Load(path.c_str(), 700); });
+    EXPECT_EQ(error.rfind("Texture " + path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(" while they are decoded, more than the engine heap can hand out"), std::string::npos) << name << ": " << error;
+    ASSERT_FALSE(CMemoryManager::m_bFatalError) << name;
+  }
+  const std::pair<const char*, std::string> loaded[] = {
+      {"SmallScreen.gif", LargeGifFile(512, 512, 512 * 512 / 4096 + 64)},
+      {"SmallProgressive.jpg", MakeJpeg({.width = 512, .height = 512, .components = 3, .progressive = true, .acScans = 6})},
+  };
+  for (const auto& [name, file] : loaded) {
+    std::string path = std::string("Dat/Textures/") + name;
+    WriteFile(path, file);
+    AutoPtr<Kelm::IResource> texture = Load(path.c_str(), 700);
+    ASSERT_NE(texture, nullptr) << path;
+    EXPECT_EQ(texture->GetSize(), ULong{512 * 512 * 4}) << path;
   }
 }
 
