@@ -6,8 +6,8 @@ namespace Varnoth::Image {
 
 namespace {
 
-// The decoders' own state (libpng's and zlib's, about 50 KB; stb_image's JPEG decoder's, about
-// 20 KB) and the heap's bookkeeping of their blocks.
+// The decoders' own state (stb_image's JPEG decoder, about 20 KB) and the heap's bookkeeping of
+// their blocks.
 constexpr std::uint64_t kDecoderState = 64 << 10;
 
 // Four bytes a pixel: the image, and stb_image's result.
@@ -23,8 +23,7 @@ unsigned Factor(unsigned factor) { return std::clamp(factor, 1u, 4u); }
 std::uint64_t TgaDecodingPeak(std::uint64_t width, std::uint64_t height) { return Pixels(width, height) + kDecoderState; }
 
 std::uint64_t PngDecodingPeak(std::uint64_t width, std::uint64_t height) {
-  constexpr std::uint64_t kWidestPixel = 8;  // 16-bit R, G, B, A before they are cut to 8
-  return Pixels(width, height) + height * sizeof(void*) + 2 * (width * kWidestPixel + 64) + kDecoderState;
+  return Pixels(width, height) + height * sizeof(void*) + kDecoderState;
 }
 
 std::uint64_t BmpDecodingPeak(std::uint64_t width, std::uint64_t height) { return StbResultCopied(width, height) + kDecoderState; }

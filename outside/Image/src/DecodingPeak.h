@@ -10,7 +10,7 @@ namespace Varnoth::Image {
 
 // Read straight into the image.
 std::uint64_t TgaDecodingPeak(std::uint64_t width, std::uint64_t height);
-// The image, a pointer to each of its rows, and libpng's two rows of the widest pixels it reads.
+// The image and a pointer to each of its rows (libpng takes its own buffers from the C library).
 std::uint64_t PngDecodingPeak(std::uint64_t width, std::uint64_t height);
 // stb_image's result, and the image it is copied into.
 std::uint64_t BmpDecodingPeak(std::uint64_t width, std::uint64_t height);
