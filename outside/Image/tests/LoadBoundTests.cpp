@@ -73,8 +73,9 @@ TEST_F(LoadBoundTest, AJpegFileOfMoreScansThanALoadTakesIsRefusedBeforeDecoding)
 
 // Each decoder's peak is measured on a load the heap is not asked about; the same load is then
 // refused with a heap that can hand out a byte less, and goes through with one a little larger
-// (at most the decoders' own small state beyond the measure). TGA and PNG images are read straight
-// into the image: half the heap for the pixels is the stricter bound for them.
+// (at most the decoders' own small state beyond the measure). Only the peak can refuse where it
+// is more than the pixels twice over, as for GIF and JPEG images. TGA and PNG images are read
+// straight into the image: half the heap for the pixels is the stricter bound for them.
 TEST_F(LoadBoundTest, EachDecoderIsRefusedWhereTheHeapCannotHoldItAtItsPeakAndOnlyThere) {
   const CPixels pixels = BlockPixels(128, 128, 8, {0x336699FF, 0xCC8844FF, 0x11EE22FF});  // 1024 by 1024
   struct Case {
@@ -111,7 +112,8 @@ TEST_F(LoadBoundTest, EachDecoderIsRefusedWhereTheHeapCannotHoldItAtItsPeakAndOn
     CImageFactory::SetSpareBytes([&spare] { return spare; });
     EXPECT_EQ(Load(c.name, c.file, image, reason), CImageFactory::kUnreadable) << "the decoder's peak, " << peak << " bytes, fits";
     EXPECT_EQ(reason.rfind(std::string(c.name) + ": ", 0), 0u) << reason;
-    EXPECT_NE(reason.find(" while they are decoded, more than the engine heap can hand out"), std::string::npos) << reason;
+    // A BMP load's peak is its pixels twice over: half the heap for the pixels may refuse it first.
+    EXPECT_NE(reason.find(" more than the engine heap can "), std::string::npos) << reason;
     EXPECT_EQ(image.GetWidth(), 0);
     spare = peak + peak / 50 + (64 << 10);
     EXPECT_EQ(Load(c.name, c.file, image, reason), CImageFactory::kLoaded) << reason;
