@@ -27,6 +27,7 @@ packages=(
   libfreetype-dev
   libfontconfig-dev
   fonts-dejavu-core
+  fonts-dejavu-extra
   libgtk-3-dev
   libxtst-dev
   xvfb

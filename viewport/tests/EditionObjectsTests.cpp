@@ -460,7 +460,7 @@ TEST_F(EditionObjectsTest, WorkWithoutAResourceManager) {
 // ==== Grob file ====
 
 TEST_F(EditionObjectsTest, ShippedFileLoadsWithThePlaneAndSetPropReReadsIt) {
-  kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+  kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
   grobManager->LoadInstance(grob, 0, "Dat/Grobs/Instances/Tools/EditionObjects/GrobPointsCollection.Grob.qxx",
                             "ControlPoints", 0);
   ASSERT_NE(grob.Get(), nullptr);

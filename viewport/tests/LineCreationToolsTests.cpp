@@ -431,7 +431,7 @@ class LineCreationToolsOnTheirOwn : public MouseViewportFixture {
 protected:
   void SetUp() override {
     MouseViewportFixture::SetUp();
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+    kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
   }
   AutoPtr<Voxadel::IGrob> Made(const ToolKind& kind) {
     AutoPtr<Voxadel::IGrob> grob(kernel.CreateObject(kind.implID));

@@ -469,7 +469,7 @@ TEST_F(LineSelectorTest, TheGuardSetsOnlyValuesBelowOneBackToOne) {
 // ==== The shipped grob file ====
 
 TEST_F(LineSelectorTest, TheShippedFileLoadsThroughTheGrobManager) {
-  kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+  kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
   grobManager->LoadInstance(selectorGrob, 0, kSelectorFile, "LineSelector", 0);
   ASSERT_NE(selectorGrob.Get(), nullptr);
   EXPECT_NE(Selector(), nullptr);

@@ -141,7 +141,7 @@ protected:
   void SetUp() override {
     ViewportFixture::SetUp();
     toolsKernelGrob = nullptr;
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+    kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
     ASSERT_EQ(ErrorOf([&] {
                 grobManager->LoadInstance(toolsKernelGrob, grobManager->GetDefaultParent(), kToolsKernelFile,
                                           "ToolsKernel", 0);

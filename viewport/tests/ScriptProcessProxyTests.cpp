@@ -60,7 +60,7 @@ protected:
     SimpleMeshesTesting::RegisterViewportClasses(kernel);
     kernel.RegisterDirectory(VIEWPORT_SCRIPT_FIXTURE_DIR);
     MountData(500);
-    void* module = dlopen(VIEWPORT_SCRIPT_FIXTURE_DIR "/ViewportScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
+    void* module = dlopen((std::string(VIEWPORT_SCRIPT_FIXTURE_DIR) + "/ViewportScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
     auto function = reinterpret_cast<ProcessScriptTesting::ProcessScriptRecordFunction>(dlsym(module, "ProcessScriptRecord"));
     dlclose(module);

@@ -228,7 +228,7 @@ protected:
   void SetUp() override {
     MouseViewportFixture::SetUp();
     if (HasFatalFailure()) return;
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+    kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
     toolsKernelGrob = nullptr;
     ASSERT_EQ(ErrorOf([&] { grobManager->LoadInstance(toolsKernelGrob, grobManager->GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0); }),
               "<no error>");

@@ -161,7 +161,7 @@ protected:
     kernel.RegisterDirectory(ENGINE_DIR);  // the file systems and the render system
     kernel.GetVirtualFileSystem()->MountFileSystem(500, (folder + "/").c_str(), "./");
     std::filesystem::create_directories(folder + "/Dat/Shaders");
-    std::filesystem::copy_file(DATA_DIR "/Dat/Shaders/VertexColor.fx", folder + "/Dat/Shaders/VertexColor.fx");
+    std::filesystem::copy_file(std::string(DATA_DIR) + "/Dat/Shaders/VertexColor.fx", folder + "/Dat/Shaders/VertexColor.fx");
     RegisterViewportClasses(kernel);
     resources = recording::Made<Kelm::CResourceManager>();
     resources->Init();

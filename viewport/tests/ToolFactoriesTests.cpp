@@ -154,7 +154,7 @@ protected:
 
   void SetUp() override {
     ViewportFixture::SetUp();
-    kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+    kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
     if (Config().ExistProperty(kKernelKey)) Config().RemoveProperty(kKernelKey);
     Config().AddPropertyObject(kKernelKey, static_cast<Mirevo::IToolsKernel*>(toolsKernel.Get()));
     const char* const ids[] = {"LineCreationTools", "LineEditionTools", "LineCreationTools", "LineEditionTools",

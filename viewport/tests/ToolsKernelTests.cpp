@@ -604,7 +604,7 @@ TEST_F(ToolsKernel, ASecondKernelIsCoresPropertyExistsErrorAndTheFirstStaysPubli
 // folder, whose four factories it registers in the name order of their folders; the category
 // "MirevoTools" lists the same classes.
 TEST_F(ToolsKernel, TheShippedKernelLoadedUnderTheRootContainerRegistersTheFourShippedFactories) {
-  kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+  kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
   IToolsKernel* tools = Load("Dat/Grobs/Instances/Tools/MirevoToolsKernel.Grob.qxx");
   ASSERT_NE(tools, nullptr);
   EXPECT_EQ(kernelGrob->GetParent(), Root());

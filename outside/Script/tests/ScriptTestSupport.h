@@ -41,7 +41,7 @@ protected:
     KernelWithFolder::SetUp();
     kernel.RegisterDirectory(SCRIPT_FIXTURE_DIR);
     MountData(500);
-    void* module = dlopen(SCRIPT_FIXTURE_DIR "/ScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
+    void* module = dlopen((std::string(SCRIPT_FIXTURE_DIR) + "/ScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
     auto function = reinterpret_cast<Fixture::FixtureRecordFunction>(dlsym(module, "ScriptFixtureRecord"));
     dlclose(module);

@@ -65,7 +65,7 @@ protected:
     kernel.RegisterDirectory(SCRIPT_FIXTURE_DIR);
     kernel.RegisterDirectory(PRODUCT_DIR);
     MountData(500);
-    void* module = dlopen(SCRIPT_FIXTURE_DIR "/ScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
+    void* module = dlopen((std::string(SCRIPT_FIXTURE_DIR) + "/ScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
     record = reinterpret_cast<Fixture::FixtureRecordFunction>(dlsym(module, "ScriptFixtureRecord"))();
     dlclose(module);
@@ -283,7 +283,7 @@ TEST_F(FacadeTest, ThePluginRegistersTheFiveFacadesUnderTheirNames) {
 }
 
 TEST(RootPlugin, ExportsItsBuildNumberAndConfiguration) {
-  void* module = dlopen(PRODUCT_DIR "/Mirevo++.Root.so", RTLD_NOW);
+  void* module = dlopen((std::string(PRODUCT_DIR) + "/Mirevo++.Root.so").c_str(), RTLD_NOW);
   ASSERT_NE(module, nullptr) << dlerror();
   auto buildNumber = reinterpret_cast<GetBuildNumberFunction>(dlsym(module, "GetBuildNumber"));
   auto configuration = reinterpret_cast<GetBuildConfigurationFunction>(dlsym(module, "GetBuildConfiguration"));

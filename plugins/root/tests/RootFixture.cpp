@@ -149,7 +149,7 @@ void RootTest::ShutdownProcesses() {
 // Looked up each time: the kernel unloads the fixture's library when it shuts down between tests.
 std::vector<std::string>& RootTest::ScriptSends() {
   static std::vector<std::string> none;
-  void* module = dlopen(SCRIPT_FIXTURE_DIR "/ScriptFixture.so", RTLD_NOW | RTLD_NOLOAD);
+  void* module = dlopen((std::string(SCRIPT_FIXTURE_DIR) + "/ScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (module == nullptr) return none;
   auto function = reinterpret_cast<Fixture::FixtureRecordFunction>(dlsym(module, "ScriptFixtureRecord"));
   Fixture::FixtureRecord* record = function != nullptr ? function() : nullptr;

@@ -112,7 +112,7 @@ TEST_F(RootTest, TheGlobalsReachTheScript) {
 TEST_F(RootTest, TheShippedBindingsGiveEveryLogicEventAKeyAndBindF11AndF12) {
   ASSERT_EQ(StartRoot(), "<no error>");
   // Every line of the script ran (a failing line is only logged, and the script goes on).
-  const std::vector<std::pair<std::string, std::string>> created = StringsCreatedBy(SHIPPED_DATA_DIR "/Dat/Scripts/Input.qxs");
+  const std::vector<std::pair<std::string, std::string>> created = StringsCreatedBy((std::string(SHIPPED_DATA_DIR) + "/Dat/Scripts/Input.qxs").c_str());
   EXPECT_FALSE(created.empty());
   for (const auto& [key, value] : created) {
     ASSERT_TRUE(Config().ExistProperty(key.c_str())) << key;

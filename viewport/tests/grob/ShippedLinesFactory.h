@@ -19,7 +19,7 @@ protected:
     auto& grobs = this->grobManager;
     auto& kernelGrob = this->toolsKernelGrob;
     kernelGrob = nullptr;
-    this->kernel.GetVirtualFileSystem()->MountFileSystem(500, DATA_DIR "/", "./");
+    this->kernel.GetVirtualFileSystem()->MountFileSystem(500, (std::string(DATA_DIR) + "/").c_str(), "./");
     ASSERT_EQ(ErrorOf([&] { grobs->LoadInstance(kernelGrob, grobs->GetDefaultParent(), kToolsKernelFile, "ToolsKernel", 0); }),
               "<no error>");
     tools = Mirevo::As<Mirevo::IToolsKernel>(kernelGrob);

@@ -85,7 +85,7 @@ public:
     std::filesystem::create_directories(m_folder / "Dat");
     for (int look = 0; look < looks; ++look) std::ofstream(m_folder / PanelFile(look)) << LookPanel(look);
     kernel.GetVirtualFileSystem()->MountFileSystem(kFolderFileSystem, (m_folder.string() + "/").c_str(), "./");
-    kernel.GetVirtualFileSystem()->MountFileSystem(kFolderFileSystem, RUN_DIR "/", "./");
+    kernel.GetVirtualFileSystem()->MountFileSystem(kFolderFileSystem, (std::string(RUN_DIR) + "/").c_str(), "./");
     m_resources = Make<Kelm::CResourceManager>();
     m_resources->Init();
     m_grobManager = kernel.CreateObject(kGrobManager);

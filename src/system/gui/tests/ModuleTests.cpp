@@ -17,7 +17,7 @@
 using namespace WexelTesting;
 
 TEST(WexelModule, ReportsItsBuildAndConfiguration) {
-  void* library = dlopen(ENGINE_DIR "/Wexel.so", RTLD_NOW);
+  void* library = dlopen((std::string(ENGINE_DIR) + "/Wexel.so").c_str(), RTLD_NOW);
   ASSERT_NE(library, nullptr) << dlerror();
   auto build = reinterpret_cast<int (*)()>(dlsym(library, "GetBuildNumber"));
   auto configuration = reinterpret_cast<int (*)()>(dlsym(library, "GetBuildConfiguration"));

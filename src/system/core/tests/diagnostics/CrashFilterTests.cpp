@@ -154,7 +154,7 @@ TEST_F(CrashFilterDeathTest, ANullReadThroughAnAutoPtrInALibraryIsACriticalExcep
       {
         EnterFolder();
         std::string error;
-        void* library = Platform::LoadModule(FIXTURE_DIR "/NullRead/NullRead.so", error);
+        void* library = Platform::LoadModule((std::string(FIXTURE_DIR) + "/NullRead/NullRead.so").c_str(), error);
         auto read = library != nullptr ? reinterpret_cast<int (*)()>(Platform::FindExport(library, "ReadThroughEmptyAutoPtr"))
                                        : nullptr;
         if (read == nullptr) std::_Exit(100);

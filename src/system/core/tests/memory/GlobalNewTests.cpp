@@ -141,8 +141,8 @@ F Export(void* module, const char* name) {
 void ContainersPassFromOnePlugInToAnother() {
   Kernel().Init();
   std::string error;
-  void* maker = Platform::LoadModule(FIXTURE_DIR "/Containers/ContainerMaker.so", error);
-  void* taker = Platform::LoadModule(FIXTURE_DIR "/Containers/ContainerTaker.so", error);
+  void* maker = Platform::LoadModule((std::string(FIXTURE_DIR) + "/Containers/ContainerMaker.so").c_str(), error);
+  void* taker = Platform::LoadModule((std::string(FIXTURE_DIR) + "/Containers/ContainerTaker.so").c_str(), error);
   ASSERT_NE(maker, nullptr) << error;
   ASSERT_NE(taker, nullptr) << error;
   using Index = std::map<std::string, std::vector<std::string>>;
