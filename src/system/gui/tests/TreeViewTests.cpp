@@ -523,6 +523,7 @@ TEST_F(TreeTest, TheRowsTextLooksTheSameWhateverFontsTheDesktopHas) {
   const Render::CFrameImage frame = ReadFrame(hostile ? "TreeViewOnAnotherDesktop.png" : "TreeViewOnThisDesktop.png");
   const std::filesystem::path otherFrame = root / "OtherDesktopFrame.rgba";
   if (hostile) {
+    ASSERT_NE(std::getenv(kFrameFile), nullptr);
     std::ofstream(std::getenv(kFrameFile), std::ios::binary)
         .write(reinterpret_cast<const char*>(frame.rgba.data()), static_cast<std::streamsize>(frame.rgba.size()));
     return;
