@@ -11,6 +11,7 @@
 
 #include "GtkToolWindowPeer.h"
 #include "ToolDesktop.h"
+#include "ToolFonts.h"
 
 namespace Varnoth::Platform {
 
@@ -57,6 +58,7 @@ bool StartDesktop() {
     std::fprintf(stderr, "Tool windows: GTK could not start on the display; the windows are models only\n");
     return false;
   }
+  UseProgramFontsOnDesktop();
   g_state = DesktopState::Running;
   return true;
 }

@@ -11,14 +11,6 @@ using namespace Varnoth::Platform;
 
 namespace {
 
-// The test program sees only the DejaVu faces, whatever else the machine has; set before any font
-// is looked up.
-class DejaVuFontsOnly : public ::testing::Environment {
-public:
-  void SetUp() override { setenv("FONTCONFIG_FILE", TEST_FONTS_CONF, 1); }
-};
-const auto* const kFonts = ::testing::AddGlobalTestEnvironment(new DejaVuFontsOnly);
-
 // Writes down what the window tells it; swallows the keys it is told to.
 class RecordingOwner : public IToolWindowOwner {
 public:

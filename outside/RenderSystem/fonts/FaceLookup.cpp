@@ -1,41 +1,38 @@
 #include "fonts/FaceLookup.h"
 
-#include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 #include "ErrorHandler.h"
+#include "Kernel.h"
+#include "Logger.h"
+#include "Platform/ProgramFonts.h"
 
 namespace Varnoth::Render {
 namespace {
 
-std::string StringOf(FcPattern* pattern, const char* object) {
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
-  return reinterpret_cast<const char*>(value);
+constexpr int kRegular = 400;
+constexpr int kBold = 700;
+
+void WarnOnceNotTheProgramsFace(const std::string& face, const std::string& family) {
+  static Platform::CUnmappedFaces warned;
+  if (!warned.IsNew(face)) return;
+  ILogger* logger = Core::CKernel::GetInstance().GetLogger();
+  if (logger != nullptr)
+    logger->Log(ILogger::eMsgError, "RenderSystem",
+                "Warning: font \"%s\" is none of the program's fonts: \"%s\" stands in for it", face.c_str(),
+                family.c_str());
 }
 
 }  // namespace
 
 CFaceFile FindFaceFile(const std::string& face, bool bold, bool italic) {
-  if (FcInit() == FcFalse) Raise("fontconfig cannot be initialised");
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  // Outline fonts only: glyphs are rasterised at any height.
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) Raise(Format("No installed font can stand in for \"%s\"", face.c_str()));
+  Platform::ProgramFace found = Platform::FindProgramFace(face, bold ? kBold : kRegular, italic);
+  if (found.path.empty()) Raise(Format("No installed font can stand in for \"%s\"", face.c_str()));
+  if (!found.mapped) WarnOnceNotTheProgramsFace(face, found.family);
   CFaceFile file;
-  file.path = StringOf(match, FC_FILE);
-  FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
-  file.family = StringOf(match, FC_FAMILY);
-  FcPatternDestroy(match);
-  if (file.path.empty()) Raise(Format("fontconfig gave no file for \"%s\"", face.c_str()));
+  file.path = found.path;
+  file.index = found.index;
+  file.family = found.family;
   file.substituted = strcasecmp(file.family.c_str(), face.c_str()) != 0;
   return file;
 }

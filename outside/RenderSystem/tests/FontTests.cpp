@@ -1,5 +1,5 @@
-// The font system: faces found through fontconfig, measurements that agree with the face's own
-// metrics, hit tests and caret positions, and glyphs drawn where the metrics put them.
+// The font system: faces found among the program's own fonts, measurements that agree with the
+// face's own metrics, hit tests and caret positions, and glyphs drawn where the metrics put them.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 

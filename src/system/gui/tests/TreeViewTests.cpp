@@ -3,8 +3,13 @@
 // the window manager's frame, clicks through the window layer.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,9 +17,12 @@
 #include "BehaviourTestSupport.h"
 #include "GUIQuadGrobs.h"
 #include "HeldWidgetTest.h"
+#include "Platform/HostileDesktopFonts.h"
 #include "Wexel/IGUIContainer.h"
 
 using namespace WexelTesting;
+using Varnoth::Platform::Testing::RunUnderHostileDesktopFonts;
+using Varnoth::Platform::Testing::UnderHostileDesktopFonts;
 using Varnoth::Voxadel::IGrob;
 
 namespace {
@@ -28,6 +36,9 @@ struct ItemMessage {
   Long parentData = 0;
   std::string parentText{};
 };
+
+// Where a child run under another desktop's fonts writes the frame it drew.
+constexpr const char* kFrameFile = "VARNOTH_TEST_FRAME_FILE";
 
 Long IdOf(IGrob* grob) { return grob != nullptr ? static_cast<Long>(grob->GetInstanceID()) : 0; }
 
@@ -497,6 +508,35 @@ TEST_F(TreeTest, TheFirstFrameShowsEachTogglesStateAndTheRowsText) {
   EXPECT_GT(whiteIn(136, 68), 0) << "Inside's text";
   EXPECT_GT(whiteIn(116, 86), 0) << "Closed's text";
   EXPECT_EQ(whiteIn(116, 104), 0) << "nothing under the last row";
+}
+
+// The rows' text, in the data's faces ("Arial"), is drawn the same whatever fonts the desktop has:
+// under the machine's own font configuration and under one that aliases those faces to DejaVu
+// Serif, the same pixels.
+TEST_F(TreeTest, TheRowsTextLooksTheSameWhateverFontsTheDesktopHas) {
+  IGrob* open = Add("Open");
+  Add("Inside", 0, open);
+  Add("Closed");
+  Send("ExpandItem", {.itemText = "Open"});
+  DrawFrame();
+  const bool hostile = UnderHostileDesktopFonts();
+  const Render::CFrameImage frame = ReadFrame(hostile ? "TreeViewOnAnotherDesktop.png" : "TreeViewOnThisDesktop.png");
+  const std::filesystem::path otherFrame = root / "OtherDesktopFrame.rgba";
+  if (hostile) {
+    ASSERT_NE(std::getenv(kFrameFile), nullptr);
+    std::ofstream(std::getenv(kFrameFile), std::ios::binary)
+        .write(reinterpret_cast<const char*>(frame.rgba.data()), static_cast<std::streamsize>(frame.rgba.size()));
+    return;
+  }
+  RunUnderHostileDesktopFonts({{kFrameFile, otherFrame.string()}});
+  std::ifstream file(otherFrame, std::ios::binary);
+  const std::vector<std::uint8_t> other{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(other.size(), frame.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < other.size(); i += 4) {
+    differing += std::equal(&other[i], &other[i] + 4, &frame.rgba[i]) ? 0 : 1;
+  }
+  EXPECT_EQ(differing, 0u) << "pixels drawn otherwise under the other desktop's fonts";
 }
 
 // ---- Expanding ----
