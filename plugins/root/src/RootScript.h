@@ -7,7 +7,9 @@
 namespace Mirevo {
 
 // The engine in use (made and published here, or the published one); null never. A missing
-// setting or an image with load errors stops the set-up after the engine is published.
+// setting or an image with load errors stops the set-up after the engine is published, each load
+// error told on standard error and in the console's log. An application that fails to start raises
+// its error.
 Varnoth::AutoPtr<Varnoth::IScript> SetUpScript();
 
 }  // namespace Mirevo
