@@ -184,12 +184,18 @@ std::vector<std::string> StartThen(std::vector<std::string> rest) {
   return calls;
 }
 
+// The start, the render system checked and the root process looked for, then `rest`.
+std::vector<std::string> CheckedThen(std::vector<std::string> rest) {
+  std::vector<std::string> calls = {"GetStatus", "render system released", "IsRegistered 184754"};
+  calls.insert(calls.end(), rest.begin(), rest.end());
+  return StartThen(calls);
+}
+
 const char kUnexpected[] = "box Unexpected Error: An unexpected error was found. Please, reinstall the program";
 
 TEST_F(LauncherTest, RunsTheRootProcessAndTakesTheEngineDownInOrder) {
   EXPECT_EQ(Mirevo::RunLauncher(kServices), 7);  // the unload's result
-  EXPECT_THAT(g_calls, ElementsAreArray(StartThen({"GetStatus", "render system released", "IsRegistered 184754", "CreateObject 2",
-                                                   "Run 184754", "window layer released", "Shutdown", "unload"})));
+  EXPECT_THAT(g_calls, ElementsAreArray(CheckedThen({"CreateObject 2", "Run 184754", "window layer released", "Shutdown", "unload"})));
 }
 
 TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAndExitsWithOne) {
@@ -201,14 +207,11 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
       {Failure::kInit, {"enter program folder", "load", "SetReservedMemory 536870912", "Init", kUnexpected, "unload"}},
       {Failure::kCategory, StartThen({"Shutdown", kUnexpected, "unload"})},
       {Failure::kNoInterface9, StartThen({"render system released", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kCreateKelmEngine,
-       StartThen({"GetStatus", "render system released", "IsRegistered 184754", "CreateObject 2", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kCreateKelmOther,
-       StartThen({"GetStatus", "render system released", "IsRegistered 184754", "CreateObject 2", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kNoIKelm, StartThen({"GetStatus", "render system released", "IsRegistered 184754", "CreateObject 2", "window layer released",
-                                     "Shutdown", kUnexpected, "unload"})},
-      {Failure::kRun, StartThen({"GetStatus", "render system released", "IsRegistered 184754", "CreateObject 2", "Run 184754",
-                                 "window layer released", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kCreateKelmEngine, CheckedThen({"CreateObject 2", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kCreateKelmOther, CheckedThen({"CreateObject 2", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kNoIKelm, CheckedThen({"CreateObject 2", "window layer released", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kRun,
+       CheckedThen({"CreateObject 2", "Run 184754", "window layer released", "Shutdown", kUnexpected, "unload"})},
   };
   for (const Case& c : cases) {
     g_calls.clear();
@@ -223,10 +226,10 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
 TEST_F(LauncherTest, AMissingRootProcessIsNamedWithItsPluginAndExitsWithOne) {
   g_failure = Failure::kNoRoot;
   EXPECT_EQ(Mirevo::RunLauncher(kServices), 1);
-  EXPECT_THAT(g_calls, ElementsAreArray(StartThen(
-                           {"GetStatus", "render system released", "IsRegistered 184754",
-                            "box Error: Error: Mirevo++ can not launch.\n\nReason: The root process Mirevo::CRootProcess "
-                            "(class 184754) is not registered: Mirevo++/Mirevo++.Root.so is missing or did not load.",
+  EXPECT_THAT(g_calls, ElementsAreArray(CheckedThen(
+                           {"box Error: Error: Mirevo++ can not launch.\n\nReason: The root process "
+                            "Mirevo::CRootProcess (class 184754) is not registered: Mirevo++/Mirevo++.Root.so is "
+                            "missing or did not load.",
                             "Shutdown", "unload"})));
 }
 

@@ -448,6 +448,7 @@ constexpr char kTopBar[] = "Dat/GUI/Grobs/Instances/App/TopBar.Grob.qxx";
 constexpr char kGarmentViewFile[] = "Dat/GUI/Grobs/Instances/App/GarmentView.Grob.qxx";
 constexpr char kRootPlugin[] = "Mirevo++.Root";
 constexpr char kNoImage[] = "The script image did not load, the application does not start: ";
+constexpr char kNoApplication[] = "The application did not start: ";
 
 struct CDamagedTree {
   const char* name;
@@ -466,19 +467,24 @@ std::string PlaceIn(const char* file, const std::string& text) {
 }
 
 const CDamagedTree kDamagedTrees[] = {
-    {"NoWindowManagerFile", Removing(kWindowManagerFile), nullptr, 1, {"The application did not start", kWindowManagerFile}},
+    {"NoWindowManagerFile", Removing(kWindowManagerFile), nullptr, 1,
+     {kNoApplication, kWindowManagerFile + std::string(": file not found")}},
     {"GUISolidEffectDamaged", Replacing(kGUISolid, "CullMode = None;", "CullMode = Sideways;"), nullptr, 1,
-     {"The application did not start", PlaceIn(kGUISolid, "CullMode = None;"), "Sideways"}},
+     {kNoApplication, kWindowManagerFile, PlaceIn(kGUISolid, "CullMode = None;") + ": CullMode takes one of"}},
     {"TextEffectDamaged", Replacing(kTextEffect, "AlphaFunc = Greater;", "AlphaFunc = Greatest;"), nullptr, 1,
-     {"The application did not start", PlaceIn(kTextEffect, "AlphaFunc = Greater;"), "Greatest"}},
+     {kNoApplication, kWindowManagerFile, PlaceIn(kTextEffect, "AlphaFunc = Greater;") + ": AlphaFunc takes one of"}},
     {"NoStubs", Removing(kStubs), nullptr, 0, {kNoImage + std::string(kStubs) + ": file not found"}},
-    {"ImageCutShort", CutAfter(kImage, 2), nullptr, 0, {kNoImage + std::string(kImage) + ":"}},
-    {"NoTopBarPanelFile", Removing(kTopBar), nullptr, 1, {"The application did not start", kTopBar}},
-    {"GarmentViewPanelDamaged", CutAfter(kGarmentViewFile, 3), nullptr, 1,
-     {"The application did not start", std::string(kGarmentViewFile) + ":"}},
+    // The parser meets the end of the text on the line after the last one kept.
+    {"ImageCutShort", CutAfter(kImage, 2), nullptr, 0,
+     {kNoImage + std::string(kImage) + ":3:1: Error reading end tag."}},
+    {"NoTopBarPanelFile", Removing(kTopBar), nullptr, 1, {kNoApplication, kTopBar + std::string(": file not found")}},
+    // The tag left open is seen where the next one starts.
+    {"GarmentViewPanelDamaged", Replacing(kGarmentViewFile, "v=\"true\"/>", "v=\"true\""), nullptr, 1,
+     {kNoApplication, std::string(kGarmentViewFile) + ":" +
+                          std::to_string(LineOf(kGarmentViewFile, "v=\"true\"/>") + 1) + ": malformed XML"}},
     {"NoRootPlugin", nullptr, kRootPlugin, 1,
-     {"The root process Mirevo::CRootProcess (class 184754) is not registered: Mirevo++/Mirevo++.Root.so is missing or "
-      "did not load"}},
+     {"Mirevo++ can not launch", "The root process Mirevo::CRootProcess (class 184754) is not registered: "
+                                 "Mirevo++/Mirevo++.Root.so is missing or did not load."}},
 };
 
 class AppRunDamagedTree : public ::testing::TestWithParam<CDamagedTree> {};
