@@ -65,21 +65,20 @@ bool PublishGlobal(IScript& engine, const char* name, ICommon* value) {
 
 }  // namespace
 
-AutoPtr<IScript> SetUpScript() {
+void SetUpScript(AutoPtr<IScript>& engine) {
   bool made = false;
-  AutoPtr<IScript> engine = TakeOrMakeEngine(made);
-  if (made && !LoadImageOfSettings(*engine)) return engine;
+  engine = TakeOrMakeEngine(made);
+  if (made && !LoadImageOfSettings(*engine)) return;
   engine->Start();
   ICommon* configSystem = Config().GetInterface(ICommon::iid);
-  if (!PublishGlobal(*engine, "configSystem", configSystem)) return engine;
+  if (!PublishGlobal(*engine, "configSystem", configSystem)) return;
   ICommon* resourceManager = Config().GetProperty("Kelm.resourceManager").GetInterface(ICommon::iid);
-  if (!PublishGlobal(*engine, "resourceManager", resourceManager)) return engine;
+  if (!PublishGlobal(*engine, "resourceManager", resourceManager)) return;
   // The application's start failing (a panel or GUI file it cannot do without) fails the root's
   // start, as any other failure of its Init does.
   std::string error;
   if (!engine->Execute(kApplicationExpression, nullptr, error))
     Raise(Format("The application did not start: %s", error.c_str()));
-  return engine;
 }
 
 }  // namespace Mirevo

@@ -262,7 +262,8 @@ TEST_F(RootTest, TheScriptSetUpEndsWithoutSettingsOrOnLoadErrorsAndUsesAPublishe
 }
 
 // The application the image names failing to start fails the root's start with its error, after
-// frames, input, tools kernel and cursor came up: the run's failure handler ends the program.
+// frames, input, tools kernel and cursor came up: the run's failure handler ends the program, and
+// shuts the root down.
 TEST_F(RootTest, AnApplicationThatCannotStartFailsTheRootsStartWithItsError) {
   WriteImageAndSettings();
   // A class side that does not answer "current".
@@ -270,6 +271,14 @@ TEST_F(RootTest, AnApplicationThatCannotStartFailsTheRootsStartWithItsError) {
   EXPECT_THAT(StartRoot(), ::testing::AllOf(::testing::StartsWith("The application did not start: "),
                                             HasSubstr("does not understand #current")));
   EXPECT_THAT(render->calls, ::testing::Contains(kShippedCursor));
+  // Its Shutdown still takes back the engine's globals: the configuration system among them would
+  // keep itself alive through the engine it publishes.
+  IScript* engine = Engine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(engine->ExistsGlobal("configSystem"));
+  EXPECT_EQ(ErrorOf([&] { ShutdownProcesses(); }), "<no error>");
+  EXPECT_FALSE(engine->ExistsGlobal("configSystem"));
+  EXPECT_FALSE(engine->ExistsGlobal("resourceManager"));
 }
 
 // What the root cannot start without ends the start with Core's error: a published key that holds
