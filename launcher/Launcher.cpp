@@ -96,6 +96,11 @@ void StopOnUnusableGraphics(const LauncherServices& services, Varnoth::Long stat
   }
 }
 
+std::string NoRootProcessText() {
+  return std::string("Error: Mirevo++ can not launch.\n\nReason: The root process ") + kRootProcessClass + " (class " +
+         std::to_string(kRootProcessImplID) + ") is not registered: " + kRootPlugin + " is missing or did not load.";
+}
+
 AutoPtr<ICommon> CreateKelm(IKernel& kernel) {
   try {
     return kernel.CreateObject(kKelmImplID);
@@ -128,6 +133,11 @@ bool StartAndRun(const LauncherServices& services, IKernel& kernel) {
   kernel.RegisterDirectory(kEngineDirectory);
   kernel.RegisterDirectory(kProductDirectory);
   StopOnUnusableGraphics(services, CreateRenderSystem(kernel)->GetStatus());
+  // Named here: the window layer would only know the class id it could not create.
+  if (!services.isRegistered(kRootProcessImplID)) {
+    services.showErrorBox(kErrorCaption, NoRootProcessText().c_str());
+    return false;  // the kernel is shut down on the way out
+  }
   const bool succeeded = RunWindowLayer(kernel);  // the window layer object is released when this returns
   shutdownOnFailure.Disarm();
   kernel.Shutdown();

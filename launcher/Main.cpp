@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Kernel.h"
 #include "Launcher.h"
 #include "Platform/Window.h"
 #include "VarnothEngine/KernelLoader.h"
@@ -19,6 +20,11 @@ void ShowErrorBox(const char* caption, const char* text) {
   ShowMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
 }
 
+// The launcher and the loader share one Core, and with it the kernel.
+bool IsRegistered(unsigned long implID) {
+  return Varnoth::Core::CKernel::GetInstance().IsRegistered(static_cast<Varnoth::ULong>(implID));
+}
+
 [[noreturn]] void ExitNow(int code) {
   std::fflush(nullptr);
   _exit(code);
@@ -28,6 +34,6 @@ void ShowErrorBox(const char* caption, const char* text) {
 
 int main() {
   const Mirevo::LauncherServices services{EnterProgramFolder, LoadVarnothKernel, UnloadVarnothKernel, ShowErrorBox,
-                                          ExitNow};
+                                          ExitNow, IsRegistered};
   return Mirevo::RunLauncher(services);
 }

@@ -29,7 +29,7 @@ void Note(const std::string& call) {
   std::fprintf(stderr, "%s\n", call.c_str());
 }
 
-enum class Failure { kNone, kInit, kCategory, kCreateKelmEngine, kCreateKelmOther, kNoIKelm, kRun, kNoInterface9 };
+enum class Failure { kNone, kInit, kCategory, kCreateKelmEngine, kCreateKelmOther, kNoIKelm, kRun, kNoInterface9, kNoRoot };
 Failure g_failure = Failure::kNone;
 Long g_status = 0;
 
@@ -156,7 +156,12 @@ void Box(const char* caption, const char* text) { Note(std::string("box ") + cap
   _exit(code);
 }
 
-const Mirevo::LauncherServices kServices{EnterFolder, Load, Unload, Box, Exit};
+bool IsRegistered(unsigned long implID) {
+  Note("IsRegistered " + std::to_string(implID));
+  return g_failure != Failure::kNoRoot;
+}
+
+const Mirevo::LauncherServices kServices{EnterFolder, Load, Unload, Box, Exit, IsRegistered};
 
 class LauncherTest : public ::testing::Test {
 protected:
@@ -179,12 +184,18 @@ std::vector<std::string> StartThen(std::vector<std::string> rest) {
   return calls;
 }
 
+// The start, the render system checked and the root process looked for, then `rest`.
+std::vector<std::string> CheckedThen(std::vector<std::string> rest) {
+  std::vector<std::string> calls = {"GetStatus", "render system released", "IsRegistered 184754"};
+  calls.insert(calls.end(), rest.begin(), rest.end());
+  return StartThen(calls);
+}
+
 const char kUnexpected[] = "box Unexpected Error: An unexpected error was found. Please, reinstall the program";
 
 TEST_F(LauncherTest, RunsTheRootProcessAndTakesTheEngineDownInOrder) {
   EXPECT_EQ(Mirevo::RunLauncher(kServices), 7);  // the unload's result
-  EXPECT_THAT(g_calls, ElementsAreArray(StartThen({"GetStatus", "render system released", "CreateObject 2",
-                                                   "Run 184754", "window layer released", "Shutdown", "unload"})));
+  EXPECT_THAT(g_calls, ElementsAreArray(CheckedThen({"CreateObject 2", "Run 184754", "window layer released", "Shutdown", "unload"})));
 }
 
 TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAndExitsWithOne) {
@@ -196,14 +207,11 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
       {Failure::kInit, {"enter program folder", "load", "SetReservedMemory 536870912", "Init", kUnexpected, "unload"}},
       {Failure::kCategory, StartThen({"Shutdown", kUnexpected, "unload"})},
       {Failure::kNoInterface9, StartThen({"render system released", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kCreateKelmEngine,
-       StartThen({"GetStatus", "render system released", "CreateObject 2", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kCreateKelmOther,
-       StartThen({"GetStatus", "render system released", "CreateObject 2", "Shutdown", kUnexpected, "unload"})},
-      {Failure::kNoIKelm, StartThen({"GetStatus", "render system released", "CreateObject 2", "window layer released",
-                                     "Shutdown", kUnexpected, "unload"})},
-      {Failure::kRun, StartThen({"GetStatus", "render system released", "CreateObject 2", "Run 184754",
-                                 "window layer released", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kCreateKelmEngine, CheckedThen({"CreateObject 2", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kCreateKelmOther, CheckedThen({"CreateObject 2", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kNoIKelm, CheckedThen({"CreateObject 2", "window layer released", "Shutdown", kUnexpected, "unload"})},
+      {Failure::kRun,
+       CheckedThen({"CreateObject 2", "Run 184754", "window layer released", "Shutdown", kUnexpected, "unload"})},
   };
   for (const Case& c : cases) {
     g_calls.clear();
@@ -211,6 +219,18 @@ TEST_F(LauncherTest, EveryUnexpectedFailureShowsOneBoxShutsDownWhatWasStartedAnd
     EXPECT_EQ(Mirevo::RunLauncher(kServices), 1) << static_cast<int>(c.failure);
     EXPECT_THAT(g_calls, ElementsAreArray(c.calls)) << static_cast<int>(c.failure);
   }
+}
+
+// Without the root process's plug-in the window layer is never made: the box names the class and the
+// plug-in, the kernel is shut down and unloaded, and the exit code is 1.
+TEST_F(LauncherTest, AMissingRootProcessIsNamedWithItsPluginAndExitsWithOne) {
+  g_failure = Failure::kNoRoot;
+  EXPECT_EQ(Mirevo::RunLauncher(kServices), 1);
+  EXPECT_THAT(g_calls, ElementsAreArray(CheckedThen(
+                           {"box Error: Error: Mirevo++ can not launch.\n\nReason: The root process "
+                            "Mirevo::CRootProcess (class 184754) is not registered: Mirevo++/Mirevo++.Root.so is "
+                            "missing or did not load.",
+                            "Shutdown", "unload"})));
 }
 
 TEST_F(LauncherTest, AMissingKernelIsUnloadedOnceAndExitsWithOne) {

@@ -11,6 +11,7 @@
 #include "Kernel.h"
 #include "Script/ScriptObject.h"
 #include "VirtualFileSystem.h"
+#include "XmlNesting.h"
 
 namespace Varnoth::Script {
 
@@ -67,7 +68,8 @@ private:
   LoadErrors& m_errors;
 };
 
-// Reads the file and parses it; null (with an error reported) when it is missing or malformed.
+// Reads the file and parses it; false (with an error reported) when it is missing, nested too deep
+// for the parser or malformed.
 bool ParseFile(const std::string& path, TiXmlDocument& document, CLoadReport& report) {
   Core::CVirtualFileSystem* vfs = Core::CKernel::GetInstance().GetVirtualFileSystem();
   if (vfs == nullptr || !vfs->ExistFile(path.c_str())) {
@@ -79,6 +81,12 @@ bool ParseFile(const std::string& path, TiXmlDocument& document, CLoadReport& re
     text = vfs->ReadWholeFile(path.c_str());
   } catch (const Core::CException& error) {
     report.Error(ScriptLoadError::eMissingFile, 0, 0, error.GetDescription());
+    return false;
+  }
+  const Core::XmlNestingPlace tooDeep = Core::FindXmlNestingDeeperThan(text.c_str());
+  if (tooDeep.tooDeep) {
+    report.Error(ScriptLoadError::eMalformedXml, tooDeep.line, tooDeep.column,
+                 "elements nest deeper than " + std::to_string(Core::kMaxXmlElementDepth) + " levels");
     return false;
   }
   document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);

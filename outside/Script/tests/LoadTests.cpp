@@ -1,6 +1,9 @@
 // Loading an image and its stubs: every problem is reported with its file, line and column; unknown
 // names are errors when strict and skipped entries otherwise.
+#include <cstring>
+
 #include "ScriptTestSupport.h"
+#include "XmlNesting.h"
 
 using namespace Varnoth;
 using Core::ScriptLoadError;
@@ -9,6 +12,17 @@ namespace {
 
 const std::string goodImage = recorderImage;
 const std::string goodStubs = recorderStubs;
+
+// The root, then `depth` elements nested inside one another, one start tag a line: the one that goes
+// deeper than the bound starts a line of its own.
+std::string Nested(const char* root, int depth) {
+  std::string text = std::string("<") + root + ">\n";
+  for (int i = 0; i < depth; ++i) text += "<Deep>\n";
+  for (int i = 0; i < depth; ++i) text += "</Deep>";
+  return text + "</" + root + ">";
+}
+// The line of the first start tag deeper than the bound, the root being on line 1.
+constexpr Long kFirstTooDeepLine = static_cast<Long>(Core::kMaxXmlElementDepth) + 1;
 
 struct LoadCase {
   const char* what;
@@ -47,6 +61,11 @@ const LoadCase loadCases[] = {
     {"number that is no number", goodImage, "<Stubs><Stub classId=\"-4\" class=\"Recorder\"/></Stubs>",
      ScriptLoadError::eBadEntry, "Stubs/Stubs.xml", 1, 8, "classId", false},
     {"wrong root", "<Images/>", goodStubs, ScriptLoadError::eBadEntry, "Test.image.xml", 1, 1, "<Image>", false},
+    // The parser recurses once per level: refused before it runs out of stack.
+    {"image nested too deep", Nested("Image", 40000), goodStubs, ScriptLoadError::eMalformedXml, "Test.image.xml",
+     kFirstTooDeepLine, 1, "nest deeper than 4096 levels", false},
+    {"stubs nested too deep", goodImage, Nested("Stubs", 40000), ScriptLoadError::eMalformedXml, "Stubs/Stubs.xml",
+     kFirstTooDeepLine, 1, "nest deeper than 4096 levels", false},
 };
 
 }  // namespace
@@ -85,6 +104,22 @@ TEST_F(ScriptTest, EachLoadProblemIsReportedWhereItIs) {
     EXPECT_TRUE(fresh->RegisterProxy(9100, &computerID, &stubID, nullptr));
     fresh->UnregisterProxy(&computerID, stubID);
   }
+}
+
+// Nesting up to the bound is the parser's to read: the image and stubs load, their unknown elements
+// ignored.
+TEST_F(ScriptTest, FilesNestedAsDeepAsTheBoundLoad) {
+  const int depth = static_cast<int>(Core::kMaxXmlElementDepth) - 1;  // below the root
+  const std::string image = std::string(recorderImage).insert(std::strlen("<Image>"), Nested("Extra", depth - 1));
+  const std::string stubs = std::string(recorderStubs).insert(std::strlen("<Stubs>"), Nested("Extra", depth - 1));
+  WriteData("Test.image.xml", image);
+  WriteData("Stubs/Stubs.xml", stubs);
+  AutoPtr<IScript> fresh = kernel.CreateObject(2000);
+  const auto* errors = fresh->LoadImage("Test.image.xml", "Stubs", "Stubs.xml", Core::scriptLoadStrict);
+  for (const auto& error : *errors) ADD_FAILURE() << error.file << ":" << error.line << ": " << error.text;
+  ULong computerID = 0, stubID = 0;
+  EXPECT_TRUE(fresh->RegisterProxy(9100, &computerID, &stubID, nullptr));
+  fresh->UnregisterProxy(&computerID, stubID);
 }
 
 // The virtual file system keeps listing a file it has seen; one deleted since cannot be read, and

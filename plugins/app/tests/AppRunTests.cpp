@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -394,6 +395,149 @@ TEST(AppRun, AnImageWithLoadErrorsLeavesTheProgramRunningWithoutTheApplication) 
   EXPECT_EQ(At(image, 500, 400), (CRgb{0, 0, 0})) << "the arrow's tip at the pointer";
   EXPECT_EQ(At(image, 502, 408), (CRgb{255, 255, 255})) << "inside the arrow's head";
 }
+
+// ---------------------------------------------------------------------------------------------------
+// A damaged installation: one file of the run tree missing or damaged. What the application cannot
+// start without ends the program with 1 and a message naming the file (and its line, where the file
+// is there but damaged); a script image that does not load leaves the program running without the
+// application, and one line names the file and the reason on standard error and in the console's log.
+
+std::string ReadShipped(const std::string& file) {
+  std::ifstream in(fs::path(DATA_DIR) / file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The line (from 1) of the shipped file where `text` first stands; 0 when it does not.
+int LineOf(const std::string& file, const std::string& text) {
+  const std::string content = ReadShipped(file);
+  const std::size_t at = content.find(text);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// The shipped file with its first `text` replaced, as a hand edit gone wrong leaves it.
+std::function<void(CRunTree&)> Replacing(std::string file, std::string text, std::string by) {
+  return [=](CRunTree& tree) {
+    std::string content = ReadShipped(file);
+    content.replace(content.find(text), text.size(), by);
+    tree.WriteFile(file, content);
+  };
+}
+// The shipped file cut short after `lines` lines, as an interrupted copy leaves it.
+std::function<void(CRunTree&)> CutAfter(std::string file, int lines) {
+  return [=](CRunTree& tree) {
+    std::istringstream in(ReadShipped(file));
+    std::string content;
+    std::string line;
+    for (int n = 0; n < lines && std::getline(in, line); ++n) content += line + "\n";
+    tree.WriteFile(file, content);
+  };
+}
+std::function<void(CRunTree&)> Removing(std::string file) {
+  return [=](CRunTree& tree) { fs::remove(tree.Folder() / file); };
+}
+
+constexpr char kWindowManagerFile[] = "Dat/Grobs/Instances/GUI/WindowManager.Grob.qxx";
+constexpr char kGUISolid[] = "Dat/Shaders/GUISolid.fx";
+constexpr char kTextEffect[] = "Dat/Shaders/Text.fx";
+constexpr char kStubs[] = "Dat/Scripts/App/Stubs.xml";
+constexpr char kImage[] = "Dat/Scripts/App/Tessamor.image.xml";
+constexpr char kTopBar[] = "Dat/GUI/Grobs/Instances/App/TopBar.Grob.qxx";
+constexpr char kGarmentViewFile[] = "Dat/GUI/Grobs/Instances/App/GarmentView.Grob.qxx";
+constexpr char kRootPlugin[] = "Mirevo++.Root";
+constexpr char kNoImage[] = "The script image did not load, the application does not start: ";
+constexpr char kNoApplication[] = "The application did not start: ";
+
+struct CDamagedTree {
+  const char* name;
+  std::function<void(CRunTree&)> damage;
+  const char* withoutPlugin;  // a plug-in left out of Mirevo++/, or null
+  int exitCode;
+  // What the message says, in this order: for a fatal start the failure's notice on standard error,
+  // for an image that did not load its one line.
+  std::vector<std::string> says;
+};
+void PrintTo(const CDamagedTree& row, std::ostream* out) { *out << row.name; }
+
+// "<file>(<line>)", as effect errors name their place.
+std::string PlaceIn(const char* file, const std::string& text) {
+  return std::string(file) + "(" + std::to_string(LineOf(file, text)) + ")";
+}
+
+const CDamagedTree kDamagedTrees[] = {
+    {"NoWindowManagerFile", Removing(kWindowManagerFile), nullptr, 1,
+     {kNoApplication, kWindowManagerFile + std::string(": file not found")}},
+    {"GUISolidEffectDamaged", Replacing(kGUISolid, "CullMode = None;", "CullMode = Sideways;"), nullptr, 1,
+     {kNoApplication, kWindowManagerFile, PlaceIn(kGUISolid, "CullMode = None;") + ": CullMode takes one of"}},
+    {"TextEffectDamaged", Replacing(kTextEffect, "AlphaFunc = Greater;", "AlphaFunc = Greatest;"), nullptr, 1,
+     {kNoApplication, kWindowManagerFile, PlaceIn(kTextEffect, "AlphaFunc = Greater;") + ": AlphaFunc takes one of"}},
+    {"NoStubs", Removing(kStubs), nullptr, 0, {kNoImage + std::string(kStubs) + ": file not found"}},
+    // The parser meets the end of the text on the line after the last one kept.
+    {"ImageCutShort", CutAfter(kImage, 2), nullptr, 0,
+     {kNoImage + std::string(kImage) + ":3:1: Error reading end tag."}},
+    {"NoTopBarPanelFile", Removing(kTopBar), nullptr, 1, {kNoApplication, kTopBar + std::string(": file not found")}},
+    // The tag left open is seen where the next one starts.
+    {"GarmentViewPanelDamaged", Replacing(kGarmentViewFile, "v=\"true\"/>", "v=\"true\""), nullptr, 1,
+     {kNoApplication, std::string(kGarmentViewFile) + ":" +
+                          std::to_string(LineOf(kGarmentViewFile, "v=\"true\"/>") + 1) + ": malformed XML"}},
+    {"NoRootPlugin", nullptr, kRootPlugin, 1,
+     {"Mirevo++ can not launch", "The root process Mirevo::CRootProcess (class 184754) is not registered: "
+                                 "Mirevo++/Mirevo++.Root.so is missing or did not load."}},
+};
+
+class AppRunDamagedTree : public ::testing::TestWithParam<CDamagedTree> {};
+
+// The parts in the text, in this order.
+void ExpectSays(const std::string& text, const std::vector<std::string>& parts) {
+  std::size_t from = 0;
+  for (const std::string& part : parts) {
+    const std::size_t at = text.find(part, from);
+    ASSERT_NE(at, std::string::npos) << "\"" << part << "\" missing in\n" << text;
+    from = at + part.size();
+  }
+}
+
+std::vector<std::string> LinesHolding(const std::string& text, const std::string& part) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(part) != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_P(AppRunDamagedTree, EndsOrRunsOnAsTheFileDecidesAndSaysWhich) {
+  const CDamagedTree& row = GetParam();
+  CShotFolder shots;
+  CRunTree tree({});
+  std::vector<std::string> plugins = ShippedPlugins();
+  if (row.withoutPlugin != nullptr) std::erase(plugins, std::string(row.withoutPlugin));
+  tree.AddProductPlugins(plugins);
+  tree.AddStandIns(APP_FIXTURE_DIR, {kFixtureModule});
+  tree.CopyFromBuiltRunTree("Dat");
+  if (row.damage) row.damage(tree);
+  const AppRun app = RunHeadless(tree, shots, "", {}, {{"VARNOTH_EXIT_AFTER_FRAMES", "30"}});
+  const LauncherRun& run = app.run;
+
+  EXPECT_EQ(run.exitCode, row.exitCode) << LogText(run);
+  EXPECT_EQ(run.errorOutput.find("Access Violation"), std::string::npos) << run.errorOutput;
+  EXPECT_FALSE(app.Has("fixture ready")) << "no application";
+  if (row.exitCode != 0) {
+    ExpectSays(run.errorOutput, row.says);
+    return;
+  }
+  // One line, on standard error and in the console's log; the frames go on.
+  const std::vector<std::string> told = LinesHolding(run.errorOutput, kNoImage);
+  ASSERT_THAT(told, SizeIs(1)) << run.errorOutput;
+  ExpectSays(told.front(), row.says);
+  EXPECT_THAT(LinesStartingWith(run.log, "CONSOLE [Mirevo] " + told.front()), SizeIs(1)) << LogText(run);
+  EXPECT_THAT(run.log, Contains(StartsWith("processes "))) << LogText(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AppRunDamagedTree, ::testing::ValuesIn(kDamagedTrees),
+                         [](const ::testing::TestParamInfo<CDamagedTree>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------
 // On a desktop.

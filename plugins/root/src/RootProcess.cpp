@@ -77,7 +77,7 @@ void CRootProcess::Init(const CKelmExecutionContext&) {
   m_hasShutDownAppSlot = true;
   LoadToolsKernel();
   ShowCursor(resources);
-  m_script = SetUpScript();
+  SetUpScript(m_script);
 }
 
 // The process manager holds both frame processes; the root keeps neither.

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ConfigSystem.h"
+#include "ErrorHandler.h"
 #include "Kernel.h"
+#include "UserNotice.h"
 
 namespace Mirevo {
 
@@ -26,6 +28,20 @@ AutoPtr<IScript> TakeOrMakeEngine(bool& made) {
   return engine;
 }
 
+// "<file>[:line[:column]]: <reason>"
+std::string Describe(const Core::ScriptLoadError& error) {
+  std::string place = error.file;
+  if (error.line > 0) place += ":" + std::to_string(error.line);
+  if (error.line > 0 && error.column > 0) place += ":" + std::to_string(error.column);
+  return place + ": " + error.text;
+}
+
+// The program runs on without the application; the person running it is told why.
+void TellLoadErrors(const std::vector<Core::ScriptLoadError>& errors) {
+  for (const Core::ScriptLoadError& error : errors)
+    TellUser("The script image did not load, the application does not start: " + Describe(error));
+}
+
 // False when a setting is missing or the image did not load cleanly.
 bool LoadImageOfSettings(IScript& engine) {
   for (const char* key : {"Script.stImage", "Script.stubsInfoDir", "Script.stStubsInfoFile"}) {
@@ -37,7 +53,9 @@ bool LoadImageOfSettings(IScript& engine) {
   const Long options = Config().ExistProperty("Script.options") ? Config().GetPropertyInt32("Script.options")
                                                                  : kDefaultLoadOptions;
   const std::vector<Core::ScriptLoadError>* errors = engine.LoadImage(image.c_str(), stubsFolder.c_str(), stubsFile.c_str(), options);
-  return errors == nullptr || errors->empty();
+  if (errors == nullptr || errors->empty()) return true;
+  TellLoadErrors(*errors);
+  return false;
 }
 
 // Sets the global when the engine has it already, else adds it.
@@ -47,18 +65,20 @@ bool PublishGlobal(IScript& engine, const char* name, ICommon* value) {
 
 }  // namespace
 
-AutoPtr<IScript> SetUpScript() {
+void SetUpScript(AutoPtr<IScript>& engine) {
   bool made = false;
-  AutoPtr<IScript> engine = TakeOrMakeEngine(made);
-  if (made && !LoadImageOfSettings(*engine)) return engine;
+  engine = TakeOrMakeEngine(made);
+  if (made && !LoadImageOfSettings(*engine)) return;
   engine->Start();
   ICommon* configSystem = Config().GetInterface(ICommon::iid);
-  if (!PublishGlobal(*engine, "configSystem", configSystem)) return engine;
+  if (!PublishGlobal(*engine, "configSystem", configSystem)) return;
   ICommon* resourceManager = Config().GetProperty("Kelm.resourceManager").GetInterface(ICommon::iid);
-  if (!PublishGlobal(*engine, "resourceManager", resourceManager)) return engine;
-  std::string result;
-  engine->Execute(kApplicationExpression, nullptr, result);
-  return engine;
+  if (!PublishGlobal(*engine, "resourceManager", resourceManager)) return;
+  // The application's start failing (a panel or GUI file it cannot do without) fails the root's
+  // start, as any other failure of its Init does.
+  std::string error;
+  if (!engine->Execute(kApplicationExpression, nullptr, error))
+    Raise(Format("The application did not start: %s", error.c_str()));
 }
 
 }  // namespace Mirevo

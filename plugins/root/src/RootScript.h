@@ -6,8 +6,11 @@
 
 namespace Mirevo {
 
-// The engine in use (made and published here, or the published one); null never. A missing
-// setting or an image with load errors stops the set-up after the engine is published.
-Varnoth::AutoPtr<Varnoth::IScript> SetUpScript();
+// Sets `engine` to the engine in use (made and published here, or the published one) before
+// anything else, so that a start failing later still finds the globals to take back. A missing
+// setting or an image with load errors stops the set-up after the engine is published, each load
+// error told on standard error and in the console's log. An application that fails to start raises
+// its error.
+void SetUpScript(Varnoth::AutoPtr<Varnoth::IScript>& engine);
 
 }  // namespace Mirevo

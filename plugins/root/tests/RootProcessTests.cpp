@@ -4,13 +4,16 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <utility>
 
 #include "ConfigSystem.h"
 #include "ICommand.h"
 #include "Kernel.h"
 #include "Mirevo/IToolsKernel.h"
+#include "Mirevo/RunningConsole.h"
 #include "Notifier.h"
+#include "Platform/ToolWindows.h"
 #include "RootFixture.h"
 #include "support/ErrorText.h"
 #include "Voxadel/IGrob.h"
@@ -22,6 +25,23 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+// The lines of a text, without their ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of the console's log that the root wrote ("[Mirevo] ...").
+std::vector<std::string> RootLinesInTheConsole() {
+  Core::CControlCenter* console = Mirevo::RunningConsole();
+  if (console == nullptr) return {};
+  std::vector<std::string> lines = LinesOf(console->GetWindow().GetText(console->GetControls().output));
+  std::erase_if(lines, [](const std::string& line) { return line.rfind("[Mirevo] ", 0) != 0; });
+  return lines;
+}
 
 const char kFrameClear[] = "clear 3 3E600000 3E9E0008 3EF60008 3F800000";
 const char kShippedCursor[] = "cursor 13 11 Dat/Textures/Cursor.tga";
@@ -152,42 +172,54 @@ TEST_F(RootTest, ShutdownTellsItsListenersOnceAndTakesBackWhatItPublished) {
   EXPECT_FALSE(engine->ExistsGlobal("resourceManager"));
 }
 
-// The script set-up's quiet ends, and an engine published before the root: the rest of the
-// application comes up all the same.
-TEST_F(RootTest, TheScriptSetUpEndsQuietlyWithoutSettingsOrOnLoadErrorsAndUsesAPublishedEngine) {
+// The script set-up's early ends, and an engine published before the root: the rest of the
+// application comes up all the same. Missing settings end it quietly; each load error is told in one
+// line on standard error and in the console's log, naming its file, place and reason.
+TEST_F(RootTest, TheScriptSetUpEndsWithoutSettingsOrOnLoadErrorsAndUsesAPublishedEngine) {
   struct Case {
     const char* what;
     std::function<void()> prepare;
     bool globals;
     std::vector<std::string> sends;
+    std::vector<std::string> told;
   };
+  const std::string noImage = "The script image did not load, the application does not start: ";
   const Case cases[] = {
       {"no image setting",
        [this] {
          WriteImageAndSettings();
          Config().RemoveProperty("Script.stImage");
        },
-       false, {}},
+       false, {}, {}},
       {"no stubs folder setting",
        [this] {
          WriteImageAndSettings();
          Config().RemoveProperty("Script.stubsInfoDir");
        },
-       false, {}},
+       false, {}, {}},
       {"no stubs file setting",
        [this] {
          WriteImageAndSettings();
          Config().RemoveProperty("Script.stStubsInfoFile");
        },
-       false, {}},
+       false, {}, {}},
       {"an image with load errors",
        [this] {
          WriteImageAndSettings();
          WriteData("Dat/Scripts/Test/Test.image.xml",
-                   "<Image><Class name=\"Tessamor\" classSide=\"Fixture::CRecorderClass\"/>"
-                   "<Class name=\"Ghost\" classSide=\"Fixture::CNoSuchClass\"/></Image>");
+                   "<Image><Class name=\"Tessamor\" classSide=\"Fixture::CRecorderClass\"/>\n"
+                   "<Class name=\"Ghost\" classSide=\"Fixture::CNoSuchClass\"/>\n"
+                   "<Class name=\"Ghost2\" classSide=\"Fixture::CNoSuchClassEither\"/></Image>");
        },
-       false, {}},
+       false, {},
+       {noImage + "Dat/Scripts/Test/Test.image.xml:2:1: unknown kernel class \"Fixture::CNoSuchClass\"",
+        noImage + "Dat/Scripts/Test/Test.image.xml:3:1: unknown kernel class \"Fixture::CNoSuchClassEither\""}},
+      {"no stubs file",
+       [this] {
+         WriteImageAndSettings();
+         std::filesystem::remove(root / "data" / "Dat/Scripts/Test/Stubs.xml");
+       },
+       false, {}, {noImage + "Dat/Scripts/Test/Stubs.xml: file not found"}},
       {"an engine published already, its image loaded, no settings",
        [this] {
          WriteImageAndSettings();
@@ -196,7 +228,7 @@ TEST_F(RootTest, TheScriptSetUpEndsQuietlyWithoutSettingsOrOnLoadErrorsAndUsesAP
          for (const char* key : {"Script.stImage", "Script.stubsInfoDir", "Script.stStubsInfoFile"}) Config().RemoveProperty(key);
          Config().AddPropertyObject("Script.script", engine.Get());
        },
-       true, {"RecorderClass current"}},
+       true, {"RecorderClass current"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,9 +236,20 @@ TEST_F(RootTest, TheScriptSetUpEndsQuietlyWithoutSettingsOrOnLoadErrorsAndUsesAP
     SetUp();
     c.prepare();
     IScript* before = Engine();
-    ASSERT_EQ(StartRoot(), "<no error>");
+    const std::size_t consoleBefore = RootLinesInTheConsole().size();
+    ::testing::internal::CaptureStderr();
+    const std::string error = StartRoot();
+    EXPECT_EQ(LinesOf(::testing::internal::GetCapturedStderr()), c.told);
+    std::vector<std::string> logged = RootLinesInTheConsole();
+    logged.erase(logged.begin(), logged.begin() + static_cast<std::ptrdiff_t>(consoleBefore));
+    std::vector<std::string> toldInTheConsole;
+    for (const std::string& line : c.told) toldInTheConsole.push_back("[Mirevo] " + line);
+    EXPECT_EQ(logged, toldInTheConsole);
+    ASSERT_EQ(error, "<no error>");
     ASSERT_NE(Engine(), nullptr);
-    if (before != nullptr) EXPECT_EQ(Engine(), before);
+    if (before != nullptr) {
+      EXPECT_EQ(Engine(), before);
+    }
     EXPECT_EQ(Engine()->ExistsGlobal("configSystem"), c.globals);
     EXPECT_EQ(Engine()->ExistsGlobal("resourceManager"), c.globals);
     EXPECT_EQ(ScriptSends(), c.sends);
@@ -216,6 +259,26 @@ TEST_F(RootTest, TheScriptSetUpEndsQuietlyWithoutSettingsOrOnLoadErrorsAndUsesAP
     kelm->RunFrame();
     EXPECT_EQ(kelm->frames.size(), 4u);
   }
+}
+
+// The application the image names failing to start fails the root's start with its error, after
+// frames, input, tools kernel and cursor came up: the run's failure handler ends the program, and
+// shuts the root down.
+TEST_F(RootTest, AnApplicationThatCannotStartFailsTheRootsStartWithItsError) {
+  WriteImageAndSettings();
+  // A class side that does not answer "current".
+  WriteData("Dat/Scripts/Test/Test.image.xml", "<Image><Class name=\"Tessamor\" classSide=\"Fixture::CFacadeScript\"/></Image>");
+  EXPECT_THAT(StartRoot(), ::testing::AllOf(::testing::StartsWith("The application did not start: "),
+                                            HasSubstr("does not understand #current")));
+  EXPECT_THAT(render->calls, ::testing::Contains(kShippedCursor));
+  // Its Shutdown still takes back the engine's globals: the configuration system among them would
+  // keep itself alive through the engine it publishes.
+  IScript* engine = Engine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(engine->ExistsGlobal("configSystem"));
+  EXPECT_EQ(ErrorOf([&] { ShutdownProcesses(); }), "<no error>");
+  EXPECT_FALSE(engine->ExistsGlobal("configSystem"));
+  EXPECT_FALSE(engine->ExistsGlobal("resourceManager"));
 }
 
 // What the root cannot start without ends the start with Core's error: a published key that holds

@@ -17,6 +17,8 @@
 //   </Stubs>
 // One stub per class id. Two entries may share (iid, n) when their selectors take different numbers
 // of arguments (one per colon, one for a binary selector); the call's pushed arguments choose.
+// Either file nesting elements deeper than the engine's XML bound (XmlNesting.h) is a load error,
+// refused before it is parsed.
 #include <cstdint>
 #include <string>
 #include <variant>

@@ -1,7 +1,7 @@
 #include "commands/ShowConsoleCommand.h"
 
-#include "ControlCenter.h"
 #include "ErrorHandler.h"
+#include "Mirevo/RunningConsole.h"
 #include "Platform/ToolWindows.h"
 #include "commands/AppCommands.h"
 #include "panels/ConfigObject.h"
@@ -9,18 +9,6 @@
 namespace Mirevo::App {
 
 using namespace Varnoth;
-
-namespace {
-
-// The kernel's console publishes itself as the command "ExecLine"; another command object under
-// that key is no console.
-Core::CControlCenter* RunningConsole() {
-  ICommand* command = ConfigObject<ICommand>("ExecLine");
-  if (command == nullptr || command->GetImplID() != Core::CControlCenter::implID) return nullptr;
-  return static_cast<Core::CControlCenter*>(command);
-}
-
-}  // namespace
 
 void CShowConsoleCommand::Exec(const char*) {
   Core::CControlCenter* console = RunningConsole();

@@ -8,6 +8,7 @@
 
 #include "serialization/ChunkXMLValues.h"
 #include "ErrorHandler.h"
+#include "XmlNesting.h"
 
 namespace Varnoth::Core {
 
@@ -76,57 +77,6 @@ const TiXmlText* FirstText(const TiXmlElement& element) {
   return nullptr;
 }
 
-const char* SkipPast(const char* position, const char* token) {
-  const char* found = std::strstr(position, token);
-  return found != nullptr ? found + std::strlen(token) : position + std::strlen(position);
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Past the '>' that ends a start tag. An attribute value is skipped whole: it may hold '>' and "/>".
-const char* SkipStartTag(const char* position, bool& selfClosing) {
-  selfClosing = false;
-  char previous = '\0';
-  bool valueNext = false;  // after '=', a quote opens a value
-  for (; *position != '\0'; previous = *position++) {
-    const char c = *position;
-    if (c == '>') {
-      selfClosing = previous == '/';
-      return position + 1;
-    }
-    if (valueNext && (c == '"' || c == '\'')) {
-      const char* closing = std::strchr(position + 1, c);
-      if (closing == nullptr) return position + std::strlen(position);
-      position = closing;
-    }
-    valueNext = c == '=' || (valueNext && IsBlank(c));
-  }
-  return position;
-}
-
-// Whether elements nest deeper than `limit` in the text, as the parser will read it: comments,
-// CDATA sections, declarations and attribute values hold no elements.
-bool NestsDeeperThan(const char* text, ULong limit) {
-  ULong depth = 0;
-  for (const char* position = std::strchr(text, '<'); position != nullptr; position = std::strchr(position, '<')) {
-    if (std::strncmp(position, "<!--", 4) == 0) {
-      position = SkipPast(position + 4, "-->");
-    } else if (std::strncmp(position, "<![CDATA[", 9) == 0) {
-      position = SkipPast(position + 9, "]]>");
-    } else if (position[1] == '?' || position[1] == '!') {
-      position = SkipPast(position, ">");
-    } else if (position[1] == '/') {
-      if (depth > 0) --depth;
-      position = SkipPast(position, ">");
-    } else {
-      bool selfClosing = false;
-      position = SkipStartTag(position + 1, selfClosing);
-      if (!selfClosing && ++depth > limit) return true;
-    }
-  }
-  return false;
-}
-
 // Values keep their white space: runs of blanks and line breaks are data.
 void ParseKeepingWhiteSpace(TiXmlDocument& document, const char* text) {
   const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
@@ -163,7 +113,7 @@ CChunkXML::CChunkXML(FileSystem::IFile* file, bool typeChecks)
 
 CChunkXML::CChunkXML(const char* text, bool& typeChecks)
     : m_writing(false), m_typeChecks(false), m_document(new TiXmlDocument) {
-  if (NestsDeeperThan(text, kMaxElementDepth)) {
+  if (FindXmlNestingDeeperThan(text, kMaxElementDepth).tooDeep) {
     Raise(Format("Elements nested deeper than %u levels", static_cast<unsigned>(kMaxElementDepth)));
   }
   ParseKeepingWhiteSpace(*m_document, text);

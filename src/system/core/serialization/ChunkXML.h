@@ -9,6 +9,7 @@
 
 #include "serialization/BaseChunk.h"
 #include "IFile.h"
+#include "XmlNesting.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -18,7 +19,7 @@ namespace Varnoth::Core {
 class CChunkXML : public CBaseChunk {
 public:
   // Deeper documents are refused before they are parsed: the parser recurses once per level.
-  static constexpr ULong kMaxElementDepth = 4096;
+  static constexpr ULong kMaxElementDepth = kMaxXmlElementDepth;
 
   // The main chunk of a write: the declaration, the root and its "data" element.
   CChunkXML(FileSystem::IFile* file, bool typeChecks);

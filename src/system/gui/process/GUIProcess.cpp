@@ -40,7 +40,10 @@ void CGUIProcess::Init(const Kelm::CKelmExecutionContext&) {
       Config().GetProperty("Kelm.renderSystem").GetInterface(Render::IRenderSystem::iid));
 }
 
+// A start that failed (its error went to whoever added the process) got no render system: there is
+// nothing to draw with, and the process goes.
 Kelm::IKelmProcess::ExecAction CGUIProcess::Exec(const Kelm::CKelmExecutionContext&) {
+  if (m_renderSystem == nullptr) return eEndProcess;
   Render::IRenderSystemClient* client =
       m_rootWindowManager != nullptr
           ? static_cast<Render::IRenderSystemClient*>(m_rootWindowManager->GetInterface(Render::IRenderSystemClient::iid))

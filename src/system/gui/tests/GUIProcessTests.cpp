@@ -110,7 +110,9 @@ TEST_F(GUIProcessTest, SomethingThatIsNoWindowManagerDrawsNothing) {
   EXPECT_EQ(CDrawnWindowManager::drawn, 0);
 }
 
-TEST_F(GUIProcessTest, AMissingWindowManagerFileIsTheGrobManagersErrorAndLeavesNothing) {
+// The process stays with whoever added it after its Init failed: its frames then end it, never
+// reaching for the render system its Init did not get to.
+TEST_F(GUIProcessTest, AMissingWindowManagerFileIsTheGrobManagersErrorAndTheProcessThenEndsWithoutDrawing) {
   // The shipped file's folder shows an empty one.
   Write("Dat/Empty/Nothing.txt", "");
   vfs->LinkDirectory("Dat/Grobs/Instances/GUI", "Dat/Empty");
@@ -119,4 +121,5 @@ TEST_F(GUIProcessTest, AMissingWindowManagerFileIsTheGrobManagersErrorAndLeavesN
   Kelm::CKelmExecutionContext context;
   EXPECT_THAT(ErrorOf([&] { process->Init(context); }), ::testing::HasSubstr(kWindowManagerFile));
   EXPECT_EQ(RootCount(), before);
+  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(process->Exec(context), Kelm::IKelmProcess::eEndProcess); }), "<no error>");
 }
