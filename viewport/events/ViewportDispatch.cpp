@@ -1,7 +1,6 @@
 // The viewport's 3D events: window messages become named events with a pick ray, which go to the
 // navigation handler, the selected objects (in their own frames) and the listeners, and are then
 // published on the viewport's slots.
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
