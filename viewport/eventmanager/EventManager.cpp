@@ -70,20 +70,17 @@ void CEventManager::Deliver(int name, Tactor::LogicEvent& event) {
   ViewportEvent3D event3D;
   event3D.eventType = kLogicNames[name];
   event3D.event = &event;
-  // A listener may add or remove listeners while it runs: go over the ones there were.
-  std::vector<IViewportEventListener*> listeners = m_listeners;
-  for (IViewportEventListener* listener : listeners) listener->ProcessEvent(&event3D);
+  m_listeners.DeliverFirstToLast([&](IViewportEventListener& listener) { listener.ProcessEvent(&event3D); });
 }
 
 Long CEventManager::AddEventListener(IViewportEventListener* listener) {
-  if (listener != nullptr) m_listeners.push_back(listener);
-  return static_cast<Long>(m_listeners.size());
+  m_listeners.Add(listener);
+  return static_cast<Long>(m_listeners.Count());
 }
 
 Long CEventManager::RemoveEventListener(IViewportEventListener* listener) {
-  auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (found != m_listeners.end()) m_listeners.erase(found);
-  return static_cast<Long>(m_listeners.size());
+  m_listeners.Remove(listener);
+  return static_cast<Long>(m_listeners.Count());
 }
 
 }  // namespace Mirevo

@@ -2,10 +2,10 @@
 // A process of the window layer that pops the input library's logic events every frame and hands
 // each one, as a named 3D event, to the viewport event listeners added to it.
 #include <array>
-#include <vector>
 
 #include "Kelm/BaseKelmProcess.h"
 #include "Mirevo/IEventManager.h"
+#include "Mirevo/ListenerList.h"
 #include "Tactor/ITactor.h"
 
 namespace Mirevo {
@@ -50,7 +50,7 @@ private:
   void Deliver(int name, Varnoth::Tactor::LogicEvent& event);
 
   std::array<Long, eLogicNameCount> m_logicIds;
-  std::vector<IViewportEventListener*> m_listeners;
+  CListenerList<IViewportEventListener> m_listeners;
 };
 
 }  // namespace Mirevo

@@ -1,7 +1,6 @@
 // The viewport's 3D events: window messages become named events with a pick ray, which go to the
 // navigation handler, the selected objects (in their own frames) and the listeners, and are then
 // published on the viewport's slots.
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -162,12 +161,9 @@ void CViewport::DispatchToSelection(ViewportEvent3D& event) {
   event.rayDirection = worldDirection;
 }
 
-// The last added first; by index within the current size, so that a listener that adds or removes
-// listeners does no harm.
+// The last added first.
 void CViewport::DispatchToListeners(ViewportEvent3D& event) {
-  for (size_t i = m_listeners.size(); i-- > 0;) {
-    if (i < m_listeners.size()) m_listeners[i]->ProcessEvent(&event);
-  }
+  m_listeners.DeliverLastToFirst([&](IViewportEventListener& listener) { listener.ProcessEvent(&event); });
 }
 
 void CViewport::Publish(const ViewportEvent3D& event) {
@@ -189,12 +185,11 @@ void CViewport::RegisterEvent(Long id, const char* name) {
 }
 
 void CViewport::AddEventListener(IViewportEventListener* listener) {
-  if (listener != nullptr) m_listeners.push_back(listener);
+  m_listeners.Add(listener);
 }
 
 void CViewport::RemoveEventListener(IViewportEventListener* listener) {
-  const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (found != m_listeners.end()) m_listeners.erase(found);
+  m_listeners.Remove(listener);
 }
 
 }  // namespace Mirevo

@@ -22,6 +22,7 @@
 #include "Mirevo/IToolsKernel.h"
 #include "Mirevo/IViewport.h"
 #include "Mirevo/IViewportEventListener.h"
+#include "Mirevo/ListenerList.h"
 #include "Mirevo/SensitiveInterfaces.h"
 #include "Mirevo/SuperSimpleMesh.h"
 #include "Mirevo/ViewportCamera.h"
@@ -277,7 +278,7 @@ private:
   bool m_eventConsumed = false;
   bool m_active = false;
   bool m_buttonHeld = false;
-  std::vector<IViewportEventListener*> m_listeners;
+  CListenerList<IViewportEventListener> m_listeners;
   ULong m_mouseListenerHandle = 0;
   ULong m_keyboardListenerHandle = 0;
 

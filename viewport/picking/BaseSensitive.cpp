@@ -1,8 +1,5 @@
 #include "Mirevo/BaseSensitive.h"
 
-#include <algorithm>
-
-
 namespace Mirevo {
 
 using namespace Varnoth;
@@ -41,24 +38,12 @@ bool CBaseSensitive::IntersectRectangle(HitList& hits, const CPoint2f& corner1, 
   return !own.empty();
 }
 
-void CBaseSensitive::ConnectObject(INotifyGenerator* other) { m_connectedObjects.push_back(other); }
+void CBaseSensitive::ConnectObject(INotifyGenerator* other) { m_connectedObjects.Add(other); }
 
-void CBaseSensitive::DisconnectObject(INotifyGenerator* other) {
-  auto first = std::find(m_connectedObjects.begin(), m_connectedObjects.end(), other);
-  if (first != m_connectedObjects.end()) m_connectedObjects.erase(first);
-}
+void CBaseSensitive::DisconnectObject(INotifyGenerator* other) { m_connectedObjects.Remove(other); }
 
 void CBaseSensitive::SendNotification(const char* name, CNotificationParameters* params) {
-  // A receiver may connect or disconnect objects while it reacts: the walk goes over the receivers
-  // connected when it starts, skipping those disconnected since (they may be gone).
-  const std::vector<INotifyGenerator*> receivers = m_connectedObjects;
-  for (auto receiver = receivers.rbegin(); receiver != receivers.rend(); ++receiver) {
-    if (IsConnected(*receiver)) (*receiver)->GetNotification(name, params);
-  }
-}
-
-bool CBaseSensitive::IsConnected(INotifyGenerator* other) const {
-  return std::find(m_connectedObjects.begin(), m_connectedObjects.end(), other) != m_connectedObjects.end();
+  m_connectedObjects.DeliverLastToFirst([&](INotifyGenerator& receiver) { receiver.GetNotification(name, params); });
 }
 
 void CBaseSensitive::SetCoordRefMode(EditionModeCoordRef mode, const Math::CTransformf& transform) {

@@ -403,14 +403,16 @@ TEST(BaseSensitive, AReceiverRewiringTheSenderWhileItReactsIsHeardByLaterNotific
   constexpr int kNewcomers = 40;  // enough to move the list elsewhere in memory
   struct Row {
     const char* name;
-    bool aLeaves, bLeaves, newcomersArrive;
+    bool aLeaves, bLeaves, newcomersArrive, aReturns;
     std::vector<std::string> first, second;
   };
   std::vector<std::string> afterNewcomers(kNewcomers, "D:second");
   afterNewcomers.insert(afterNewcomers.end(), {"C:second", "A:second"});
   const Row rows[] = {
-      {"B disconnects A, not yet told", true, false, false, {"C:first", "B:first"}, {"C:second", "B:second"}},
-      {"B leaves and others arrive", false, true, true, {"C:first", "B:first", "A:first"}, afterNewcomers},
+      {"B disconnects A, not yet told", true, false, false, false, {"C:first", "B:first"}, {"C:second", "B:second"}},
+      {"B leaves and others arrive", false, true, true, false, {"C:first", "B:first", "A:first"}, afterNewcomers},
+      {"B disconnects A and connects it again: A is the last connected", true, false, false, true,
+       {"C:first", "B:first"}, {"A:second", "C:second", "B:second"}},
   };
   for (const Row& row : rows) {
     std::vector<std::string> log;
@@ -425,6 +427,7 @@ TEST(BaseSensitive, AReceiverRewiringTheSenderWhileItReactsIsHeardByLaterNotific
     }
     if (row.aLeaves) b->leaving.push_back(a.Get());
     if (row.bLeaves) b->leaving.push_back(b.Get());
+    if (row.aReturns) b->arriving.push_back(a.Get());
     for (INotifyGenerator* receiver : {static_cast<INotifyGenerator*>(a.Get()), static_cast<INotifyGenerator*>(b.Get()),
                                        static_cast<INotifyGenerator*>(c.Get())}) {
       sender->ConnectObject(receiver);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ public:
   std::vector<Pop> pops;
 };
 
-// A listener that writes each event down as "<tag><name> <state> <value>", into a log it may share.
+// A listener that writes each event down as "<tag><name> <state> <value>", into a log it may share;
+// `during` runs inside the call.
 class CRecordingListener : public CObject<CBaseObject, Mirevo::IViewportEventListener> {
 public:
   CRecordingListener(std::vector<std::string>& log, std::string tag) : m_log(log), m_tag(std::move(tag)) {}
@@ -100,10 +102,13 @@ public:
         event->position.x != 0.0f || event->position.y != 0.0f || event->viewportSize.x != 0.0f) {
       m_log.push_back(m_tag + "with viewport fields");
     }
+    if (during) during();
     return true;
   }
   void AddEventListener(Mirevo::IViewportEventListener*) override {}
   void RemoveEventListener(Mirevo::IViewportEventListener*) override {}
+
+  std::function<void()> during;
 
 private:
   std::vector<std::string>& m_log;
@@ -275,6 +280,30 @@ TEST_F(ViewportEventManagerTest, ListenersAreKeptInOrderWithDuplicatesAndNullIsN
   input->Queue("Up", eStateEndPress, 0);
   Frame();
   EXPECT_EQ(delivered, (std::vector<std::string>{"b:Up 4 0", "a:Up 4 0"}));
+}
+
+// The first listener, at the first event, removes the second and lets go of it (the manager holds no
+// reference: it is freed) and adds a third, which hears from the next event on.
+TEST_F(ViewportEventManagerTest, AListenerRemovedAndReleasedDuringAnEventIsNotCalledAndOneAddedWaits) {
+  StartOnScriptedInput();
+  Mirevo::IEventManager* manager = Manager();
+  AutoPtr<CRecordingListener> remover = Made<CRecordingListener>(delivered, "a:");
+  AutoPtr<CRecordingListener> removed = Made<CRecordingListener>(delivered, "b:");
+  AutoPtr<CRecordingListener> added = Made<CRecordingListener>(delivered, "c:");
+  manager->AddEventListener(remover.Get());
+  manager->AddEventListener(removed.Get());
+  std::vector<Long> counts;
+  remover->during = [&] {
+    if (removed == nullptr) return;
+    counts.push_back(manager->RemoveEventListener(removed.Get()));
+    removed = nullptr;
+    counts.push_back(manager->AddEventListener(added.Get()));
+  };
+  input->Queue("Fire", eStateStartPress, 0);
+  input->Queue("Up", eStateStartPress, 0);
+  Frame();
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a:Fire 1 0", "a:Up 1 0", "c:Up 1 0"}));
+  EXPECT_EQ(counts, (std::vector<Long>{1, 2})) << "the listeners still listed are counted";
 }
 
 TEST_F(ViewportEventManagerTest, WithoutAnInputSystemInitRaises) {

@@ -546,6 +546,27 @@ TEST_F(ViewportDispatch, AListenerThatChangesTheListenersDuringAnEventDoesNoHarm
   EXPECT_THAT(Receivers(log), ElementsAre("navigation", "joining", "first", "listener"));
 }
 
+// The last added hears first: it removes one added before it and lets go of it (the viewport holds
+// no reference: it is freed). The ones between still hear once.
+TEST_F(ViewportDispatch, AListenerRemovedAndReleasedByAnotherDuringAnEventIsNotCalled) {
+  auto leaving = SceneGraphTesting::Made<CListener>("leaving", log);
+  auto staying = SceneGraphTesting::Made<CListener>("staying", log);
+  auto remover = SceneGraphTesting::Made<CListener>("remover", log);
+  for (CListener* added : {leaving.Get(), staying.Get(), remover.Get()}) viewport->AddEventListener(added);
+  remover->during = [&] {
+    if (leaving == nullptr) return;
+    viewport->RemoveEventListener(leaving.Get());
+    leaving = nullptr;
+  };
+
+  Mouse(CMouseMsgNotificationInfo::eMouseMove, kCentreX, kCentreY);
+  EXPECT_THAT(Receivers(log), ElementsAre("navigation", "remover", "staying", "listener"));
+
+  log.clear();
+  Mouse(CMouseMsgNotificationInfo::eMouseMove, kCentreX, kCentreY);
+  EXPECT_THAT(Receivers(log), ElementsAre("navigation", "remover", "staying", "listener"));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The navigation handler and the selection
 

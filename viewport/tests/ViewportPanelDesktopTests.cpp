@@ -340,12 +340,13 @@ TEST_F(ViewportPanelDesktop, AClickInTheScaledContainersCentreIsAtTheViewsCentre
   End();
 }
 
-// Both roads side by side, whichever of the two "MouseMsg" listeners the window layer calls first.
+// Both roads side by side, with the main view's viewport above or below the GUI event manager in
+// memory: the order of two listeners of equal priority would follow their addresses.
 class ViewportPanelDesktopRoads : public ViewportPanelDesktop, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ViewportPanelDesktopRoads, EachViewHearsItsOwnClicksAndKeepsTheDragsItBegan) {
-  ASSERT_TRUE(Start({{"VIEWPORT_PANEL_ROAD_FIRST", GetParam()}}));
-  ASSERT_FALSE(WaitForLineStartingWith(tree, std::string("road order ") + GetParam() + " first").empty());
+  ASSERT_TRUE(Start({{"VIEWPORT_PANEL_PLACED", GetParam()}}));
+  ASSERT_FALSE(WaitForLineStartingWith(tree, std::string("viewport placed ") + GetParam() + " the GUI").empty());
   const CPlace panel = Centre(kContainerRect);
   const CPlace main = {Centre(kMainRect).x, kMainRect.y + kMainRect.height - 30};
 
@@ -387,7 +388,9 @@ TEST_P(ViewportPanelDesktopRoads, EachViewHearsItsOwnClicksAndKeepsTheDragsItBeg
   End();
 }
 
-INSTANTIATE_TEST_SUITE_P(ListenerOrders, ViewportPanelDesktopRoads, ::testing::Values("viewport", "gui"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param) + "First"; });
+INSTANTIATE_TEST_SUITE_P(ListenerPlaces, ViewportPanelDesktopRoads, ::testing::Values("above", "below"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string("Viewport") + (std::string(info.param) == "above" ? "Above" : "Below") + "TheGUI";
+                         });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "Mirevo/IToolsKernel.h"
 #include "tests/grob/QuietToolsKernel.h"
 #include "Mirevo/IViewport.h"
+#include "Mirevo/IViewportEventListener.h"
+#include "PlacedViewport.h"
 #include "RoutingTestSupport.h"
 #include "SchedulingKelm.h"
 #include "host/ViewportHost.h"
@@ -68,8 +70,9 @@ TEST(ViewportRect, FollowsThePanelTheScaleAndTheWindow) {
 
 using ViewportTesting::CQuietToolsKernel;
 
-// The garment view's place in base units.
+// The garment view's place in base units, and a drag handle's place within it.
 constexpr Place kViewPanel{300, 32, 724, 736};
+constexpr Place kHandle{0, 0, 40, 16};
 
 // What the parent of a viewport grob carries, and the viewport grob itself.
 std::string ViewportParentProperties(const Place& place) {
@@ -90,6 +93,17 @@ std::string MainViewPanel(const std::string& name) {
   flags.selectable = false;
   return "<Grob class=\"Wexel::CPanelContainer\" name=\"" + name + "\">\n" + GUIBody(kViewPanel, flags, "0 0 0") +
          ViewportParentProperties(kViewPanel) + "  <Sub>\n" + kViewportGrob + "  </Sub>\n</Grob>\n";
+}
+
+// The garment view's panel with a drag handle over the view's top left corner, its viewport of
+// `viewportClass`. It takes clicks, as a panel that is dragged must.
+std::string DraggableMainViewPanel(const std::string& viewportClass) {
+  Flags flags;
+  flags.transparent = true;
+  return "<Grob class=\"Wexel::CPanelContainer\" name=\"GarmentView\">\n" + GUIBody(kViewPanel, flags, "0 0 0") +
+         ViewportParentProperties(kViewPanel) + "  <Sub>\n<Grob name=\"Handle\">\n" + GUIBody(kHandle, {}, "0.6 0.6 0.6") +
+         "  <Object n=\"soEventProcessor\" class=\"Wexel::CMoveEventProcessor\"/>\n</Grob>\n" +
+         "    <Grob class=\"" + viewportClass + "\" name=\"View\"/>\n  </Sub>\n</Grob>\n";
 }
 
 // A GUI panel whose viewport container holds a viewport.
@@ -240,17 +254,77 @@ TEST_F(ViewportHostTest, AMainViewOffScreenSleepsAndWakesWhenShownAgain) {
   }
 }
 
-// A drag handle moves its panel by writing the panel's position; the next pass moves the view with it.
-TEST_F(ViewportHostTest, APanelDraggedByItsHandleIsFollowedTheNextPass) {
-  Voxadel::IGrob* panel = LoadMainView();
+// Writes down the names of the 3D events its viewport hands it.
+class CHeardEvents : public CObject<CBaseObject, Mirevo::IViewportEventListener> {
+public:
+  const char* GetName() override { return "HeardEvents"; }
+  void RegisterEvent(Long, const char*) override {}
+  bool ProcessEvent(Mirevo::ViewportEvent3D* event) override {
+    heard.push_back(event->eventType);
+    return true;
+  }
+  void AddEventListener(Mirevo::IViewportEventListener*) override {}
+  void RemoveEventListener(Mirevo::IViewportEventListener*) override {}
+
+  std::vector<std::string> heard;
+};
+
+// The view under the handle hears the window's mouse too; were it at the GUI's priority, which of the
+// two is called first would follow their addresses. The viewport is placed on either side of the GUI
+// event manager.
+class ViewportHostDrag : public ViewportHostTest, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    setenv("VIEWPORT_PANEL_PLACED", GetParam(), 1);
+    ViewportHostTest::SetUp();
+    if (HasFatalFailure()) return;
+    Core::RegisterClass<Mirevo::PanelTesting::CPlacedViewport>(kernel);
+  }
+  void TearDown() override {
+    ViewportHostTest::TearDown();
+    unsetenv("VIEWPORT_PANEL_PLACED");
+  }
+};
+
+// Pressed, moved in steps and let go as a user drags it: the handle holds the mouse from the press
+// to the release, the panel follows every step, the view under it hears nothing of the drag, and
+// the next pass moves the view with its panel.
+TEST_P(ViewportHostDrag, APanelDraggedByItsHandleIsFollowedTheNextPass) {
+  Voxadel::IGrob* panel = LoadPanel("GarmentView", DraggableMainViewPanel(Mirevo::PanelTesting::CPlacedViewport::className));
   Mirevo::IViewport* viewport = ViewportIn(panel);
-  Update();
+  ASSERT_NE(viewport, nullptr);
+  Update();  // added: the viewport listens to the window's mouse from now on
+  auto* placed = dynamic_cast<Mirevo::CViewport*>(FindBelow(panel, "View"));
+  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(Mirevo::PanelTesting::CPlacedViewport::PlacedAboveTheGUI(placed), std::string(GetParam()) == "above");
+  AutoPtr<CHeardEvents> view = Make<CHeardEvents>();
+  As<Mirevo::IViewportEventListener>(FindBelow(panel, "View"))->AddEventListener(view.Get());
   const CViewportRect before = RectOf(viewport);
-  panel->SetProperty("p3Position", Math::CPoint3f{200, 72, 0});
+
+  constexpr Long kHandleX = 320, kHandleY = 40;  // on the handle, inside the view's rectangle
+  MoveTo(kHandleX, kHandleY);
+  view->heard.clear();
+  SendMouse(Mouse::eLButtonDown, kHandleX, kHandleY);
+  EXPECT_TRUE(EventManagerCaptures()) << "the handle holds the mouse";
+  Math::CPoint3f position{};
+  for (Long step = 1; step <= 4; ++step) {
+    MoveTo(kHandleX - 25 * step, kHandleY + 10 * step);
+    ASSERT_TRUE(panel->GetProperty("p3Position", position));
+    EXPECT_EQ(position, (Math::CPoint3f{300.0f - 25 * step, 32.0f + 10 * step, 0})) << "step " << step;
+  }
+  SendMouse(Mouse::eLButtonUp, kHandleX - 100, kHandleY + 40);
+  EXPECT_FALSE(EventManagerCaptures()) << "the release lets the mouse go";
+  EXPECT_THAT(view->heard, IsEmpty()) << "the view under the handle hears nothing of the drag";
+
   EXPECT_EQ(RectOf(viewport), before) << "not before the next pass";
   Update();
   ExpectRect(RectOf(viewport), {200.0f / 1024, 72.0f / 768, 724.0f / 1024, 736.0f / 768});
 }
+
+INSTANTIATE_TEST_SUITE_P(ListenerPlaces, ViewportHostDrag, ::testing::Values("above", "below"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string("Viewport") + (std::string(info.param) == "above" ? "Above" : "Below") + "TheGUI";
+                         });
 
 // ---- What the host leaves alone ----
 

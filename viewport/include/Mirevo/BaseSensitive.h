@@ -11,6 +11,7 @@
 #include "Math/AABBox.h"
 #include "Math/Transform.h"
 #include "Mirevo/I3DEventHandler.h"
+#include "Mirevo/ListenerList.h"
 #include "Mirevo/SensitiveInterfaces.h"
 #include "Notifier.h"
 #include "Mirevo/NodeContentSwap.h"
@@ -85,7 +86,7 @@ protected:
   EditionModeCoordRef m_coordRefMode = EditionModeCoordRef{2};
   Varnoth::AutoPtr<I3DEventHandler> m_handler;
   bool m_locked = false;
-  std::vector<INotifyGenerator*> m_connectedObjects;
+  CListenerList<INotifyGenerator> m_connectedObjects;
   // Answers the intersection queries in this object's place; not reference counted.
   IIntersectable* m_intersector = nullptr;
   // Tested by the default ray query; empty until the derived class fills it.
@@ -94,7 +95,6 @@ protected:
   CNodeContentSwap m_nodeContent;
 
 private:
-  bool IsConnected(INotifyGenerator* other) const;
   // This object's render client when the derived class has one, else null.
   IRenderSystemClient* OwnRenderClient();
 };

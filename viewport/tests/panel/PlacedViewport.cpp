@@ -32,9 +32,9 @@ std::uintptr_t GUIListener() {
   return ListenerOf(world->GetEventManager());
 }
 
-bool ViewportFirstAsked() {
-  const char* asked = std::getenv("VIEWPORT_PANEL_ROAD_FIRST");
-  return asked == nullptr || std::string(asked) != "gui";
+bool AboveAsked() {
+  const char* asked = std::getenv("VIEWPORT_PANEL_PLACED");
+  return asked == nullptr || std::string(asked) != "below";
 }
 
 std::size_t Pages(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
@@ -53,7 +53,7 @@ std::vector<std::uintptr_t> Distances() {
 
 void* CPlacedViewport::operator new(std::size_t size) {
   const std::uintptr_t gui = GUIListener();
-  const bool above = ViewportFirstAsked();
+  const bool above = AboveAsked();
   if (!above && gui < kDistance) Raise("CPlacedViewport: no room below the GUI event manager");
   for (std::uintptr_t distance : Distances()) {
     if (!above && distance > gui) break;
@@ -78,7 +78,7 @@ void* CPlacedViewport::operator new(std::size_t size, const std::nothrow_t&) noe
 
 void CPlacedViewport::operator delete(void* block, std::size_t size) { munmap(block, Pages(size)); }
 
-bool CPlacedViewport::CalledBeforeTheGUI(CViewport* viewport) {
+bool CPlacedViewport::PlacedAboveTheGUI(CViewport* viewport) {
   return reinterpret_cast<std::uintptr_t>(static_cast<Core::INotifyListener*>(viewport)) > GUIListener();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The library's viewport, placed in memory on the side of the GUI event manager that the test asks
-// for. The window layer calls the listeners of one priority from the higher address down, and the
-// viewport and the GUI event manager both listen to "MouseMsg" at 500: where the viewport lies
-// decides which of the two hears a message first. The engine's heap puts every viewport on one side
-// of the event manager, so the test's main view places its own to run both orders.
+// for. The window layer calls the listeners of one priority from the higher address down: were the
+// viewport and the GUI event manager listening to "MouseMsg" at the same priority, where the
+// viewport lies would decide which of the two hears a message first. The engine's heap puts every
+// viewport on one side of the event manager, so the tests place their own on both sides to show
+// that the GUI hears first either way.
 //
-// VIEWPORT_PANEL_ROAD_FIRST=viewport|gui (viewport when unset) names the listener to be called first;
-// the GUI must be up (its event manager made) before one is made.
+// VIEWPORT_PANEL_PLACED=above|below (above when unset) names the side of the GUI event manager's
+// listener; the GUI must be up (its event manager made) before one is made.
 #include <cstddef>
 #include <new>
 
@@ -24,8 +25,8 @@ public:
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
   static void operator delete(void* block, std::size_t size);
 
-  // Whether the window layer calls `viewport` before the GUI event manager.
-  static bool CalledBeforeTheGUI(CViewport* viewport);
+  // Whether `viewport`'s listener lies above the GUI event manager's.
+  static bool PlacedAboveTheGUI(CViewport* viewport);
 
 protected:
   ~CPlacedViewport() override = default;

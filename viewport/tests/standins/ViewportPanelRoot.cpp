@@ -9,9 +9,9 @@
 // its slots publish ("notified <view> <slot> ..."), each view's modes, orbit angles and camera when
 // they change, the GUI's mouse capture and the panel's place.
 //
-// Settings: VIEWPORT_PANEL_ROAD_FIRST=viewport|gui: which of the two "MouseMsg" listeners of equal
-// priority the window layer calls first, the main view's viewport or the GUI event manager (the main
-// view's viewport is a CPlacedViewport, tests/panel/PlacedViewport.h); VIEWPORT_PANEL_WINDOW=
+// Settings: VIEWPORT_PANEL_PLACED=above|below: on which side of the GUI event manager's listener the
+// main view's viewport lies in memory (it is a CPlacedViewport, tests/panel/PlacedViewport.h);
+// VIEWPORT_PANEL_WINDOW=
 // <width>x<height> resizes the window at the first frame.
 #include <cstdio>
 #include <cstdlib>
@@ -156,13 +156,13 @@ private:
     return panel;
   }
 
-  // The main view's viewport is placed on the asked side of the GUI event manager; the order the
-  // window layer will call the two in is logged.
+  // The main view's viewport is placed on the asked side of the GUI event manager; the side is
+  // logged.
   Mirevo::CViewport* MainViewport() {
     m_mainPanel = LoadPanel(kMainViewPanelFile);
     Mirevo::CViewport* viewport = FindViewport(m_mainPanel);
     if (viewport == nullptr) Raise("the main view panel holds no viewport");
-    StandIn::Log("road order %s first", CPlacedViewport::CalledBeforeTheGUI(viewport) ? "viewport" : "gui");
+    StandIn::Log("viewport placed %s the GUI", CPlacedViewport::PlacedAboveTheGUI(viewport) ? "above" : "below");
     return viewport;
   }
 

@@ -72,8 +72,7 @@ private:
 
   // ---- Mouse (EditBoxMouse.cpp) ----
   // The hit test of the message's point on the shown text, mapped to a character place.
-  std::size_t PressedPlace(Voxadel::IGrob* message);
-  std::size_t DraggedPlace(Voxadel::IGrob* message);
+  std::size_t PlaceOfHit(Long hit) const;
   Long HitTestAt(Voxadel::IGrob* message, bool truncateOrigin);
 
   CEditedText m_edit;

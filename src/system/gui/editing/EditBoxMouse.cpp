@@ -12,7 +12,7 @@ using Miss = Render::IFont::HitTestMiss;
 
 void CEditBoxEventProcessor::OnLeftButtonDown(Voxadel::IGrob* message) {
   if (!IsSelected()) InvokeOnWindowManager("SetFocusMsg", true);
-  m_edit.PressAt(PressedPlace(message));
+  m_edit.PressAt(PlaceOfHit(HitTestAt(message, true)));
   InvokeOnWindowManager("CaptureMouse", true);
   m_dragging = true;
   m_parts.ShowCursor(true);
@@ -21,7 +21,7 @@ void CEditBoxEventProcessor::OnLeftButtonDown(Voxadel::IGrob* message) {
 
 void CEditBoxEventProcessor::OnMouseMove(Voxadel::IGrob* message) {
   if (!m_dragging) return;
-  m_edit.DragTo(DraggedPlace(message));
+  m_edit.DragTo(PlaceOfHit(HitTestAt(message, false)));
   Refresh();
 }
 
@@ -31,16 +31,9 @@ void CEditBoxEventProcessor::OnLeftButtonUp(Voxadel::IGrob*) {
   InvokeOnWindowManager("ReleaseMouse", true);
 }
 
-// Right of the line is the end of the text; every other miss is its beginning.
-std::size_t CEditBoxEventProcessor::PressedPlace(Voxadel::IGrob* message) {
-  const Long hit = HitTestAt(message, true);
-  if (hit > 0) return static_cast<std::size_t>(hit);
-  return hit == Miss::eRightOfLine ? m_edit.Length() : 0;
-}
-
-// While dragging, below the text counts as its end too.
-std::size_t CEditBoxEventProcessor::DraggedPlace(Voxadel::IGrob* message) {
-  const Long hit = HitTestAt(message, false);
+// A press or a drag point below the last line or right of a line is the end of the text; above the
+// text or left of a line, its beginning.
+std::size_t CEditBoxEventProcessor::PlaceOfHit(Long hit) const {
   if (hit >= 0) return static_cast<std::size_t>(hit);
   return hit == Miss::eBelowText || hit == Miss::eRightOfLine ? m_edit.Length() : 0;
 }

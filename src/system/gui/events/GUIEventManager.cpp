@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char kKelmProperty[] = "Kelm.kelm";
 
+// The GUI is drawn over the viewports, which listen to the window's input at the default priority:
+// it hears the input first, so that a press on a grob over a view is the grob's. Among equal
+// priorities the order would follow the two listeners' addresses.
+constexpr auto kInputPriority = static_cast<Core::INotifier::ListenerPriority>(Core::INotifier::eDefaultPriority + 1);
+
 // Indexed by the records' types.
 constexpr std::array<const char*, 11> kMouseMessageNames = {
     "LBtnDownMsg", "LBtnUpMsg",   "LBtnDClickMsg", "MBtnDownMsg",   "MBtnUpMsg",    "MBtnDClickMsg",
@@ -106,10 +111,9 @@ CGUIEventManager::CGUIEventManager() {
   m_widthProperty = &Config().GetProperty("RenderSystem.iWidth");
   m_heightProperty = &Config().GetProperty("RenderSystem.iHeight");
   CreateMessageGrobs();
-  // Last, so that a failure above leaves no registration behind. The viewports listen at the
-  // same priority.
-  m_mouseListener = kelm.AddListener(m_mouseSlot, this, Core::INotifier::eDefaultPriority);
-  m_keyboardListener = kelm.AddListener(m_keyboardSlot, this, Core::INotifier::eDefaultPriority);
+  // Last, so that a failure above leaves no registration behind.
+  m_mouseListener = kelm.AddListener(m_mouseSlot, this, kInputPriority);
+  m_keyboardListener = kelm.AddListener(m_keyboardSlot, this, kInputPriority);
   m_kelm = &kelm;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Brings the window's "MouseMsg" and "KeybdMsg" into the GUI: each message is copied into a
 // message grob and invoked by its GUI name on the grob holding the GUI mouse capture, else on the
-// window-manager grob. While the GUI holds the mouse it keeps the window capture and stops the
-// notification, so that later listeners do not see the mouse.
+// window-manager grob. It listens before the viewports; while the GUI holds the mouse it keeps the
+// window capture and stops the notification, so that later listeners do not see the mouse.
 #include <array>
 
 #include "ConfigSystem.h"

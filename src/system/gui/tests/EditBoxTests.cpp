@@ -395,23 +395,27 @@ TEST_F(EditBoxTest, TextsAndMaximumLengthsWrittenFromOutsideAreTakenAsTheBoxShow
 
 // ---- The mouse -------------------------------------------------------------------------------
 
-// A press places the caret (right of the line at the end, left of it at the beginning, on a
-// character before it); a drag selects from the pressed place.
+// A press places the caret (right of the line or below the last line at the end, left of it at
+// the beginning, on a character before it); a drag selects from the pressed place.
 TEST_F(EditBoxTest, APressPlacesTheCaretAndADragSelects) {
   struct Case {
     const char* name;
     int pressAfter;  // characters left of the pressed point; -1 left of the line, 99 right of it
+    bool belowTheLine;
     std::string text;
   };
   const Case cases[] = {
-      {"right of the line", 99, "abcx"},
-      {"left of the line", -1, "xabc"},
-      {"on the second character", 1, "axbc"},
+      {"right of the line", 99, false, "abcx"},
+      {"left of the line", -1, false, "xabc"},
+      {"on the second character", 1, false, "axbc"},
+      {"below the line, under the second character", 1, true, "abcx"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlaceBox(TextProperty("abc"));
-    const int y = kBoxY + 12;
+    // Below the line is still inside the box, which is 24 high.
+    const int y = c.belowTheLine ? kBoxY + static_cast<int>(PositionOf(Part("Text")).y + LineHeight()) + 2 : kBoxY + 12;
+    ASSERT_LT(y, kBoxY + 24);
     int x = kBoxX + 2;
     if (c.pressAfter == 99) x = static_cast<int>(FontX(3)) + kBoxX + 20;
     if (c.pressAfter >= 0 && c.pressAfter < 99) x = kBoxX + static_cast<int>(FontX(c.pressAfter)) + 2;
