@@ -24,6 +24,9 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 constexpr long kShot = kRestoredFrame + 3;
+// The program ends after this many drains of the message pump: one a frame, and one more for each
+// frame's input, whose messages take a turn of the frame loop of their own.
+constexpr long kLastDrain = kShot + kCaseCount + 5;
 
 void PrepareTree(CRunTree& tree) {
   tree.AddStandIns(VIEWPORT_STANDIN_DIR, {"HostileInputRoot"});
@@ -47,7 +50,7 @@ TEST(HostileInputRun, HostileNumbersOnTheInputRoadLeaveTheGUIAndTheViewportsWork
                                       {"VARNOTH_FRAME_MS", "20"},
                                       {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
                                       {"VARNOTH_SCREENSHOT", std::to_string(kShot) + ":" + shot.string()},
-                                      {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kShot + 3)}},
+                                      {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kLastDrain)}},
                                      180);
   ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
   for (int index = 0; index < kCaseCount; ++index) {
@@ -55,7 +58,7 @@ TEST(HostileInputRun, HostileNumbersOnTheInputRoadLeaveTheGUIAndTheViewportsWork
                                   std::to_string(kFirstCaseFrame + index)));
   }
   EXPECT_THAT(run.log, Contains("restored in frame " + std::to_string(kRestoredFrame)));
-  EXPECT_THAT(run.log, Contains("list first 0 rows 5"));
+  EXPECT_THAT(run.log, Contains("list rows Name0|Name1|Name2|Name3|Name4")) << "the list shows its first items again";
   EXPECT_THAT(run.log, Contains("shut down"));
   // What no command takes is refused, naming it.
   for (const char* refused : {"<nan> is not a number", "<1e30> is not a number", "<2147483648> is not a number"}) {

@@ -4,7 +4,7 @@
 // (tests/hostile/HostileInput.h) with a text grob, a text list it fills and a viewport it adds as a
 // process of its own. From frame kFirstCaseFrame on it writes one hostile case a frame into the
 // window's size and the places and sizes of all of them, logging "case <n> in frame <f>"; then it
-// puts everything back ("restored in frame <f>") and logs what the text list shows.
+// puts everything back ("restored in frame <f>") and logs the texts of the list's rows.
 #include <cstdio>
 #include <string>
 
@@ -66,7 +66,7 @@ struct CPlacing {
   Long textWidth, textHeight, textSize;
   Math::CPoint3f list;
   float listWidth, listHeight;
-  Long rowHeight, firstItem;
+  Long shownRows, firstItem;
   float scrollValue;
   Math::CPoint3f viewportPanel;
   Math::CPoint2f viewLeftTop;  // the own viewport's rectangle, in fractions of the window
@@ -81,7 +81,7 @@ CPlacing HostilePlacing(const CHostileCase& hostile) {
 }
 
 CPlacing RestingPlacing() {
-  return {1024, 768, {kTextX, kTextY, 0}, 200, 20, 12, {kListX, kListY, 0}, kListWidth, kListHeight, 17, 0, 0.0f,
+  return {1024, 768, {kTextX, kTextY, 0}, 200, 20, 12, {kListX, kListY, 0}, kListWidth, kListHeight, 5, 0, 0.0f,
           {0, 0, 0}, {kViewX / 1024, kViewY / 768}, kViewWidth / 1024, kViewHeight / 768};
 }
 
@@ -154,21 +154,28 @@ private:
     m_text->SetProperty("iHeight", placing.textHeight);
     m_text->SetProperty("iSize", placing.textSize);
     m_list->SetProperty("p3Position", placing.list);
+    // The list counts its rows from its height when that changes; a script may write them after.
     m_list->SetProperty("ControlSize.fHScale", placing.listWidth);
     m_list->SetProperty("ControlSize.fVScale", placing.listHeight);
-    m_list->SetProperty("TextListData.iTextHeight", placing.rowHeight);
+    m_list->SetProperty("TextListData.iNumShowItems", placing.shownRows);
     m_list->SetProperty("TextListData.iFirstItem", placing.firstItem);
     m_scrollBar->SetProperty("ScrollBarData.fValue", placing.scrollValue);
     m_viewportPanel->SetProperty("p3Position", placing.viewportPanel);
     m_viewport->SetViewportRect(placing.viewLeftTop, placing.viewWidth, placing.viewHeight);
   }
 
-  // The rows the list shows, and its first item and row count, once it is put back.
+  // The texts of the list's rows, once it is put back.
   void LogList() {
-    Long first = -1, rows = -1;
-    m_list->GetProperty("TextListData.iFirstItem", first);
-    m_list->GetProperty("TextListData.iNumShowItems", rows);
-    StandIn::Log("list first %d rows %d", first, rows);
+    auto* rows = Interface<Voxadel::IGrobContainer>(m_list);
+    std::string texts;
+    for (ULong i = 0; rows != nullptr && i < rows->GetNumSubGrobs(); ++i) {
+      IGrob* row = rows->GetSubGrob(i);
+      if (row->GetInstanceName() != "TextItem") continue;
+      std::string text;
+      row->GetProperty("sText", text);
+      texts += (texts.empty() ? "" : "|") + text;
+    }
+    StandIn::Log("list rows %s", texts.c_str());
   }
 
   AutoPtr<Mirevo::IToolsKernel> m_toolsKernel;
