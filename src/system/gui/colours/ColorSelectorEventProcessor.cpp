@@ -1,7 +1,5 @@
 #include "colours/ColorSelectorEventProcessor.h"
 
-#include <cmath>
-
 #include "ClampedCast.h"
 #include "ErrorHandler.h"
 #include "Voxadel/IGrob.h"

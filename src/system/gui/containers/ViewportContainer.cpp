@@ -1,8 +1,5 @@
 #include "containers/ViewportContainer.h"
 
-#include <cmath>
-#include <limits>
-
 #include "ClampedCast.h"
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"

@@ -1,7 +1,6 @@
 #include "devices/DevicePasses.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "ClampedCast.h"
