@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ClampedCast.h"
 #include "InputDeviceRegistry.h"
 
 namespace Varnoth::Platform::Detail {
@@ -45,8 +46,9 @@ void CMouseDevice::TakeEvent(const SDL_Event& event) {
       Move(event.motion.yrel, m_state.y, kMouseY, event.motion.timestamp);
       break;
     case SDL_MOUSEWHEEL: {
-      std::int32_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      Move(notches * kWheelNotch, m_state.wheel, kMouseWheel, event.wheel.timestamp);
+      const std::int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -std::int64_t{event.wheel.y}
+                                                                                     : event.wheel.y;
+      Move(ClampedCast<std::int32_t>(notches * kWheelNotch), m_state.wheel, kMouseWheel, event.wheel.timestamp);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -60,7 +62,7 @@ void CMouseDevice::TakeEvent(const SDL_Event& event) {
 
 void CMouseDevice::Move(std::int32_t amount, std::int32_t& axis, std::uint32_t offset, std::uint32_t timeStamp) {
   if (amount == 0 || !IsAcquired()) return;
-  axis += amount;
+  axis = ClampedCast<std::int32_t>(std::int64_t{axis} + amount);  // a desktop's motion may be anything
   Record(offset, static_cast<std::uint32_t>(amount), timeStamp);
 }
 

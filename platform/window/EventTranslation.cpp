@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ClampedCast.h"
 #include "InputState.h"
 #include "KeyMap.h"
 #include "MessageQueue.h"
@@ -86,6 +87,10 @@ void TranslateText(const SDL_TextInputEvent& event) {
 
 // ---- Mouse ----
 
+// Positions of the desktop's events may be anything: sums and differences are made wide and clamped.
+int Sum(int a, int b) { return ClampedCast<int>(std::int64_t{a} + b); }
+int Difference(int a, int b) { return ClampedCast<int>(std::int64_t{a} - b); }
+
 struct ButtonMessages {
   std::uint32_t down;
   std::uint32_t up;
@@ -106,14 +111,14 @@ std::optional<ButtonMessages> MessagesOfButton(Uint8 button) {
 // message (the capture's, else that one) or null.
 WindowRecord* MouseTarget(std::uint32_t windowId, int x, int y) {
   CInputState& input = InputState();
-  if (WindowRecord* over = Registry().FindByNativeId(windowId)) input.cursor = {over->x + x, over->y + y};
+  if (WindowRecord* over = Registry().FindByNativeId(windowId)) input.cursor = {Sum(over->x, x), Sum(over->y, y)};
   if (WindowRecord* captured = Registry().Find(input.capture)) return captured;
   return Registry().FindByNativeId(windowId);
 }
 
 MessageLParam ClientPosition(const WindowRecord& window) {
   const ScreenPoint& cursor = InputState().cursor;
-  return MakeLParam(cursor.x - window.x, cursor.y - window.y);
+  return MakeLParam(Difference(cursor.x, window.x), Difference(cursor.y, window.y));
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& event) {
@@ -140,14 +145,16 @@ void TranslateButton(const SDL_MouseButtonEvent& event) {
   Post(*window, message, InputState().MouseKeys(), ClientPosition(*window), event.timestamp);
 }
 
-// One notch is WHEEL_DELTA, positive away from the user; the position is the screen's.
+// One notch is WHEEL_DELTA, positive away from the user; the position is the screen's. The message
+// holds 16 bits of distance: a turn beyond them is the farthest turn that way.
 void TranslateWheel(const SDL_MouseWheelEvent& event) {
   if (event.y == 0) return;
-  const int notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+  const std::int64_t notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -std::int64_t{event.y} : event.y;
+  const int distance = ClampedCast<std::int16_t>(notches * WHEEL_DELTA);
   WindowRecord* window = MouseTarget(event.windowID, event.mouseX, event.mouseY);
   if (window == nullptr) return;
   const ScreenPoint& cursor = InputState().cursor;
-  Post(*window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(InputState().MouseKeys()), notches * WHEEL_DELTA),
+  Post(*window, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(InputState().MouseKeys()), distance),
        MakeLParam(cursor.x, cursor.y), event.timestamp);
 }
 

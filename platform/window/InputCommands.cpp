@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "ClampedCast.h"
 #include "InputState.h"
 #include "WindowRegistry.h"
 
@@ -72,8 +73,10 @@ private:
     m_events.push_back(event);
     return m_events.back();
   }
-  int ClientX() const { return InputState().cursor.x - m_window.x; }
-  int ClientY() const { return InputState().cursor.y - m_window.y; }
+  // Any two positions a script names have a difference: it is made wide and clamped.
+  static int Difference(int a, int b) { return ClampedCast<int>(std::int64_t{a} - b); }
+  int ClientX() const { return Difference(InputState().cursor.x, m_window.x); }
+  int ClientY() const { return Difference(InputState().cursor.y, m_window.y); }
 
   void Move(const std::vector<std::string>& words) {
     Expect(words, 3, 3);
@@ -83,8 +86,8 @@ private:
     motion.windowID = m_window.nativeId;
     motion.x = x;
     motion.y = y;
-    motion.xrel = x - ClientX();
-    motion.yrel = y - ClientY();
+    motion.xrel = Difference(x, ClientX());
+    motion.yrel = Difference(y, ClientY());
     const std::uint32_t held = InputState().MouseKeys();
     motion.state = ((held & MK_LBUTTON) != 0 ? SDL_BUTTON_LMASK : 0u) |
                    ((held & MK_MBUTTON) != 0 ? SDL_BUTTON_MMASK : 0u) |

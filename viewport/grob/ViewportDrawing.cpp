@@ -2,6 +2,7 @@
 // render-client list (the scene root, the attached grobs, the zoom rectangle).
 #include <algorithm>
 
+#include "ClampedCast.h"
 #include "Math/Rotation.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/MaterialLoading.h"
@@ -51,15 +52,17 @@ void CViewport::Render() {
   if (m_renderSystem == nullptr) return;  // not initialised yet
   const float width = static_cast<float>(*m_windowWidth);
   const float height = static_cast<float>(*m_windowHeight);
-  m_renderSystem->SetViewport(static_cast<ULong>(m_rectLeft * width), static_cast<ULong>(m_rectTop * height),
-                              static_cast<ULong>(m_rectWidth * width), static_cast<ULong>(m_rectHeight * height), 0.0f,
+  // The rectangle comes from the panel or the program and may be anything: what lies before the
+  // window's corner or past 2^32 pixels is cut there.
+  m_renderSystem->SetViewport(ClampedCast<ULong>(m_rectLeft * width), ClampedCast<ULong>(m_rectTop * height),
+                              ClampedCast<ULong>(m_rectWidth * width), ClampedCast<ULong>(m_rectHeight * height), 0.0f,
                               1.0f);
   m_renderSystem->Clear(kClearTargetAndDepth, &m_clearColour, 1.0f, 0);
   m_renderSystem->SetWorldTransform(m_localTransform);
   m_renderSystem->SetViewTransform(m_camera.GetViewMatrix());
   m_renderSystem->SetProjection(m_camera.GetProjectionMatrix());
   m_renderSystem->RenderClient(static_cast<Render::IRenderSystemClient*>(this), nullptr, 0);
-  m_renderSystem->SetViewport(0, 0, static_cast<ULong>(width), static_cast<ULong>(height), 0.0f, 1.0f);
+  m_renderSystem->SetViewport(0, 0, ClampedCast<ULong>(*m_windowWidth), ClampedCast<ULong>(*m_windowHeight), 0.0f, 1.0f);
 }
 
 ULong CViewport::GetNumSubObjects(ICommon*) {

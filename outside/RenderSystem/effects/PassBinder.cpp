@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ClampedCast.h"
 #include "device/ContextGeneration.h"
 #include "textures/Texture.h"
 
@@ -46,10 +47,7 @@ bool Resolve(const CFlagSource& source, const CParameterLookup* values) {
 }
 
 // A number from the file or a float parameter may lie outside a dword: it is clamped into one.
-std::uint32_t PackedColour(double value) {
-  if (!(value > 0.0)) return 0;
-  return value >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
-}
+std::uint32_t PackedColour(double value) { return ClampedCast<std::uint32_t>(value); }
 
 // GL refuses sizes below 1 (and a size that is not a number) and cuts large ones to what it draws.
 float PointSize(double pixels) { return pixels >= 1.0 ? static_cast<float>(pixels) : 1.0f; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ClampedCast.h"
 #include "Kernel.h"
 #include "Logger.h"
 #include "fonts/FaceLookup.h"
@@ -41,8 +42,8 @@ void CFontSystem::CreateFont(AutoPtr<IFont>& out, const char* face, Long height,
   std::string name = face != nullptr ? face : "";
   std::string folded = name;
   std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
-  // A negative height asks for the same size as its magnitude.
-  height = std::clamp<Long>(height < 0 ? -height : height, 1, kMaxHeight);
+  // A negative height asks for the same size as its magnitude (of the smallest one too).
+  height = ClampedCast<Long>(std::clamp<Int64>(height < 0 ? -Int64{height} : height, 1, kMaxHeight));
   Key key{folded, height, bold, italic, underline, strikeOut, antialiased};
   AutoPtr<CFont>& font = m_fonts[key];
   if (font == nullptr) {

@@ -1,7 +1,6 @@
 #include "colours/ColorSelectorEventProcessor.h"
 
-#include <cmath>
-
+#include "ClampedCast.h"
 #include "ErrorHandler.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/PropertyTypes.h"
@@ -162,7 +161,7 @@ void CColorSelectorEventProcessor::PickAt(IGrob* message) {
   if (message == nullptr || map == nullptr || !m_imageLoaded) return;
   const Math::CPoint3f place = ValueOf(map, "p3Position", Math::CPoint3f{});
   const Math::CPoint3f origin = ContentsOrigin();
-  const MapBox box{static_cast<Long>(std::trunc(origin.x + place.x)), static_cast<Long>(std::trunc(origin.y + place.y)),
+  const MapBox box{ClampedCast<Long>(origin.x + place.x), ClampedCast<Long>(origin.y + place.y),
                    ValueOf(map, "ControlSize.fHScale", 0.0f), ValueOf(map, "ControlSize.fVScale", 0.0f)};
   const std::optional<Texel> texel = TexelUnder(ValueOf<Long>(message, "uiXCoord", 0),
                                                 ValueOf<Long>(message, "uiYCoord", 0), box, m_image.GetWidth(),

@@ -19,8 +19,8 @@ ULong Channel(float value) {
 
 std::optional<Texel> TexelUnder(Long x, Long y, const MapBox& box, int columns, int rows) {
   if (!(box.width > 0) || !(box.height > 0) || columns <= 0 || rows <= 0) return std::nullopt;
-  const float lx = static_cast<float>(x - box.left);
-  const float ly = static_cast<float>(y - box.top);
+  const float lx = static_cast<float>(Int64{x} - box.left);  // the map may lie anywhere
+  const float ly = static_cast<float>(Int64{y} - box.top);
   if (lx < 0 || lx > box.width || ly < 0 || ly > box.height) return std::nullopt;
   return Texel{Clamped(double(lx) / box.width * columns, columns), Clamped(double(ly) / box.height * rows, rows)};
 }

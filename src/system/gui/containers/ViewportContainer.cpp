@@ -1,8 +1,6 @@
 #include "containers/ViewportContainer.h"
 
-#include <cmath>
-#include <limits>
-
+#include "ClampedCast.h"
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kernel.h"
@@ -16,25 +14,10 @@ namespace {
 
 constexpr const char* kSetProp = "SetProp";
 
-// Toward zero, into what an unsigned 32-bit value holds (NaN and negatives give 0).
-ULong Truncated(float value) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 4294967296.0f) return std::numeric_limits<ULong>::max();
-  return static_cast<ULong>(value);
-}
-
-// Toward zero, into what a signed 32-bit value holds (NaN gives 0).
-Long TruncatedSigned(float value) {
-  if (std::isnan(value)) return 0;
-  if (value <= -2147483648.0f) return std::numeric_limits<Long>::min();
-  if (value >= 2147483648.0f) return std::numeric_limits<Long>::max();
-  return static_cast<Long>(value);
-}
-
 // A span of pixels from `start`; what would lie before the screen's edge is cut off.
 void PixelSpan(float start, float length, ULong& outStart, ULong& outLength) {
-  outStart = Truncated(start);
-  outLength = start >= 0.0f ? Truncated(length) : Truncated(start + length);
+  outStart = ClampedCast<ULong>(start);
+  outLength = ClampedCast<ULong>(start >= 0.0f ? length : start + length);
 }
 
 }  // namespace
@@ -93,12 +76,12 @@ void CViewportContainer::Follow(ULong handle) {
   if (handle == m_handles.position) {
     Math::CPoint3f position;
     if (!GetProperty(handle, position)) return;
-    m_place.x = TruncatedSigned(position.x);
-    m_place.y = TruncatedSigned(position.y);
+    m_place.x = ClampedCast<Long>(position.x);
+    m_place.y = ClampedCast<Long>(position.y);
   } else if (handle == m_handles.width && GetProperty(handle, value)) {
-    m_place.width = Truncated(value);
+    m_place.width = ClampedCast<ULong>(value);
   } else if (handle == m_handles.height && GetProperty(handle, value)) {
-    m_place.height = Truncated(value);
+    m_place.height = ClampedCast<ULong>(value);
   } else if (handle == m_handles.minZ) {
     GetProperty(handle, m_minZ);
   } else if (handle == m_handles.maxZ) {

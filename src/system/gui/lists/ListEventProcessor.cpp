@@ -1,5 +1,7 @@
 #include "lists/ListEventProcessor.h"
 
+#include "ClampedCast.h"
+
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -177,7 +179,7 @@ void CListEventProcessor::OnScrollBarMove(IGrob*) {
   if (hidden > 0) {
     float value = 0.0f;
     if (m_scrollBarHandles[eScrollValue] != 0) ScrollBar()->GetProperty(m_scrollBarHandles[eScrollValue], value);
-    first = static_cast<Long>(value * static_cast<float>(hidden) + kItemTolerance);
+    first = ClampedCast<Long>(value * static_cast<float>(hidden) + kItemTolerance);
   }
   Grob()->SetProperty(m_handles[eFirstItem], first);
 }
@@ -189,7 +191,7 @@ void CListEventProcessor::OnAddItem(IGrob* item) {
   items->AddSubGrob(item);
   float width = 0.0f;
   if (InnerList()->GetProperty("ControlSize.fHScale", width) && item->GetPropertyHandle("iWidth") != 0) {
-    item->SetProperty("iWidth", static_cast<Long>(width));
+    item->SetProperty("iWidth", ClampedCast<Long>(width));
   }
   LinkDoubleClicks(item);
   Layout();
@@ -242,7 +244,7 @@ void CListEventProcessor::Layout() {
   ULong row = 0;
   for (ULong i = 0; i < count; ++i) {
     const Long index = static_cast<Long>(i);
-    const bool shown = index >= m_firstItem && index < m_firstItem + m_numShowItems;
+    const bool shown = index >= m_firstItem && index < Int64{m_firstItem} + m_numShowItems;
     PlaceItem(i, shown, row);
     if (shown) ++row;
   }
@@ -303,6 +305,7 @@ ULong CListEventProcessor::ItemCount() const {
   return items != nullptr ? items->GetNumSubGrobs() : 0;
 }
 
-Long CListEventProcessor::HiddenCount() const { return static_cast<Long>(ItemCount()) - m_numShowItems; }
+// The row count may be anything a script wrote.
+Long CListEventProcessor::HiddenCount() const { return ClampedCast<Long>(Int64{ItemCount()} - m_numShowItems); }
 
 }  // namespace Varnoth::Wexel

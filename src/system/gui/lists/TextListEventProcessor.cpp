@@ -1,6 +1,7 @@
 // The text list: its properties, messages, selection and scrolling.
 #include "lists/TextListEventProcessor.h"
 
+#include "ClampedCast.h"
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -224,8 +225,8 @@ void CTextListEventProcessor::OnItemPressed(IGrob* row) {
   m_dirty = true;
   if (m_painting || m_numShowItems <= 0) return;
   const Long place = ShownRowOf(row);
-  if (place < 0 || !m_items.Contains(m_firstItem + place)) return;
-  m_items.Select(m_firstItem + place);
+  if (place < 0 || !m_items.Contains(ItemAtRow(place))) return;
+  m_items.Select(ItemAtRow(place));
   AnnounceSelection();
 }
 
@@ -275,7 +276,7 @@ void CTextListEventProcessor::OnScrollBarMove(IGrob*) {
     EnableScrollBar(false);
   } else {
     SetScrollStep(-1.0f / static_cast<float>(range));
-    SetFirstItem(static_cast<Long>(ScrollValue() * static_cast<float>(range) + kItemTolerance));
+    SetFirstItem(ClampedCast<Long>(ScrollValue() * static_cast<float>(range) + kItemTolerance));
     EnableScrollBar(true);
   }
   m_dirty = true;
@@ -384,8 +385,8 @@ void CTextListEventProcessor::OnResize() {
     }
   }
   const Long textHeight = ReadLong(eTextHeight);
-  Grob()->SetProperty(m_handles[eNumShowItems], textHeight > 0 ? static_cast<Long>(height) / textHeight : Long{0});
-  Grob()->SetProperty(m_handles[eTextWidth], static_cast<Long>(m_scrollBarShown ? width - barWidth : width));
+  Grob()->SetProperty(m_handles[eNumShowItems], textHeight > 0 ? ClampedCast<Long>(height) / textHeight : Long{0});
+  Grob()->SetProperty(m_handles[eTextWidth], ClampedCast<Long>(m_scrollBarShown ? width - barWidth : width));
   m_dirty = true;
   CEventProcessor::OnResize();
 }

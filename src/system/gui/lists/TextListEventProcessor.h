@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ClampedCast.h"
 #include "Wexel/EventProcessor.h"
 #include "behaviours/NamedChildren.h"
 #include "lists/TextListItems.h"
@@ -87,7 +88,9 @@ private:
 
   // ---- Scrolling ----
   // Items beyond a window that starts at the first: what the scroll bar's value spans.
-  Long Range() const { return m_items.Count() - m_numShowItems; }
+  // The first item and the row count may be anything a script wrote: these are reckoned wide.
+  Long Range() const { return ClampedCast<Long>(Int64{m_items.Count()} - m_numShowItems); }
+  Long ItemAtRow(Long row) const { return ClampedCast<Long>(Int64{m_firstItem} + row); }
   void SetFirstItem(Long first);
   // The scroll bar's step and value follow the first item shown; a paint after a change of the
   // strings brings them up to date too.

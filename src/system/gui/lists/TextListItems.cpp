@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ClampedCast.h"
+
 namespace Varnoth::Wexel {
 
 const std::string& CTextListItems::Text(Long index) const {
@@ -52,9 +54,10 @@ void CTextListItems::Assume(Long index, const std::string& text) {
   m_selectedText = text;
 }
 
+// The window's first item and its rows may be anything a script wrote: the sums are made wide.
 Long FirstItemShowing(Long item, Long first, Long rows, Long count) {
-  if (item >= first && item < first + rows) return first;
-  return std::max(Long{0}, std::min(item, count - rows));
+  if (item >= first && item < Int64{first} + rows) return first;
+  return std::max(Long{0}, std::min(item, ClampedCast<Long>(Int64{count} - rows)));
 }
 
 }  // namespace Varnoth::Wexel

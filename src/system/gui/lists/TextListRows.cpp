@@ -1,5 +1,7 @@
 // The text list's rows: check-text grobs made from the row file inside the list grob, as many as
 // the window shows, filled from the items at the paint after a change.
+#include <algorithm>
+
 #include "ErrorHandler.h"
 #include "Math/Point.h"
 #include "Voxadel/IGrob.h"
@@ -23,6 +25,9 @@ constexpr const char* kRowEvents[][2] = {{"geUncheckedButton", "ItemReleased"}, 
 constexpr const char* kRowDoubleClick = "LocalState.bUseDblClick";
 // Rows stand this far from the list's left edge.
 constexpr float kRowIndent = 1.0f;
+// At most the rows "TextListData.iNumShowItems" is described to hold: a row count from a hostile
+// height or a script's write would otherwise make rows without end.
+constexpr Long kMostRows = 100;
 
 bool HasEvent(IGrob* row, const char* event) { return row->ExistEvent(event, nullptr); }
 
@@ -43,7 +48,7 @@ void CTextListEventProcessor::OnPaint(IGrob*) {
 // ---- Making and dropping rows -------------------------------------------------------------------
 
 void CTextListEventProcessor::MatchRowsToWindow() {
-  const size_t wanted = static_cast<size_t>(std::max(m_numShowItems, Long{0}));
+  const size_t wanted = static_cast<size_t>(std::clamp(m_numShowItems, Long{0}, kMostRows));
   while (m_rows.size() < wanted) CreateRow();
   while (m_rows.size() > wanted) {
     RemoveRow(m_rows.back());
@@ -106,7 +111,7 @@ void CTextListEventProcessor::FillRows() {
     explicit CPainting(bool& painting) : flag(painting) { flag = true; }
     ~CPainting() { flag = false; }
   } painting(m_painting);
-  for (size_t k = 0; k < m_rows.size(); ++k) FillRow(m_rows[k], m_firstItem + static_cast<Long>(k));
+  for (size_t k = 0; k < m_rows.size(); ++k) FillRow(m_rows[k], ItemAtRow(static_cast<Long>(k)));
 }
 
 // A row past the last item is empty and disabled.

@@ -1,5 +1,6 @@
 // The tooltip: a panel whose first sub-grob is its text, shown at the cursor and kept on screen.
 // It is not the window manager's child, so its position is absolute.
+#include "ClampedCast.h"
 #include "ConfigSystem.h"
 #include "Kernel.h"
 #include "Voxadel/IGrobManager.h"
@@ -70,8 +71,8 @@ void CWindowManager::GetCursor(Long& x, Long& y) {
     mouse->GetProperty("uiYCoord", y);
   }
   if (!m_scaled) return;
-  x = static_cast<Long>(static_cast<float>(x) / m_horizontalRatio);
-  y = static_cast<Long>(static_cast<float>(y) / m_verticalRatio);
+  x = ClampedCast<Long>(static_cast<float>(x) / m_horizontalRatio);
+  y = ClampedCast<Long>(static_cast<float>(y) / m_verticalRatio);
 }
 
 IGrob* CWindowManager::TooltipText() {
@@ -87,7 +88,7 @@ ULong CWindowManager::MeasureTooltip(IGrob* text, const char* tooltip) {
   if (font == nullptr) return 0;
   const ULong pixels = font->GetTextWidth(tooltip);
   if (!m_scaled || m_screenWidth <= 0) return pixels;
-  return static_cast<ULong>(static_cast<float>(pixels) * static_cast<float>(m_baseWidth) / static_cast<float>(m_screenWidth));
+  return ClampedCast<ULong>(static_cast<float>(pixels) * static_cast<float>(m_baseWidth) / static_cast<float>(m_screenWidth));
 }
 
 }  // namespace Varnoth::Wexel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ClampedCast.h"
 #include "Voxadel/IGrob.h"
 #include "Wexel/OwnPropertyWrite.h"
 
@@ -160,7 +161,7 @@ void CScrollBarEventProcessor::OnMouseWheel(IGrob* message) {
   if (message == nullptr || !message->GetProperty("fWheelRotation", turn)) return;
   const float whole = std::fabs(turn);
   if (!(whole >= 1.0f)) return;  // NaN included
-  const Long steps = whole < static_cast<float>(kMaxWheelSteps) ? static_cast<Long>(whole) : kMaxWheelSteps;
+  const Long steps = std::min(ClampedCast<Long>(whole), kMaxWheelSteps);
   for (Long step = 0; step < steps; ++step) Step(turn < 0 ? -m_delta : m_delta);
 }
 

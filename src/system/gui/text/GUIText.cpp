@@ -1,6 +1,7 @@
 // The GUI's text grob.
 #include "text/GUIText.h"
 
+#include "ClampedCast.h"
 #include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kernel.h"
@@ -32,8 +33,9 @@ IWindowManager* RunningWindowManager() {
   return world != nullptr ? world->GetWindowManager() : nullptr;
 }
 
-// Base units to whole pixels, truncated toward zero.
-Long ToPixels(float baseUnits, float scale) { return static_cast<Long>(baseUnits * scale); }
+// Base units to whole pixels, truncated toward zero; places and sizes from files and scripts may be
+// anything.
+Long ToPixels(float baseUnits, float scale) { return ClampedCast<Long>(baseUnits * scale); }
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "devices/DevicePasses.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "ClampedCast.h"
 #include "events/PhysicEventTable.h"
 #include "mappings/ActionBinds.h"
 
@@ -65,13 +65,6 @@ bool ReadRecords(CInputDevice& device, InputRecord* records, std::uint32_t& coun
   InputResult result = device.GetDeviceData(sizeof(InputRecord), records, count, 0);
   overflowed = result == InputResults::BufferOverflow;
   return result == InputResults::Ok || overflowed;
-}
-
-// The float product truncated toward zero, kept within 32 bits.
-Long Truncate(float product) {
-  if (!(product > -2147483648.0f)) return INT32_MIN;
-  if (!(product < 2147483648.0f)) return INT32_MAX;
-  return static_cast<Long>(product);
 }
 
 }  // namespace
@@ -154,12 +147,12 @@ Long ControllerPass(const CTactorDevices& devices, PassContext& context) {
     ULong time = FrameStamp(context, static_cast<Long>(now - context.sysIniTimeMs));
     const Long axes[kJoyAxes] = {state.x, state.y, state.z, state.rx, state.ry, state.rz, state.sliders[0], state.sliders[1]};
     for (Long n = 0; n < static_cast<Long>(kJoyAxes); ++n) {
-      Long value = Truncate(static_cast<float>(axes[n] / 50) * elapsed);
+      Long value = ClampedCast<Long>(static_cast<float>(axes[n] / 50) * elapsed);
       queued += Queue(context, eJoystickX + n, eTypeAnalogic, eStateNone, value, time);
     }
     // Points of view are unsigned: centred is 0xFFFFFFFF.
     for (Long n = 0; n < static_cast<Long>(kJoyPovs); ++n) {
-      Long value = Truncate(static_cast<float>(state.povs[n] / 50) * elapsed);
+      Long value = ClampedCast<Long>(static_cast<float>(state.povs[n] / 50) * elapsed);
       queued += Queue(context, eJoystickPOV0 + n, eTypeAnalogic, eStateNone, value, time);
     }
     for (Long n = 0; n < static_cast<Long>(kJoyButtons); ++n) {
