@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ClampedCast.h"
+
 #include "Wexel/GUIWorld.h"
 #include "Wexel/IGUIText.h"
 
@@ -38,8 +40,8 @@ void CTextMeasure::PositionAfter(const std::string& shown, std::size_t n, float&
 }
 
 Long CTextMeasure::HitTest(const std::string& shown, float x, float y) const {
-  const auto pixelX = static_cast<Long>(std::trunc(x * m_horizontalScale));
-  const auto pixelY = static_cast<Long>(std::trunc(y * m_verticalScale));
+  const auto pixelX = ClampedCast<Long>(x * m_horizontalScale);
+  const auto pixelY = ClampedCast<Long>(y * m_verticalScale);
   return m_font->HitTest(shown.c_str(), m_layout, pixelX, pixelY);
 }
 
