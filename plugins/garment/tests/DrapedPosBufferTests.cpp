@@ -122,8 +122,8 @@ TEST_F(DrapedPosBufferTest, ThreePositionsAreSavedAsAListAndReadBackInOrder) {
   ASSERT_NE(savable.Get(), nullptr);
   for (CSerializationManager::SerializeMode mode : {CSerializationManager::eModeBinary, CSerializationManager::eModeXML}) {
     SCOPED_TRACE(mode);
-    Write("Dat/node.sav", mode, [&](CSerializationManager& m) { savable->Serialize(m, nullptr); });
-    Read("Dat/node.sav", [&](CSerializationManager& m) {
+    Write("node.sav", mode, [&](CSerializationManager& m) { savable->Serialize(m, nullptr); });
+    Read("node.sav", [&](CSerializationManager& m) {
       ASSERT_TRUE(SerializeHelper::CManagerAccess::OpenNode(m, "DrapedPos", SerializeHelper::TVector));
       ULong size = 0;
       m.Unserialize(size, "size");
@@ -138,16 +138,16 @@ TEST_F(DrapedPosBufferTest, ThreePositionsAreSavedAsAListAndReadBackInOrder) {
 
     AutoPtr<IDrapedPosBuffer> holding = Make<IDrapedPosBuffer>(kBufferClass);
     holding->ReadFromMesh(Mesh(5, Spread));
-    Read("Dat/node.sav", [&](CSerializationManager& m) {
+    Read("node.sav", [&](CSerializationManager& m) {
       AutoPtr<ISerializable>(holding)->Unserialize(m, 0, nullptr);
     });
     AutoPtr<IMeshBuffer> target = Mesh(3, Origin);
     EXPECT_TRUE(holding->WriteToMesh(target));
     EXPECT_EQ(Vertices(*target), positions);
 
-    Write("Dat/chunk.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "Draped"); });
+    Write("chunk.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "Draped"); });
     AutoPtr<ISerializable> read;
-    Read("Dat/chunk.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "Draped"); });
+    Read("chunk.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "Draped"); });
     ASSERT_NE(read.Get(), nullptr);
     EXPECT_NE(read.Get(), savable.Get());
     EXPECT_EQ(read->GetImplID(), kBufferClass);

@@ -35,6 +35,10 @@ CPoint3f InPlaneX0(float a, float b) { return {0, a, b}; }
 
 class SectionTest : public GarmentKernel {
 protected:
+  void TearDown() override {
+    line = nullptr;  // while the resources it draws with stand
+    GarmentKernel::TearDown();
+  }
   AutoPtr<ISection> SectionOver(const std::vector<CPoint3f>& points) {
     AutoPtr<ISection> section = Make<ISection>(kSectionClass);
     line = Polyline(points);
