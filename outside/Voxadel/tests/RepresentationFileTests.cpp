@@ -130,6 +130,16 @@ TEST_F(RepresentationFileTest, ARepresentationLoadsOnceByNameIntoAMeshBufferHold
       EXPECT_EQ(built.GetTexCoord(0, vertex), kTexVertices[kTexFaces[face].v[corner]]) << "face " << face << " corner " << corner;
     }
   }
+
+  // An unload lets the geometry go; the next question loads the file again.
+  AutoPtr<Kelm::IResource> resource(representation);
+  resources->ClearDataBase();
+  ASSERT_FALSE(resource->IsLoaded());
+  IMeshBuffer* reloaded = MeshOf(representation);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_TRUE(resource->IsLoaded());
+  EXPECT_EQ(reloaded->GetNumFaces(), 3u);
+  EXPECT_NE(representation->GetMaterial(0), nullptr);
 }
 
 namespace {
