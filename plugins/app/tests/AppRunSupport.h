@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,11 @@ inline bool Near(const CRgb& a, const CRgb& b, int tolerance = 1) {
 inline CRgb Byte(float r, float g, float b) {
   const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
   return {byte(r), byte(g), byte(b)};
+}
+
+// Of a packed 0xAARRGGBB colour.
+inline CRgb RgbOf(std::uint32_t argb) {
+  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
 }
 
 inline CRgb At(const LauncherTesting::CScreenshot& image, int x, int y) {

@@ -34,7 +34,6 @@ using ::testing::StartsWith;
 
 // ---------------------------------------------------------------------------------------------------
 // Colours.
-CRgb RgbOf(unsigned argb) { return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)}; }
 const CRgb kClear = Byte(kGarmentClear[0], kGarmentClear[1], kGarmentClear[2]);
 const CRgb kWhite = RgbOf(kCurveColour);
 const CRgb kRed = RgbOf(kSelectedColour);
@@ -55,6 +54,7 @@ std::string WithoutFrame(const std::string& line) { return line.substr(0, line.r
 struct CPlace {
   float x = 0;
   float y = 0;
+  bool operator==(const CPlace&) const = default;
 };
 CPoint PixelOf(const CPlace& p) { return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; }
 std::ostream& operator<<(std::ostream& out, const CPlace& p) { return out << "(" << p.x << ", " << p.y << ")"; }
@@ -320,7 +320,9 @@ TEST(GarmentRun, AClickShiftAClickARectangleAndEmptySpaceSelectSections) {
                              Click(86, empty) + QuitAt(100);
   const LauncherRun run = RunGarment(shots, script, {{"Clicked", 56}, {"ShiftClicked", 68}, {"Rectangle", 82}, {"Cleared", 92}});
   ExpectMoldShown(run);
-  ASSERT_LT(MoldOnScreen(run.log).lastChange, 50) << "the points moved before the first click";
+  const CMoldOnScreen placed = MoldOnScreen(run.log);
+  ASSERT_TRUE(placed.sections == mold.sections) << "the points are placed as in the first run";
+  ASSERT_LT(placed.lastChange, 50) << "the points moved before the first click";
 
   EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[8]", "[8 12]", "[]", "[2 3 4]", "[]")) << LogText(run);
   // Each change reaches the mold's listeners with the mold's selection already current; a clear
