@@ -2,6 +2,7 @@
 // order of the plug-in's class table, and what it shows the script engine.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "mold/Mold.h"
 
 using namespace Varnoth;
 
@@ -9,4 +10,6 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 329; }
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
-VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel&) {}
+VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
+  Core::RegisterClass<Mirevo::CMold>(kernel);
+}
