@@ -91,6 +91,8 @@ public:
   // INotifyGenerator: what the line collection tells (its selection changed) is passed on.
   void GetNotification(const char* name, CNotificationParameters* params) override;
 
+  // The selected sections as last copied from the collection, not refreshed.
+  const std::vector<std::uint32_t>& SelectedSections() const { return m_selectedSections; }
   // The line collection's 3D event handler, null before a collection is made.
   I3DEventHandler* LinesHandler() const { return m_linesHandler; }
 

@@ -122,7 +122,7 @@ void CMoldFolderReader::ReadSection(CMoldTokens& tokens, u16 index) {
 }
 
 // Group g pairs section b + m with c + m for m below a: each is the other's mirror, and the runs
-// are parts 2g + 1 and 2g + 2.
+// are parts 2g + 1 and 2g + 2. A group of no pairs names no section, wherever its runs start.
 void CMoldFolderReader::ReadPairGroups(CMoldTokens& tokens) {
   const Long groups = tokens.Read(0, kMaxPairGroups, "pair group count");
   const auto sections = static_cast<Long>(m_content.sections.size());
@@ -133,7 +133,7 @@ void CMoldFolderReader::ReadPairGroups(CMoldTokens& tokens) {
     for (Long& start : first) {
       const Long position = tokens.NextPosition();
       start = tokens.Read(0, 0xFFFF, "first section of a run");
-      if (start + pairs > sections) {
+      if (pairs > 0 && start + pairs > sections) {
         tokens.Refuse(position, Format("the run of %d sections from section %d passes the last section, %d",
                                        static_cast<int>(pairs), static_cast<int>(start), static_cast<int>(sections - 1)));
       }
