@@ -21,7 +21,6 @@ class GeneratedMold : public MoldTest {
 protected:
   void SetUp() override {
     MoldTest::SetUp();
-    vfs->MountFileSystem(500, (std::string(RUN_DIR) + "/").c_str(), "./");
     ASSERT_TRUE(mold->Load("Dat/Molds/Torso/Torso"));
     ASSERT_THAT(MoldErrors(), ::testing::IsEmpty());
   }

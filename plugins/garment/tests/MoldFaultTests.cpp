@@ -21,12 +21,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-// The files of the folder being damaged.
+// The files of the folder being damaged, `prefix` on the disk.
 class DamagedFolder {
 public:
-  DamagedFolder(MoldTest& test, std::string prefix) : m_test(test), m_prefix(std::move(prefix)) {}
+  explicit DamagedFolder(std::string prefix) : m_prefix(std::move(prefix)) {}
 
-  // Line `line` (from 0) of a file replaced; lines from `keep` on dropped.
+  // Line `line` (from 0) of a file replaced, or the lines from `keep` on dropped.
   void ReplaceLine(const std::string& suffix, std::size_t line, const std::string& text) {
     std::vector<std::string> lines = Lines(suffix);
     lines.at(line) = text;
@@ -37,12 +37,14 @@ public:
     lines.resize(keep);
     Write(suffix, lines);
   }
-  void Overwrite(const std::string& suffix, const std::string& text) { m_test.Overwrite(m_prefix + suffix, text); }
-  void Remove(const std::string& suffix) { std::filesystem::remove(m_test.OnDisk(m_prefix + suffix)); }
+  void Overwrite(const std::string& suffix, const std::string& text) {
+    std::ofstream(m_prefix + suffix, std::ios::binary | std::ios::trunc) << text;
+  }
+  void Remove(const std::string& suffix) { std::filesystem::remove(m_prefix + suffix); }
 
 private:
   std::vector<std::string> Lines(const std::string& suffix) {
-    std::ifstream in(m_test.OnDisk(m_prefix + suffix));
+    std::ifstream in(m_prefix + suffix);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -53,7 +55,6 @@ private:
     Overwrite(suffix, text.str());
   }
 
-  MoldTest& m_test;
   std::string m_prefix;
 };
 
@@ -135,7 +136,7 @@ TEST_P(RefusedFolder, AnswersFalseLogsTheFileAndTokenAndLeavesTheMoldEmpty) {
   ASSERT_TRUE(Load(Write(SmallTorso())));
   mold->SetSectionChanged(1, true);
   const std::string prefix = Write(GetParam().files(), "Damaged");
-  DamagedFolder folder(*this, prefix);
+  DamagedFolder folder(OnDisk(prefix));
   GetParam().damage(folder);
 
   EXPECT_FALSE(Load(prefix));

@@ -63,7 +63,8 @@ protected:
 
   void LoadSmallTorso() { ASSERT_TRUE(Load(Write(SmallTorso()))); }
   void Listen() {
-    heard = recording::Made<CHeard>(Concrete());
+    heard = new CHeard(Concrete());
+    heard->Release();  // the creator's count; the AutoPtr keeps its own
     Generator(mold)->ConnectObject(heard);
   }
   std::vector<std::string> HeardNames() const {
@@ -180,7 +181,9 @@ TEST_P(MoldPicks, HitTheMoldAsOneObjectOrNothing) {
                                : Pick(pickable, hits, event);
   EXPECT_EQ(hit, c.hit);
   ASSERT_THAT(hits, SizeIs(c.hit ? 1 : 0));
-  if (c.hit) EXPECT_EQ(hits[0].object.Get(), As<Mirevo::ISensitive>(mold));
+  if (c.hit) {
+    EXPECT_EQ(hits[0].object.Get(), As<Mirevo::ISensitive>(mold));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,7 +364,9 @@ TEST_P(MoldHandler, PassesEachCallToTheCollectionsHandler) {
   for (std::uint16_t i = 0; i < c.selectedAfter.size() && i < mold->GetNumSelectedSections(); ++i) {
     EXPECT_EQ(mold->GetSelectedSection(i), c.selectedAfter[i]);
   }
-  if (c.loaded) EXPECT_EQ(HeardNames(), c.heard);
+  if (c.loaded) {
+    EXPECT_EQ(HeardNames(), c.heard);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,7 +132,7 @@ void CMoldFolderReader::ReadPairGroups(CMoldTokens& tokens) {
     Long first[2] = {0, 0};
     for (Long& start : first) {
       const Long position = tokens.NextPosition();
-      start = tokens.Read(0, 0xFFFF, "first section of a run");
+      start = tokens.Read(0, 0xFFFF, "run start");
       if (pairs > 0 && start + pairs > sections) {
         tokens.Refuse(position, Format("the run of %d sections from section %d passes the last section, %d",
                                        static_cast<int>(pairs), static_cast<int>(start), static_cast<int>(sections - 1)));

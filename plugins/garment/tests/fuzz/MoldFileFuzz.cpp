@@ -4,7 +4,7 @@
 // true or false; a refused folder must leave the mold empty, and a loaded one's codes must name
 // its sections' points. Anything else (a crash, an exception, a broken mold) ends the run with
 // failure, and the case's file is kept beside the work folder.
-// Usage: MoldFileFuzz <engine folder> <viewport library> <garment library> <data folder>
+// Usage: MoldFileFuzz <engine folder> <viewport library> <garment library> <run folder>
 //                     <work folder> <iterations> [random seed]
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigSystem.h"
 #include "ErrorHandler.h"
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
@@ -85,7 +86,7 @@ std::pair<std::size_t, std::size_t> TokenAt(const std::string& text, std::size_t
 
 std::string Mutate(std::mt19937& random, const SeedFile& seed) {
   std::string text = seed.text;
-  const int steps = 1 + static_cast<int>(random() % 6);
+  const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
     const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
     const char* token = seed.tokens[random() % seed.tokenCount];
@@ -168,7 +169,7 @@ void RegisterPlugins(Core::CKernel& kernel, const fs::path& folder, const char* 
 int main(int argc, char** argv) {
   if (argc < 7) {
     std::fprintf(stderr,
-                 "usage: MoldFileFuzz <engine folder> <viewport library> <garment library> <data folder> "
+                 "usage: MoldFileFuzz <engine folder> <viewport library> <garment library> <run folder> "
                  "<work folder> <iterations> [seed]\n");
     return 2;
   }
@@ -196,6 +197,8 @@ int main(int argc, char** argv) {
   kernel.SetLogger(logger);
   kernel.RegisterDirectory(argv[1]);
   RegisterPlugins(kernel, work / "plugins", argv[2], argv[3]);
+  Long frame = 0;  // what the resources see of the frame loop
+  kernel.GetConfigSystem()->AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
   Core::CVirtualFileSystem* vfs = kernel.GetVirtualFileSystem();
   vfs->MountFileSystem(500, (std::string(argv[4]) + "/").c_str(), "./");
   vfs->MountFileSystem(500, (work.string() + "/").c_str(), "./");
