@@ -17,8 +17,9 @@ public:
   // The material held by "<prefix>.soShader<index>", no reference added; null when the property
   // holds none or the representation has no such shader.
   virtual Render::IMaterialResource* GetMaterial(ULong index) = 0;
-  // The representation's geometry, an object answering IMeshBuffer (no reference added); null for
-  // a representation without a mesh of its own (a flat quad).
+  // The representation's geometry, an object answering IMeshBuffer (no reference added: a user that
+  // keeps it while the representation may be unloaded holds one); null for a representation without
+  // a mesh of its own (a flat quad).
   virtual ICommon* GetMesh() = 0;
 
 protected:

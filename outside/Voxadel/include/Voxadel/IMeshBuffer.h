@@ -82,8 +82,8 @@ public:
 
   // Builds the drawn mesh from the arrays; true hands it to the render system now, false leaves
   // that to its next draw. False, and the last built mesh kept, when the mesh cannot be built: a
-  // face naming a vertex or colour that does not exist, or more vertices (counting the copies that
-  // colours split off) than 16-bit indices name.
+  // face naming a vertex, colour or texture coordinate that does not exist, or more vertices
+  // (counting the copies that colours and texture coordinates split off) than 16-bit indices name.
   virtual bool Update(bool toRenderSystem) = 0;
   // An object answering IMeshHolder with the mesh the last Update built (not counted); the same
   // object and mesh for the buffer's whole life, refilled by each build.

@@ -2,7 +2,11 @@
 // order of the plug-in's class table, and what it shows the script engine.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "drapedpos/DrapedPosBuffer.h"
 #include "mold/Mold.h"
+#include "plugin/LoosenSectionData.h"
+#include "sections/Section.h"
+#include "strips/Strip.h"
 
 using namespace Varnoth;
 
@@ -12,4 +16,13 @@ VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
+  Core::RegisterClass<Mirevo::CSection>(kernel);
+  Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
+}
+
+// Rebuilt from nothing on every call.
+VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo& info) {
+  info.Clear();
+  ClassDesc::AddToList(info, Mirevo::DescribeLoosenSectionData());
 }
