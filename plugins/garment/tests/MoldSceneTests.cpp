@@ -400,9 +400,16 @@ TEST_F(MoldSceneTest, AHandlerKeptAfterTheMoldIsGonePassesNothingOn) {
   EXPECT_EQ(handler->GetImplID(), 0xFFFFFFFFu);
 }
 
-TEST_F(MoldSceneTest, TheMoldNamesItselfAndAnswersItsInterfaces) {
+TEST_F(MoldSceneTest, TheMoldIsMadeByItsIdAndNameNamesItselfAndAnswersItsInterfaces) {
+  AutoPtr<Mirevo::IMold> byName(kernel.CreateObject("Mirevo::CMold"));
+  ASSERT_NE(byName.Get(), nullptr);
+  EXPECT_EQ(byName->GetImplID(), 309723u);
   EXPECT_EQ(mold->GetImplID(), 309723u);
   EXPECT_STREQ(Concrete().GetName(), "CMold");
+  for (AutoPtr<Core::CKernel::CImplIDIterator> ids = kernel.GetObjectsInCategory("None"); !ids->End(); ids->Next()) {
+    EXPECT_NE(ids->GetCurrentImplID(), 309723u);
+  }
+  EXPECT_EQ(mold->GetInterface(999999), nullptr);
   for (Varnoth::Long iid : {Mirevo::IMold::iid, Varnoth::Long(52), Voxadel::IPhysicController::iid,
                             Mirevo::ISensitive::iid, Mirevo::IIntersectable::iid, Mirevo::INotifyGenerator::iid}) {
     EXPECT_NE(mold->GetInterface(iid), nullptr) << iid;
