@@ -20,6 +20,7 @@
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
 #include "Logger.h"
+#include "support/QuietLogger.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IStrip.h"
 #include "Mirevo/StripGeometry.h"
@@ -46,18 +47,6 @@ const char* const kRepresentationTokens[] = {
 const char* const kGeometryTokens[] = {"v 1 2 3\n", "vt 0.5 0.5\n", "f 1/1 2/2 3/3\n", "f 1/1 2/2\n",
                                        "f 0/0 1/1 2/2\n", "f 99999/1 1/1 2/2\n", "usemtl Body\n", "usemtl Other\n",
                                        "# c\n", "nan", "1e39", "-1", "/", "\n", " "};
-
-// Refused cases are expected by the thousand: the log keeps none of them.
-class CQuietLogger : public CObject<CBaseObject, ILogger> {
-public:
-  const char* GetName() override { return "QuietLogger"; }
-  void CreateSection(const char*, MsgType) override {}
-  void EndSection(MsgType) override {}
-  void Log(const char*, MsgType, const char*, const char*, ...) override {}
-  void Log(MsgType, const char*, const char*, ...) override {}
-  void Clear() override {}
-  void ToForeground(void*) override {}
-};
 
 struct SeedFile {
   std::string suffix;
@@ -192,7 +181,7 @@ int main(int argc, char** argv) {
   addSeed(".obj", kGeometryTokens);
 
   Core::CKernel& kernel = Core::CKernel::GetInstance();
-  CQuietLogger* logger = new CQuietLogger;
+  Testing::CQuietLogger* logger = new Testing::CQuietLogger;
   kernel.Init();
   kernel.SetLogger(logger);
   kernel.RegisterDirectory(argv[1]);
