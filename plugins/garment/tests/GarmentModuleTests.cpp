@@ -64,6 +64,7 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
     bool savable;
   };
   const Row rows[] = {
+      {309723, "Mirevo::CMold", "CMold", Mirevo::IMold::iid, true},
       {950074, "Mirevo::CSection", "CSection", Mirevo::ISection::iid, false},
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},

@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "drapedpos/DrapedPosBuffer.h"
+#include "mold/Mold.h"
 #include "plugin/LoosenSectionData.h"
 #include "sections/Section.h"
 #include "strips/Strip.h"
@@ -14,6 +15,7 @@ VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 329; }
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
 
 VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
+  Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
