@@ -20,7 +20,9 @@ public:
   // What GetStatus answers; any other value is usable too.
   enum Status : Long { eStatusUsable = 0, eStatusNoContext = 1, eStatusDriverTooOld = 2 };
 
-  // Whether this machine can draw at all; asked before any window exists.
+  // Whether this machine can draw at all; asked before any window exists. A started render system
+  // answers eStatusNoContext once its context went with the window: nothing can be drawn or
+  // written into buffers then.
   virtual Long GetStatus() = 0;
   // Shows the finished frame: the cursor is drawn over it, then it is swapped to the screen.
   virtual void Present() = 0;

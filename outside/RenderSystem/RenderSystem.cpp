@@ -53,8 +53,10 @@ CRenderSystem::CRenderSystem() { m_resetSlot = CreateNotifySlot("ResetRS"); }
 CRenderSystem::~CRenderSystem() { ReleaseDevice(); }
 
 Long CRenderSystem::GetStatus() {
-  // Once a render system runs, its context was checked at its Init: a probe would replace it.
-  if (m_device != nullptr || CurrentContextGeneration() != 0) return eStatusUsable;
+  // Once a render system runs, its context was checked at its Init: a probe would replace it. The
+  // window's close may take that context before the program's teardown, which then must not draw.
+  if (m_device != nullptr) return m_device->IsCurrent() ? eStatusUsable : eStatusNoContext;
+  if (CurrentContextGeneration() != 0) return eStatusUsable;
   return ProbeStatus();
 }
 

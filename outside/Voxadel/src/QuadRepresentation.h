@@ -18,6 +18,8 @@ public:
 
   // IGrobRepresentation
   Render::IMaterialResource* GetMaterial(ULong index) override;
+  // A quad is drawn from its grob's place: it has no mesh.
+  ICommon* GetMesh() override { return nullptr; }
 
 protected:
   ~CQuadRepresentation() override = default;

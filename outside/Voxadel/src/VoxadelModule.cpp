@@ -1,5 +1,7 @@
 // The library's side of the module contract: the classes that grob files and the system create by
-// class name or id (the grob manager, 737427, is the window layer's subsystem). It publishes no reflection records.
+// class name or id (the grob manager, 737427, is the window layer's subsystem), and the
+// representation resource system (632996), which the resource manager makes with the others of
+// its category. It publishes no reflection records.
 #include "FontObject.h"
 #include "Kernel.h"
 #include "ModuleContract.h"
@@ -10,6 +12,7 @@
 #include "Voxadel/GrobManager.h"
 #include "meshes/BoxHull.h"
 #include "meshes/MeshBuffer.h"
+#include "representations/RepresentationSystem.h"
 
 VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return Varnoth::ReleaseFinalMBCS; }
 
@@ -23,4 +26,5 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Varnoth::Core::CKernel& kernel) {
   Varnoth::Core::RegisterClass<CFontObject>(kernel);
   Varnoth::Core::RegisterClass<CBoxHull>(kernel);
   Varnoth::Core::RegisterClass<CMeshBuffer>(kernel);
+  Varnoth::Core::RegisterClass<CRepresentationSystem>(kernel);
 }

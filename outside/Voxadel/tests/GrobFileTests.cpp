@@ -2,8 +2,11 @@
 // components, templates, includes, attachments and links; their errors and their limits.
 #include <gmock/gmock.h>
 
+#include "MoldFiles.h"
 #include "PackFormat.h"
 #include "GrobFileTestSupport.h"
+#include "GrobResourceTestSupport.h"
+#include "Voxadel/IMeshBuffer.h"
 #include "fixtures/FixtureBehaviour.h"
 
 using namespace Varnoth;
@@ -195,6 +198,50 @@ TEST_F(GrobFileLoading, EveryShippedTemplateAndComponentLoads) {
     ++files;
   }
   EXPECT_GT(files, 0);
+}
+
+// The files the build generates into the run tree load as well: the mold's two representations,
+// each holding the generator's mesh.
+class GeneratedDataLoading : public GrobResourceTest {
+protected:
+  void SetUp() override {
+    GrobResourceTest::SetUp();
+    MountAfterTestFolder(GENERATED_DATA_DIR, "generated");
+    StartResources();
+  }
+};
+
+TEST_F(GeneratedDataLoading, TheMoldRepresentationsLoadWithTheGeneratorsMesh) {
+  const MoldFiles::Mold mold = MoldFiles::MakeTorsoMold();
+  const struct {
+    const char* file;
+    const std::vector<MoldFiles::Vec3>* positions;
+  } representations[] = {{"Dat/Molds/Torso/Torso.Representation.qxx", &mold.body.positions},
+                         {"Dat/Molds/Torso/TorsoHolgado.Representation.qxx", &mold.loosePositions}};
+  for (const auto& file : representations) {
+    SCOPED_TRACE(file.file);
+    AutoPtr<IGrobRepresentation> representation = LoadRepresentation(file.file);
+    ASSERT_NE(representation.Get(), nullptr);
+    ICommon* object = representation->GetMesh();
+    ASSERT_NE(object, nullptr);
+    auto* mesh = static_cast<IMeshBuffer*>(object->GetInterface(IMeshBuffer::iid));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetNumVertices(), file.positions->size());
+    for (ULong v = 0; v < mesh->GetNumVertices(); ++v) {
+      const MoldFiles::Vec3& p = (*file.positions)[v];
+      ASSERT_EQ(mesh->GetVertex(v), (Math::CPoint3f{p.x, p.y, p.z})) << v;
+    }
+    ASSERT_EQ(mesh->GetNumTexCoords(0), mold.body.texCoords.size());
+    ASSERT_EQ(mesh->GetNumFaces(), mold.body.faces.size());
+    for (ULong f = 0; f < mesh->GetNumFaces(); ++f) {
+      const MeshFace face = mesh->GetFace(f);
+      const MeshTexFace texFace = mesh->GetTexFace(0, f);
+      for (ULong corner = 0; corner < 3; ++corner) {
+        ASSERT_EQ(face.v[corner], mold.body.faces[f].v[corner]) << f;
+        ASSERT_EQ(texFace.v[corner], mold.body.faces[f].t[corner]) << f;
+      }
+    }
+  }
 }
 
 TEST_F(GrobFileLoading, BadFilesRaiseErrorsNamingTheFileAndLineAndLeaveNothingBehind) {

@@ -10,6 +10,7 @@
 #include "GrobFileTestSupport.h"
 #include "Kelm/ResourceManager.h"
 #include "Render/IMaterialResource.h"
+#include "Voxadel/IGrobRepresentation.h"
 
 // The material property of a quad's normal look, and two of its parameters.
 constexpr const char* kNormalShader = "ControlForms.soRepresentationNormal.soShader0";
@@ -49,6 +50,14 @@ protected:
     resources = new Varnoth::Kelm::CResourceManager;
     resources->Release();
     resources->Init();
+  }
+
+  // A representation file by name through the representation system (632996); empty when it loads
+  // nothing.
+  Varnoth::AutoPtr<Varnoth::Voxadel::IGrobRepresentation> LoadRepresentation(const std::string& name) {
+    Varnoth::AutoPtr<Varnoth::Kelm::IResource> resource;
+    resources->LoadResource(resource, name.c_str(), 632996);
+    return resource;
   }
 
   // An uncompressed 32-bit TGA of the given B, G, R, A texels, top row first.

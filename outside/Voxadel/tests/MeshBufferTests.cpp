@@ -1,6 +1,7 @@
-// The mesh buffer: faces with colours of their own built into a simple mesh whose shared vertices
-// split where the colours differ, subsets with their materials, broken faces refused, vertex
-// normals, the box, and the built mesh drawn as the buffer's sub-object.
+// The mesh buffer: faces with colours and texture coordinates of their own built into a simple mesh
+// whose shared vertices split where they differ, subsets with their materials and names, edge
+// flags, broken faces refused, vertex normals, the box, and the built mesh drawn as the buffer's
+// sub-object.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +20,7 @@
 using namespace Varnoth;
 using Voxadel::IMeshBuffer;
 using Voxadel::MeshFace;
+using Voxadel::MeshTexFace;
 using namespace recording;
 
 namespace {
@@ -108,6 +110,110 @@ TEST_F(MeshBufferTest, FacesColouredDifferentlySplitTheVerticesTheyShareAndEachC
   }
 }
 
+// A built vertex is split per distinct (colour, texture coordinate) pair its faces give it: every
+// corner, read back from the built mesh, is at its vertex's place with its face's colour and
+// texture coordinate.
+TEST_F(MeshBufferTest, AVertexIsSplitPerDistinctColourAndTextureCoordinateItsFacesGiveIt) {
+  const Math::CPoint3f coordinates[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}};
+  struct Case {
+    const char* name;
+    std::uint32_t colors[2][3];
+    std::uint32_t texCorners[2][3];
+    ULong builtVertices;
+  } cases[] = {
+      {"one coordinate per vertex", {{0, 0, 0}, {0, 0, 0}}, {{0, 1, 2}, {0, 2, 3}}, 4},
+      {"the diagonal's ends differ per face", {{0, 0, 0}, {0, 0, 0}}, {{0, 1, 2}, {4, 4, 3}}, 6},
+      {"one end differs", {{0, 0, 0}, {0, 0, 0}}, {{0, 1, 2}, {0, 4, 3}}, 5},
+      {"colour splits one end, the coordinate the other", {{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}, {0, 4, 3}}, 6},
+      {"colour and coordinate split the same end once", {{0, 0, 0}, {1, 0, 0}}, {{0, 1, 2}, {4, 2, 3}}, 5},
+  };
+  const ULong packed[] = {kRedPacked, kGreenPacked, kBluePacked};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillSquare();
+    buffer->SetNumTexChannels(0);
+    buffer->SetNumTexChannels(1);
+    for (const Math::CPoint3f& coordinate : coordinates) buffer->AddTexCoord(0, coordinate);
+    for (ULong f = 0; f < 2; ++f) {
+      buffer->SetColorFace(f, c.colors[f]);
+      buffer->SetTexFace(0, f, {{c.texCorners[f][0], c.texCorners[f][1], c.texCorners[f][2]}});
+      EXPECT_EQ(buffer->GetTexFace(0, f).v[1], c.texCorners[f][1]);
+    }
+    ASSERT_TRUE(buffer->Update(false));
+
+    const Voxadel::CSimpleMesh& mesh = BuiltMesh(buffer);
+    EXPECT_EQ(mesh.GetNumVertices(), c.builtVertices);
+    ASSERT_EQ(mesh.GetNumIndices(), 6u);
+    ASSERT_EQ(mesh.GetNumTexCoordChannels(), 1u);
+    for (ULong f = 0; f < 2; ++f)
+      for (ULong corner = 0; corner < 3; ++corner) {
+        SCOPED_TRACE("face " + std::to_string(f) + " corner " + std::to_string(corner));
+        const std::uint16_t built = mesh.GetIndex(f * 3 + corner);
+        EXPECT_EQ(mesh.GetVertex(built), kSquare[kSquareFaces[f].v[corner]]);
+        EXPECT_EQ(mesh.GetColor(0, built), packed[c.colors[f][corner]]);
+        EXPECT_EQ(mesh.GetTexCoord(0, built), coordinates[c.texCorners[f][corner]]);
+      }
+  }
+  // A closed channel is built without coordinates and splits nothing: only the colour splits.
+  buffer->SetNumTexChannels(0);
+  ASSERT_TRUE(buffer->Update(false));
+  EXPECT_EQ(BuiltMesh(buffer).GetNumTexCoordChannels(), 0u);
+  EXPECT_EQ(BuiltMesh(buffer).GetNumVertices(), 5u);
+}
+
+// Each built subset carries the name given to its subset, before the build or after it.
+TEST_F(MeshBufferTest, EachBuiltSubsetCarriesItsSubsetsName) {
+  for (const Math::CPoint3f& corner : kSquare) buffer->AddVertex(corner);
+  buffer->AddFace({{0, 1, 2}, 2});
+  buffer->AddFace({{0, 2, 3}, 0});
+  buffer->SetMaterialName(0, "Skin");
+  buffer->SetMaterialName(2, "Seams");
+  buffer->SetMaterialName(1, "Unused");
+  AutoPtr<CMaterial> material = Made<CMaterial>();
+  buffer->SetMaterial(2, material);
+  ASSERT_TRUE(buffer->Update(false));
+  auto subset = [&](ULong s) {
+    AutoPtr<Render::IMaterialResource> used;
+    ULong first = 0, count = 0, base = 0;
+    std::string name;
+    EXPECT_TRUE(BuiltMesh(buffer).GetMaterial(s, used, first, count, base, name));
+    return std::make_pair(name, used.Get());
+  };
+  ASSERT_EQ(BuiltMesh(buffer).GetNumSubsets(), 2u);
+  EXPECT_EQ(subset(0), std::make_pair(std::string("Skin"), static_cast<Render::IMaterialResource*>(nullptr)));
+  EXPECT_EQ(subset(1), std::make_pair(std::string("Seams"), static_cast<Render::IMaterialResource*>(material)));
+
+  buffer->SetMaterialName(2, "Hem");  // after the build: given at once, the material kept
+  EXPECT_EQ(subset(1), std::make_pair(std::string("Hem"), static_cast<Render::IMaterialResource*>(material)));
+  buffer->SetMaterial(0, material);  // and a material after the build keeps the name
+  EXPECT_EQ(subset(0), std::make_pair(std::string("Skin"), static_cast<Render::IMaterialResource*>(material)));
+}
+
+// Edge flags read back per face and edge; faces added later, and every face once the mode is
+// switched off, have none set.
+TEST_F(MeshBufferTest, EdgeFlagsReadBackPerFaceAndEdge) {
+  FillSquare();
+  buffer->SetEdgeFlagMode(true);
+  struct Case {
+    ULong face, edge;
+    std::uint8_t flag;
+  } writes[] = {{0, 0, 1}, {0, 2, 0x80}, {1, 1, 7}, {1, 1, 0}};
+  for (const Case& w : writes) buffer->SetFaceEdgeFlag(w.face, w.edge, w.flag);
+  const bool expected[2][3] = {{true, false, true}, {false, false, false}};
+  for (ULong f = 0; f < 2; ++f)
+    for (ULong e = 0; e < 3; ++e) EXPECT_EQ(buffer->GetFaceEdgeFlag(f, e), expected[f][e]) << f << " " << e;
+
+  const ULong added = buffer->AddFace({{1, 2, 3}, 0});
+  for (ULong e = 0; e < 3; ++e) EXPECT_FALSE(buffer->GetFaceEdgeFlag(added, e));
+  buffer->SetNumFaces(5, 0);
+  EXPECT_TRUE(buffer->GetFaceEdgeFlag(0, 2));
+  EXPECT_FALSE(buffer->GetFaceEdgeFlag(4, 0));
+  buffer->SetEdgeFlagMode(false);
+  buffer->SetEdgeFlagMode(true);
+  EXPECT_FALSE(buffer->GetFaceEdgeFlag(0, 0));
+  EXPECT_FALSE(buffer->GetFaceEdgeFlag(0, 2));
+}
+
 TEST_F(MeshBufferTest, WithoutAColourChannelTheBuiltMeshIsTheBuffersVerticesAndFaces) {
   FillSquare();
   buffer->SetColorFace(1, std::array<std::uint32_t, 3>{1, 1, 1}.data());
@@ -193,6 +299,12 @@ TEST_F(MeshBufferTest, AMeshThatCannotBeBuiltIsRefusedAndTheLastBuiltMeshStays) 
        [](IMeshBuffer* b) {
          b->SetNumColorChannels(0);
          b->SetNumColorChannels(1);
+       }},
+      {"a face's corner names a texture coordinate past the last",
+       [](IMeshBuffer* b) {
+         b->SetNumTexChannels(1);
+         b->AddTexCoord(0, {0, 0, 0});
+         b->SetTexFace(0, 1, {{0, 1, 0}});
        }},
       {"more vertices than 16-bit indices name", [](IMeshBuffer* b) { b->SetNumVertices(0x10001, 0); }},
       {"colour copies past what 16-bit indices name",
@@ -295,6 +407,9 @@ TEST_F(MeshBufferTest, TheBoundingBoxHoldsEveryVertexAsLastComputed) {
 
 TEST_F(MeshBufferTest, AnIndexPastTheArraysIsAnErrorNamingItThatChangesNothing) {
   FillSquare();
+  buffer->SetNumTexChannels(1);
+  buffer->AddTexCoord(0, {0.5f, 0.25f, 0});
+  buffer->SetEdgeFlagMode(true);
   struct Case {
     const char* name;
     std::function<void()> call;
@@ -307,6 +422,19 @@ TEST_F(MeshBufferTest, AnIndexPastTheArraysIsAnErrorNamingItThatChangesNothing) 
       {"face 2", [&] { buffer->SetColorFace(2, std::array<std::uint32_t, 3>{0, 0, 0}.data()); }},
       {"a colour", [&] { buffer->AddColor(nullptr); }},
       {"2 colour channels", [&] { buffer->SetNumColorChannels(2); }},
+      {"2 texture channels", [&] { buffer->SetNumTexChannels(2); }},
+      {"texture channel 1", [&] { buffer->SetNumTexCoords(1, 5); }},
+      {"texture channel 1", [&] { buffer->AddTexCoord(1, {9, 9, 9}); }},
+      {"texture channel 1", [&] { buffer->GetNumTexCoords(1); }},
+      {"texture coordinate 1", [&] { buffer->SetTexCoord(0, 1, {9, 9, 9}); }},
+      {"texture coordinate 1", [&] { buffer->GetTexCoord(0, 1); }},
+      {"face 2", [&] { buffer->SetTexFace(0, 2, {{0, 0, 0}}); }},
+      {"face 2", [&] { buffer->GetTexFace(0, 2); }},
+      {"edge 3", [&] { buffer->SetFaceEdgeFlag(0, 3, 1); }},
+      {"face 2", [&] { buffer->SetFaceEdgeFlag(2, 0, 1); }},
+      {"face 2", [&] { buffer->GetFaceEdgeFlag(2, 0); }},
+      {"a material name", [&] { buffer->SetMaterialName(0, nullptr); }},
+      {"no flags", [&] { buffer->Finalize(1); }},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.call);
@@ -315,8 +443,22 @@ TEST_F(MeshBufferTest, AnIndexPastTheArraysIsAnErrorNamingItThatChangesNothing) 
   }
   EXPECT_EQ(buffer->GetNumVertices(), 4u);
   EXPECT_EQ(buffer->GetNumFaces(), 2u);
+  ASSERT_EQ(buffer->GetNumTexCoords(0), 1u);
+  EXPECT_EQ(buffer->GetTexCoord(0, 0), Math::CPoint3f(0.5f, 0.25f, 0));
+  EXPECT_FALSE(buffer->GetFaceEdgeFlag(0, 0));
   ASSERT_TRUE(buffer->Update(false));
   EXPECT_EQ(BuiltMesh(buffer).GetNumColorChannels(), 1u);
+  EXPECT_EQ(BuiltMesh(buffer).GetNumTexCoordChannels(), 1u);
+
+  // A closed channel and an edge flag mode that is off have nothing to name.
+  buffer->SetNumTexChannels(0);
+  buffer->SetEdgeFlagMode(false);
+  for (const Case& c : {Case{"texture channel 0", [&] { buffer->AddTexCoord(0, {1, 1, 1}); }},
+                        Case{"texture channel 0", [&] { buffer->GetNumTexCoords(0); }},
+                        Case{"edge flag mode is off", [&] { buffer->SetFaceEdgeFlag(0, 0, 1); }}}) {
+    const std::string error = ErrorOf(c.call);
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+  }
 }
 
 // Drawn without a node, as a render system walks a client: one draw per subset, with its material,

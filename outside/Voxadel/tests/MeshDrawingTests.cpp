@@ -1,5 +1,6 @@
 // Meshes and sprites with the real render system (off screen, read back): materials loaded by
-// effect file, subsets drawn with their own materials, a mesh drawn whole after it grew, points.
+// effect file, subsets drawn with their own materials, a mesh drawn whole after it grew, points, and
+// a representation file's mesh drawn textured.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "GrobResourceTestSupport.h"
 #include "RecordingRenderSystem.h"
 #include "RenderSystem.h"
+#include "Voxadel/IMeshBuffer.h"
 #include "Voxadel/MaterialLoading.h"
 #include "Voxadel/Point3Vector.h"
 #include "Voxadel/SimpleMesh.h"
@@ -187,4 +189,47 @@ TEST_F(MeshDrawingTest, PointsAreDrawnAtTheirPlacesInTheirColours) {
   EXPECT_EQ(At(frame, 16, 8), red);
   EXPECT_EQ(At(frame, 40, 20), white);
   EXPECT_EQ(At(frame, 20, 8), blue);
+}
+
+// A representation file's quad over the whole frame with a texture of four texels, red, green /
+// yellow, white: its lower right triangle maps the texture across the frame, its upper left one
+// reads the red texel only. The two triangles give the diagonal's ends different texture vertices,
+// so only split vertices draw the upper left triangle all red.
+TEST_F(MeshDrawingTest, ARepresentationsMeshDrawsTexturedEachFaceWithItsOwnTextureVertices) {
+  WriteTexture("Dat/Textures/Four.tga", 2, 2,
+               {0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF,            // red, green
+                0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // yellow, white
+  Write("Dat/Reps/Quad.Representation.qxx", R"(<Representation>
+  <Node name="Quad">
+    <Content mesh="Quad.obj"/>
+    <Material name="Face" effect="Dat/Shaders/GUITexture.fx"/>
+  </Node>
+</Representation>
+)");
+  Write("Dat/Reps/Quad.obj", R"(v -1 -1 0.5
+v 1 -1 0.5
+v 1 1 0.5
+v -1 1 0.5
+vt 0 1
+vt 1 1
+vt 1 0
+vt 0 0
+vt 0.25 0.25
+f 1/1 2/2 3/3
+f 1/5 3/5 4/5
+)");
+  AutoPtr<Voxadel::IGrobRepresentation> representation = LoadRepresentation("Dat/Reps/Quad.Representation.qxx");
+  ASSERT_NE(representation.Get(), nullptr);
+  representation->GetMaterial(0)->GetParameters()->SetParameterText("bitmap", "Dat/Textures/Four.tga");
+  AutoPtr<Render::IRenderSystemClient> client(AutoPtr<ICommon>(representation->GetMesh()));
+  ASSERT_NE(client.Get(), nullptr);
+
+  // The diagonal runs from the bottom left corner (0, 32) to the top right one (64, 0).
+  Render::CFrameImage frame = Draw(client, "RepresentationTextured.png");
+  const Rgb yellow{0xFF, 0xFF, 0};
+  EXPECT_EQ(At(frame, 8, 30), yellow);   // below the diagonal, at the texture's bottom left
+  EXPECT_EQ(At(frame, 60, 30), white);   // bottom right
+  EXPECT_EQ(At(frame, 60, 4), green);    // top right
+  EXPECT_EQ(At(frame, 52, 1), red);      // above the diagonal, beside the top right corner
+  EXPECT_EQ(At(frame, 4, 4), red);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AppRunLayout.h"
+#include "AppRunSupport.h"
 #include "DesktopRun.h"
 #include "RunTree.h"
 
@@ -39,36 +40,12 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr char kTitle[] = "Mirevo++ [VarnothEngine v0.25.711]";
 constexpr char kConsoleTitle[] = "Varnoth Control Center";
 
 // ---------------------------------------------------------------------------------------------------
-// Colours and pixels.
-struct CRgb {
-  int r = 0;
-  int g = 0;
-  int b = 0;
-  bool operator==(const CRgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const CRgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-
-bool Near(const CRgb& a, const CRgb& b, int tolerance = 1) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-CRgb Byte(float r, float g, float b) {
-  const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
-  return {byte(r), byte(g), byte(b)};
-}
-
+// Colours and places.
 const CRgb kFrame{kFrameRgb[0], kFrameRgb[1], kFrameRgb[2]};
 const CRgb kClicked = Byte(kClickedColour[0], kClickedColour[1], kClickedColour[2]);
-
-CRgb At(const CScreenshot& image, int x, int y) {
-  const std::vector<int> p = image.At(x, y);
-  return {p[0], p[1], p[2]};
-}
 
 // The clear colour a shipped panel file gives its view ("Viewport.p4ClearColor").
 CRgb ClearColourOf(const char* panel) {
@@ -87,15 +64,10 @@ CRgb ClearColourOf(const char* panel) {
 }
 
 // A point of the base layout in a window of `width` x `height`: the GUI scales its base to the window.
-struct CPoint {
-  int x = 0;
-  int y = 0;
-};
 CPoint Scaled(CPoint p, int width, int height) {
   return {static_cast<int>(std::lround(p.x * static_cast<double>(width) / kBaseWidth)),
           static_cast<int>(std::lround(p.y * static_cast<double>(height) / kBaseHeight))};
 }
-CPoint Centre(const CBox& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
 const CPoint kViewCorner{310, 40};
 const CPoint kColumnPoint{150, 500};
 
@@ -134,34 +106,6 @@ void ExpectMainWindow(const CScreenshot& image, int width, int height) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Where a test's screenshots go: a folder of its own in the temporary folder, kept when the test
-// failed or APP_RUN_KEEP_SHOTS is set, so that they can be looked at.
-class CShotFolder {
-public:
-  CShotFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    m_folder = fs::temp_directory_path() / ("mirevo-shots-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  ~CShotFolder() {
-    if (!::testing::Test::HasFailure() && std::getenv("APP_RUN_KEEP_SHOTS") == nullptr) {
-      std::error_code ignored;
-      fs::remove_all(m_folder, ignored);
-    } else {
-      std::printf("Screenshots kept in %s\n", m_folder.c_str());
-    }
-  }
-  const fs::path& Folder() const { return m_folder; }
-  fs::path File(const std::string& name) const { return m_folder / (name + ".png"); }
-
-private:
-  fs::path m_folder;
-};
-
-// ---------------------------------------------------------------------------------------------------
 // A run tree with the real root and every plug-in of build/run's Mirevo++/, the shipped data, and
 // the fixture plug-in when asked.
 std::vector<std::string> ShippedPlugins() {
@@ -178,19 +122,6 @@ void PrepareAppTree(CRunTree& tree, bool withFixture) {
   tree.CopyFromBuiltRunTree("Dat");
 }
 
-std::string Line(int frame, const std::string& command) { return std::to_string(frame) + " " + command + "\n"; }
-std::string Move(int frame, CPoint p) { return Line(frame, "move " + std::to_string(p.x) + " " + std::to_string(p.y)); }
-// A left click in three frames: the pointer comes, the button goes down, then up.
-std::string Click(int frame, CPoint p) {
-  return Move(frame, p) + Line(frame + 1, "button down left") + Line(frame + 2, "button up left");
-}
-
-std::string Shots(const std::vector<std::pair<std::string, int>>& shots) {
-  std::string text;
-  for (const auto& [name, frame] : shots) text += (text.empty() ? "" : ",") + name + "@" + std::to_string(frame);
-  return text;
-}
-
 // A run of the app tree without a display, on the stepped clock. The program ends itself at
 // `safetyEnd` at the latest, so that a quit that never comes fails the test without a hang.
 struct AppRun {
@@ -203,18 +134,8 @@ constexpr int kSafetyEnd = 400;
 
 AppRun RunHeadless(CRunTree& tree, const CShotFolder& shots, const std::string& script,
                    const std::vector<std::pair<std::string, int>>& frames, std::map<std::string, std::string> environment = {}) {
-  tree.WriteFile("input.txt", script);
-  environment.merge(std::map<std::string, std::string>{{"VARNOTH_VIDEO", "null"},
-                                                       {"VARNOTH_RENDER", "egl"},
-                                                       {"VARNOTH_FRAME_MS", "20"},
-                                                       {"VARNOTH_INPUT_SCRIPT", (tree.Folder() / "input.txt").string()},
-                                                       {"VARNOTH_EXIT_AFTER_FRAMES", std::to_string(kSafetyEnd)},
-                                                       {kShotDirSetting, shots.Folder().string()},
-                                                       {kShotsSetting, Shots(frames)}});
-  return {tree.Start(environment, 120)};
+  return {StartHeadless(tree, shots, script, frames, std::move(environment), kSafetyEnd)};
 }
-
-std::string LogText(const LauncherRun& run) { return ::testing::PrintToString(run.log) + "\nstderr:\n" + run.errorOutput; }
 
 // The frame the fixture's process last ran in, from its shutdown line; -1 without one.
 long LastFrame(const LauncherRun& run) {

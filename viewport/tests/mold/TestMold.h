@@ -35,7 +35,7 @@ public:
   }
   const char* GetName() override { return "TestSection"; }
 
-  void Reserved4() override {}
+  void SetLine(Mirevo::I3DCurve* curve) override { m_line = curve; }
   Varnoth::AutoPtr<Mirevo::I3DCurve> GetSectionLine() override { return m_line; }
   std::uint16_t GetNumPoints() override { return static_cast<std::uint16_t>(m_line->GetNumPoints()); }
   void SetPoint(std::uint16_t index, float x, float y, float z) override {
@@ -43,13 +43,16 @@ public:
     ++pointsSet;
   }
   void GetPoint(CPoint3f& out, std::uint16_t index) override { out = m_line->GetPoint(index); }
-  void Reserved9() override {}
+  void AddLooseOffset(const CPoint3f& offset) override { m_directions.push_back(offset); }
   void GetPointDirection(CPoint3f& out, std::uint16_t index) override {
     out = index < m_directions.size() ? m_directions[index] : CPoint3f(0, 0, 0);
   }
-  void Reserved11() override {}
-  void Reserved12() override {}
+  CPoint3f GetNormal() override { return CPoint3f(0, 1, 0); }
+  void SetState(bool on) override { state = on; }
   bool GetState() override { return state; }
+  void AddBasePosition(const CPoint3f&) override {}
+  CPoint3f GetBasePosition(std::uint16_t index) override { return m_line->GetPoint(index); }
+  void ClearLooseOffsets() override { m_directions.clear(); }
 
   Mirevo::I3DCurve* Line() const { return m_line; }
 
@@ -80,8 +83,8 @@ public:
   }
   void Select(std::initializer_list<std::uint16_t> indexes) { selection.assign(indexes); }
 
-  void Reserved4() override {}
-  void Reserved5() override {}
+  bool Load(const char*) override { return false; }
+  Varnoth::ULong GetNumSections() override { return static_cast<Varnoth::ULong>(sections.size()); }
   Varnoth::AutoPtr<Mirevo::ISection> GetSection(std::uint16_t index) override {
     return index < sections.size() ? sections[index].Get() : nullptr;
   }
@@ -93,20 +96,27 @@ public:
     if (index == 0 || index >= sections.size() || m_groupOf[index - 1u] != m_groupOf[index]) return -1;
     return static_cast<std::int16_t>(index - 1);
   }
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
+  Varnoth::ULong GetNumStrips() override { return 0; }
+  Mirevo::IStrip* GetStrip(std::uint16_t) override { return nullptr; }
+  void ClearSelection() override { selection.clear(); }
   std::uint16_t GetNumSelectedSections() override { return static_cast<std::uint16_t>(selection.size()); }
   std::uint16_t GetSelectedSection(std::uint16_t position) override {
     return position < selection.size() ? selection[position] : 0;
   }
-  void Reserved14() override {}
-  void Reserved15() override {}
-  void Reserved16() override {}
-  void Reserved17() override {}
-  void Reserved18() override {}
-  void Reserved19() override {}
+  void SetPickAllSections(bool) override {}
+  void ClearChangedSections() override {}
+  void SetSectionChanged(std::uint16_t, bool) override {}
+  bool IsSectionChanged(std::uint16_t) override { return false; }
+  void CopyFrom(Mirevo::IMold*) override {}
+  void RebuildStrips() override {}
   void SetDirty(bool dirty) override { dirtyCalls.push_back(dirty); }
+  void UpdateHull() override {}
+  const Varnoth::Math::CAABBox* GetBoundingBox() override { return &m_box; }
+  std::uint16_t GetSymmetricSection(std::uint16_t) override { return 0xFFFF; }
+  const char* GetFolder() override { return ""; }
+  const char* GetMoldName() override { return ""; }
+  Varnoth::ULong GetNumSectionStrips(std::uint16_t) override { return 0; }
+  std::uint16_t GetSectionStrip(std::uint16_t, Varnoth::ULong) override { return 0; }
 
   std::vector<Varnoth::AutoPtr<CTestSection>> sections;
   Mirevo::CMoldOffsetTable offsets;
@@ -115,6 +125,7 @@ public:
   Varnoth::AutoPtr<Varnoth::Render::IRenderSystemClient> renderClient;  // answered for id 52
 
 private:
+  Varnoth::Math::CAABBox m_box;
   std::uint16_t m_groupCount = 0;
   std::vector<std::uint16_t> m_groupOf;  // group of each section
 };

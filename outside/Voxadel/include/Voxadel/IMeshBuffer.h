@@ -1,6 +1,7 @@
 #pragma once
-// The render mesh (class 704804): vertices and faces of four indices {v0, v1, v2, subset}, face
-// colours, a box and materials per subset, built into a CSimpleMesh that draws it. A scene node can
+// The render mesh (class 704804): vertices and faces of four indices {v0, v1, v2, subset}, texture
+// coordinates of channel 0 with a texture face per face, face colours, edge flags, a box, and a
+// material and a name per subset, built into a CSimpleMesh that draws it. A scene node can
 // hold it as its content (it answers the render client, 52). Faces are wound counter-clockwise as
 // seen from their front.
 #include <cstdint>
@@ -17,6 +18,11 @@ class CSimpleMesh;
 struct MeshFace {
   std::uint32_t v[3] = {0, 0, 0};
   std::uint32_t subset = 0;
+};
+
+// The texture coordinates of a face's three corners, as indices into a channel's coordinates.
+struct MeshTexFace {
+  std::uint32_t v[3] = {0, 0, 0};
 };
 
 // What holds a built CSimpleMesh; the mesh buffer's built object answers it.
@@ -48,25 +54,46 @@ public:
   virtual void SetFace(ULong face, const MeshFace& value) = 0;
   virtual ULong AddFace(const MeshFace& value) = 0;
 
+  // Texture coordinates: one channel (0) or none. Coordinates are three floats (u, v, w); each face
+  // names one per corner. A built vertex is split where its faces give it different coordinates.
+  virtual void SetNumTexChannels(ULong count) = 0;
+  virtual void SetNumTexCoords(ULong channel, ULong count) = 0;
+  virtual ULong GetNumTexCoords(ULong channel) = 0;
+  virtual Math::CPoint3f GetTexCoord(ULong channel, ULong index) = 0;
+  virtual void SetTexCoord(ULong channel, ULong index, const Math::CPoint3f& coordinate) = 0;
+  virtual ULong AddTexCoord(ULong channel, const Math::CPoint3f& coordinate) = 0;
+  virtual void SetTexFace(ULong channel, ULong face, const MeshTexFace& corners) = 0;
+  virtual MeshTexFace GetTexFace(ULong channel, ULong face) = 0;
+
   // Colours: one channel (or none) of colours (r, g, b, a floats) and, per face, the colour of each
   // corner.
   virtual void SetNumColorChannels(ULong count) = 0;
   virtual ULong AddColor(const float* rgba) = 0;
   virtual void SetColorFace(ULong face, const std::uint32_t* colours) = 0;
 
+  // Edge flags: one byte per face edge (edge k runs from corner k to the next), kept once the mode
+  // is on; all 0 until written.
+  virtual void SetEdgeFlagMode(bool on) = 0;
+  virtual void SetFaceEdgeFlag(ULong face, ULong edge, std::uint8_t flag) = 0;
+  virtual bool GetFaceEdgeFlag(ULong face, ULong edge) = 0;
+
   virtual void ComputeBoundingBox() = 0;
   virtual Math::CAABBox GetBoundingBox() = 0;
 
   // Builds the drawn mesh from the arrays; true hands it to the render system now, false leaves
   // that to its next draw. False, and the last built mesh kept, when the mesh cannot be built: a
-  // face naming a vertex or colour that does not exist, or more vertices (counting the copies that
-  // colours split off) than 16-bit indices name.
+  // face naming a vertex, colour or texture coordinate that does not exist, or more vertices
+  // (counting the copies that colours and texture coordinates split off) than 16-bit indices name.
   virtual bool Update(bool toRenderSystem) = 0;
   // An object answering IMeshHolder with the mesh the last Update built (not counted); the same
   // object and mesh for the buffer's whole life, refilled by each build.
   virtual ICommon* GetBuiltObject() = 0;
 
+  // The name the built subset carries.
+  virtual void SetMaterialName(ULong subset, const char* name) = 0;
   virtual void SetMaterial(ULong subset, Render::IMaterialResource* material) = 0;
+  // Told once the arrays have been filled anew from scratch.
+  virtual void Finalize(ULong flags) = 0;
 
   // The normalised sum of the normals of the faces that use the vertex.
   virtual Math::CPoint3f GetVertexNormal(ULong vertex) = 0;

@@ -1,32 +1,16 @@
-// The mesh buffer's arrays, box, build and drawing.
+// The mesh buffer's vertices, faces, box, build and drawing; its channels and edge flags are in
+// MeshBufferChannels.cpp.
 #include "meshes/MeshBuffer.h"
 
 #include <algorithm>
 
 #include "ErrorHandler.h"
+#include "meshes/MeshBufferChecks.h"
 #include "meshes/VertexNormals.h"
 
 namespace Varnoth::Voxadel {
 
-namespace {
-
-void Check(ULong position, std::size_t size, const char* what) {
-  if (position >= size)
-    Raise(Format("CMeshBuffer: %s %u is past the %u there are", what, position, static_cast<ULong>(size)));
-}
-
-void CheckGiven(const void* values, const char* what) {
-  if (values == nullptr) Raise(Format("CMeshBuffer: %s given as a null pointer", what));
-}
-
-ULong PackColor(const float* rgba) {
-  auto byte = [](float component) {
-    return static_cast<ULong>(std::clamp(component, 0.0f, 1.0f) * 255.0f + 0.5f);
-  };
-  return (byte(rgba[3]) << 24) | (byte(rgba[0]) << 16) | (byte(rgba[1]) << 8) | byte(rgba[2]);
-}
-
-}  // namespace
+using namespace MeshBufferChecks;
 
 CMeshBuffer::CMeshBuffer() : m_mesh(new CSimpleMesh), m_holder(new CMeshHolder(m_mesh)) {
   m_mesh->Release();  // the creations' own references
@@ -59,8 +43,12 @@ ULong CMeshBuffer::AddVertex(const Math::CPoint3f& position) {
 void CMeshBuffer::SetNumFaces(ULong count, ULong reserved) {
   m_arrays.faces.reserve(reserved);
   m_arrays.colorFaces.reserve(reserved);
+  m_arrays.texFaces.reserve(reserved);
+  m_arrays.edgeFlags.reserve(reserved);
   m_arrays.faces.resize(count);
   m_arrays.colorFaces.resize(count);
+  m_arrays.texFaces.resize(count);
+  m_arrays.edgeFlags.resize(count);
   GeometryChanged();
 }
 
@@ -78,28 +66,10 @@ void CMeshBuffer::SetFace(ULong face, const MeshFace& value) {
 ULong CMeshBuffer::AddFace(const MeshFace& value) {
   m_arrays.faces.push_back(value);
   m_arrays.colorFaces.push_back({0, 0, 0});
+  m_arrays.texFaces.push_back({});
+  m_arrays.edgeFlags.push_back({0, 0, 0});
   GeometryChanged();
   return static_cast<ULong>(m_arrays.faces.size() - 1);
-}
-
-void CMeshBuffer::SetNumColorChannels(ULong count) {
-  if (count > 1) Raise(Format("CMeshBuffer: %u colour channels asked for; a mesh buffer has one at most", count));
-  m_arrays.hasColorChannel = count == 1;
-  if (m_arrays.hasColorChannel) return;
-  m_arrays.colors.clear();
-  std::fill(m_arrays.colorFaces.begin(), m_arrays.colorFaces.end(), ColorFace{0, 0, 0});
-}
-
-ULong CMeshBuffer::AddColor(const float* rgba) {
-  CheckGiven(rgba, "a colour");
-  m_arrays.colors.push_back(PackColor(rgba));
-  return static_cast<ULong>(m_arrays.colors.size() - 1);
-}
-
-void CMeshBuffer::SetColorFace(ULong face, const std::uint32_t* colors) {
-  Check(face, m_arrays.faces.size(), "face");
-  CheckGiven(colors, "a face's colours");
-  std::copy(colors, colors + 3, m_arrays.colorFaces[face].begin());
 }
 
 void CMeshBuffer::ComputeBoundingBox() {
@@ -108,13 +78,23 @@ void CMeshBuffer::ComputeBoundingBox() {
 }
 
 bool CMeshBuffer::Update(bool toRenderSystem) {
-  if (!BuildSimpleMesh(m_arrays, m_materials, *m_mesh, m_builtSubsetIds)) return false;
+  if (!BuildSimpleMesh(m_arrays, m_looks, *m_mesh, m_builtSubsetIds)) return false;
   if (toRenderSystem) m_mesh->UpdateRenderBuffers();
   return true;
 }
 
+void CMeshBuffer::SetMaterialName(ULong subset, const char* name) {
+  CheckGiven(name, "a material name");
+  m_looks[subset].name = name;
+  RelookBuiltSubset(subset);
+}
+
 void CMeshBuffer::SetMaterial(ULong subset, Render::IMaterialResource* material) {
-  m_materials[subset] = material;
+  m_looks[subset].material = material;
+  RelookBuiltSubset(subset);
+}
+
+void CMeshBuffer::RelookBuiltSubset(ULong subset) {
   auto built = std::find(m_builtSubsetIds.begin(), m_builtSubsetIds.end(), subset);
   if (built == m_builtSubsetIds.end()) return;
   const ULong index = static_cast<ULong>(built - m_builtSubsetIds.begin());
@@ -122,7 +102,18 @@ void CMeshBuffer::SetMaterial(ULong subset, Render::IMaterialResource* material)
   ULong firstIndex = 0, indexCount = 0, baseVertex = 0;
   std::string name;
   m_mesh->GetMaterial(index, previous, firstIndex, indexCount, baseVertex, name);
-  m_mesh->SetMaterial(index, material, firstIndex, indexCount, baseVertex, name.c_str());
+  const SubsetLook& look = m_looks[subset];
+  m_mesh->SetMaterial(index, look.material, firstIndex, indexCount, baseVertex, look.name.c_str());
+}
+
+void CMeshBuffer::Finalize(ULong flags) {
+  if (flags != 0) Raise(Format("CMeshBuffer: Finalize knows no flags (%u given)", flags));
+  m_arrays.vertices.shrink_to_fit();
+  m_arrays.faces.shrink_to_fit();
+  m_arrays.colorFaces.shrink_to_fit();
+  m_arrays.texCoords.shrink_to_fit();
+  m_arrays.texFaces.shrink_to_fit();
+  m_arrays.edgeFlags.shrink_to_fit();
 }
 
 Math::CPoint3f CMeshBuffer::GetVertexNormal(ULong vertex) {

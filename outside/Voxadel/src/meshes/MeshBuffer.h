@@ -32,18 +32,35 @@ public:
   void SetVertex(ULong vertex, const Math::CPoint3f& position) override;
   ULong AddVertex(const Math::CPoint3f& position) override;
 
-  // New faces name vertex 0 three times in subset 0, and colour 0 at each corner.
+  // New faces name vertex 0 three times in subset 0, colour 0 and texture coordinate 0 at each
+  // corner, and have no edge flags set.
   void SetNumFaces(ULong count, ULong reserved) override;
   ULong GetNumFaces() override { return static_cast<ULong>(m_arrays.faces.size()); }
   MeshFace GetFace(ULong face) override;
   void SetFace(ULong face, const MeshFace& value) override;
   ULong AddFace(const MeshFace& value) override;
 
+  // Channel 0 exists once SetNumTexChannels(1) opened it; naming a channel the buffer does not have
+  // is an error. Closing it (0) forgets the coordinates and sets every corner back to coordinate 0.
+  void SetNumTexChannels(ULong count) override;
+  void SetNumTexCoords(ULong channel, ULong count) override;
+  ULong GetNumTexCoords(ULong channel) override;
+  Math::CPoint3f GetTexCoord(ULong channel, ULong index) override;
+  void SetTexCoord(ULong channel, ULong index, const Math::CPoint3f& coordinate) override;
+  ULong AddTexCoord(ULong channel, const Math::CPoint3f& coordinate) override;
+  void SetTexFace(ULong channel, ULong face, const MeshTexFace& corners) override;
+  MeshTexFace GetTexFace(ULong channel, ULong face) override;
+
   // One channel or none; none also forgets the colours and sets every corner back to colour 0.
   // Components are clamped to [0, 1].
   void SetNumColorChannels(ULong count) override;
   ULong AddColor(const float* rgba) override;
   void SetColorFace(ULong face, const std::uint32_t* colors) override;
+
+  // Writing a flag while the mode is off is an error; switching it off sets every flag back to 0.
+  void SetEdgeFlagMode(bool on) override;
+  void SetFaceEdgeFlag(ULong face, ULong edge, std::uint8_t flag) override;
+  bool GetFaceEdgeFlag(ULong face, ULong edge) override;
 
   // The box of every vertex; empty until computed, and kept as computed until the next call.
   void ComputeBoundingBox() override;
@@ -52,8 +69,11 @@ public:
   bool Update(bool toRenderSystem) override;
   ICommon* GetBuiltObject() override { return static_cast<IMeshHolder*>(m_holder.Get()); }
 
-  // Also given at once to the built subset that draws `subset`, if there is one.
+  // Both also given at once to the built subset that draws `subset`, if there is one.
+  void SetMaterialName(ULong subset, const char* name) override;
   void SetMaterial(ULong subset, Render::IMaterialResource* material) override;
+  // No flags are known (0); lets go of the room reserved beyond what the arrays hold.
+  void Finalize(ULong flags) override;
 
   // (0, 0, 0) for a vertex that no face with a surface uses.
   Math::CPoint3f GetVertexNormal(ULong vertex) override;
@@ -73,9 +93,12 @@ protected:
 
 private:
   void GeometryChanged() { m_normalsStale = true; }
+  void CheckTexChannel(ULong channel) const;
+  // The built subset's material and name set again from the subset's look.
+  void RelookBuiltSubset(ULong subset);
 
   CMeshBufferArrays m_arrays;
-  SubsetMaterials m_materials;
+  SubsetLooks m_looks;
   Math::CAABBox m_box;
   AutoPtr<CSimpleMesh> m_mesh;
   AutoPtr<CMeshHolder> m_holder;

@@ -12,15 +12,18 @@ namespace {
 // The most vertices 16-bit indices can name.
 constexpr std::size_t kMaxBuiltVertices = 0x10000;
 constexpr ULong kUnusedVertexColor = 0xFFFFFFFFu;
-constexpr std::uint32_t kNoColor = 0xFFFFFFFFu;
+// A corner's colour or texture coordinate when its channel is off.
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 bool FacesAreWhole(const CMeshBufferArrays& arrays) {
   const std::size_t vertices = arrays.vertices.size();
   const std::size_t colors = arrays.colors.size();
+  const std::size_t texCoords = arrays.texCoords.size();
   for (std::size_t f = 0; f < arrays.faces.size(); ++f) {
     for (int corner = 0; corner < 3; ++corner) {
       if (arrays.faces[f].v[corner] >= vertices) return false;
       if (arrays.hasColorChannel && arrays.colorFaces[f][corner] >= colors) return false;
+      if (arrays.hasTexChannel && arrays.texFaces[f].v[corner] >= texCoords) return false;
     }
   }
   return true;
@@ -35,59 +38,98 @@ std::vector<std::size_t> DrawnOrder(const std::vector<MeshFace>& faces) {
   return order;
 }
 
-// The built vertices with their colours, and the built vertex of each face corner.
-class CColorSplit {
+// What a face gives one of its corners besides the position: its colour and texture coordinate
+// (kNone for a channel that is off).
+struct CornerLook {
+  std::uint32_t color = kNone;
+  std::uint32_t texCoord = kNone;
+  bool operator==(const CornerLook&) const = default;
+};
+
+CornerLook LookOf(const CMeshBufferArrays& arrays, std::size_t face, int corner) {
+  return {arrays.hasColorChannel ? arrays.colorFaces[face][corner] : kNone,
+          arrays.hasTexChannel ? arrays.texFaces[face].v[corner] : kNone};
+}
+
+struct CopyKey {
+  std::uint32_t vertex;
+  CornerLook look;
+  bool operator==(const CopyKey&) const = default;
+};
+struct CopyKeyHash {
+  std::size_t operator()(const CopyKey& key) const {
+    const std::uint64_t mixed = (std::uint64_t{key.vertex} << 32) ^ (std::uint64_t{key.look.color} << 16) ^ key.look.texCoord;
+    return std::hash<std::uint64_t>()(mixed);
+  }
+};
+
+// The built vertices with their colours and texture coordinates, and the built vertex of each face
+// corner.
+class CCornerSplit {
 public:
-  explicit CColorSplit(const CMeshBufferArrays& arrays)
+  explicit CCornerSplit(const CMeshBufferArrays& arrays)
       : m_arrays(arrays),
         m_positions(arrays.vertices),
         m_colors(arrays.vertices.size(), kUnusedVertexColor),
-        m_colorAt(arrays.vertices.size(), kNoColor) {}
+        m_texCoords(arrays.vertices.size(), Math::CPoint3f{0, 0, 0}),
+        m_lookAt(arrays.vertices.size()),
+        m_looked(arrays.vertices.size(), false) {}
 
-  std::uint32_t VertexFor(std::uint32_t vertex, std::uint32_t color) {
-    if (m_colorAt[vertex] == kNoColor) {
-      m_colorAt[vertex] = color;
-      m_colors[vertex] = m_arrays.colors[color];
+  std::uint32_t VertexFor(std::uint32_t vertex, const CornerLook& look) {
+    if (!m_looked[vertex]) {
+      m_looked[vertex] = true;
+      m_lookAt[vertex] = look;
+      Paint(vertex, look);
     }
-    if (m_colorAt[vertex] == color) return vertex;
-    const std::uint64_t key = (std::uint64_t{vertex} << 32) | color;
-    auto [found, added] = m_copies.try_emplace(key, static_cast<std::uint32_t>(m_positions.size()));
+    if (m_lookAt[vertex] == look) return vertex;
+    auto [found, added] = m_copies.try_emplace(CopyKey{vertex, look}, static_cast<std::uint32_t>(m_positions.size()));
     if (added) {
       m_positions.push_back(m_arrays.vertices[vertex]);
-      m_colors.push_back(m_arrays.colors[color]);
+      m_colors.push_back(kUnusedVertexColor);
+      m_texCoords.push_back({0, 0, 0});
+      Paint(found->second, look);
     }
     return found->second;
   }
 
   const std::vector<Math::CPoint3f>& Positions() const { return m_positions; }
   const std::vector<ULong>& Colors() const { return m_colors; }
+  const std::vector<Math::CPoint3f>& TexCoords() const { return m_texCoords; }
 
 private:
+  void Paint(std::uint32_t built, const CornerLook& look) {
+    if (look.color != kNone) m_colors[built] = m_arrays.colors[look.color];
+    if (look.texCoord != kNone) m_texCoords[built] = m_arrays.texCoords[look.texCoord];
+  }
+
   const CMeshBufferArrays& m_arrays;
   std::vector<Math::CPoint3f> m_positions;
   std::vector<ULong> m_colors;
-  std::vector<std::uint32_t> m_colorAt;  // the colour kept at the buffer's own vertex
-  std::unordered_map<std::uint64_t, std::uint32_t> m_copies;
+  std::vector<Math::CPoint3f> m_texCoords;
+  std::vector<CornerLook> m_lookAt;  // the look kept at the buffer's own vertex
+  std::vector<bool> m_looked;
+  std::unordered_map<CopyKey, std::uint32_t, CopyKeyHash> m_copies;
 };
 
 std::vector<std::uint32_t> CornerVertices(const CMeshBufferArrays& arrays, const std::vector<std::size_t>& order,
-                                          CColorSplit* split) {
+                                          CCornerSplit& split) {
   std::vector<std::uint32_t> corners;
   corners.reserve(order.size() * 3);
   for (std::size_t f : order)
-    for (int corner = 0; corner < 3; ++corner) {
-      const std::uint32_t vertex = arrays.faces[f].v[corner];
-      corners.push_back(split != nullptr ? split->VertexFor(vertex, arrays.colorFaces[f][corner]) : vertex);
-    }
+    for (int corner = 0; corner < 3; ++corner)
+      corners.push_back(split.VertexFor(arrays.faces[f].v[corner], LookOf(arrays, f, corner)));
   return corners;
 }
 
-void FillVertices(CSimpleMesh& mesh, const std::vector<Math::CPoint3f>& positions, const std::vector<ULong>* colors) {
+void FillVertices(CSimpleMesh& mesh, const CMeshBufferArrays& arrays, const CCornerSplit& split) {
+  const std::vector<Math::CPoint3f>& positions = split.Positions();
   mesh.SetNumVertices(static_cast<ULong>(positions.size()));
-  if (colors != nullptr) mesh.SetNumColorChannels(1);
+  if (arrays.hasColorChannel) mesh.SetNumColorChannels(1);
+  if (arrays.hasTexChannel) mesh.SetNumTexCoordChannels(1);
   for (ULong v = 0; v < positions.size(); ++v) {
     mesh.SetVertex(v, positions[v]);
-    if (colors != nullptr) mesh.SetColor(0, v, (*colors)[v]);
+    if (arrays.hasColorChannel) mesh.SetColor(0, v, split.Colors()[v]);
+    if (arrays.hasTexChannel) mesh.SetTexCoord(0, v, split.TexCoords()[v]);
   }
 }
 
@@ -98,16 +140,17 @@ void FillIndices(CSimpleMesh& mesh, const std::vector<std::uint32_t>& corners) {
 
 // One built subset per run of faces of one subset, in drawn order.
 std::vector<ULong> FillSubsets(CSimpleMesh& mesh, const CMeshBufferArrays& arrays,
-                               const std::vector<std::size_t>& order, const SubsetMaterials& materials) {
+                               const std::vector<std::size_t>& order, const SubsetLooks& looks) {
   std::vector<ULong> subsetIds;
   for (std::size_t first = 0; first < order.size();) {
     const ULong id = arrays.faces[order[first]].subset;
     std::size_t end = first;
     while (end < order.size() && arrays.faces[order[end]].subset == id) ++end;
-    auto found = materials.find(id);
-    Render::IMaterialResource* material = found != materials.end() ? found->second.Get() : nullptr;
-    mesh.SetMaterial(static_cast<ULong>(subsetIds.size()), material, static_cast<ULong>(first * 3),
-                     static_cast<ULong>((end - first) * 3), 0, "");
+    auto found = looks.find(id);
+    const SubsetLook none;
+    const SubsetLook& look = found != looks.end() ? found->second : none;
+    mesh.SetMaterial(static_cast<ULong>(subsetIds.size()), look.material, static_cast<ULong>(first * 3),
+                     static_cast<ULong>((end - first) * 3), 0, look.name.c_str());
     subsetIds.push_back(id);
     first = end;
   }
@@ -116,22 +159,17 @@ std::vector<ULong> FillSubsets(CSimpleMesh& mesh, const CMeshBufferArrays& array
 
 }  // namespace
 
-bool BuildSimpleMesh(const CMeshBufferArrays& arrays, const SubsetMaterials& materials, CSimpleMesh& mesh,
+bool BuildSimpleMesh(const CMeshBufferArrays& arrays, const SubsetLooks& looks, CSimpleMesh& mesh,
                      std::vector<ULong>& subsetIds) {
   if (!FacesAreWhole(arrays) || arrays.vertices.size() > kMaxBuiltVertices) return false;
   const std::vector<std::size_t> order = DrawnOrder(arrays.faces);
+  CCornerSplit split(arrays);
+  const std::vector<std::uint32_t> corners = CornerVertices(arrays, order, split);
+  if (split.Positions().size() > kMaxBuiltVertices) return false;
   CSimpleMesh built;
-  if (arrays.hasColorChannel) {
-    CColorSplit split(arrays);
-    const std::vector<std::uint32_t> corners = CornerVertices(arrays, order, &split);
-    if (split.Positions().size() > kMaxBuiltVertices) return false;
-    FillVertices(built, split.Positions(), &split.Colors());
-    FillIndices(built, corners);
-  } else {
-    FillVertices(built, arrays.vertices, nullptr);
-    FillIndices(built, CornerVertices(arrays, order, nullptr));
-  }
-  std::vector<ULong> ids = FillSubsets(built, arrays, order, materials);
+  FillVertices(built, arrays, split);
+  FillIndices(built, corners);
+  std::vector<ULong> ids = FillSubsets(built, arrays, order, looks);
   mesh = built;
   subsetIds = std::move(ids);
   return true;

@@ -4,7 +4,7 @@
 
 namespace Varnoth::Voxadel {
 
-// Null while none is published.
+// Null while none is published, and once its context has gone with the window.
 Render::IRenderSystem* RunningRenderSystem();
 
 }  // namespace Varnoth::Voxadel

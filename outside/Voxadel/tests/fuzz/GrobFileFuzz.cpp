@@ -15,6 +15,7 @@
 #include "Kelm/IKelmSubSystem.h"
 #include "Kernel.h"
 #include "Logger.h"
+#include "support/QuietLogger.h"
 #include "VirtualFileSystem.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
@@ -32,18 +33,6 @@ const char* const kTokens[] = {
     "<Link n=\"sName\" target=\"/\"/>", "<Include file=\"Dat/Fuzz/Case.Grob.qxx\"/>", "<Use component=\"BaseGrob.GrobComponent.qxx\"/>",
     "class=\"Voxadel::CBaseGrobContainerVector\"", "template=\"Default.GrobTemplate.qxx\"", "t=\"p3\"", "t=\"so\"",
     "kind=\"702\"", "min=\"1\" max=\"0\"", "\"", "<", ">", "/>", "&amp;", "<!--", "-->", "#1", "../..", "0x", "\xff"};
-
-// Refused cases are expected by the thousand: the log keeps none of them.
-class CQuietLogger : public CObject<CBaseObject, ILogger> {
-public:
-  const char* GetName() override { return "QuietLogger"; }
-  void CreateSection(const char*, MsgType) override {}
-  void EndSection(MsgType) override {}
-  void Log(const char*, MsgType, const char*, const char*, ...) override {}
-  void Log(MsgType, const char*, const char*, ...) override {}
-  void Clear() override {}
-  void ToForeground(void*) override {}
-};
 
 std::string Mutate(std::mt19937& random, const std::vector<std::string>& seeds) {
   std::string text = seeds[random() % seeds.size()];
@@ -101,7 +90,7 @@ int main(int argc, char** argv) {
   }
 
   Core::CKernel& kernel = Core::CKernel::GetInstance();
-  CQuietLogger* logger = new CQuietLogger;
+  Testing::CQuietLogger* logger = new Testing::CQuietLogger;
   kernel.Init();
   kernel.SetLogger(logger);
   kernel.RegisterDirectory(argv[1]);

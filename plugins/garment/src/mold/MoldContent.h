@@ -1,0 +1,30 @@
+#pragma once
+// What a mold is made of once its folder has been read: the line collection holding one curve per
+// section (line index = section index), the sections and strips, and the per-section lists. A load
+// builds a whole new content and the mold takes it in one step, so that a refused folder never
+// leaves half of one behind.
+#include <cstdint>
+#include <vector>
+
+#include "BaseObject.h"
+#include "Mirevo/ILineCollection.h"
+#include "Mirevo/IMold.h"
+#include "Mirevo/IStrip.h"
+
+namespace Mirevo {
+
+struct MoldContent {
+  static constexpr std::uint16_t kNone = 0xFFFF;
+
+  Varnoth::AutoPtr<ILineCollection> lines;
+  std::vector<Varnoth::AutoPtr<ISection>> sections;  // file order
+  std::vector<Varnoth::AutoPtr<IStrip>> strips;      // file order; strip k has id k
+  // Per section: the strips with a vertex on it, ascending, each once.
+  std::vector<std::vector<std::uint16_t>> sectionStrips;
+  // Per section: 0 outside every pair group, else 2g + 1 or 2g + 2 for the runs of group g.
+  std::vector<std::uint16_t> partNumbers;
+  // Per section: its mirror section, kNone for none.
+  std::vector<std::uint16_t> symmetricSections;
+};
+
+}  // namespace Mirevo

@@ -1,0 +1,28 @@
+// The garment plug-in's side of the module contract: its build, its classes registered in the
+// order of the plug-in's class table, and what it shows the script engine.
+#include "Kernel.h"
+#include "ModuleContract.h"
+#include "drapedpos/DrapedPosBuffer.h"
+#include "mold/Mold.h"
+#include "plugin/LoosenSectionData.h"
+#include "sections/Section.h"
+#include "strips/Strip.h"
+
+using namespace Varnoth;
+
+VARNOTH_MODULE_EXPORT int GetBuildNumber() { return 329; }
+
+VARNOTH_MODULE_EXPORT int GetBuildConfiguration() { return ReleaseFinalMBCS; }
+
+VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
+  Core::RegisterClass<Mirevo::CMold>(kernel);
+  Core::RegisterClass<Mirevo::CSection>(kernel);
+  Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
+}
+
+// Rebuilt from nothing on every call.
+VARNOTH_MODULE_EXPORT void GetReflectionInfo(CReflectionInfo& info) {
+  info.Clear();
+  ClassDesc::AddToList(info, Mirevo::DescribeLoosenSectionData());
+}
