@@ -65,9 +65,10 @@ void ExpectStripsOnSections(IMold& strips, IMold& sections) {
   }
 }
 
-ULong References(ICommon& object) {
+// Release answers the count left.
+Long References(ICommon& object) {
   object.AddReference();
-  return object.Release() - 1;
+  return object.Release();
 }
 
 // ==== The molds of the table ====
@@ -153,7 +154,7 @@ TEST_P(MoldCopy, CopyingTwiceListsEachStripOnce) {
   copy->CopyFrom(mold.Get());
   copy->CopyFrom(mold.Get());
   ASSERT_EQ(copy->GetNumStrips(), mold->GetNumStrips());
-  for (u16 k = 0; k < mold->GetNumStrips(); ++k) EXPECT_EQ(References(*mold->GetStrip(k)), 2u) << "strip " << k;
+  for (u16 k = 0; k < mold->GetNumStrips(); ++k) EXPECT_EQ(References(*mold->GetStrip(k)), 2) << "strip " << k;
   for (u16 s = 0; s < mold->GetNumSections(); ++s) {
     EXPECT_EQ(SectionStripsOf(*copy, s), SectionStripsOf(*mold, s)) << "section " << s;
   }
@@ -257,7 +258,9 @@ TEST_P(MoldCopy, TheChangedFlagMarksExactlyTheEnabledStripsTouchingAChangedSecti
   for (u16 k = 0; k < copy->GetNumStrips(); ++k) {
     IStrip& strip = *copy->GetStrip(k);
     EXPECT_EQ(strip.IsVisible(), !Touches(*copy, last, k)) << "strip " << k;
-    if (strip.IsVisible()) EXPECT_EQ(strip.IsChanged(), Touches(*copy, middle, k)) << "strip " << k;
+    if (strip.IsVisible()) {
+      EXPECT_EQ(strip.IsChanged(), Touches(*copy, middle, k)) << "strip " << k;
+    }
   }
 }
 
