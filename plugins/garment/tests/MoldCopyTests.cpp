@@ -80,6 +80,8 @@ struct MoldCase {
   bool pairGroups;          // of the small folder
 };
 
+void PrintTo(const MoldCase& c, std::ostream* out) { *out << c.name; }
+
 const MoldCase kMolds[] = {
     {"Generated", true, 1, true},
     {"SmallTorso", false, 1, true},
@@ -304,6 +306,8 @@ struct BetweenCase {
   u16 point;
   std::uint32_t fraction;  // in 1/1024 of a point step
 };
+
+void PrintTo(const BetweenCase& c, std::ostream* out) { *out << c.name; }
 
 const BetweenCase kBetween[] = {
     {"JustPastAPoint", 1, 1},
