@@ -30,10 +30,6 @@ CPoint3f NamedPoint(IMold& mold, std::uint32_t code) {
   return point;
 }
 
-void SwitchAllOn(IMold& mold) {
-  for (u16 s = 0; s < mold.GetNumSections(); ++s) mold.GetSection(s)->SetState(true);
-}
-
 std::vector<u16> SectionStripsOf(IMold& mold, u16 section) {
   std::vector<u16> strips;
   for (ULong j = 0; j < mold.GetNumSectionStrips(section); ++j) strips.push_back(mold.GetSectionStrip(section, j));
@@ -109,11 +105,8 @@ protected:
     return Write(files);
   }
 
-  // The copy taken with every section switched on, as the delete modifier's flags leave them.
-  void CopyAndSwitchOn() {
-    copy->CopyFrom(mold.Get());
-    SwitchAllOn(*copy);
-  }
+  // A loaded mold's sections are on, and so are its copy's.
+  void CopyAndSwitchOn() { copy->CopyFrom(mold.Get()); }
 
   // A section and point in the middle of the torso, and the strips of the section.
   u16 MiddleSection() { return static_cast<u16>(GetParam().generated ? 10 : 2); }
@@ -141,6 +134,7 @@ TEST_P(MoldCopy, HasSectionsOfItsOwnEqualToTheSourcesAndTheSourcesVeryStrips) {
       EXPECT_EQ(copiedOffset, offset) << where << " point " << j;
       EXPECT_EQ(copied->GetBasePosition(j), original->GetBasePosition(j)) << where << " point " << j;
     }
+    EXPECT_TRUE(copied->GetState()) << where;
     EXPECT_EQ(copy->GetSymmetricSection(s), mold->GetSymmetricSection(s)) << where;
     EXPECT_EQ(copy->GetNextSection(s), mold->GetNextSection(s)) << where;
     EXPECT_EQ(copy->GetPreviousSection(s), mold->GetPreviousSection(s)) << where;
@@ -149,6 +143,19 @@ TEST_P(MoldCopy, HasSectionsOfItsOwnEqualToTheSourcesAndTheSourcesVeryStrips) {
   }
   ASSERT_EQ(copy->GetNumStrips(), mold->GetNumStrips());
   for (u16 k = 0; k < mold->GetNumStrips(); ++k) EXPECT_EQ(copy->GetStrip(k), mold->GetStrip(k)) << "strip " << k;
+}
+
+// A section switched off on the source stays off on the copy, so the copy's first rebuild empties
+// only the strips on it.
+TEST_P(MoldCopy, CarriesTheSourcesSwitchedOffSectionsIntoItsFirstRebuild) {
+  const u16 off = MiddleSection();
+  mold->GetSection(off)->SetState(false);
+  copy->CopyFrom(mold.Get());
+  copy->RebuildStrips();
+  for (u16 s = 0; s < copy->GetNumSections(); ++s) EXPECT_EQ(copy->GetSection(s)->GetState(), s != off) << "section " << s;
+  for (u16 k = 0; k < copy->GetNumStrips(); ++k) {
+    EXPECT_EQ(copy->GetStrip(k)->GetNumTriangles() == 0, Touches(*copy, off, k)) << "strip " << k;
+  }
 }
 
 // The first copy's strips are let go: each strip is held once by the source and once by the copy.
@@ -325,7 +332,6 @@ TEST_P(BetweenPoints, SnapDownToTheLowerPoint) {
   const std::uint32_t code = MakeVertexCode(section, c.point) + (c.fraction << 15);
   for (const u16 k : {u16(0), u16(1)}) Recode(k, VertexOn(k, section), code);
   copy->CopyFrom(mold.Get());
-  SwitchAllOn(*copy);
   copy->GetStrip(1)->SetCut(true);
   CPoint3f point;
   copy->GetSection(section)->GetPoint(point, c.point);
@@ -354,7 +360,6 @@ TEST_F(MoldCopyCodes, AVertexWhoseCodeNamesNoSectionPointIsSkipped) {
   for (u16 s = 0; s < mold->GetNumSections(); ++s) {
     EXPECT_EQ(SectionStripsOf(*copy, s), SectionStripsOf(*mold, s)) << "section " << s;
   }
-  SwitchAllOn(*copy);
   copy->GetStrip(1)->SetCut(true);
   for (u16 s = 0; s < copy->GetNumSections(); ++s) {
     AutoPtr<Mirevo::ISection> section = copy->GetSection(s);
@@ -379,7 +384,6 @@ TEST_F(MoldCopyCodes, AVertexWhoseCodeNamesNoSectionPointIsSkipped) {
 
 // Only a copy has snapshots: on the loaded mold a rebuild touches neither flags nor vertices.
 TEST_F(MoldCopyCodes, ARebuildOfAMoldWithoutSnapshotsDoesNothing) {
-  SwitchAllOn(*mold);
   mold->GetSection(1)->SetState(false);
   mold->SetSectionChanged(2, true);
   mold->GetStrip(3)->SetVisible(false);

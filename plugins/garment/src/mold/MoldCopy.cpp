@@ -21,7 +21,7 @@ using Sections = std::vector<AutoPtr<ISection>>;
 // ==== Copying ====
 
 // The source section's curve at its current points, closed as the source's, with the base
-// positions and loose offsets unchanged.
+// positions and loose offsets unchanged, switched on or off as the source's.
 AutoPtr<ISection> CopySection(ISection& source, ILineCollection& lines) {
   AutoPtr<ISection> section = NewSection();
   AutoPtr<I3DCurve> curve = NewPolyline();
@@ -35,7 +35,7 @@ AutoPtr<ISection> CopySection(ISection& source, ILineCollection& lines) {
     curve->AddPoint(sourceCurve->GetPoint(j));
   }
   if (sourceCurve->IsClosed()) curve->Close();
-  AttachSectionCurve(lines, *section, *curve);
+  AttachSectionCurve(lines, *section, *curve, source.GetState());
   return section;
 }
 

@@ -103,7 +103,7 @@ void CMoldFolderReader::ReadSection(CMoldTokens& tokens, u16 index) {
     curve->AddPoint(base);
   }
   if (m_closed) curve->Close();
-  AttachSectionCurve(*m_content.lines, *section, *curve);
+  AttachSectionCurve(*m_content.lines, *section, *curve, true);
   m_content.sections.push_back(section);
 }
 

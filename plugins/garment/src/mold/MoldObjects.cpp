@@ -33,9 +33,10 @@ AutoPtr<ISection> NewSection() { return Create<ISection>(kSectionClass, "the sec
 AutoPtr<I3DCurve> NewPolyline() { return Create<I3DCurve>(kPolylineClass, "the polyline"); }
 AutoPtr<IStrip> NewStrip() { return Create<IStrip>(kStripClass, "the strip"); }
 
-void AttachSectionCurve(ILineCollection& lines, ISection& section, I3DCurve& curve) {
+void AttachSectionCurve(ILineCollection& lines, ISection& section, I3DCurve& curve, bool on) {
   lines.AddLine(&curve, kSectionColor);
   section.SetLine(&curve);
+  section.SetState(on);
 }
 
 void FinishLines(ILineCollection& lines) {

@@ -17,8 +17,10 @@ Varnoth::AutoPtr<I3DCurve> NewPolyline();
 Varnoth::AutoPtr<IStrip> NewStrip();
 
 // The curve, holding the section's points, added to the collection in the colour of a switched-on
-// section and handed to the section, which measures it.
-void AttachSectionCurve(ILineCollection& lines, ISection& section, I3DCurve& curve);
+// section and handed to the section, which measures it; then the section is switched on or off
+// (which recolours the curve and sets its pick flag). A loaded section is on: a section off empties
+// the strips on it at the next rebuild.
+void AttachSectionCurve(ILineCollection& lines, ISection& section, I3DCurve& curve, bool on);
 
 // Once every section curve is in: the collection draws lines only and builds its mesh.
 void FinishLines(ILineCollection& lines);
