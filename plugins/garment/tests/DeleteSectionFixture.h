@@ -79,7 +79,6 @@ protected:
     grobs->Init();
     grobManager = grobs;
     ASSERT_TRUE(Load(Write(SmallTorso())));
-    SwitchOn(*mold);
     lines = LinesOf(*mold);
     ASSERT_NE(lines.Get(), nullptr);
     heard = Listen(*mold);
@@ -110,10 +109,6 @@ protected:
     return AutoPtr<Modifier>(static_cast<Modifier*>(made.Get()));
   }
 
-  // A mold as read leaves its sections' state flags off; the modifier works on sections that are on.
-  static void SwitchOn(Mirevo::IMold& mold) {
-    for (std::uint16_t s = 0; s < mold.GetNumSections(); ++s) mold.GetSection(s)->SetState(true);
-  }
   // The mold's line collection, reached through a draw as the renderer reaches it. Drawing makes
   // the mold's line mesh, so a later draw builds again only after SetDirty.
   static AutoPtr<Mirevo::ILineCollection> LinesOf(Mirevo::IMold& of) {

@@ -261,7 +261,6 @@ TEST_F(DeleteSectionTest, WithoutAnActionManagerEditsStillWorkAndNothingIsRecord
 TEST_F(DeleteSectionTest, AnExplicitMoldTakesTheFlagsAndIsNotMarkedDirty) {
   AutoPtr<Mirevo::IMold> evaluated = NewMold();
   ASSERT_TRUE(evaluated->Load(Write(SmallTorso()).c_str()));
-  SwitchOn(*evaluated);
   LinesOf(*evaluated);
   AutoPtr<CMoldHeard> evaluatedHeard = Listen(*evaluated);
   Delete({2, 7});
@@ -383,7 +382,6 @@ TEST_F(DeleteSectionSaving, AStateThatIsOnIsSavedWithItsFlagsAndReadBack) {
     EXPECT_TRUE(loaded->ModifierState());
     AutoPtr<Mirevo::IMold> fresh = NewMold();
     ASSERT_TRUE(fresh->Load(Write(SmallTorso(), "Fresh").c_str()));
-    SwitchOn(*fresh);
     loaded->SetMold(fresh);
     EXPECT_TRUE(loaded->ApplyTo(fresh));
     EXPECT_EQ(Off(*fresh), (Sections{2, 5}));
