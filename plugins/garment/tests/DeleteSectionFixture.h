@@ -15,7 +15,7 @@
 #include "Mirevo/ILineCollection.h"
 #include "Mirevo/SensitiveInterfaces.h"
 #include "MoldFixture.h"
-#include "Render/IRenderSystemClient.h"
+#include "MoldLines.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobManager.h"
 #include "deletesection/DeleteSectionModifier.h"
@@ -109,21 +109,7 @@ protected:
     return AutoPtr<Modifier>(static_cast<Modifier*>(made.Get()));
   }
 
-  // The mold's line collection, reached through a draw as the renderer reaches it. Drawing makes
-  // the mold's line mesh, so a later draw builds again only after SetDirty.
-  static AutoPtr<Mirevo::ILineCollection> LinesOf(Mirevo::IMold& of) {
-    Render::IRenderSystemClient* lines = Draw(of);
-    return lines != nullptr
-               ? AutoPtr<Mirevo::ILineCollection>(static_cast<Mirevo::ILineCollection*>(lines->GetInterface(Mirevo::ILineCollection::iid)))
-               : AutoPtr<Mirevo::ILineCollection>();
-  }
-  static Render::IRenderSystemClient* Draw(Mirevo::IMold& of) {
-    auto* client = static_cast<Render::IRenderSystemClient*>(of.GetInterface(Render::IRenderSystemClient::iid));
-    Render::IRenderSystemClient* sub = nullptr;
-    Math::CTransformf transform = Math::CTransformf::Identity();
-    client->GetSubObject(0, sub, transform);
-    return sub;
-  }
+  static AutoPtr<Mirevo::ILineCollection> LinesOf(Mirevo::IMold& of) { return MoldLines(of); }
   static AutoPtr<CMoldHeard> Listen(Mirevo::IMold& to) {
     AutoPtr<CMoldHeard> listener(new CMoldHeard);
     listener->Release();
@@ -133,7 +119,7 @@ protected:
   // Whether the mold was marked dirty (and told to announce it) since the last look.
   bool Dirtied(Mirevo::IMold& of, CMoldHeard& listener) {
     listener.heard.clear();
-    Draw(of);
+    DrawMold(of);
     return listener.Took("UpdateMesh");
   }
   bool Dirtied() { return Dirtied(*mold, *heard); }
