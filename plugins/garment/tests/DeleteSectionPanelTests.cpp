@@ -70,6 +70,11 @@ ULong BehaviourId(Voxadel::IGrob* grob, const char* property) {
   return behaviour != nullptr ? behaviour->GetImplID() : 0;
 }
 
+std::string BehaviourName(Voxadel::IGrob* grob) {
+  auto* behaviour = grob != nullptr ? dynamic_cast<CSimpleBaseObject*>(grob->GetConnectedObject("soEventProcessor")) : nullptr;
+  return behaviour != nullptr ? behaviour->GetName() : "(none)";
+}
+
 class DeleteSectionPanelTest : public WindowManagerTest {
 protected:
   using Modifier = Mirevo::CDeleteSectionModifier;
@@ -235,20 +240,20 @@ TEST_F(DeleteSectionPanelTest, ThePanelStandsInTheLeftColumnWithItsThreeButtonsA
   EXPECT_NE(As<Wexel::IEventProcessor>(panel->GetConnectedObject("soEventProcessor")), nullptr);
   EXPECT_TRUE(Value<bool>(panel, "LocalState.bSelectable"));
   const auto at = Value<Math::CPoint3f>(panel, "p3Position");
-  const float width = Value<float>(panel, "ControlSize.fHScale");
-  const float height = Value<float>(panel, "ControlSize.fVScale");
+  const float width = Value<float>(panel, "fWidth");
+  const float height = Value<float>(panel, "fHeight");
   EXPECT_GE(at.x, 0);
   EXPECT_LE(at.x + width, 300);
   EXPECT_GE(at.y, 192);
   EXPECT_LE(at.y + height, 768);
-  const ULong pushButton = BehaviourId(Load("Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx"), "soEventProcessor");
-  const ULong dragHandle = BehaviourId(Load("Dat/GUI/Grobs/Instances/Widgets/DragHandle.Grob.qxx"), "soEventProcessor");
+  const std::string pushButton = BehaviourName(Load("Dat/GUI/Grobs/Instances/Widgets/PushButton.Grob.qxx"));
+  const std::string dragHandle = BehaviourName(Load("Dat/GUI/Grobs/Instances/Widgets/DragHandle.Grob.qxx"));
   ASSERT_NE(pushButton, dragHandle);
   for (const char* name : {"resetButton", "deleteButton", "restoreButton"}) {
     SCOPED_TRACE(name);
     Voxadel::IGrob* button = Control(name);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(BehaviourId(button, "soEventProcessor"), pushButton);
+    EXPECT_EQ(BehaviourName(button), pushButton);
     const auto place = Value<Math::CPoint3f>(button, "p3Position");
     EXPECT_GE(place.x, 0);
     EXPECT_LE(place.x + Value<float>(button, "fWidth"), width);
@@ -256,7 +261,7 @@ TEST_F(DeleteSectionPanelTest, ThePanelStandsInTheLeftColumnWithItsThreeButtonsA
     EXPECT_LE(place.y + Value<float>(button, "fHeight"), height);
   }
   for (ULong i = 0; i < ContainerOf(panel)->GetNumSubGrobs(); ++i) {
-    EXPECT_NE(BehaviourId(Child(panel, i), "soEventProcessor"), dragHandle) << NameOf(Child(panel, i));
+    EXPECT_NE(BehaviourName(Child(panel, i)), dragHandle) << NameOf(Child(panel, i));
   }
 }
 
