@@ -2,6 +2,7 @@
 // order of the plug-in's class table, and what it shows the script engine.
 #include "Kernel.h"
 #include "ModuleContract.h"
+#include "deletesection/DeleteSectionModifier.h"
 #include "drapedpos/DrapedPosBuffer.h"
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
@@ -20,6 +21,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
