@@ -62,6 +62,20 @@ constexpr Long kResetX = 10 + 48, kResetY = 192 + 66 + 15;
   return ::testing::AssertionSuccess();
 }
 
+struct Rgb {
+  int r, g, b;
+};
+
+// Within one step of each channel.
+::testing::AssertionResult Near(const Render::CFrameImage& frame, int x, int y, Rgb wanted) {
+  const std::uint8_t* p = frame.Pixel(x, y);
+  if (std::abs(p[0] - wanted.r) <= 1 && std::abs(p[1] - wanted.g) <= 1 && std::abs(p[2] - wanted.b) <= 1) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " "
+                                       << int(p[2]) << ", wanted " << wanted.r << " " << wanted.g << " " << wanted.b;
+}
+
 // A viewport that holds a navigation node and notes its mode.
 class CNodeViewport : public CObject<CBaseObject, Mirevo::IViewport> {
 public:
@@ -273,6 +287,12 @@ TEST_F(ShiftPanelTest, ActivationShowsThePanelAndTheMoldAndDeactivationTakesBoth
   EXPECT_EQ(viewport->navigation->GetChild(0), sceneNode.Get());
   EXPECT_EQ(viewport->mode, Mirevo::eModeSelection);
   EXPECT_EQ(Text(), "0");
+  // Drawn in the left column: the slate ground, the knob in the slider's middle.
+  DrawFrame();
+  const Render::CFrameImage frame = ReadFrame("ShiftPanel.png");
+  EXPECT_TRUE(Near(frame, 280, 290, {44, 52, 64})) << "the ground";
+  EXPECT_TRUE(Near(frame, kKnobMiddleX, kKnobY, {176, 176, 176})) << "the knob";
+  EXPECT_TRUE(Near(frame, 150, 320, {0, 0, 0})) << "below the panel";
   Voxadel::IGrob* first = panel;
   modifier->Deactivate();
   EXPECT_EQ(wmContainer->GetNumSubGrobs(), before);
