@@ -3,6 +3,8 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "drapedpos/DrapedPosBuffer.h"
+#include "loosen/LoosenMoldData.h"
+#include "modifiers/BaseEventProcessor.h"
 #include "mold/Mold.h"
 #include "plugin/LoosenSectionData.h"
 #include "sections/Section.h"
@@ -20,6 +22,8 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
   Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
+  Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
+  Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
 }
 
