@@ -9,6 +9,7 @@
 #include "mold/Mold.h"
 #include "plugin/LoosenSectionData.h"
 #include "sections/Section.h"
+#include "shift/ShiftModifier.h"
 #include "strips/Strip.h"
 
 using namespace Varnoth;
@@ -21,6 +22,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
