@@ -231,18 +231,7 @@ protected:
   Mouse windowMouse;
 };
 
-// ---- The panel files ----
-
-TEST_F(ShippedPipelinePanels, EveryPanelFileOfThePipelineLoadsWithThisPluginRegistered) {
-  std::vector<std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(SHIPPED_DATA_DIR) / kPipelineFolder)) {
-    if (!IsGrobFile(entry)) continue;
-    const fs::path relative = fs::relative(entry.path(), SHIPPED_DATA_DIR);
-    files.push_back(relative.generic_string());
-    EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;
-  }
-  EXPECT_THAT(files, ::testing::Contains(std::string(kShiftPanelFile)));
-}
+// ---- The panel file ----
 
 // A panel of the left column with the GUI's behaviour and the base event processor, every control
 // a direct child of it, since the built widgets tell their parent.

@@ -14,16 +14,18 @@
 #include "Mirevo/IShiftModifier.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
-#include "shift/ModifierNames.h"
+#include "SerializationManager.h"
+#include "modifiers/ModifierNames.h"
+#include "modifiers/ModifierPanel.h"
 #include "shift/ShiftAmounts.h"
 #include "shift/ShiftSectionsAction.h"
 
 namespace Mirevo {
 
 class CShiftModifier
-    : public Varnoth::CObject<CSerializableObjectName, CModifierDisplayName<IShiftModifier>>,
+    : public Varnoth::CObject<CObjectNamed<Varnoth::Core::CBaseSerializable>, CDisplayNamed<IShiftModifier>>,
       public Varnoth::Voxadel::IBehaviorProcessor {
-  using Base = Varnoth::CObject<CSerializableObjectName, CModifierDisplayName<IShiftModifier>>;
+  using Base = Varnoth::CObject<CObjectNamed<Varnoth::Core::CBaseSerializable>, CDisplayNamed<IShiftModifier>>;
 
 public:
   using Long = Varnoth::Long;
@@ -68,7 +70,7 @@ public:
 
   // IBehaviorProcessor: the panel's messages.
   void Init() override;
-  void SetGrob(IGrob* grob) override { m_panel = grob; }
+  void SetGrob(IGrob* grob) override { m_panel.Replace(grob); }
   ULong GetNumMessages() override;
   void GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                       ULong& priority) override;
@@ -96,8 +98,6 @@ private:
   // The panel loaded once and this modifier attached to its base event processor.
   void CreatePanel();
   // Attaches `processor` to the panel's base event processor (null detaches), when both are there.
-  void AttachToPanel(Varnoth::Voxadel::IBehaviorProcessor* processor);
-  bool IsPanelDisabled();
   void RunMessage(ULong index, Long parameter);
   void OnStartMove();
   void OnSliderMove();
@@ -125,7 +125,7 @@ private:
   bool m_panelCreated = false;
   ShiftAmounts m_amounts;
   Varnoth::AutoPtr<CShiftSectionsAction> m_currentAction;  // of the last drag
-  Varnoth::AutoPtr<IGrob> m_panel;
+  CModifierPanel m_panel;
   IGrob* m_panelContainer = nullptr;
   Varnoth::AutoPtr<IGrob> m_resetButton;
   Varnoth::AutoPtr<IGrob> m_sliderText;

@@ -44,17 +44,6 @@ std::string NameOf(IGrob& grob) {
   return name;
 }
 
-Voxadel::IGrobContainer* ContainerOf(IGrob* grob) {
-  return grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
-                         : nullptr;
-}
-
-IBaseEventProcessor* BaseEventProcessorOf(IGrob& panel) {
-  ICommon* connected = panel.GetConnectedObject("soBaseEventProcessor");
-  return connected != nullptr ? static_cast<IBaseEventProcessor*>(connected->GetInterface(IBaseEventProcessor::iid))
-                              : nullptr;
-}
-
 // An amount as the panel shows it: hundredths, truncated toward zero.
 const char* AmountText(float amount) { return Format("%d", ClampedCast<int>(amount * 100.0f)); }
 
@@ -76,44 +65,26 @@ private:
 // ==== The panel and the view ====
 
 void CShiftModifier::CreatePanel() {
-  if (m_panel == nullptr) {
-    Voxadel::IGrobManager* manager = Voxadel::RunningGrobManager();
-    if (manager == nullptr) Raise(Format("CShiftModifier can't load its panel %s: no grob manager runs.", kPanelFile));
-    m_panel = manager->GetGrobByInstanceID(manager->LoadInstance(kPanelFile, kPanelName, 0));
-  }
-  AttachToPanel(this);
+  Voxadel::IGrobManager* manager = Voxadel::RunningGrobManager();
+  if (manager == nullptr) Raise(Format("CShiftModifier can't load its panel %s: no grob manager runs.", kPanelFile));
+  if (!m_panel.IsLoaded()) m_panel.Load(*manager, kPanelFile, kPanelName);
+  m_panel.Attach(this);
   m_panelCreated = true;
 }
 
-void CShiftModifier::AttachToPanel(Voxadel::IBehaviorProcessor* processor) {
-  if (m_panel == nullptr) return;
-  if (IBaseEventProcessor* events = BaseEventProcessorOf(*m_panel)) events->SetMessageProcessor(processor);
-}
-
-void CShiftModifier::Destroy() { AttachToPanel(nullptr); }
+void CShiftModifier::Destroy() { m_panel.Detach(); }
 
 void CShiftModifier::Activate() {
   if (!m_panelCreated) CreatePanel();
-  if (Voxadel::IGrobContainer* container = ContainerOf(m_panelContainer); container != nullptr && m_panel != nullptr) {
-    container->AddSubGrob(m_panel);
-  }
-  if (m_viewport != nullptr) {
-    ISceneGraphNode* navigation = m_viewport->GetNavigationNode();
-    if (navigation != nullptr && m_sceneNode != nullptr) navigation->AddChild(m_sceneNode);
-    m_viewport->SetViewportMode(eModeSelection);
-  }
+  m_panel.ShowIn(m_panelContainer);
+  ShowModifierScene(m_viewport, m_sceneNode);
   if (m_mold != nullptr) m_mold->SetPickAllSections(true);
 }
 
-// The viewport's mode and the mold's pick flag stay: the next modifier sets its own.
+// The mold's pick flag stays: the next modifier sets its own.
 void CShiftModifier::Deactivate() {
-  if (Voxadel::IGrobContainer* container = ContainerOf(m_panelContainer); container != nullptr && m_panel != nullptr) {
-    container->RemoveSubGrob(m_panel);
-  }
-  if (m_viewport != nullptr) {
-    ISceneGraphNode* navigation = m_viewport->GetNavigationNode();
-    if (navigation != nullptr && m_sceneNode != nullptr) navigation->RemoveChild(m_sceneNode);
-  }
+  m_panel.HideFrom(m_panelContainer);
+  HideModifierScene(m_viewport, m_sceneNode);
 }
 
 void CShiftModifier::ShowAmount(float amount) {
@@ -128,7 +99,9 @@ void CShiftModifier::Init() {
   m_resetButton = nullptr;
   m_sliderText = nullptr;
   m_slider = nullptr;
-  Voxadel::IGrobContainer* panel = ContainerOf(m_panel);
+  IGrob* grob = m_panel.Grob();
+  auto* panel = grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
+                                : nullptr;
   if (panel == nullptr) return;
   for (ULong i = 0; i < panel->GetNumSubGrobs(); ++i) {
     IGrob* child = panel->GetSubGrob(i);
@@ -154,20 +127,12 @@ void CShiftModifier::GetMessageInfo(ULong index, std::string& name, ULong& id, s
 // What goes wrong inside one message ends that message only: an error escaping into the GUI's
 // routing would end the program.
 void CShiftModifier::Invoke(ULong index, Long parameter) {
-  if (index >= eMessageCount || IsPanelDisabled()) return;
+  if (index >= eMessageCount || m_panel.IsDisabled()) return;
   try {
     RunMessage(index, parameter);
   } catch (const Core::CException& failure) {
-    if (ILogger* logger = Core::CKernel::GetInstance().GetLogger()) {
-      logger->Log(ILogger::eMsgError, "Mirevo", "The shift modifier could not complete \"%s\": %s", kMessageNames[index],
-                  failure.GetDescription());
-    }
+    LogPanelFailure("shift modifier", kMessageNames[index], failure.GetDescription());
   }
-}
-
-bool CShiftModifier::IsPanelDisabled() {
-  bool disabled = false;
-  return m_panel != nullptr && m_panel->GetProperty("LocalState.bDisabled", disabled) && disabled;
 }
 
 void CShiftModifier::RunMessage(ULong index, Long parameter) {
