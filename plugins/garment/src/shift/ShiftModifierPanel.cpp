@@ -8,6 +8,7 @@
 
 #include "ClampedCast.h"
 #include "ErrorHandler.h"
+#include "ScopedFlag.h"
 #include "Kernel.h"
 #include "Logger.h"
 #include "Mirevo/IBaseEventProcessor.h"
@@ -47,19 +48,6 @@ std::string NameOf(IGrob& grob) {
 // An amount as the panel shows it: hundredths, truncated toward zero.
 const char* AmountText(float amount) { return Format("%d", ClampedCast<int>(amount * 100.0f)); }
 
-// Sets the flag for its lifetime, then gives back the value it had.
-class CGuard {
-public:
-  explicit CGuard(bool& flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
-  ~CGuard() { m_flag = m_was; }
-  CGuard(const CGuard&) = delete;
-  CGuard& operator=(const CGuard&) = delete;
-
-private:
-  bool& m_flag;
-  bool m_was;
-};
-
 }  // namespace
 
 // ==== The panel and the view ====
@@ -88,7 +76,7 @@ void CShiftModifier::Deactivate() {
 }
 
 void CShiftModifier::ShowAmount(float amount) {
-  CGuard guard(m_displayGuard);
+  CScopedFlag guard(m_displayGuard);
   if (m_sliderText != nullptr) m_sliderText->SetProperty(kText, AmountText(amount));
   if (m_slider != nullptr) m_slider->SetProperty(kSliderValue, (amount + 1.0f) * 0.5f);
 }
