@@ -6,7 +6,9 @@
 #include <string>
 
 #include "GarmentKernel.h"
+#include "Mirevo/IBaseEventProcessor.h"
 #include "Mirevo/IDrapedPosBuffer.h"
+#include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IStrip.h"
 #include "ModuleContract.h"
@@ -67,6 +69,8 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
       {309723, "Mirevo::CMold", "CMold", Mirevo::IMold::iid, true},
       {950074, "Mirevo::CSection", "CSection", Mirevo::ISection::iid, false},
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
+      {808045, "Mirevo::CBaseEventProcessor", "CEventProcessor", Mirevo::IBaseEventProcessor::iid, true},
+      {230713, "Mirevo::CLoosenMoldData", "CLoosenMoldData", Mirevo::ILoosenMoldData::iid, true},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},
   };
   for (const Row& row : rows) {
