@@ -202,9 +202,6 @@ public:  // for the cases of the tables
     for (std::uint16_t j = 0; j < points.size(); ++j) s->GetPoint(points[j], j);
     return points;
   }
-  static void SwitchEverySectionOn(Mirevo::IMold& of) {
-    for (std::uint16_t s = 0; s < of.GetNumSections(); ++s) of.GetSection(s)->SetState(true);
-  }
   // The user's edit of the active modifier: the section moved on the working mold and marked
   // changed, the mold to be redrawn and announced.
   void Edit(std::uint16_t section, float dx) {

@@ -99,7 +99,9 @@ TEST_P(MoldPipelineSaving, TheMoldPathAndTheModifiersAreSavedAsObjectsOfTheirCla
     ULong instance = 0, implID = 0;
     unsigned char version = 0;
     CManagerAccess::OpenChunk(m, name, instance, implID, version);
-    if (XML()) EXPECT_EQ(name, "CMoldPipeline");
+    if (XML()) {
+      EXPECT_EQ(name, "CMoldPipeline");
+    }
     EXPECT_EQ(implID, kPipelineClass);
     EXPECT_EQ(version, 1);
     std::string path;
@@ -115,7 +117,9 @@ TEST_P(MoldPipelineSaving, TheMoldPathAndTheModifiersAreSavedAsObjectsOfTheirCla
       std::string itemName;
       ULong itemClass = 0;
       CManagerAccess::OpenChunk(m, itemName, instance, itemClass, version);
-      if (XML()) EXPECT_EQ(itemName, "CRecordingModifier");
+      if (XML()) {
+        EXPECT_EQ(itemName, "CRecordingModifier");
+      }
       EXPECT_EQ(itemClass, kRecordingModifierClass);
       std::uint16_t section = 0;
       m.Unserialize(section, "Section");

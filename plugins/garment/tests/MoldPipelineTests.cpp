@@ -393,12 +393,9 @@ TEST_F(MoldPipelineTest, AModifierAddedTwiceIsAppliedTwice) {
 }
 
 // A modifier that answers false stops the chain there; the shared strips are rebuilt from the
-// evaluated mold all the same and the fabric is told. Every section is switched on before the
-// modifiers come, so that the strips on section 1 are kept.
+// evaluated mold all the same and the fabric is told.
 TEST_F(MoldPipelineTest, AModifierThatStopsTheChainStillLetsTheStripsRebuildAndTheFabricHear) {
   SetSmallTorso();
-  SwitchEverySectionOn(Working());
-  SwitchEverySectionOn(Evaluated());
   AutoPtr<CRecordingModifier> before = Added(3, 0.0f);
   AutoPtr<CRecordingModifier> stopping = Added(1, 1.0f, false);
   AutoPtr<CRecordingModifier> after = Added(1, 10.0f);
