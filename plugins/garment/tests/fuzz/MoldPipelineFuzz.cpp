@@ -1,0 +1,272 @@
+// A mutation fuzzer of the saved mold pipeline: with a fixed seed it damages a saved
+// "MoldPipeline" (a pipeline over a small torso with a shift modifier that has moved two sections
+// and a delete-section modifier that has switched one off), as a binary chunk file with and without
+// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the engine's error; a loaded
+// pipeline must evaluate and save again. Anything else (a crash, an exception of another kind, a
+// list sized beyond the data) ends the run with failure, and the case's file is kept beside the
+// work folder.
+// Usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder>
+//                         <work folder> <iterations> [random seed]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ConfigSystem.h"
+#include "ErrorHandler.h"
+#include "Kelm/ResourceManager.h"
+#include "Kernel.h"
+#include "Mirevo/IDeleteSectionModifier.h"
+#include "Mirevo/ILineCollection.h"
+#include "Mirevo/IMold.h"
+#include "Mirevo/IMoldPipeline.h"
+#include "Mirevo/IShiftModifier.h"
+#include "MoldFiles.h"
+#include "Render/IRenderSystemClient.h"
+#include "SerializationManager.h"
+#include "support/QuietLogger.h"
+#include "VirtualFileSystem.h"
+
+namespace fs = std::filesystem;
+using namespace Varnoth;
+using Core::CSerializationManager;
+
+namespace {
+
+constexpr ULong kPipelineClass = 74494;
+constexpr ULong kShiftClass = 160676;
+constexpr ULong kDeleteSectionClass = 880433;
+constexpr ULong kWritableFolder = 65583;
+constexpr const char* kPrefix = "Fuzz/Torso";
+constexpr const char* kNode = "MoldPipeline";
+constexpr const char* kCaseFile = "Fuzz/case.sav";
+
+// Pieces of the formats that mutations splice in, so that they reach past the first checks.
+const char* const kXmlTokens[] = {"<d0 type=\"TUserClass\">", "</d0>", "<size type=\"TUInt32\">4294967295</size>",
+                                  "<size type=\"TUInt32\">2</size>", "4294967295", "2147483647", "-1", "0", "65535",
+                                  "74494", "160676", "880433", "309723", "90302", "NullObject", "CMoldPipeline",
+                                  "Molds/Torso/Torso", "../../etc/passwd", "\"", "<", ">", "/>", "&amp;", "<!--",
+                                  "-->", "\xff", " "};
+const std::uint32_t kBinaryWords[] = {0u,         1u,         2u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
+                                      0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     309723u,
+                                      90302u,     1000000u};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Piece(std::mt19937& random, bool xml) {
+  if (xml) return kXmlTokens[random() % std::size(kXmlTokens)];
+  const std::uint32_t word = kBinaryWords[random() % std::size(kBinaryWords)];
+  std::string bytes(4, '\0');
+  std::memcpy(bytes.data(), &word, 4);
+  return bytes.substr(0, 1 + random() % 4);
+}
+
+std::string Mutate(std::mt19937& random, const std::string& seed, bool xml) {
+  std::string text = seed;
+  const int steps = 1 + static_cast<int>(random() % 4);
+  for (int step = 0; step < steps; ++step) {
+    const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+    const std::string piece = Piece(random, xml);
+    switch (random() % 7) {
+      case 0:  // bytes overwritten by a piece of the format
+        text.replace(at, std::min(piece.size(), text.size() - at), piece);
+        break;
+      case 1:  // a piece of the format inserted
+        text.insert(at, piece);
+        break;
+      case 2:  // a run dropped
+        if (!text.empty()) text.erase(at % text.size(), 1 + random() % 24);
+        break;
+      case 3:  // the file cut short
+        text.resize(at);
+        break;
+      case 4:  // a run repeated
+        if (!text.empty()) text.insert(at, text.substr(at % text.size(), 1 + random() % 64));
+        break;
+      case 5:  // a bit flipped
+        if (!text.empty()) text[at % text.size()] ^= static_cast<char>(1u << (random() % 8));
+        break;
+      default:  // a random byte
+        text.insert(at, 1, static_cast<char>(random() % 256));
+        break;
+    }
+  }
+  return text;
+}
+
+template <class I>
+AutoPtr<I> Made(ULong implID) {
+  return AutoPtr<I>(Core::CKernel::GetInstance().CreateObject(implID));
+}
+
+// Selects through the mold's line collection, whose selection is the mold's.
+void Select(Mirevo::IMold& mold, std::initializer_list<std::uint16_t> sections) {
+  auto* client = static_cast<Render::IRenderSystemClient*>(mold.GetInterface(Render::IRenderSystemClient::iid));
+  Render::IRenderSystemClient* drawn = nullptr;
+  Math::CTransformf transform = Math::CTransformf::Identity();
+  client->GetSubObject(0, drawn, transform);
+  auto* lines = static_cast<Mirevo::ILineCollection*>(drawn->GetInterface(Mirevo::ILineCollection::iid));
+  lines->ClearSelection();
+  for (std::uint16_t s : sections) lines->SelectLine(s, true);
+  mold.GetNumSelectedSections();
+}
+
+// The seed: both modifiers listed and holding edits of their own.
+AutoPtr<Mirevo::IMoldPipeline> SeedPipeline() {
+  AutoPtr<Mirevo::IMoldPipeline> pipeline = Made<Mirevo::IMoldPipeline>(kPipelineClass);
+  if (!pipeline->SetMold(kPrefix)) return nullptr;
+  AutoPtr<Mirevo::IShiftModifier> shift = Made<Mirevo::IShiftModifier>(kShiftClass);
+  AutoPtr<Mirevo::IDeleteSectionModifier> remove = Made<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
+  pipeline->AddModifier(shift);
+  pipeline->AddModifier(remove);
+  Mirevo::IMold& mold = *pipeline->GetMold();
+  pipeline->SetActiveModifier(shift);
+  Select(mold, {1, 5});
+  shift->ShiftSelected(0.25f);
+  pipeline->CommitActiveModifier();
+  pipeline->SetActiveModifier(remove);
+  Select(mold, {2});
+  remove->DeleteSelectedSections();
+  pipeline->CommitActiveModifier();
+  return pipeline;
+}
+
+struct SavedFormat {
+  const char* name;
+  CSerializationManager::SerializeMode mode;
+  CSerializationManager::SerializeCheck check;
+  bool xml;
+};
+const SavedFormat kFormats[] = {{"binary", CSerializationManager::eModeBinary, CSerializationManager::eNoCheckTypes, false},
+                           {"typed binary", CSerializationManager::eModeBinary, CSerializationManager::eCheckTypes, false},
+                           {"XML", CSerializationManager::eModeXML, CSerializationManager::eCheckTypes, true}};
+
+void Save(Core::CVirtualFileSystem& vfs, const fs::path& work, const char* path, ICommon* pipeline,
+          const SavedFormat& format) {
+  CSerializationManager manager;
+  manager.SerializeBegin(vfs.CreateFile(path, 34, kWritableFolder, (work.string() + "/").c_str(), "./"),
+                         format.mode, format.check);
+  SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(pipeline), kNode);
+  manager.SerializeEnd();
+}
+
+// A loaded pipeline evaluates everything and saves again.
+void UseLoaded(Core::CVirtualFileSystem& vfs, const fs::path& work, Mirevo::IMoldPipeline& pipeline) {
+  pipeline.SetAutoUpdate(false);
+  pipeline.SetAutoUpdate(true);
+  Save(vfs, work, "Fuzz/again.sav", &pipeline, kFormats[0]);
+}
+
+// Empty when the case loads, or is refused by the engine's error.
+std::string RunCase(Core::CVirtualFileSystem& vfs, const fs::path& work) {
+  try {
+    AutoPtr<Mirevo::IMoldPipeline> read;
+    {
+      CSerializationManager manager;
+      manager.UnserializeBegin(vfs.OpenFile(kCaseFile, 9));
+      SerializeHelper::UnserializeObject(manager, read, kNode);
+      manager.UnserializeEnd();
+    }
+    if (read != nullptr) UseLoaded(vfs, work, *read);
+    return "";
+  } catch (const Core::CException&) {
+    return "";
+  } catch (const std::exception& other) {
+    return std::string("an exception of another kind: ") + other.what();
+  } catch (...) {
+    return "an exception of another kind";
+  }
+}
+
+// The viewport library and the plug-in, from a folder of their own as the program loads them.
+void RegisterPlugins(Core::CKernel& kernel, const fs::path& folder, const char* viewport, const char* garment) {
+  fs::create_directories(folder);
+  fs::create_symlink(viewport, folder / "Viewport.so");
+  fs::create_symlink(garment, folder / "Mirevo++.3D.so");
+  kernel.RegisterDirectory(folder.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr,
+                 "usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder> "
+                 "<work folder> <iterations> [seed]\n");
+    return 2;
+  }
+  const fs::path work = fs::path(argv[5]) / ("pipeline-fuzz-" + std::to_string(getpid()));
+  const long iterations = std::atol(argv[6]);
+  std::mt19937 random(argc > 7 ? static_cast<unsigned>(std::atol(argv[7])) : 2026u);
+
+  fs::create_directories(work / "Fuzz");
+  if (!MoldFiles::WriteMoldFolder((work / kPrefix).string(), MoldFiles::MakeTorsoMold({4, 4, 2, 3}))) {
+    std::fprintf(stderr, "MoldPipelineFuzz: the mold folder could not be written under %s\n", work.c_str());
+    return 2;
+  }
+
+  Core::CKernel& kernel = Core::CKernel::GetInstance();
+  Testing::CQuietLogger* logger = new Testing::CQuietLogger;
+  kernel.Init();
+  kernel.SetLogger(logger);
+  kernel.RegisterDirectory(argv[1]);
+  RegisterPlugins(kernel, work / "plugins", argv[2], argv[3]);
+  Long frame = 0;  // what the resources see of the frame loop
+  kernel.GetConfigSystem()->AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
+  kernel.GetConfigSystem()->AddPropertyObject("Mirevo.ActionManager", nullptr);
+  Core::CVirtualFileSystem& vfs = *kernel.GetVirtualFileSystem();
+  vfs.MountFileSystem(500, (std::string(argv[4]) + "/").c_str(), "./");
+  vfs.MountFileSystem(kWritableFolder, (work.string() + "/").c_str(), "./");
+  int status = 0;
+  {
+    AutoPtr<Kelm::CResourceManager> resources(new Kelm::CResourceManager);
+    resources->Release();
+    resources->Init();
+    std::string seeds[std::size(kFormats)];
+    {
+      AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline();
+      if (seed == nullptr) {
+        std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
+        status = 2;
+      }
+      for (std::size_t f = 0; f < std::size(kFormats) && status == 0; ++f) {
+        Save(vfs, work, "Fuzz/seed.sav", seed, kFormats[f]);
+        seeds[f] = ReadFile(work / "Fuzz/seed.sav");
+      }
+    }
+    long loaded = 0;
+    for (long i = 0; i < iterations && status == 0; ++i) {
+      const SavedFormat& format = kFormats[static_cast<std::size_t>(i) % std::size(kFormats)];
+      const bool xml = format.xml;
+      const std::string bytes = Mutate(random, seeds[static_cast<std::size_t>(i) % std::size(kFormats)], xml);
+      WriteFile(work / kCaseFile, bytes);
+      const std::string failure = RunCase(vfs, work);
+      if (failure.empty()) {
+        loaded += fs::exists(work / "Fuzz/again.sav") ? 1 : 0;
+        fs::remove(work / "Fuzz/again.sav");
+        continue;
+      }
+      WriteFile(work.parent_path() / (xml ? "MoldPipelineFuzz-failure.xml" : "MoldPipelineFuzz-failure.bin"), bytes);
+      std::fprintf(stderr, "MoldPipelineFuzz: case %ld (%s): %s\n", i, format.name, failure.c_str());
+      status = 1;
+    }
+    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded\n", iterations, loaded);
+    resources->Shutdown();
+  }
+  kernel.Shutdown();
+  logger->Release();
+  fs::remove_all(work);
+  return status;
+}
