@@ -17,31 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "ConfigSystem.h"
 #include "ErrorHandler.h"
-#include "Kelm/ResourceManager.h"
-#include "Kernel.h"
 #include "Mirevo/IDeleteSectionModifier.h"
-#include "Mirevo/ILineCollection.h"
-#include "Mirevo/IMold.h"
 #include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/IShiftModifier.h"
 #include "MoldFiles.h"
-#include "Render/IRenderSystemClient.h"
 #include "SerializationManager.h"
-#include "support/QuietLogger.h"
-#include "VirtualFileSystem.h"
+#include "StartedGarmentKernel.h"
 
 namespace fs = std::filesystem;
 using namespace Varnoth;
 using Core::CSerializationManager;
+using GarmentPrograms::CStartedGarmentKernel;
+using GarmentPrograms::SelectSections;
 
 namespace {
 
 constexpr ULong kPipelineClass = 74494;
 constexpr ULong kShiftClass = 160676;
 constexpr ULong kDeleteSectionClass = 880433;
-constexpr ULong kWritableFolder = 65583;
 constexpr const char* kPrefix = "Fuzz/Torso";
 constexpr const char* kNode = "MoldPipeline";
 constexpr const char* kCaseFile = "Fuzz/case.sav";
@@ -106,38 +100,21 @@ std::string Mutate(std::mt19937& random, const std::string& seed, bool xml) {
   return text;
 }
 
-template <class I>
-AutoPtr<I> Made(ULong implID) {
-  return AutoPtr<I>(Core::CKernel::GetInstance().CreateObject(implID));
-}
-
-// Selects through the mold's line collection, whose selection is the mold's.
-void Select(Mirevo::IMold& mold, std::initializer_list<std::uint16_t> sections) {
-  auto* client = static_cast<Render::IRenderSystemClient*>(mold.GetInterface(Render::IRenderSystemClient::iid));
-  Render::IRenderSystemClient* drawn = nullptr;
-  Math::CTransformf transform = Math::CTransformf::Identity();
-  client->GetSubObject(0, drawn, transform);
-  auto* lines = static_cast<Mirevo::ILineCollection*>(drawn->GetInterface(Mirevo::ILineCollection::iid));
-  lines->ClearSelection();
-  for (std::uint16_t s : sections) lines->SelectLine(s, true);
-  mold.GetNumSelectedSections();
-}
-
 // The seed: both modifiers listed and holding edits of their own.
-AutoPtr<Mirevo::IMoldPipeline> SeedPipeline() {
-  AutoPtr<Mirevo::IMoldPipeline> pipeline = Made<Mirevo::IMoldPipeline>(kPipelineClass);
+AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment) {
+  AutoPtr<Mirevo::IMoldPipeline> pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
   if (!pipeline->SetMold(kPrefix)) return nullptr;
-  AutoPtr<Mirevo::IShiftModifier> shift = Made<Mirevo::IShiftModifier>(kShiftClass);
-  AutoPtr<Mirevo::IDeleteSectionModifier> remove = Made<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
+  AutoPtr<Mirevo::IShiftModifier> shift = garment.Make<Mirevo::IShiftModifier>(kShiftClass);
+  AutoPtr<Mirevo::IDeleteSectionModifier> remove = garment.Make<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
   pipeline->AddModifier(shift);
   pipeline->AddModifier(remove);
   Mirevo::IMold& mold = *pipeline->GetMold();
   pipeline->SetActiveModifier(shift);
-  Select(mold, {1, 5});
+  SelectSections(mold, {1, 5});
   shift->ShiftSelected(0.25f);
   pipeline->CommitActiveModifier();
   pipeline->SetActiveModifier(remove);
-  Select(mold, {2});
+  SelectSections(mold, {2});
   remove->DeleteSelectedSections();
   pipeline->CommitActiveModifier();
   return pipeline;
@@ -153,33 +130,31 @@ const SavedFormat kFormats[] = {{"binary", CSerializationManager::eModeBinary, C
                            {"typed binary", CSerializationManager::eModeBinary, CSerializationManager::eCheckTypes, false},
                            {"XML", CSerializationManager::eModeXML, CSerializationManager::eCheckTypes, true}};
 
-void Save(Core::CVirtualFileSystem& vfs, const fs::path& work, const char* path, ICommon* pipeline,
-          const SavedFormat& format) {
+void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, const SavedFormat& format) {
   CSerializationManager manager;
-  manager.SerializeBegin(vfs.CreateFile(path, 34, kWritableFolder, (work.string() + "/").c_str(), "./"),
-                         format.mode, format.check);
+  manager.SerializeBegin(garment.CreateFile(path), format.mode, format.check);
   SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(pipeline), kNode);
   manager.SerializeEnd();
 }
 
 // A loaded pipeline evaluates everything and saves again.
-void UseLoaded(Core::CVirtualFileSystem& vfs, const fs::path& work, Mirevo::IMoldPipeline& pipeline) {
+void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) {
   pipeline.SetAutoUpdate(false);
   pipeline.SetAutoUpdate(true);
-  Save(vfs, work, "Fuzz/again.sav", &pipeline, kFormats[0]);
+  Save(garment, "Fuzz/again.sav", &pipeline, kFormats[0]);
 }
 
 // Empty when the case loads, or is refused by the engine's error.
-std::string RunCase(Core::CVirtualFileSystem& vfs, const fs::path& work) {
+std::string RunCase(CStartedGarmentKernel& garment) {
   try {
     AutoPtr<Mirevo::IMoldPipeline> read;
     {
       CSerializationManager manager;
-      manager.UnserializeBegin(vfs.OpenFile(kCaseFile, 9));
+      manager.UnserializeBegin(garment.vfs().OpenFile(kCaseFile, 9));
       SerializeHelper::UnserializeObject(manager, read, kNode);
       manager.UnserializeEnd();
     }
-    if (read != nullptr) UseLoaded(vfs, work, *read);
+    if (read != nullptr) UseLoaded(garment, *read);
     return "";
   } catch (const Core::CException&) {
     return "";
@@ -188,14 +163,6 @@ std::string RunCase(Core::CVirtualFileSystem& vfs, const fs::path& work) {
   } catch (...) {
     return "an exception of another kind";
   }
-}
-
-// The viewport library and the plug-in, from a folder of their own as the program loads them.
-void RegisterPlugins(Core::CKernel& kernel, const fs::path& folder, const char* viewport, const char* garment) {
-  fs::create_directories(folder);
-  fs::create_symlink(viewport, folder / "Viewport.so");
-  fs::create_symlink(garment, folder / "Mirevo++.3D.so");
-  kernel.RegisterDirectory(folder.c_str());
 }
 
 }  // namespace
@@ -217,32 +184,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Core::CKernel& kernel = Core::CKernel::GetInstance();
-  Testing::CQuietLogger* logger = new Testing::CQuietLogger;
-  kernel.Init();
-  kernel.SetLogger(logger);
-  kernel.RegisterDirectory(argv[1]);
-  RegisterPlugins(kernel, work / "plugins", argv[2], argv[3]);
-  Long frame = 0;  // what the resources see of the frame loop
-  kernel.GetConfigSystem()->AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
-  kernel.GetConfigSystem()->AddPropertyObject("Mirevo.ActionManager", nullptr);
-  Core::CVirtualFileSystem& vfs = *kernel.GetVirtualFileSystem();
-  vfs.MountFileSystem(500, (std::string(argv[4]) + "/").c_str(), "./");
-  vfs.MountFileSystem(kWritableFolder, (work.string() + "/").c_str(), "./");
   int status = 0;
   {
-    AutoPtr<Kelm::CResourceManager> resources(new Kelm::CResourceManager);
-    resources->Release();
-    resources->Init();
+    CStartedGarmentKernel garment(argv[1], argv[2], argv[3], argv[4], work);
     std::string seeds[std::size(kFormats)];
     {
-      AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline();
+      AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment);
       if (seed == nullptr) {
         std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
         status = 2;
       }
       for (std::size_t f = 0; f < std::size(kFormats) && status == 0; ++f) {
-        Save(vfs, work, "Fuzz/seed.sav", seed, kFormats[f]);
+        Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
         seeds[f] = ReadFile(work / "Fuzz/seed.sav");
       }
     }
@@ -252,7 +205,7 @@ int main(int argc, char** argv) {
       const bool xml = format.xml;
       const std::string bytes = Mutate(random, seeds[static_cast<std::size_t>(i) % std::size(kFormats)], xml);
       WriteFile(work / kCaseFile, bytes);
-      const std::string failure = RunCase(vfs, work);
+      const std::string failure = RunCase(garment);
       if (failure.empty()) {
         loaded += fs::exists(work / "Fuzz/again.sav") ? 1 : 0;
         fs::remove(work / "Fuzz/again.sav");
@@ -263,10 +216,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
     std::printf("MoldPipelineFuzz: %ld cases, %ld loaded\n", iterations, loaded);
-    resources->Shutdown();
   }
-  kernel.Shutdown();
-  logger->Release();
   fs::remove_all(work);
   return status;
 }
