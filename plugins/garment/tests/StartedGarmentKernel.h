@@ -14,6 +14,7 @@
 #include "Mirevo/IMold.h"
 #include "Render/IRenderSystemClient.h"
 #include "VirtualFileSystem.h"
+#include "Voxadel/IBehaviorProcessor.h"
 #include "support/QuietLogger.h"
 
 namespace GarmentPrograms {
@@ -82,6 +83,22 @@ inline void SelectSections(Mirevo::IMold& mold, std::initializer_list<std::uint1
   lines->ClearSelection();
   for (std::uint16_t s : sections) lines->SelectLine(s, true);
   mold.GetNumSelectedSections();
+}
+
+// Runs the panel message of that name on a modifier's behaviour processor, as its panel would; false
+// when it has no such message.
+inline bool RunPanelMessage(ICommon& modifier, const char* message, Long sender = 0) {
+  auto* processor = static_cast<Voxadel::IBehaviorProcessor*>(modifier.GetInterface(Voxadel::IBehaviorProcessor::iid));
+  if (processor == nullptr) return false;
+  for (ULong i = 0; i < processor->GetNumMessages(); ++i) {
+    std::string name, component;
+    ULong id = 0, priority = 0;
+    processor->GetMessageInfo(i, name, id, component, priority);
+    if (name != message) continue;
+    processor->Invoke(i, sender);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace GarmentPrograms

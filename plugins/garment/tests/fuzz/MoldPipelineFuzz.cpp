@@ -111,7 +111,9 @@ AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment) {
   Mirevo::IMold& mold = *pipeline->GetMold();
   pipeline->SetActiveModifier(shift);
   SelectSections(mold, {1, 5});
+  GarmentPrograms::RunPanelMessage(*shift, "StartMoveMsg");
   shift->ShiftSelected(0.25f);
+  GarmentPrograms::RunPanelMessage(*shift, "EndMoveMsg");
   pipeline->CommitActiveModifier();
   pipeline->SetActiveModifier(remove);
   SelectSections(mold, {2});
