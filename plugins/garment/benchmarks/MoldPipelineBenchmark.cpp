@@ -24,6 +24,7 @@
 #include "Mirevo/SensitiveInterfaces.h"
 #include "Mirevo/StripGeometry.h"
 #include "MoldFiles.h"
+#include "ModifierDriving.h"
 #include "StartedGarmentKernel.h"
 
 namespace {

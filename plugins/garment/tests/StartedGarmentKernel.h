@@ -4,17 +4,12 @@
 // tree mounted, a work folder mounted writable over it, the resource manager the molds load
 // through, and "Mirevo.ActionManager" holding no history. Shut down when it goes.
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
 #include "ConfigSystem.h"
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
-#include "Mirevo/ILineCollection.h"
-#include "Mirevo/IMold.h"
-#include "Render/IRenderSystemClient.h"
 #include "VirtualFileSystem.h"
-#include "Voxadel/IBehaviorProcessor.h"
 #include "support/QuietLogger.h"
 
 namespace GarmentPrograms {
@@ -71,34 +66,5 @@ private:
   Long m_frame = 0;  // what the resources see of the frame loop
   AutoPtr<Kelm::CResourceManager> m_resources;
 };
-
-// Selects the sections through the mold's line collection, whose selection is the mold's, as a
-// click would.
-inline void SelectSections(Mirevo::IMold& mold, std::initializer_list<std::uint16_t> sections) {
-  auto* client = static_cast<Render::IRenderSystemClient*>(mold.GetInterface(Render::IRenderSystemClient::iid));
-  Render::IRenderSystemClient* drawn = nullptr;
-  Math::CTransformf transform = Math::CTransformf::Identity();
-  client->GetSubObject(0, drawn, transform);
-  auto* lines = static_cast<Mirevo::ILineCollection*>(drawn->GetInterface(Mirevo::ILineCollection::iid));
-  lines->ClearSelection();
-  for (std::uint16_t s : sections) lines->SelectLine(s, true);
-  mold.GetNumSelectedSections();
-}
-
-// Runs the panel message of that name on a modifier's behaviour processor, as its panel would; false
-// when it has no such message.
-inline bool RunPanelMessage(ICommon& modifier, const char* message, Long sender = 0) {
-  auto* processor = static_cast<Voxadel::IBehaviorProcessor*>(modifier.GetInterface(Voxadel::IBehaviorProcessor::iid));
-  if (processor == nullptr) return false;
-  for (ULong i = 0; i < processor->GetNumMessages(); ++i) {
-    std::string name, component;
-    ULong id = 0, priority = 0;
-    processor->GetMessageInfo(i, name, id, component, priority);
-    if (name != message) continue;
-    processor->Invoke(i, sender);
-    return true;
-  }
-  return false;
-}
 
 }  // namespace GarmentPrograms

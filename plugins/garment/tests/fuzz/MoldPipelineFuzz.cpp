@@ -23,6 +23,7 @@
 #include "Mirevo/IShiftModifier.h"
 #include "MoldFiles.h"
 #include "SerializationManager.h"
+#include "ModifierDriving.h"
 #include "StartedGarmentKernel.h"
 
 namespace fs = std::filesystem;
