@@ -7,6 +7,7 @@
 
 #include "GarmentKernel.h"
 #include "Mirevo/IDrapedPosBuffer.h"
+#include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/IStrip.h"
@@ -69,6 +70,7 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
       {950074, "Mirevo::CSection", "CSection", Mirevo::ISection::iid, false},
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
       {74494, "Mirevo::CMoldPipeline", "CMoldPipeline", Mirevo::IMoldPipeline::iid, true},
+      {230713, "Mirevo::CLoosenMoldData", "CLoosenMoldData", Mirevo::ILoosenMoldData::iid, true},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},
   };
   for (const Row& row : rows) {

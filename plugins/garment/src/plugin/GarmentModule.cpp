@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "ModuleContract.h"
 #include "drapedpos/DrapedPosBuffer.h"
+#include "loosen/LoosenMoldData.h"
 #include "mold/Mold.h"
 #include "moldpipeline/MoldPipeline.h"
 #include "plugin/LoosenSectionData.h"
@@ -20,6 +21,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
+  Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
 }
 
