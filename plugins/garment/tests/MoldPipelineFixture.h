@@ -12,6 +12,7 @@
 
 #include "ConfigSystem.h"
 #include "Mirevo/IActionManager.h"
+#include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/IModifier.h"
 #include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/ISceneGraphNode.h"

@@ -4,6 +4,7 @@
 // made active, a chain stopped by a modifier, a second mold, and the pipeline's end.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,40 @@ TEST_F(MoldPipelineTest, AModifierThatStopsTheChainStillLetsTheStripsRebuildAndT
     }
   }
   EXPECT_EQ(onSection1, 8) << "section 1's four points, in the strips below and above it";
+}
+
+// ------------------------------------------------------------------------------------------------
+// Loose templates.
+
+// The template is taken from the evaluated mold and written into the mold's folder, under
+// "LooseTemplates/" and the name as given; a switched-off section is written without data.
+TEST_F(MoldPipelineTest, ALooseTemplateHoldsTheEvaluatedPointsOfTheSectionsThatAreOn) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(Data());
+  vfs->MountFileSystem(500, "./", "./");  // where the program creates its files
+  std::filesystem::current_path(previous);
+  SetSmallTorso();
+  std::filesystem::create_directories(OnDisk("Molds/Small/LooseTemplates"));
+  AutoPtr<CRecordingModifier> edited = Added(1, 0.0f);
+  pipeline->SetActiveModifier(edited);
+  Edit(1, 2);
+  Working().GetSection(3)->SetState(false);
+  pipeline->CommitActiveModifier();
+  ASSERT_FALSE(Evaluated().GetSection(3)->GetState());
+  ASSERT_NE(Points(Evaluated(), 1), Points(Evaluated(), 0));
+
+  pipeline->SaveLooseTemplate("t1.pkt");
+  EXPECT_TRUE(std::filesystem::exists(OnDisk("Molds/Small/LooseTemplates/t1.pkt")));
+  AutoPtr<Mirevo::ILoosenMoldData> read = Make<Mirevo::ILoosenMoldData>(230713);
+  ASSERT_TRUE(read->Load("Molds/Small/LooseTemplates/t1.pkt"));
+  ASSERT_EQ(read->GetNumSections(), 8u);
+  for (std::uint16_t s = 0; s < 8; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(read->HasData(s), s != 3);
+    if (s != 3) {
+      EXPECT_EQ(*read->GetSectionPoints(s), Points(Evaluated(), s));
+    }
+  }
 }
 
 // ------------------------------------------------------------------------------------------------
