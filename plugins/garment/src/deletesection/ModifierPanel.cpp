@@ -1,0 +1,65 @@
+#include "deletesection/ModifierPanel.h"
+
+#include <string>
+
+#include "ErrorHandler.h"
+#include "Mirevo/IBaseEventProcessor.h"
+#include "Voxadel/IGrobContainer.h"
+
+namespace Mirevo {
+
+using namespace Varnoth;
+
+namespace {
+
+constexpr const char* kBaseEventProcessor = "soBaseEventProcessor";
+constexpr const char* kDisabled = "LocalState.bDisabled";
+
+Voxadel::IGrobContainer* ContainerOf(Voxadel::IGrob* grob) {
+  return grob != nullptr ? static_cast<Voxadel::IGrobContainer*>(grob->GetInterface(Voxadel::IGrobContainer::iid))
+                         : nullptr;
+}
+
+}  // namespace
+
+void CModifierPanel::Load(Voxadel::IGrobManager& manager, const char* file, const char* instanceName) {
+  manager.LoadInstance(m_grob, manager.GetDefaultParent(), file, instanceName, 0);
+}
+
+IBaseEventProcessor* CModifierPanel::BaseEventProcessor() const {
+  ICommon* connected = m_grob != nullptr ? m_grob->GetConnectedObject(kBaseEventProcessor) : nullptr;
+  return connected != nullptr ? static_cast<IBaseEventProcessor*>(connected->GetInterface(IBaseEventProcessor::iid))
+                              : nullptr;
+}
+
+void CModifierPanel::Attach(Voxadel::IBehaviorProcessor* processor) {
+  IBaseEventProcessor* base = BaseEventProcessor();
+  if (base == nullptr) {
+    Raise(Format("The panel %s has no base event processor (\"%s\").",
+                 m_grob != nullptr ? m_grob->GetInstanceName().c_str() : "(none)", kBaseEventProcessor));
+  }
+  base->SetMessageProcessor(processor);
+}
+
+void CModifierPanel::Detach() {
+  if (IBaseEventProcessor* base = BaseEventProcessor()) base->SetMessageProcessor(nullptr);
+}
+
+void CModifierPanel::ShowIn(IGrob* container) {
+  if (Voxadel::IGrobContainer* holder = ContainerOf(container); holder != nullptr && m_grob != nullptr) {
+    holder->AddSubGrob(m_grob);
+  }
+}
+
+void CModifierPanel::HideFrom(IGrob* container) {
+  if (Voxadel::IGrobContainer* holder = ContainerOf(container); holder != nullptr && m_grob != nullptr) {
+    holder->RemoveSubGrob(m_grob);
+  }
+}
+
+bool CModifierPanel::IsDisabled() const {
+  bool disabled = false;
+  return m_grob != nullptr && m_grob->GetProperty(kDisabled, disabled) && disabled;
+}
+
+}  // namespace Mirevo
