@@ -215,7 +215,7 @@ protected:
 // ---- The files ----
 
 // Every panel file of the mold modifiers loads under the window manager with the three libraries
-// registered; the delete-section panel is among them.
+// registered; the delete-section and shift panels are among them.
 TEST_F(DeleteSectionPanelTest, EveryMoldModifierPanelFileLoads) {
   const fs::path shipped = SHIPPED_DATA_DIR;
   std::set<std::string> files;
@@ -226,6 +226,7 @@ TEST_F(DeleteSectionPanelTest, EveryMoldModifierPanelFileLoads) {
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;
   }
   EXPECT_THAT(files, ::testing::Contains(std::string(Modifier::kPanelFile)));
+  EXPECT_THAT(files, ::testing::Contains(std::string("Dat/GUI/Grobs/Instances/Pipeline/ShiftModifierPanel.Grob.qxx")));
   EXPECT_EQ(ErrorOf([&] { DrawFrame(); }), "<no error>");
 }
 

@@ -55,19 +55,14 @@ void CDeleteSectionModifier::Destroy() { m_panel.Detach(); }
 void CDeleteSectionModifier::Activate() {
   if (!m_panelBuilt) BuildPanel();
   m_panel.ShowIn(m_panelContainer);
-  if (m_viewport != nullptr) {
-    ISceneGraphNode* navigation = m_viewport->GetNavigationNode();
-    if (navigation != nullptr && m_sceneNode != nullptr) navigation->AddChild(m_sceneNode);
-    m_viewport->SetViewportMode(eModeSelection);
-  }
+  ShowModifierScene(m_viewport, m_sceneNode);
   m_mold->SetPickAllSections(true);
 }
 
 // The mold keeps picking every section: the next modifier sets what it needs.
 void CDeleteSectionModifier::Deactivate() {
   m_panel.HideFrom(m_panelContainer);
-  if (m_viewport == nullptr || m_sceneNode == nullptr) return;
-  if (ISceneGraphNode* navigation = m_viewport->GetNavigationNode()) navigation->RemoveChild(m_sceneNode);
+  HideModifierScene(m_viewport, m_sceneNode);
 }
 
 // The pipeline never stops here.
@@ -196,7 +191,7 @@ void CDeleteSectionModifier::Invoke(ULong index, Long parameter) {
   try {
     PressButton(name);
   } catch (const Core::CException& failure) {
-    LogError(Format("The delete section panel's \"%s\" failed: %s", name.c_str(), failure.GetDescription()));
+    LogPanelFailure("delete section modifier", name.c_str(), failure.GetDescription());
   }
   m_mold->ClearSelection();
 }

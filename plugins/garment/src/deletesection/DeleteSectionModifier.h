@@ -14,8 +14,8 @@
 #include "Mirevo/IDeleteSectionModifier.h"
 #include "SerializationManager.h"
 #include "Voxadel/IBehaviorProcessor.h"
-#include "deletesection/ModifierPanel.h"
-#include "deletesection/NamedModifier.h"
+#include "modifiers/ModifierPanel.h"
+#include "modifiers/ModifierNames.h"
 
 namespace Mirevo {
 

@@ -10,6 +10,7 @@
 #include "moldpipeline/MoldPipeline.h"
 #include "plugin/LoosenSectionData.h"
 #include "sections/Section.h"
+#include "shift/ShiftModifier.h"
 #include "strips/Strip.h"
 
 using namespace Varnoth;
@@ -22,6 +23,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);

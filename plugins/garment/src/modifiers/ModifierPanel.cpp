@@ -1,9 +1,13 @@
-#include "deletesection/ModifierPanel.h"
+#include "modifiers/ModifierPanel.h"
 
 #include <string>
 
 #include "ErrorHandler.h"
+#include "Kernel.h"
+#include "Logger.h"
 #include "Mirevo/IBaseEventProcessor.h"
+#include "Mirevo/ISceneGraphNode.h"
+#include "Mirevo/IViewport.h"
 #include "Voxadel/IGrobContainer.h"
 
 namespace Mirevo {
@@ -60,6 +64,27 @@ void CModifierPanel::HideFrom(IGrob* container) {
 bool CModifierPanel::IsDisabled() const {
   bool disabled = false;
   return m_grob != nullptr && m_grob->GetProperty(kDisabled, disabled) && disabled;
+}
+
+// ==== The modifier's scene ====
+
+void ShowModifierScene(IViewport* viewport, ISceneGraphNode* node) {
+  if (viewport == nullptr) return;
+  ISceneGraphNode* navigation = viewport->GetNavigationNode();
+  if (navigation != nullptr && node != nullptr) navigation->AddChild(node);
+  viewport->SetViewportMode(eModeSelection);
+}
+
+// The viewport's mode stays: the next modifier sets its own.
+void HideModifierScene(IViewport* viewport, ISceneGraphNode* node) {
+  if (viewport == nullptr || node == nullptr) return;
+  if (ISceneGraphNode* navigation = viewport->GetNavigationNode()) navigation->RemoveChild(node);
+}
+
+void LogPanelFailure(const char* modifier, const char* message, const char* why) {
+  if (ILogger* logger = Core::CKernel::GetInstance().GetLogger()) {
+    logger->Log(ILogger::eMsgError, "Mirevo", "The %s could not complete \"%s\": %s", modifier, message, why);
+  }
 }
 
 }  // namespace Mirevo

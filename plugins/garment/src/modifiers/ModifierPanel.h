@@ -1,7 +1,8 @@
 #pragma once
 // A modifier's panel grob: loaded once from its file under the grob manager's default parent, its
 // base event processor ("soBaseEventProcessor") handed the modifier's behaviour processor, and put
-// into and taken out of the host's panel container as the modifier is picked and left.
+// into and taken out of the host's panel container as the modifier is picked and left; and the
+// scene a mold modifier shows meanwhile.
 #include "BaseObject.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
@@ -10,6 +11,8 @@
 namespace Mirevo {
 
 class IBaseEventProcessor;
+class ISceneGraphNode;
+class IViewport;
 
 class CModifierPanel {
 public:
@@ -36,5 +39,13 @@ private:
 
   Varnoth::AutoPtr<IGrob> m_grob;
 };
+
+// The pipeline's scene node hung under the viewport's navigation node while a mold modifier is
+// active, the viewport picking sections; taken out again when it is left. Either missing: nothing.
+void ShowModifierScene(IViewport* viewport, ISceneGraphNode* node);
+void HideModifierScene(IViewport* viewport, ISceneGraphNode* node);
+
+// One line in the log for a panel message that failed: it ends that message only.
+void LogPanelFailure(const char* modifier, const char* message, const char* why);
 
 }  // namespace Mirevo
