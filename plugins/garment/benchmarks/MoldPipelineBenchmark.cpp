@@ -110,7 +110,7 @@ bool BuildScene(CStartedGarmentKernel& garment, Scene& scene) {
   scene.pipeline->SetActiveModifier(scene.shift);
   GarmentPrograms::SelectSections(*scene.working, {kSelected[0], kSelected[1]});
   // The slider's drag starts: the selected sections are the ones it changes.
-  if (!GarmentPrograms::RunPanelMessage(*scene.shift, "StartMoveMsg")) return false;
+  if (!GarmentPrograms::RunPanelMessage(static_cast<Mirevo::CShiftModifier&>(*scene.shift), "StartMoveMsg")) return false;
   scene.told = new CToldCounter;
   scene.told->Release();
   static_cast<Mirevo::INotifyGenerator*>(scene.pipeline->GetInterface(Mirevo::INotifyGenerator::iid))

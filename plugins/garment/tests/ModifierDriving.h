@@ -1,6 +1,6 @@
 #pragma once
 // Working a mold modifier without its panel on screen: sections selected as a click selects them,
-// and the panel's messages run on the modifier as the panel sends them.
+// and the panel's messages run on the modifier's behaviour processor as the panel sends them.
 #include <initializer_list>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "Mirevo/IMold.h"
 #include "Render/IRenderSystemClient.h"
 #include "Voxadel/IBehaviorProcessor.h"
+#include "shift/ShiftModifier.h"
 
 namespace GarmentPrograms {
 
@@ -29,18 +30,24 @@ inline void SelectSections(Mirevo::IMold& mold, std::initializer_list<std::uint1
 
 // Runs the panel message of that name on a modifier's behaviour processor, as its panel would; false
 // when it has no such message.
-inline bool RunPanelMessage(ICommon& modifier, const char* message, Long sender = 0) {
-  auto* processor = static_cast<Voxadel::IBehaviorProcessor*>(modifier.GetInterface(Voxadel::IBehaviorProcessor::iid));
-  if (processor == nullptr) return false;
-  for (ULong i = 0; i < processor->GetNumMessages(); ++i) {
+inline bool RunPanelMessage(Voxadel::IBehaviorProcessor& processor, const char* message, Long sender = 0) {
+  for (ULong i = 0; i < processor.GetNumMessages(); ++i) {
     std::string name, component;
     ULong id = 0, priority = 0;
-    processor->GetMessageInfo(i, name, id, component, priority);
+    processor.GetMessageInfo(i, name, id, component, priority);
     if (name != message) continue;
-    processor->Invoke(i, sender);
+    processor.Invoke(i, sender);
     return true;
   }
   return false;
+}
+
+// A drag of the shift panel's slider over the selected sections: its start, one step of the
+// amount, its end.
+inline void DragShift(Mirevo::CShiftModifier& shift, float step) {
+  RunPanelMessage(shift, "StartMoveMsg");
+  shift.ShiftSelected(step);
+  RunPanelMessage(shift, "EndMoveMsg");
 }
 
 }  // namespace GarmentPrograms

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Kelm/IKelmSubSystem.h"
 #include "Mirevo/IDeleteSectionModifier.h"
 #include "Mirevo/IShiftModifier.h"
 #include "ModifierDriving.h"
@@ -26,6 +27,7 @@ using ::testing::HasSubstr;
 
 constexpr ULong kShiftClass = 160676;
 constexpr ULong kDeleteSectionClass = 880433;
+constexpr ULong kGrobManagerClass = 737427;
 constexpr const char* kNode = "MoldPipeline";
 constexpr const char* kFile = "garment.sav";
 
@@ -39,9 +41,25 @@ void PrintTo(const SectionShape& s, std::ostream* out) {
   for (const CPoint3f& p : s.points) *out << " (" << p.x << ", " << p.y << ", " << p.z << ")";
 }
 
+// The grob manager runs, so that the modifiers load their panels when they are made active.
 class MoldPipelineDocument : public MoldPipelineTest,
                              public ::testing::WithParamInterface<CSerializationManager::SerializeMode> {
 protected:
+  void SetUp() override {
+    MoldPipelineTest::SetUp();
+    grobs = kernel.CreateObject(kGrobManagerClass);
+    ASSERT_NE(grobs.Get(), nullptr);
+    grobs->Init();
+  }
+  void TearDown() override {
+    pipeline = nullptr;
+    shift = nullptr;
+    remove = nullptr;
+    if (grobs != nullptr) grobs->Shutdown();
+    grobs = nullptr;
+    MoldPipelineTest::TearDown();
+  }
+
   // Sections 1 and 5 shifted by a drag of the shift panel's slider, section 2 deleted, each
   // modifier's work committed.
   void EditWithBothModifiers() {
@@ -55,9 +73,7 @@ protected:
 
     pipeline->SetActiveModifier(shift);
     GarmentPrograms::SelectSections(Working(), {1, 5});
-    ASSERT_TRUE(GarmentPrograms::RunPanelMessage(*shift, "StartMoveMsg"));
-    shift->ShiftSelected(0.25f);
-    ASSERT_TRUE(GarmentPrograms::RunPanelMessage(*shift, "EndMoveMsg"));
+    GarmentPrograms::DragShift(static_cast<Mirevo::CShiftModifier&>(*shift), 0.25f);
     pipeline->CommitActiveModifier();
 
     pipeline->SetActiveModifier(remove);
@@ -111,6 +127,7 @@ protected:
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  AutoPtr<Kelm::IKelmSubSystem> grobs;
   AutoPtr<Mirevo::IShiftModifier> shift;
   AutoPtr<Mirevo::IDeleteSectionModifier> remove;
 };

@@ -2,11 +2,13 @@
 // For programs outside the test runner (fuzzers, benchmarks): the kernel started with the engine's
 // libraries and, from a folder of their own, the viewport library and the garment plug-in; the run
 // tree mounted, a work folder mounted writable over it, the resource manager the molds load
-// through, and "Mirevo.ActionManager" holding no history. Shut down when it goes.
+// through, the grob manager the modifiers load their panels with, and "Mirevo.ActionManager"
+// holding no history. Shut down when it goes.
 #include <filesystem>
 #include <string>
 
 #include "ConfigSystem.h"
+#include "Kelm/IKelmSubSystem.h"
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
 #include "VirtualFileSystem.h"
@@ -17,6 +19,7 @@ namespace GarmentPrograms {
 using namespace Varnoth;
 
 constexpr ULong kWritableFolder = 65583;
+constexpr ULong kGrobManagerClass = 737427;
 
 class CStartedGarmentKernel {
 public:
@@ -27,6 +30,7 @@ public:
     kernel.SetLogger(m_logger);
     kernel.RegisterDirectory(engine);
     const std::filesystem::path plugins = work / "plugins";
+    std::filesystem::remove_all(plugins);
     std::filesystem::create_directories(plugins);
     std::filesystem::create_symlink(viewport, plugins / "Viewport.so");
     std::filesystem::create_symlink(garment, plugins / "Mirevo++.3D.so");
@@ -38,8 +42,12 @@ public:
     m_resources = new Kelm::CResourceManager;
     m_resources->Release();
     m_resources->Init();
+    m_grobs = kernel.CreateObject(kGrobManagerClass);
+    m_grobs->Init();
   }
   ~CStartedGarmentKernel() {
+    m_grobs->Shutdown();
+    m_grobs = nullptr;
     m_resources->Shutdown();
     m_resources = nullptr;
     kernel.Shutdown();
@@ -49,6 +57,11 @@ public:
   CStartedGarmentKernel& operator=(const CStartedGarmentKernel&) = delete;
 
   Core::CVirtualFileSystem& vfs() { return *kernel.GetVirtualFileSystem(); }
+  // Whether the objects the program publishes are still there.
+  bool Intact() {
+    Core::CConfigSystem& config = *kernel.GetConfigSystem();
+    return config.ExistProperty("Kelm.resourceManager") && config.ExistProperty("Kelm.grobManager");
+  }
   // A file of the work folder, opened for writing from its start.
   AutoPtr<FileSystem::IFile> CreateFile(const char* path) {
     return vfs().CreateFile(path, 34, kWritableFolder, (m_work.string() + "/").c_str(), "./");
@@ -65,6 +78,7 @@ private:
   Testing::CQuietLogger* m_logger = new Testing::CQuietLogger;
   Long m_frame = 0;  // what the resources see of the frame loop
   AutoPtr<Kelm::CResourceManager> m_resources;
+  AutoPtr<Kelm::IKelmSubSystem> m_grobs;
 };
 
 }  // namespace GarmentPrograms

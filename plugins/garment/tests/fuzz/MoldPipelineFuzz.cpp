@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Through the virtual file system, which lists the files it made.
+void WriteCase(CStartedGarmentKernel& garment, const std::string& bytes) {
+  AutoPtr<FileSystem::IFile> file = garment.CreateFile(kCaseFile);
+  file->Write(bytes.data(), static_cast<ULong>(bytes.size()));
+  file->Close();
 }
 
 std::string Piece(std::mt19937& random, bool xml) {
@@ -112,9 +120,7 @@ AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment) {
   Mirevo::IMold& mold = *pipeline->GetMold();
   pipeline->SetActiveModifier(shift);
   SelectSections(mold, {1, 5});
-  GarmentPrograms::RunPanelMessage(*shift, "StartMoveMsg");
-  shift->ShiftSelected(0.25f);
-  GarmentPrograms::RunPanelMessage(*shift, "EndMoveMsg");
+  GarmentPrograms::DragShift(static_cast<Mirevo::CShiftModifier&>(*shift), 0.25f);
   pipeline->CommitActiveModifier();
   pipeline->SetActiveModifier(remove);
   SelectSections(mold, {2});
@@ -147,8 +153,23 @@ void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) 
   Save(garment, "Fuzz/again.sav", &pipeline, kFormats[0]);
 }
 
-// Empty when the case loads, or is refused by the engine's error.
-std::string RunCase(CStartedGarmentKernel& garment) {
+// The seed in each format.
+bool SaveSeeds(CStartedGarmentKernel& garment, const fs::path& work, std::string (&seeds)[std::size(kFormats)]) {
+  AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment);
+  if (seed == nullptr) return false;
+  for (std::size_t f = 0; f < std::size(kFormats); ++f) {
+    Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
+    seeds[f] = ReadFile(work / "Fuzz/seed.sav");
+  }
+  return true;
+}
+
+struct Outcome {
+  bool loaded = false;
+  std::string failure;  // empty when the case loads, or is refused by the engine's error
+};
+
+Outcome RunCase(CStartedGarmentKernel& garment) {
   try {
     AutoPtr<Mirevo::IMoldPipeline> read;
     {
@@ -157,14 +178,15 @@ std::string RunCase(CStartedGarmentKernel& garment) {
       SerializeHelper::UnserializeObject(manager, read, kNode);
       manager.UnserializeEnd();
     }
-    if (read != nullptr) UseLoaded(garment, *read);
-    return "";
+    if (read == nullptr) return {};
+    UseLoaded(garment, *read);
+    return {true, ""};
   } catch (const Core::CException&) {
-    return "";
+    return {};
   } catch (const std::exception& other) {
-    return std::string("an exception of another kind: ") + other.what();
+    return {false, std::string("an exception of another kind: ") + other.what()};
   } catch (...) {
-    return "an exception of another kind";
+    return {false, "an exception of another kind"};
   }
 }
 
@@ -189,36 +211,38 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    CStartedGarmentKernel garment(argv[1], argv[2], argv[3], argv[4], work);
+    std::optional<CStartedGarmentKernel> garment;
+    garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
     std::string seeds[std::size(kFormats)];
-    {
-      AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment);
-      if (seed == nullptr) {
-        std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
-        status = 2;
-      }
-      for (std::size_t f = 0; f < std::size(kFormats) && status == 0; ++f) {
-        Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
-        seeds[f] = ReadFile(work / "Fuzz/seed.sav");
-      }
+    if (!SaveSeeds(*garment, work, seeds)) {
+      std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
+      status = 2;
     }
-    long loaded = 0;
+    long loaded = 0, restarts = 0;
     for (long i = 0; i < iterations && status == 0; ++i) {
-      const SavedFormat& format = kFormats[static_cast<std::size_t>(i) % std::size(kFormats)];
-      const bool xml = format.xml;
-      const std::string bytes = Mutate(random, seeds[static_cast<std::size_t>(i) % std::size(kFormats)], xml);
-      WriteFile(work / kCaseFile, bytes);
-      const std::string failure = RunCase(garment);
-      if (failure.empty()) {
-        loaded += fs::exists(work / "Fuzz/again.sav") ? 1 : 0;
-        fs::remove(work / "Fuzz/again.sav");
+      const std::size_t f = static_cast<std::size_t>(i) % std::size(kFormats);
+      const std::string bytes = Mutate(random, seeds[f], kFormats[f].xml);
+      WriteCase(*garment, bytes);
+      const Outcome outcome = RunCase(*garment);
+      if (!garment->Intact()) {
+        std::fprintf(stderr,
+                     "MoldPipelineFuzz: case %ld (%s) took the running program's objects away (a class id of the "
+                     "file made an engine object whose end withdraws them); the kernel starts again\n",
+                     i, kFormats[f].name);
+        ++restarts;
+        garment.reset();
+        garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
+      }
+      if (outcome.failure.empty()) {
+        loaded += outcome.loaded ? 1 : 0;
         continue;
       }
-      WriteFile(work.parent_path() / (xml ? "MoldPipelineFuzz-failure.xml" : "MoldPipelineFuzz-failure.bin"), bytes);
-      std::fprintf(stderr, "MoldPipelineFuzz: case %ld (%s): %s\n", i, format.name, failure.c_str());
+      WriteFile(work.parent_path() / (kFormats[f].xml ? "MoldPipelineFuzz-failure.xml" : "MoldPipelineFuzz-failure.bin"),
+                bytes);
+      std::fprintf(stderr, "MoldPipelineFuzz: case %ld (%s): %s\n", i, kFormats[f].name, outcome.failure.c_str());
       status = 1;
     }
-    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded\n", iterations, loaded);
+    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded, %ld kernel restarts\n", iterations, loaded, restarts);
   }
   fs::remove_all(work);
   return status;
