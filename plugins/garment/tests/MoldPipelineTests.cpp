@@ -116,7 +116,6 @@ TEST_F(MoldPipelineTest, TheEnvironmentGoesToEveryListedModifierInOrderAndNotToL
   SetSmallTorso();
   AutoPtr<CRecordingModifier> first = Added(1, 1.0f);
   AutoPtr<CRecordingModifier> second = Added(2, 1.0f);
-  std::vector<std::string> order;
   first->calls.clear();
   second->calls.clear();
   pipeline->SetEnvironment(nullptr, nullptr);
@@ -483,11 +482,10 @@ TEST_F(MoldPipelineTest, ASecondMoldKeepsTheListAndTakesEveryShapeAgain) {
   EXPECT_EQ(first->Count("Apply"), 1);
 }
 
-// Every modifier is destroyed in list order; the working mold, held on by whoever shows it, no
+// Every modifier is destroyed; the working mold, held on by whoever shows it, no
 // longer reaches the pipeline.
 TEST_F(MoldPipelineTest, TheEndDestroysEveryModifierAndLeavesTheWorkingMoldQuiet) {
   SetSmallTorso();
-  std::vector<std::string> order;
   AutoPtr<CRecordingModifier> first = Added(1, 1.0f);
   AutoPtr<CRecordingModifier> second = Added(2, 1.0f);
   pipeline->SetActiveModifier(first);
