@@ -33,7 +33,8 @@ void CMoldPipeline::EvaluateChanged() {
   }
   if (!anyChanged) return;
   ApplyModifiers(true, static_cast<std::size_t>(m_active), evaluated);
-  evaluated.RebuildStrips();
+  // Only the changed sections were restored and applied: the other strips stay as they are.
+  evaluated.RebuildChangedStrips();
   SendNotification("UpdateFabricPipeline", nullptr);
 }
 
