@@ -238,6 +238,35 @@ TEST_P(MoldCopy, ARebuildWithoutChangedBitsStillRefreshesEveryEnabledStrip) {
   for (u16 k = 0; k < mold->GetNumStrips(); ++k) EXPECT_FALSE(mold->GetStrip(k)->IsChanged()) << "strip " << k;
 }
 
+// The incremental rebuild moves the strips on changed sections only; the others keep the positions
+// the last rebuild gave them, even where a section moved without being marked.
+TEST_P(MoldCopy, AChangedOnlyRebuildMovesJustTheStripsOnChangedSections) {
+  CopyAndSwitchOn();
+  const u16 changed = MiddleSection(), unmarked = 0;
+  for (const u16 s : {changed, unmarked}) {
+    CPoint3f point;
+    copy->GetSection(s)->GetPoint(point, 0);
+    copy->GetSection(s)->SetPoint(0, point.x, point.y + 3, point.z);
+  }
+  std::vector<StripGeometry> before;
+  for (u16 k = 0; k < copy->GetNumStrips(); ++k) before.push_back(Mirevo::TakeStripGeometry(*copy->GetStrip(k)));
+  copy->SetSectionChanged(changed, true);
+  copy->RebuildChangedStrips();
+  for (u16 k = 0; k < copy->GetNumStrips(); ++k) {
+    IStrip& strip = *copy->GetStrip(k);
+    EXPECT_EQ(strip.IsChanged(), Touches(*copy, changed, k)) << "strip " << k;
+    if (Touches(*copy, changed, k)) {
+      for (u16 j = 0; j < strip.GetNumVertices(); ++j) {
+        EXPECT_EQ(strip.GetVertexPosition(j), NamedPoint(*copy, strip.GetVertexCode(j))) << "strip " << k << " vertex " << j;
+      }
+    } else {
+      EXPECT_EQ(Mirevo::TakeStripGeometry(strip).positions, before[k].positions) << "strip " << k;
+    }
+  }
+  copy->RebuildStrips();
+  ExpectStripsOnSections(*mold, *copy);
+}
+
 // Whatever the cutter did to it, a cut strip comes back as it was copied, and stays cut.
 TEST_P(MoldCopy, ACutStripIsRestoredWhole) {
   CopyAndSwitchOn();

@@ -57,7 +57,8 @@ public:
   // MoldCopy.cpp: sections and curves of its own, the source's very strips, and their snapshots.
   void CopyFrom(IMold* source) override;
   // MoldCopy.cpp: every strip re-derived from its snapshot and the sections' current points.
-  void RebuildStrips() override;
+  void RebuildStrips() override { Rebuild(false); }
+  void RebuildChangedStrips() override { Rebuild(true); }
   void SetDirty(bool announce) override;
   void UpdateHull() override;
   const Varnoth::Math::CAABBox* GetBoundingBox() override;
@@ -100,6 +101,8 @@ protected:
   ~CMold() override;
 
 private:
+  // Every strip set from its sections and snapshot; changed only: see RebuildChangedStrips.
+  void Rebuild(bool changedOnly);
   // Takes the content in place of the current one: the new collection connected, the per-section
   // lists sized to its sections.
   void TakeContent(MoldContent content);

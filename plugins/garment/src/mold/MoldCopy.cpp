@@ -120,24 +120,31 @@ StripGeometry PlacedOnSections(const Sections& sections, const StripGeometry& sn
 }
 
 // A vertex whose code names no section point is left where it is.
-void MoveVertices(const Sections& sections, IStrip& strip, const StripGeometry& snapshot) {
+// Changed sections given: only the vertices on those move.
+void MoveVertices(const Sections& sections, IStrip& strip, const StripGeometry& snapshot,
+                  const std::vector<bool>* changedSections = nullptr) {
   const std::size_t count = std::min<std::size_t>(snapshot.codes.size(), strip.GetNumVertices());
   CPoint3f point;
   for (std::size_t j = 0; j < count; ++j) {
+    const u16 section = CodeSection(snapshot.codes[j]);
+    if (changedSections != nullptr && (section >= changedSections->size() || !(*changedSections)[section])) continue;
     if (NamedSectionPoint(sections, snapshot.codes[j], point)) strip.SetVertexPosition(static_cast<u16>(j), point);
   }
 }
 
 // A disabled strip is emptied; one that was cut or emptied is made whole again from its snapshot;
 // any other only follows the sections.
-void RefreshStrip(const Sections& sections, IStrip& strip, const StripGeometry& snapshot) {
+// Changed only (the changed sections given): only vertices on changed sections move; the others
+// already sit on their sections' points.
+void RefreshStrip(const Sections& sections, IStrip& strip, const StripGeometry& snapshot,
+                  const std::vector<bool>* changedOnly) {
   if (!strip.IsVisible()) {
     strip.SetNumVertices(0);
     strip.SetNumTriangles(0);
   } else if (strip.IsCut() || strip.GetNumVertices() == 0) {
     WriteStripGeometry(strip, PlacedOnSections(sections, snapshot), ChangedFlag::Kept);
-  } else {
-    MoveVertices(sections, strip, snapshot);
+  } else if (changedOnly == nullptr || strip.IsChanged()) {
+    MoveVertices(sections, strip, snapshot, changedOnly);
   }
 }
 
@@ -157,11 +164,12 @@ void CMold::CopyFrom(IMold* source) {
 }
 
 // Only a copy has snapshots; a loaded mold's strips are left as they are.
-void CMold::RebuildStrips() {
+void CMold::Rebuild(bool changedOnly) {
   if (m_content.stripSnapshots.size() != m_content.strips.size()) return;
   MarkStrips(m_content, m_changedSections);
   for (std::size_t k = 0; k < m_content.strips.size(); ++k) {
-    RefreshStrip(m_content.sections, *m_content.strips[k], m_content.stripSnapshots[k]);
+    RefreshStrip(m_content.sections, *m_content.strips[k], m_content.stripSnapshots[k],
+                 changedOnly ? &m_changedSections : nullptr);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
 #include "mold/Mold.h"
+#include "moldpipeline/MoldPipeline.h"
 #include "plugin/LoosenSectionData.h"
 #include "sections/Section.h"
 #include "shift/ShiftModifier.h"
@@ -24,6 +25,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CStrip>(kernel);
   Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
+  Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
