@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -642,19 +641,18 @@ TEST(GarmentRun, TheDeleteSectionPanelSwitchesSectionsOffAndOnAndTheTopBarUndoes
     const char* step;
     long frame;
     std::string states;
-    std::map<int, int> strips3;
-    std::optional<std::map<int, int>> strips5;  // unread after the reset's Undo, which marks no section changed
+    std::map<int, int> strips3, strips5;
   } steps[] = {{"selected", 66, allOn, full3, full5},     {"deleted", 80, off35, empty3, empty5},
                {"undone", 94, allOn, full3, full5},       {"redone", 108, off35, empty3, empty5},
                {"restored 3", 132, off5, full3, empty5},  {"reset", 146, allOn, full3, full5},
-               {"reset undone", 160, off5, full3, std::nullopt}};
+               // The reset's Undo marks no section changed, yet the delete's marks stay while the
+               // modifier is active: the evaluation empties section 5's strips again.
+               {"reset undone", 160, off5, full3, empty5}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
     EXPECT_EQ(LoggedAt(run.log, kStatesLine, step.frame), step.states);
     EXPECT_EQ(StripVerticesAt(run.log, 3, step.frame), step.strips3) << "the strips on section 3";
-    if (step.strips5) {
-      EXPECT_EQ(StripVerticesAt(run.log, 5, step.frame), *step.strips5) << "the strips on section 5";
-    }
+    EXPECT_EQ(StripVerticesAt(run.log, 5, step.frame), step.strips5) << "the strips on section 5";
   }
   EXPECT_THAT(PipelineToldAfter(run.log, 70), Contains(StartsWith("UpdateFabricPipeline"))) << "an evaluation followed";
   // One Undo takes the whole reset back: one entry.
@@ -692,10 +690,13 @@ TEST_F(GarmentRunDesktop, APersonsClickOnSection8SelectsIt) {
   PrepareGarmentTree(tree);
   launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
   ASSERT_FALSE(WaitForLineStartingWith(tree, kLoadedLine).empty()) << ::testing::PrintToString(tree.Log());
+  // The points are placed in the frame the mold comes, the host having sized the view before; the
+  // selection follows them in that frame's readings, so the program may still be writing them
+  // until it comes.
+  ASSERT_FALSE(WaitForLineStartingWith(tree, kSelectionLine).empty()) << ::testing::PrintToString(tree.Log());
   window = x.WaitForWindow(kTitle);
   ASSERT_NE(window, 0u) << "no window titled " << kTitle;
   x.Focus(window);
-  // The points are placed in the frame the mold comes; the host has sized the view before.
   const CMoldOnScreen mold = MoldOnScreen(tree.Log());
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << ::testing::PrintToString(tree.Log());
 
