@@ -5,6 +5,7 @@
 #include "drapedpos/DrapedPosBuffer.h"
 #include "mold/Mold.h"
 #include "plugin/LoosenSectionData.h"
+#include "scriptmodifier/STMoldPlugin.h"
 #include "sections/Section.h"
 #include "strips/Strip.h"
 
@@ -18,6 +19,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CSTMoldPlugin>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
 }
 
