@@ -48,12 +48,19 @@ struct StubMethod {
 };
 
 const std::vector<StubMethod> kEveryMethod = {
-    {kModifierInterface, 4, "name"},          {kModifierInterface, 5, "order"},
-    {kModifierInterface, 6, "panel:viewport:"}, {kModifierInterface, 7, "activate"},
-    {kModifierInterface, 8, "deactivate"},    {kMoldModifierInterface, 9, "apply:"},
-    {kMoldModifierInterface, 10, "mold:"},    {kMoldModifierInterface, 11, "sceneNode:"},
-    {kMoldModifierInterface, 12, "actionManager:"}, {kMoldModifierInterface, 13, "create"},
-    {kMoldModifierInterface, 14, "destroy"},  {kMoldModifierInterface, 15, "selectionChanged"}};
+    {kModifierInterface, 4, "name"},
+    {kModifierInterface, 5, "order"},
+    {kModifierInterface, 6, "panel:viewport:"},
+    {kModifierInterface, 7, "activate"},
+    {kModifierInterface, 8, "deactivate"},
+    {kMoldModifierInterface, 9, "apply:"},
+    {kMoldModifierInterface, 10, "mold:"},
+    {kMoldModifierInterface, 11, "sceneNode:"},
+    {kMoldModifierInterface, 12, "actionManager:"},
+    {kMoldModifierInterface, 13, "create"},
+    {kMoldModifierInterface, 14, "destroy"},
+    {kMoldModifierInterface, 15, "selectionChanged"},
+};
 
 // A stub of the mold modifier script class for the class id, with the methods given.
 std::string ModifierStubs(ULong classID, const std::vector<StubMethod>& methods) {
@@ -255,25 +262,27 @@ TEST_F(ScriptMoldModifierTest, EverySlotCallsItsScriptMethodWithItsTaggedArgumen
 TEST_F(ScriptMoldModifierTest, TheResultsAreTheScriptsAnswersReadAsTheSlotsTypes) {
   AutoPtr<IMoldModifier> modifier = MakeModifier();
   struct Row {
+    const char* what;
     const char* selector;
     ScriptValue answer;
     std::function<void()> check;
     std::string error;
   };
   const Row rows[] = {
-      {"name", ScriptValue::Text("Wider Hips"), [&] { EXPECT_STREQ(modifier->GetName(), "Wider Hips"); }, "<no error>"},
-      {"name", ScriptValue::Int(5), [&] { EXPECT_STREQ(modifier->GetName(), ""); }, "<no error>"},
-      {"name", ScriptValue(), [&] { EXPECT_STREQ(modifier->GetName(), ""); }, "<no error>"},
-      {"order", ScriptValue::Int(300), [&] { EXPECT_EQ(modifier->GetOrder(), 300); }, "<no error>"},
-      {"order", ScriptValue::Int(65536 + 120), [&] { EXPECT_EQ(modifier->GetOrder(), 120); }, "<no error>"},
-      {"order", ScriptValue::Text("fast"), [&] { modifier->GetOrder(); },
+      {"a text", "name", ScriptValue::Text("Wider Hips"), [&] { EXPECT_STREQ(modifier->GetName(), "Wider Hips"); }, "<no error>"},
+      {"a name as an integer", "name", ScriptValue::Int(5), [&] { EXPECT_STREQ(modifier->GetName(), ""); }, "<no error>"},
+      {"no name", "name", ScriptValue(), [&] { EXPECT_STREQ(modifier->GetName(), ""); }, "<no error>"},
+      {"an order", "order", ScriptValue::Int(300), [&] { EXPECT_EQ(modifier->GetOrder(), 300); }, "<no error>"},
+      {"an order past 16 bits", "order", ScriptValue::Int(65536 + 120), [&] { EXPECT_EQ(modifier->GetOrder(), 120); },
+       "<no error>"},
+      {"an order as a text", "order", ScriptValue::Text("fast"), [&] { modifier->GetOrder(); },
        "Script method 5 of interface 532105 answered a text where an integer is expected"},
-      {"apply:", ScriptValue::Bool(true), [&] { EXPECT_TRUE(modifier->Apply(nullptr)); }, "<no error>"},
-      {"apply:", ScriptValue::Bool(false), [&] { EXPECT_FALSE(modifier->Apply(nullptr)); }, "<no error>"},
-      {"apply:", ScriptValue(), [&] { EXPECT_FALSE(modifier->ApplyTo(nullptr)); }, "<no error>"},
+      {"applied", "apply:", ScriptValue::Bool(true), [&] { EXPECT_TRUE(modifier->Apply(nullptr)); }, "<no error>"},
+      {"not applied", "apply:", ScriptValue::Bool(false), [&] { EXPECT_FALSE(modifier->Apply(nullptr)); }, "<no error>"},
+      {"no answer to apply", "apply:", ScriptValue(), [&] { EXPECT_FALSE(modifier->ApplyTo(nullptr)); }, "<no error>"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.selector) + " answering " + std::to_string(row.answer.value.index()));
+    SCOPED_TRACE(row.what);
     record->answers = {{row.selector, row.answer}};
     EXPECT_EQ(ErrorOf(row.check), row.error);
   }
