@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConfigSystem.h"
-#include "GarmentKernel.h"
+#include "MoldFixture.h"
 #include "Mirevo/IActionManager.h"
 #include "Mirevo/IModifier.h"
 #include "Mirevo/IMold.h"
@@ -37,7 +37,6 @@ constexpr ULong kModifierInterface = 532105;
 constexpr ULong kMoldModifierInterface = 804322;
 constexpr ULong kBaseGrobClass = 737401;
 constexpr ULong kSceneNodeClass = 692383;
-constexpr ULong kMoldClass = 309723;
 constexpr const char* kImage =
     "<Image><Class name=\"MoldModifier\" instances=\"MirevoTesting::CMoldModifierScript\"/></Image>";
 
@@ -96,10 +95,10 @@ public:
   Mirevo::IAction* GetUndoAction() override { return nullptr; }
 };
 
-class ScriptMoldModifierTest : public GarmentKernel {
+class ScriptMoldModifierTest : public MoldTest {
 protected:
   void SetUp() override {
-    GarmentKernel::SetUp();
+    MoldTest::SetUp();
     kernel.RegisterDirectory(GARMENT_SCRIPT_FIXTURE_DIR);
     void* module = dlopen((std::string(GARMENT_SCRIPT_FIXTURE_DIR) + "/GarmentScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
@@ -122,7 +121,7 @@ protected:
   void TearDown() override {
     if (kernel.GetConfigSystem()->ExistProperty("Script.script")) kernel.GetConfigSystem()->RemoveProperty("Script.script");
     tap = nullptr;
-    GarmentKernel::TearDown();
+    MoldTest::TearDown();
   }
 
   // Loads the image with these stubs, strictly; true when it loaded.
@@ -199,12 +198,13 @@ TEST_F(ScriptMoldModifierTest, EachModifierIsBoundToItsOwnScriptObjectWhileItLiv
 // stub runs with those very objects. IsModified reaches no script.
 TEST_F(ScriptMoldModifierTest, EverySlotCallsItsScriptMethodWithItsTaggedArguments) {
   AutoPtr<IMoldModifier> modifier = MakeModifier();
-  AutoPtr<IMold> mold = Make<IMold>(kMoldClass);
   AutoPtr<Voxadel::IGrob> grob = Make<Voxadel::IGrob>(kBaseGrobClass);
   AutoPtr<Mirevo::IViewport> viewport = SceneGraphTesting::Made<SceneGraphTesting::CRecordingViewport>();
   AutoPtr<Mirevo::ISceneGraphNode> node = Make<Mirevo::ISceneGraphNode>(kSceneNodeClass);
   AutoPtr<Mirevo::IActionManager> manager = SceneGraphTesting::Made<CIdleActionManager>();
-  ICommon* moldObject = mold.Get();
+  // Apply's target is handed as another of the mold's interfaces: the modifier asks it for the mold.
+  ICommon* moldObject = mold->GetInterface(IBaseObject::iid);
+  ASSERT_NE(static_cast<void*>(moldObject), static_cast<void*>(mold.Get()));
   record->answers = {{"name", ScriptValue::Text("Scripted Modifier")}, {"order", ScriptValue::Int(250)},
                      {"apply:", ScriptValue::Bool(true)}};
   struct Row {
