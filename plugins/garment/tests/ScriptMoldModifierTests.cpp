@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ConfigSystem.h"
-#include "MoldFixture.h"
+#include "MoldPipelineFixture.h"
 #include "Mirevo/IActionManager.h"
 #include "Mirevo/IModifier.h"
 #include "Mirevo/IMold.h"
@@ -24,6 +24,7 @@
 namespace {
 
 using namespace GarmentTesting;
+using Math::CPoint3f;
 using Mirevo::IMold;
 using Mirevo::IMoldModifier;
 using MoldModifierScriptTesting::MoldModifierScriptCall;
@@ -85,20 +86,10 @@ std::string NotRunLine(ULong interfaceID, int method, const char* why) {
 constexpr const char* kNoObject = "the engine knows no script object for it";
 constexpr const char* kNoSelector = "its stub names no selector for the method";
 
-// The history a modifier is handed; nothing is recorded in it here.
-class CIdleActionManager : public CObject<CBaseObject, Mirevo::IActionManager> {
-public:
-  const char* GetName() override { return "IdleActionManager"; }
-  Long AddAction(Mirevo::IAction*) override { return 0; }
-  bool Undo() override { return false; }
-  bool Redo() override { return false; }
-  Mirevo::IAction* GetUndoAction() override { return nullptr; }
-};
-
-class ScriptMoldModifierTest : public MoldTest {
+class ScriptMoldModifierTest : public MoldPipelineTest {
 protected:
   void SetUp() override {
-    MoldTest::SetUp();
+    MoldPipelineTest::SetUp();
     kernel.RegisterDirectory(GARMENT_SCRIPT_FIXTURE_DIR);
     void* module = dlopen((std::string(GARMENT_SCRIPT_FIXTURE_DIR) + "/GarmentScriptFixture.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
@@ -119,9 +110,10 @@ protected:
     logger.lines.clear();
   }
   void TearDown() override {
+    pipeline = nullptr;  // its modifiers reach the engine until they end
     if (kernel.GetConfigSystem()->ExistProperty("Script.script")) kernel.GetConfigSystem()->RemoveProperty("Script.script");
     tap = nullptr;
-    MoldTest::TearDown();
+    MoldPipelineTest::TearDown();
   }
 
   // Loads the image with these stubs, strictly; true when it loaded.
@@ -199,9 +191,9 @@ TEST_F(ScriptMoldModifierTest, EachModifierIsBoundToItsOwnScriptObjectWhileItLiv
 TEST_F(ScriptMoldModifierTest, EverySlotCallsItsScriptMethodWithItsTaggedArguments) {
   AutoPtr<IMoldModifier> modifier = MakeModifier();
   AutoPtr<Voxadel::IGrob> grob = Make<Voxadel::IGrob>(kBaseGrobClass);
-  AutoPtr<Mirevo::IViewport> viewport = SceneGraphTesting::Made<SceneGraphTesting::CRecordingViewport>();
+  AutoPtr<Mirevo::IViewport> viewport = Made<SceneGraphTesting::CRecordingViewport>();
   AutoPtr<Mirevo::ISceneGraphNode> node = Make<Mirevo::ISceneGraphNode>(kSceneNodeClass);
-  AutoPtr<Mirevo::IActionManager> manager = SceneGraphTesting::Made<CIdleActionManager>();
+  Mirevo::IActionManager* manager = history;
   // Apply's target is handed as another of the mold's interfaces: the modifier asks it for the mold.
   ICommon* moldObject = mold->GetInterface(IBaseObject::iid);
   ASSERT_NE(static_cast<void*>(moldObject), static_cast<void*>(mold.Get()));
@@ -232,7 +224,7 @@ TEST_F(ScriptMoldModifierTest, EverySlotCallsItsScriptMethodWithItsTaggedArgumen
       {"SetMold", [&] { modifier->SetMold(mold); }, {{963440, Address(mold.Get())}}, {{804322, 10}}, "mold:", {}},
       {"SetSceneNode", [&] { modifier->SetSceneNode(node); }, {{495698, Address(node.Get())}}, {{804322, 11}},
        "sceneNode:", {}},
-      {"SetActionManager", [&] { modifier->SetActionManager(manager); }, {{310975, Address(manager.Get())}},
+      {"SetActionManager", [&] { modifier->SetActionManager(manager); }, {{310975, Address(manager)}},
        {{804322, 12}}, "actionManager:", {}},
       {"OnSelectionChanged", [&] { modifier->OnSelectionChanged(); }, {}, {{804322, 15}}, "selectionChanged", {}},
       {"IsModified", [&] { EXPECT_FALSE(modifier->IsModified()); }, {}, {}, nullptr, {}},
@@ -316,5 +308,77 @@ TEST_F(ScriptMoldModifierTest, AMethodTheEngineCannotRunIsLoggedAndAnswersNothin
     EXPECT_TRUE(record->calls.empty());
     EXPECT_EQ(logger.lines, (std::vector<std::string>{NotRunLine(532105, 4, row.why), NotRunLine(532105, 5, row.why),
                                                       NotRunLine(804322, 9, row.why), NotRunLine(532105, 7, row.why)}));
+  }
+}
+
+// In a pipeline the script's apply moves a section of the mold it is handed, the evaluated copy:
+// an evaluation, full (auto update switched off and on) or incremental (a section marked changed
+// and the working mold drawn), shows the move in the evaluated mold and in the strips both molds
+// share, while the working mold keeps its shape.
+TEST_F(ScriptMoldModifierTest, InAPipelineTheScriptsApplyMovesASectionThatEvaluationShows) {
+  constexpr std::uint16_t kMoved = 1;
+  const CPoint3f shift(0.5f, -2.0f, 3.0f);
+  struct Row {
+    const char* evaluation;
+    std::function<void()> evaluate;
+    const char* sent;
+  };
+  const Row rows[] = {
+      {"full",
+       [&] {
+         pipeline->SetAutoUpdate(false);
+         pipeline->SetAutoUpdate(true);
+       },
+       "ForceEvaluate"},
+      {"incremental",
+       [&] {
+         Working().SetSectionChanged(kMoved, true);
+         Working().SetDirty(true);
+         DrawWorking();
+       },
+       "UpdateFabricPipeline"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.evaluation);
+    pipeline = Make<Mirevo::IMoldPipeline>(kPipelineClass);
+    As<Mirevo::INotifyGenerator>(pipeline)->ConnectObject(heard);
+    SetSmallTorso();
+    AutoPtr<IMoldModifier> modifier = MakeModifier();
+    record->calls.clear();
+    pipeline->AddModifier(modifier);
+    pipeline->SetActiveModifier(modifier);
+    ASSERT_EQ(Selectors(record->calls),
+              (std::vector<std::string>{"mold:", "sceneNode:", "actionManager:", "create", "activate"}));
+    EXPECT_EQ(record->calls[0].objects, std::vector<const void*>{static_cast<ICommon*>(&Working())});
+
+    const std::vector<CPoint3f> loaded = Points(Working(), kMoved);
+    record->calls.clear();
+    record->movedSection = kMoved;
+    record->shift = shift;
+    record->answers = {{"apply:", ScriptValue::Bool(true)}};
+    heard->names.clear();
+    row.evaluate();
+    ASSERT_EQ(Selectors(record->calls), std::vector<std::string>{"apply:"});
+    EXPECT_EQ(record->calls[0].objects, std::vector<const void*>{static_cast<ICommon*>(&Evaluated())});
+    EXPECT_EQ(heard->names, std::vector<std::string>{row.sent});
+
+    std::vector<CPoint3f> moved;
+    for (const CPoint3f& p : loaded) moved.emplace_back(p.x + shift.x, p.y + shift.y, p.z + shift.z);
+    EXPECT_EQ(Points(Evaluated(), kMoved), moved);
+    EXPECT_EQ(Points(Working(), kMoved), loaded) << "the working mold keeps its shape";
+    int vertices = 0;
+    for (std::uint16_t s = 0; s < Working().GetNumStrips(); ++s) {
+      Mirevo::IStrip& strip = *Working().GetStrip(s);
+      for (std::uint16_t i = 0; i < strip.GetNumVertices(); ++i) {
+        std::uint32_t code = strip.GetVertexCode(i);
+        bool onAPointOfTheSection = (code & Mirevo::kSectionPointBit) != 0 && Mirevo::CodeSection(code) == kMoved &&
+                                    Mirevo::CodePosition(code) % 1024 == 0;
+        if (!onAPointOfTheSection) continue;
+        EXPECT_EQ(strip.GetVertexPosition(i), moved.at(Mirevo::CodePoint(code))) << "strip " << s << ", vertex " << i;
+        ++vertices;
+      }
+    }
+    EXPECT_GT(vertices, 0);
+    record->movedSection = -1;
   }
 }

@@ -53,7 +53,7 @@ bool CSTMoldPlugin::Forward(ULong interfaceID, ULong method, std::initializer_li
 
 // The text tag reads any other answer as "", where the integer-or-text tag would hand an integer
 // back as an address.
-const char* CSTMoldPlugin::GetModifierName() {
+const char* CSTMoldPlugin::DisplayName() {
   if (!Forward(IModifier::iid, eNameMethod)) return "";
   return m_binding.Pop<const char*>(Core::eTagText);
 }

@@ -7,18 +7,12 @@
 #include "IScript.h"
 #include "Mirevo/IModifier.h"
 #include "Script/ProxyBinding.h"
-#include "scriptmodifier/ModifierNameSlot.h"
+#include "modifiers/ModifierNames.h"
 
 namespace Mirevo {
 
-// The object's own name; the modifier's display name is the script's.
-class CSTMoldPluginObject : public Varnoth::CBaseObject {
-public:
-  const char* GetName() override { return "CSTMoldPlugin"; }
-};
-
 class CSTMoldPlugin
-    : public Varnoth::CObject<CSTMoldPluginObject, Varnoth::IScriptProxy, CModifierNameSlot<IMoldModifier>> {
+    : public Varnoth::CObject<CObjectNamed<Varnoth::CBaseObject>, Varnoth::IScriptProxy, CDisplayNamed<IMoldModifier>> {
 public:
   using ULong = Varnoth::ULong;
   using Long = Varnoth::Long;
@@ -75,7 +69,9 @@ public:
 
 protected:
   ~CSTMoldPlugin() override = default;
-  const char* GetModifierName() override;
+  const char* ObjectName() override { return "CSTMoldPlugin"; }
+  // The script's text.
+  const char* DisplayName() override;
 
 private:
   // Pushes the arguments and calls the method of the script interface; false, with a log line, when
