@@ -23,7 +23,13 @@ public:
   static constexpr const char* className = "Mirevo::CSTMoldPlugin";
 
   // The script methods, numbered within the script-side interface they are called with.
-  enum ModifierMethod : ULong { eNameMethod = 4, eOrderMethod = 5, eEnvironmentMethod = 6, eActivateMethod = 7, eDeactivateMethod = 8 };
+  enum ModifierMethod : ULong {
+    eNameMethod = 4,
+    eOrderMethod = 5,
+    eEnvironmentMethod = 6,
+    eActivateMethod = 7,
+    eDeactivateMethod = 8,
+  };
   enum MoldModifierMethod : ULong {
     eApplyMethod = 9,
     eSetMoldMethod = 10,
