@@ -9,6 +9,7 @@
 #include "mold/Mold.h"
 #include "moldpipeline/MoldPipeline.h"
 #include "plugin/LoosenSectionData.h"
+#include "scriptmodifier/STMoldPlugin.h"
 #include "sections/Section.h"
 #include "shift/ShiftModifier.h"
 #include "strips/Strip.h"
@@ -27,6 +28,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
+  Core::RegisterClass<Mirevo::CSTMoldPlugin>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);
   Core::RegisterClass<Mirevo::CDrapedPosBuffer>(kernel);
 }

@@ -20,6 +20,7 @@
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "Mirevo/ILoosenMoldData.h"
+#include "Mutation.h"
 #include "VirtualFileSystem.h"
 #include "support/QuietLogger.h"
 
@@ -53,31 +54,11 @@ std::string Word(std::uint16_t value) { return {static_cast<char>(value & 0xFF),
 std::string Mutate(std::mt19937& random, std::string bytes) {
   const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
-    const std::size_t at = bytes.empty() ? 0 : random() % (bytes.size() + 1);
-    const std::string word = Word(kWords[random() % std::size(kWords)]);
-    switch (random() % 7) {
-      case 0:  // a count written over
-        bytes.replace(at, 2, word);
-        break;
-      case 1:  // a count inserted
-        bytes.insert(at, word);
-        break;
-      case 2:  // a run dropped
-        if (!bytes.empty()) bytes.erase(at % bytes.size(), 1 + random() % 24);
-        break;
-      case 3:  // the file cut short
-        bytes.resize(at);
-        break;
-      case 4:  // a run repeated
-        if (!bytes.empty()) bytes.insert(at, bytes.substr(at % bytes.size(), 1 + random() % 64));
-        break;
-      case 5:  // a bit flipped
-        if (!bytes.empty()) bytes[at % bytes.size()] ^= static_cast<char>(1u << (random() % 8));
-        break;
-      default:  // a random byte
-        bytes.insert(at, 1, static_cast<char>(random() % 256));
-        break;
-    }
+    GarmentFuzzing::MutateOnce(
+        random, bytes, [&] { return Word(kWords[random() % std::size(kWords)]); },
+        [](const std::string& text, std::size_t at, const std::string&) {
+          return GarmentFuzzing::Span{at, std::min<std::size_t>(2, text.size() - at)};
+        });
   }
   return bytes;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Mutation.h"
 #include "ErrorHandler.h"
 #include "Mirevo/IDeleteSectionModifier.h"
 #include "Mirevo/IMoldPipeline.h"
@@ -80,31 +81,7 @@ std::string Mutate(std::mt19937& random, const std::string& seed, bool xml) {
   std::string text = seed;
   const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
-    const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-    const std::string piece = Piece(random, xml);
-    switch (random() % 7) {
-      case 0:  // bytes overwritten by a piece of the format
-        text.replace(at, std::min(piece.size(), text.size() - at), piece);
-        break;
-      case 1:  // a piece of the format inserted
-        text.insert(at, piece);
-        break;
-      case 2:  // a run dropped
-        if (!text.empty()) text.erase(at % text.size(), 1 + random() % 24);
-        break;
-      case 3:  // the file cut short
-        text.resize(at);
-        break;
-      case 4:  // a run repeated
-        if (!text.empty()) text.insert(at, text.substr(at % text.size(), 1 + random() % 64));
-        break;
-      case 5:  // a bit flipped
-        if (!text.empty()) text[at % text.size()] ^= static_cast<char>(1u << (random() % 8));
-        break;
-      default:  // a random byte
-        text.insert(at, 1, static_cast<char>(random() % 256));
-        break;
-    }
+    GarmentFuzzing::MutateOnce(random, text, [&] { return Piece(random, xml); }, GarmentFuzzing::PieceSpan);
   }
   return text;
 }
