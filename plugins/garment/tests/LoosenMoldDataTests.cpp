@@ -288,6 +288,15 @@ private:
   }
 };
 
+// A folder that is not there (a mold without its "LooseTemplates/" yet): the save is logged, never
+// thrown at the panel that asked for it.
+TEST_F(LoosenDataTest, ASaveIntoAMissingFolderIsLoggedWithItsFile) {
+  data->SetNumSections(1);
+  ClearLog();
+  EXPECT_NO_THROW(data->Save("NoSuchFolder/t1.pkt"));
+  EXPECT_THAT(MoldErrors(), ElementsAre("The loose template NoSuchFolder/t1.pkt cannot be created"));
+}
+
 class LoosenDataOnAnUncooperativeFileSystem : public LoosenDataTest {
 protected:
   void SetUp() override {

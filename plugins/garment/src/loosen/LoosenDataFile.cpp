@@ -5,6 +5,7 @@
 
 #include "FileSystem.h"
 #include "Kernel.h"
+#include "ErrorHandler.h"
 #include "Logger.h"
 #include "VirtualFileSystem.h"
 
@@ -135,13 +136,22 @@ LoosenFileRead ReadLoosenDataFile(const char* path, LoosenSections& sections) {
   return LoosenFileRead::eDamaged;
 }
 
-bool WriteLoosenDataFile(const char* path, const LoosenSections& sections) {
-  AutoPtr<FileSystem::IFile> file = Core::CKernel::GetInstance().GetVirtualFileSystem()->CreateFile(
-      path, kWriteMode, kDataFolderFileSystem, "./", "./");
-  if (file == nullptr) {
-    LogError("The loose template %s cannot be created", path);
-    return false;
+// Null, logged, when the file cannot be made (its folder missing or not writable among others).
+AutoPtr<FileSystem::IFile> CreateTemplateFile(const char* path) {
+  AutoPtr<FileSystem::IFile> file;
+  try {
+    file = Core::CKernel::GetInstance().GetVirtualFileSystem()->CreateFile(path, kWriteMode, kDataFolderFileSystem,
+                                                                            "./", "./");
+  } catch (const Core::CException&) {
+    file = nullptr;
   }
+  if (file == nullptr) LogError("The loose template %s cannot be created", path);
+  return file;
+}
+
+bool WriteLoosenDataFile(const char* path, const LoosenSections& sections) {
+  AutoPtr<FileSystem::IFile> file = CreateTemplateFile(path);
+  if (file == nullptr) return false;
   const std::vector<unsigned char> bytes = Encode(sections);
   const auto size = static_cast<ULong>(bytes.size());
   // Released without Close, a short file is abandoned and the earlier one stays.
