@@ -24,14 +24,16 @@ test: build
 
 # The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
 # render system's and the GUI's frames against a bare GL loop drawing the same (off-screen), the
-# mesh collider against bare Embree, and the kernel's start with the run tree's libraries against
-# bare opens of the same files.
+# mesh collider against bare Embree, the kernel's start with the run tree's libraries against
+# bare opens of the same files, and the mold pipeline's evaluations against bare loops writing the
+# same strip vertices.
 bench: build
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/GUIBenchmark
 	@$(BUILD_DIR)/benchmarks/ColliderBenchmark
 	@cd $(BUILD_DIR)/run && $(abspath $(BUILD_DIR))/benchmarks/StartUpBenchmark
+	@VARNOTH_VIDEO=null $(BUILD_DIR)/benchmarks/MoldPipelineBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

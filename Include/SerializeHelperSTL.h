@@ -5,6 +5,7 @@
 // own node.
 #include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,31 +55,49 @@ void SerializeVector(CSerializationManager& manager, Iterator first, Iterator la
     CErrorHandler::VarnothError("Different number of items serialized than wanted", "SerializeHelperSTL", 40);
 }
 
+// Item `index` of a list of `count`. A damaged "size" promises items the file does not hold: the
+// read ends at the first one that cannot be read, and the error says which list it was (`listName`,
+// the list's node; empty when the caller opened the node itself).
+template <class Item>
+void UnserializeListItem(CSerializationManager& manager, Item& item, ULong index, ULong count, const char* listName,
+                         void* context) {
+  try {
+    UnserializeItem(manager, item, ItemName(index).text, context);
+  } catch (Core::CException& failure) {
+    const std::string list = listName != nullptr && *listName != '\0' ? Format("List <%s>", listName) : "A list";
+    failure.RefineDescription(Format("%s of %u items: item %s is missing or damaged", list.c_str(),
+                                     static_cast<unsigned>(count), ItemName(index).text));
+    throw;
+  }
+}
+
 // Reads "size" and then that many items, handing each to `store`; while the manager is idle an
 // item stays as it was made.
 template <class Item, class Store>
-void UnserializeItems(CSerializationManager& manager, void* context, Store store) {
+void UnserializeItems(CSerializationManager& manager, void* context, Store store, const char* listName = "") {
   ULong count = 0;
   manager.Unserialize(count, "size", context);
   for (ULong i = 0; i < count; ++i) {
     Item item{};
     if (manager.GetState() != CSerializationManager::eStateIdle)
-      UnserializeItem(manager, item, ItemName(i).text, context);
+      UnserializeListItem(manager, item, i, count, listName, context);
     store(std::move(item));
   }
 }
 
 // Appends the items read to `items`.
 template <class T, class A>
-void UnserializeVector(CSerializationManager& manager, std::vector<T, A>& items, void* context = nullptr) {
-  UnserializeItems<T>(manager, context, [&items](T&& item) { items.push_back(std::move(item)); });
+void UnserializeVector(CSerializationManager& manager, std::vector<T, A>& items, void* context = nullptr,
+                       const char* listName = "") {
+  UnserializeItems<T>(manager, context, [&items](T&& item) { items.push_back(std::move(item)); }, listName);
 }
 
 // Inserts the pairs read into `items`; a key read twice keeps its first value.
 template <class K, class V, class C, class A>
-void UnserializeMap(CSerializationManager& manager, std::map<K, V, C, A>& items, void* context = nullptr) {
-  UnserializeItems<std::pair<K, V>>(manager, context,
-                                    [&items](std::pair<K, V>&& item) { items.insert(std::move(item)); });
+void UnserializeMap(CSerializationManager& manager, std::map<K, V, C, A>& items, void* context = nullptr,
+                    const char* listName = "") {
+  UnserializeItems<std::pair<K, V>>(
+      manager, context, [&items](std::pair<K, V>&& item) { items.insert(std::move(item)); }, listName);
 }
 
 template <class T>
@@ -134,14 +153,14 @@ void UnserializeItem(CSerializationManager& manager, std::pair<A, B>& pair, cons
 template <class T, class A>
 void UnserializeItem(CSerializationManager& manager, std::vector<T, A>& items, const char* name, void* context) {
   CManagerAccess::OpenNode(manager, name, TVector);
-  UnserializeVector(manager, items, context);
+  UnserializeVector(manager, items, context, name);
   CManagerAccess::CloseNode(manager);
 }
 
 template <class K, class V, class C, class A>
 void UnserializeItem(CSerializationManager& manager, std::map<K, V, C, A>& items, const char* name, void* context) {
   CManagerAccess::OpenNode(manager, name, TMap);
-  UnserializeMap(manager, items, context);
+  UnserializeMap(manager, items, context, name);
   CManagerAccess::CloseNode(manager);
 }
 

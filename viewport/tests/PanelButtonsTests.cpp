@@ -539,8 +539,10 @@ TEST_F(ShippedFilesWithTheViewportLibrary, EveryShippedGrobFileLoads) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped / "Dat")) {
     if (!IsGrobFile(entry)) continue;
     const fs::path relative = fs::relative(entry.path(), shipped);
-    // The application's panels name the application plug-in's classes too: its tests load them.
+    // The application's panels name the application plug-in's classes too, and the mold modifiers'
+    // panels the garment plug-in's: their tests load them.
     if (relative.generic_string().starts_with("Dat/GUI/Grobs/Instances/App/")) continue;
+    if (relative.generic_string().starts_with("Dat/GUI/Grobs/Instances/Pipeline/")) continue;
     files.push_back(relative.generic_string());
     if (relative == kWindowManagerFile || relative == kToolsKernelFile) continue;  // loaded already: one of each
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "GarmentKernel.h"
+#include "Mirevo/IBaseEventProcessor.h"
 #include "Mirevo/IDrapedPosBuffer.h"
+#include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/IMold.h"
+#include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/IStrip.h"
 #include "ModuleContract.h"
 #include "Reflection.h"
@@ -67,6 +70,9 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
       {309723, "Mirevo::CMold", "CMold", Mirevo::IMold::iid, true},
       {950074, "Mirevo::CSection", "CSection", Mirevo::ISection::iid, false},
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
+      {74494, "Mirevo::CMoldPipeline", "CMoldPipeline", Mirevo::IMoldPipeline::iid, true},
+      {808045, "Mirevo::CBaseEventProcessor", "CEventProcessor", Mirevo::IBaseEventProcessor::iid, true},
+      {230713, "Mirevo::CLoosenMoldData", "CLoosenMoldData", Mirevo::ILoosenMoldData::iid, true},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},
   };
   for (const Row& row : rows) {

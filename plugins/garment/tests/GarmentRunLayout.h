@@ -1,8 +1,8 @@
 #pragma once
 // What the garment's run tests and the garment fixture plug-in inside the program share: the mold
-// the fixture shows in the garment view, the points the tests sample, and the lines the fixture
-// logs. The main window's layout is the application's (AppRunLayout.h): the garment view is the
-// main view at (300, 32), 724 x 736.
+// the fixture shows in the garment view through the mold pipeline, the points the tests sample,
+// the fixture's settings and the lines it logs. The main window's layout is the application's
+// (AppRunLayout.h): the garment view is the main view at (300, 32), 724 x 736.
 
 namespace Mirevo::GarmentTesting {
 
@@ -20,9 +20,23 @@ inline constexpr int kTorsoSections = 16;
 // The garment view's clear colour, as its panel file gives it.
 inline constexpr float kGarmentClear[3] = {0.32f, 0.34f, 0.38f};
 
-// The colours the mold's line collection draws a section's curve in.
+// The colours the mold's line collection draws a section's curve in: switched on, selected, and
+// switched off (and not selected).
 inline constexpr unsigned kCurveColour = 0xFFFFFFFF;
 inline constexpr unsigned kSelectedColour = 0xFFFF0000;
+inline constexpr unsigned kSwitchedOffColour = 0xFF000022;
+
+// ---------------------------------------------------------------------------------------------------
+// The fixture's settings, string properties a run tree's start-up script for this program
+// (Dat/Scripts/StartUp.mirevo++.qxs) creates:
+//   the modifier the fixture activates in the mold pipeline, by its key below; without the setting
+//   none is active, and the fixture itself puts the view in selection mode with every section
+//   pickable;
+//   the sections whose points and strips it logs, numbers with "/" between them ("3/5").
+inline constexpr char kActiveModifierSetting[] = "GarmentTest.sActiveModifier";
+inline constexpr char kShiftModifier[] = "shift";
+inline constexpr char kDeleteSectionModifier[] = "deleteSection";
+inline constexpr char kWatchedSectionsSetting[] = "GarmentTest.sWatchedSections";
 
 // ---------------------------------------------------------------------------------------------------
 // The lines the fixture logs, each ending in " in frame <n>":
@@ -37,6 +51,23 @@ inline constexpr unsigned kSelectedColour = 0xFFFF0000;
 //   "mold told <name> selection [<i> ...]"           a notification the mold passed on to the
 //                                                     objects connected to it, and the mold's
 //                                                     selection as they find it
+//   "pipeline told <name> selection [<i> ...]"       a notification the mold pipeline sent to the
+//                                                     objects connected to it (after an evaluation)
+//   "pipeline modifiers <n> active <name|none>"      once, after the pipeline was built; the
+//                                                     active modifier's display name
+//   "states of sections <0|1 per section>"           the sections' states, when they changed
+//   "points of section <i> normal x,y,z at x,y,z ..."  a watched section's normal and points in the
+//                                                     mold's space (nine significant digits, which
+//                                                     read back as the very floats); when changed
+//   "strips of section <i> vertices <k>:<n> ..."     the vertex counts of the strips with a vertex
+//                                                     on a watched section, read through the working
+//                                                     mold's strips (the pipeline's shared ones)
+//   "widget <name> at <x> <y> <width> <height>"      a modifier panel's control in frame pixels, when
+//                                                     it changed; the shift slider's knob is
+//                                                     "shiftSlider.SliderButton"
+//   "shift text <text>"                              the shift panel's amount text, when it changed
+//   "undo top <n|none>"                              the action the next Undo would undo, numbered
+//                                                     in the order the fixture first saw each
 //   "heard ShutDownApp", then "mold released"        the teardown, after the application's
 inline constexpr char kViewPlaceLine[] = "garment view at ";
 inline constexpr char kLoadedLine[] = "mold loaded ";
@@ -44,6 +75,14 @@ inline constexpr char kSectionLine[] = "section ";
 inline constexpr char kSelectionLine[] = "selection [";
 inline constexpr char kToldLine[] = "mold told ";
 inline constexpr char kReleasedLine[] = "mold released";
+inline constexpr char kPipelineToldLine[] = "pipeline told ";
+inline constexpr char kPipelineLine[] = "pipeline modifiers ";
+inline constexpr char kStatesLine[] = "states of sections ";
+inline constexpr char kPointsLine[] = "points of section ";
+inline constexpr char kStripsLine[] = "strips of section ";
+inline constexpr char kWidgetLine[] = "widget ";
+inline constexpr char kShiftTextLine[] = "shift text ";
+inline constexpr char kUndoTopLine[] = "undo top ";
 inline constexpr char kFrameSuffix[] = " in frame ";
 
 }  // namespace Mirevo::GarmentTesting

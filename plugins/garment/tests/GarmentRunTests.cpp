@@ -1,16 +1,20 @@
 // The garment plug-in as a person meets it in the real program: `mirevo++` with the real root, the
 // application, the viewport library, this plug-in and the generated mold, and the garment fixture
-// plug-in (tests/fixture/), which shows the mold in the garment view and logs the mold's selection
-// and where each section point lands in the frame. Every edit is the user's: without a display the
-// input script clicks, drags and presses keys at numbered frames on the stepped clock and the named
-// frames are saved; on a desktop (a virtual X server) XTest clicks once. Every check is a logged
-// value or a pixel at a logged place.
+// plug-in (tests/fixture/), which builds the mold pipeline with the shift and delete-section
+// modifiers, shows its mold in the garment view, activates the modifier the run tree names, and
+// logs the mold's selection, where each section point lands in the frame, the sections' states,
+// points and strips, the panels' controls and the undo history's top. Every edit is the user's:
+// without a display the input script clicks, drags and presses keys at numbered frames on the
+// stepped clock and the named frames are saved; on a desktop (a virtual X server) XTest clicks
+// once. Every check is a logged value or a pixel at a logged place.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,6 +32,7 @@ namespace {
 using namespace LauncherTesting;
 using namespace Mirevo::AppTesting;
 using namespace Mirevo::GarmentTesting;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
@@ -37,6 +42,7 @@ using ::testing::StartsWith;
 const CRgb kClear = Byte(kGarmentClear[0], kGarmentClear[1], kGarmentClear[2]);
 const CRgb kWhite = RgbOf(kCurveColour);
 const CRgb kRed = RgbOf(kSelectedColour);
+const CRgb kSwitchedOff = RgbOf(kSwitchedOffColour);
 
 // ---------------------------------------------------------------------------------------------------
 // What the fixture logged.
@@ -81,10 +87,11 @@ struct CMoldOnScreen {
   }
 };
 
-// "section <i> at x,y x,y ... in frame <n>"
-CMoldOnScreen MoldOnScreen(const std::vector<std::string>& log) {
+// "section <i> at x,y x,y ... in frame <n>", as logged up to a frame.
+CMoldOnScreen MoldOnScreen(const std::vector<std::string>& log, long upTo = std::numeric_limits<long>::max()) {
   CMoldOnScreen mold;
   for (const std::string& line : LinesStartingWith(log, kSectionLine)) {
+    if (FrameOf(line) > upTo) continue;
     std::istringstream words(WithoutFrame(line).substr(std::string(kSectionLine).size()));
     int section = -1;
     std::string at;
@@ -116,6 +123,82 @@ std::vector<std::string> ToldOf(const std::vector<std::string>& log) {
     told.push_back(WithoutFrame(line).substr(std::string(kToldLine).size()));
   }
   return told;
+}
+
+// What the objects connected to the mold pipeline heard after the frame, "UpdateFabricPipeline
+// selection []", in order.
+std::vector<std::string> PipelineToldAfter(const std::vector<std::string>& log, long frame) {
+  std::vector<std::string> told;
+  for (const std::string& line : LinesStartingWith(log, kPipelineToldLine)) {
+    if (FrameOf(line) > frame) told.push_back(WithoutFrame(line).substr(std::string(kPipelineToldLine).size()));
+  }
+  return told;
+}
+
+// The last line starting with `prefix` logged in or before the frame, without the prefix and the
+// frame; empty without one.
+std::string LoggedAt(const std::vector<std::string>& log, const std::string& prefix, long frame) {
+  std::string value;
+  for (const std::string& line : LinesStartingWith(log, prefix)) {
+    if (FrameOf(line) <= frame) value = WithoutFrame(line).substr(prefix.size());
+  }
+  return value;
+}
+
+// A point in the mold's space, as logged: the very floats.
+struct CVec {
+  float x = 0, y = 0, z = 0;
+  bool operator==(const CVec&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const CVec& v) { return out << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+CVec operator-(const CVec& a, const CVec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float Dot(const CVec& a, const CVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+CVec VecOf(const std::string& word) {
+  CVec v;
+  char* end = nullptr;
+  v.x = std::strtof(word.c_str(), &end);
+  v.y = std::strtof(end + 1, &end);
+  v.z = std::strtof(end + 1, &end);
+  return v;
+}
+
+// A watched section's normal and points as logged up to a frame ("normal x,y,z at x,y,z ...").
+struct CSectionPoints {
+  CVec normal;
+  std::vector<CVec> points;
+};
+CSectionPoints SectionPointsAt(const std::vector<std::string>& log, int section, long frame) {
+  std::istringstream words(LoggedAt(log, kPointsLine + std::to_string(section) + " ", frame));
+  CSectionPoints read;
+  std::string word;
+  words >> word >> word;
+  read.normal = VecOf(word);
+  words >> word;  // "at"
+  while (words >> word) read.points.push_back(VecOf(word));
+  return read;
+}
+
+// The vertex counts of the strips on a watched section as logged up to a frame, by strip.
+std::map<int, int> StripVerticesAt(const std::vector<std::string>& log, int section, long frame) {
+  std::istringstream words(LoggedAt(log, kStripsLine + std::to_string(section) + " vertices", frame));
+  std::map<int, int> vertices;
+  for (std::string word; words >> word;) vertices[std::stoi(word)] = std::stoi(word.substr(word.find(':') + 1));
+  return vertices;
+}
+
+// A panel's control as last logged: its rectangle in frame pixels.
+struct CRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  CPoint Centre() const {
+    return {static_cast<int>(std::lround(x + width / 2)), static_cast<int>(std::lround(y + height / 2))};
+  }
+};
+CRect WidgetOf(const std::vector<std::string>& log, const std::string& name) {
+  std::istringstream words(LoggedAt(log, kWidgetLine + name + " at ", std::numeric_limits<long>::max()));
+  CRect rect;
+  if (!(words >> rect.x >> rect.y >> rect.width >> rect.height)) ADD_FAILURE() << "no place logged for " << name;
+  return rect;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -156,6 +239,35 @@ float DistanceToMold(const CMoldOnScreen& mold, CPoint p) {
     for (const CPlace& q : places) nearest = std::min(nearest, std::hypot(q.x - static_cast<float>(p.x), q.y - static_cast<float>(p.y)));
   }
   return nearest;
+}
+
+// The smallest distance from a place to the closed curves of the sections other than `except` (-1:
+// every section).
+float DistanceToCurves(const CMoldOnScreen& mold, const CPlace& p, int except = -1) {
+  float nearest = 1e9f;
+  for (const auto& [section, places] : mold.sections) {
+    if (section == except) continue;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const CPlace& a = places[i];
+      const CPlace& b = places[(i + 1) % places.size()];
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float length2 = dx * dx + dy * dy;
+      const float t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+      nearest = std::min(nearest, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+  }
+  return nearest;
+}
+
+// Every pixel within one pixel of the place shows the colour.
+bool ShowsOnlyAround(const CScreenshot& image, const CPlace& place, const CRgb& colour) {
+  const CPoint centre = PixelOf(place);
+  for (int y = centre.y - 1; y <= centre.y + 1; ++y) {
+    for (int x = centre.x - 1; x <= centre.x + 1; ++x) {
+      if (!Near(At(image, x, y), colour)) return false;
+    }
+  }
+  return true;
 }
 
 // Whether the segment a-b meets the box (Liang-Barsky clipping).
@@ -202,9 +314,16 @@ void PrepareGarmentTree(CRunTree& tree) {
 
 constexpr int kSafetyEnd = 300;
 
-LauncherRun RunGarment(const CShotFolder& shots, const std::string& script, const std::vector<std::pair<std::string, int>>& frames) {
+// The fixture's settings (GarmentRunLayout.h), by key.
+using CSettings = std::vector<std::pair<std::string, std::string>>;
+
+LauncherRun RunGarment(const CShotFolder& shots, const std::string& script, const std::vector<std::pair<std::string, int>>& frames,
+                       const CSettings& settings = {}) {
   CRunTree tree({});
   PrepareGarmentTree(tree);
+  std::string startUp;
+  for (const auto& [key, value] : settings) startUp += "CreateProperty(string, " + key + ", " + value + ")\n";
+  if (!startUp.empty()) tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs", startUp);
   return StartHeadless(tree, shots, script, frames, {}, kSafetyEnd);
 }
 
@@ -355,6 +474,215 @@ TEST(GarmentRun, AClickShiftAClickARectangleAndEmptySpaceSelectSections) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The mold pipeline's modifiers at work, each run with one of them active: the user selects
+// sections in the garment view, works the modifier's panel in the left column, and undoes and
+// redoes from the TopBar. The places come from a first run of the same tree, which logs them.
+
+// A left-button drag in four frames: the pointer comes, the button goes down, the pointer moves in
+// one step, the button comes up.
+std::string Drag(int frame, CPoint from, CPoint to) {
+  return Move(frame, from) + Line(frame + 1, "button down left") + Move(frame + 2, to) + Line(frame + 3, "button up left");
+}
+
+// Moved by `distance` along the normal it had before: every point by the same vector, within float
+// rounding.
+void ExpectMovedAlongNormal(const CSectionPoints& before, const CSectionPoints& after, float distance) {
+  ASSERT_EQ(after.points.size(), before.points.size());
+  ASSERT_FALSE(before.points.empty());
+  for (std::size_t i = 0; i < before.points.size(); ++i) {
+    const CVec moved = after.points[i] - before.points[i];
+    const CVec expected{before.normal.x * distance, before.normal.y * distance, before.normal.z * distance};
+    EXPECT_NEAR(moved.x, expected.x, 1e-4f) << "point " << i << " moved by " << moved;
+    EXPECT_NEAR(moved.y, expected.y, 1e-4f) << "point " << i << " moved by " << moved;
+    EXPECT_NEAR(moved.z, expected.z, 1e-4f) << "point " << i << " moved by " << moved;
+  }
+}
+
+// The logged normal is the unit normal of the section's plane.
+void ExpectNormalOfItsPlane(const CSectionPoints& section) {
+  EXPECT_NEAR(Dot(section.normal, section.normal), 1.0f, 1e-5f) << section.normal;
+  for (const CVec& p : section.points) EXPECT_NEAR(Dot(p - section.points.front(), section.normal), 0.0f, 1e-3f) << p;
+}
+
+// The shift panel's amount is the mean of the selected sections' amounts times 100, and the knob
+// dragged from the middle to the right end adds 1 to it: 20 units along the normal.
+TEST(GarmentRun, TheShiftSliderMovesASelectedSectionAlongItsNormalAndTheTopBarUndoesAndRedoesIt) {
+  constexpr int kSection = 10;
+  const CSettings settings = {{kActiveModifierSetting, kShiftModifier}, {kWatchedSectionsSetting, std::to_string(kSection)}};
+  CShotFolder shots;
+  const LauncherRun first = RunGarment(shots, QuitAt(40), {}, settings);
+  const CMoldOnScreen mold = MoldOnScreen(first.log);
+  ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << LogText(first);
+  const CRect slider = WidgetOf(first.log, "shiftSlider");
+  const CRect knob = WidgetOf(first.log, "shiftSlider.SliderButton");
+  ASSERT_GT(slider.width, knob.width) << LogText(first);
+  // The knob starts in the middle (0.5: amount 0); at the right end its centre is half its width
+  // in from the slider's end.
+  const CPoint middle = knob.Centre();
+  ASSERT_NEAR(middle.x, slider.Centre().x, 1) << "the knob starts in the middle";
+  const CPoint rightEnd{static_cast<int>(std::lround(slider.x + slider.width - knob.width / 2)), middle.y};
+  const CPoint reset = WidgetOf(first.log, "resetButton").Centre();
+
+  const std::string script = Click(50, PixelOf(mold.Of(kSection, 16))) + Drag(60, middle, rightEnd) +
+                             Click(76, Centre(kUndo.box)) + Click(90, Centre(kRedo.box)) +
+                             Drag(104, rightEnd, {rightEnd.x + 60, rightEnd.y}) + Click(120, reset) +
+                             Click(134, Centre(kUndo.box)) + QuitAt(150);
+  const LauncherRun run = RunGarment(shots, script, {{"Shifted", 70}, {"Undone", 84}}, settings);
+  ExpectMoldShown(run);
+  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine),
+              ElementsAre(StartsWith("pipeline modifiers 2 active Move Section Through Normal Modifier")))
+      << LogText(run);
+  EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[10]")) << LogText(run);
+
+  // The steps, each read a few frames after the input that made it.
+  const struct {
+    const char* step;
+    long frame;
+  } kSelected{"selected", 56}, kShifted{"shifted", 70}, kUndone{"undone", 84}, kRedone{"redone", 98},
+      kBeyond{"dragged beyond the end", 114}, kReset{"reset", 128}, kResetUndone{"reset undone", 142};
+  const CSectionPoints before = SectionPointsAt(run.log, kSection, kSelected.frame);
+  ASSERT_THAT(before.points, SizeIs(32)) << LogText(run);
+  ExpectNormalOfItsPlane(before);
+  {
+    SCOPED_TRACE(kShifted.step);
+    ExpectMovedAlongNormal(before, SectionPointsAt(run.log, kSection, kShifted.frame), 20);
+    EXPECT_EQ(LoggedAt(run.log, kShiftTextLine, kShifted.frame), "100");
+    EXPECT_THAT(PipelineToldAfter(run.log, 60), Contains(StartsWith("UpdateFabricPipeline"))) << "an evaluation followed";
+  }
+  EXPECT_EQ(SectionPointsAt(run.log, kSection, kUndone.frame).points, before.points) << "Undo puts the very points back";
+  const CSectionPoints redone = SectionPointsAt(run.log, kSection, kRedone.frame);
+  {
+    SCOPED_TRACE(kRedone.step);
+    ExpectMovedAlongNormal(before, redone, 20);
+  }
+  EXPECT_EQ(SectionPointsAt(run.log, kSection, kBeyond.frame).points, redone.points) << "the amount stays at 1";
+  EXPECT_EQ(LoggedAt(run.log, kShiftTextLine, kBeyond.frame), "100");
+  {
+    SCOPED_TRACE(kReset.step);
+    ExpectMovedAlongNormal(before, SectionPointsAt(run.log, kSection, kReset.frame), 0);
+    EXPECT_EQ(LoggedAt(run.log, kShiftTextLine, kReset.frame), "0");
+  }
+  {
+    // One Undo takes the whole reset back: one entry.
+    SCOPED_TRACE(kResetUndone.step);
+    ExpectMovedAlongNormal(before, SectionPointsAt(run.log, kSection, kResetUndone.frame), 20);
+    const std::string beforeReset = LoggedAt(run.log, kUndoTopLine, kBeyond.frame);
+    EXPECT_NE(LoggedAt(run.log, kUndoTopLine, kReset.frame), beforeReset);
+    EXPECT_EQ(LoggedAt(run.log, kUndoTopLine, kResetUndone.frame), beforeReset);
+  }
+  EXPECT_EQ(LoggedAt(run.log, kUndoTopLine, kUndone.frame), "none") << "the drag was the only entry";
+
+  // The frames: the selected curve red at its new place and gone from the old one; after Undo back.
+  const CMoldOnScreen shifted = MoldOnScreen(run.log, kShifted.frame);
+  const CMoldOnScreen undone = MoldOnScreen(run.log, kUndone.frame);
+  ASSERT_FALSE(shifted.sections.at(kSection) == mold.sections.at(kSection)) << "the curve moved on the screen";
+  ASSERT_TRUE(undone.sections.at(kSection) == mold.sections.at(kSection));
+  const CScreenshot shiftedImage(shots.File("Shifted"));
+  const CScreenshot undoneImage(shots.File("Undone"));
+  ASSERT_EQ(shiftedImage.Width(), kBaseWidth) << LogText(run);
+  ASSERT_EQ(undoneImage.Width(), kBaseWidth) << LogText(run);
+  int clearSeen = 0, redSeen = 0;
+  for (std::size_t point = 0; point < mold.sections.at(kSection).size(); ++point) {
+    const CPlace now = shifted.sections.at(kSection)[point];
+    const CPlace was = mold.Of(kSection, static_cast<int>(point));
+    // Where no other curve passes near.
+    if (DistanceToCurves(shifted, now, kSection) > 3) {
+      ++redSeen;
+      EXPECT_TRUE(ShowsAround(shiftedImage, now, kRed)) << "point " << point << " at " << now << ": " << At(shiftedImage, PixelOf(now).x, PixelOf(now).y);
+    }
+    if (DistanceToCurves(shifted, was) > 3) {
+      ++clearSeen;
+      EXPECT_TRUE(ShowsOnlyAround(shiftedImage, was, kClear)) << "point " << point << " was at " << was << ": " << At(shiftedImage, PixelOf(was).x, PixelOf(was).y);
+    }
+    if (DistanceToCurves(undone, was, kSection) > 3) {
+      EXPECT_TRUE(ShowsAround(undoneImage, was, kRed)) << "undone: point " << point << " at " << was;
+    }
+  }
+  EXPECT_GE(redSeen, 8) << "too few points away from other curves";
+  EXPECT_GE(clearSeen, 8) << "too few old places away from every curve";
+  ExpectEndedByTheUser(run);
+}
+
+// Sections 3 and 5 switched off by "deleteButton" (their curves dark blue, the strips on them empty
+// after the evaluation), back by Undo, off again by Redo; section 3, still pickable while off,
+// selected and switched on by "restoreButton"; every section on by "resetButton" with nothing
+// selected, in one undo entry.
+TEST(GarmentRun, TheDeleteSectionPanelSwitchesSectionsOffAndOnAndTheTopBarUndoesAndRedoesIt) {
+  const CSettings settings = {{kActiveModifierSetting, kDeleteSectionModifier}, {kWatchedSectionsSetting, "3/5"}};
+  CShotFolder shots;
+  const LauncherRun first = RunGarment(shots, QuitAt(40), {}, settings);
+  const CMoldOnScreen mold = MoldOnScreen(first.log);
+  ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << LogText(first);
+  const CPoint deleteButton = WidgetOf(first.log, "deleteButton").Centre();
+  const CPoint restoreButton = WidgetOf(first.log, "restoreButton").Centre();
+  const CPoint resetButton = WidgetOf(first.log, "resetButton").Centre();
+  const CPoint onSection3 = PixelOf(mold.Of(3, 16));
+
+  const std::string script = Click(50, onSection3) + Line(58, "key down Left_Shift") + Click(59, PixelOf(mold.Of(5, 16))) +
+                             Line(64, "key up Left_Shift") + Click(70, deleteButton) + Click(86, Centre(kUndo.box)) +
+                             Click(100, Centre(kRedo.box)) + Click(114, onSection3) + Click(124, restoreButton) +
+                             Click(138, resetButton) + Click(152, Centre(kUndo.box)) + QuitAt(166);
+  const LauncherRun run = RunGarment(shots, script, {{"Deleted", 80}, {"DeleteUndone", 94}}, settings);
+  ExpectMoldShown(run);
+  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 2 active Delete Section Modifier")))
+      << LogText(run);
+  // Every button clears the selection.
+  EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[3]", "[3 5]", "[]", "[3]", "[]")) << LogText(run);
+
+  const std::string allOn(kNumSections, '1');
+  std::string off35 = allOn, off5 = allOn;
+  off35[3] = off35[5] = off5[5] = '0';
+  const std::map<int, int> full3 = StripVerticesAt(run.log, 3, 48);
+  const std::map<int, int> full5 = StripVerticesAt(run.log, 5, 48);
+  ASSERT_THAT(full3, ElementsAre(::testing::Pair(2, ::testing::Gt(0)), ::testing::Pair(3, ::testing::Gt(0)))) << LogText(run);
+  ASSERT_THAT(full5, ElementsAre(::testing::Pair(4, ::testing::Gt(0)), ::testing::Pair(5, ::testing::Gt(0)))) << LogText(run);
+  const std::map<int, int> empty3{{2, 0}, {3, 0}}, empty5{{4, 0}, {5, 0}};
+  const struct {
+    const char* step;
+    long frame;
+    std::string states;
+    std::map<int, int> strips3, strips5;
+  } steps[] = {{"selected", 66, allOn, full3, full5},     {"deleted", 80, off35, empty3, empty5},
+               {"undone", 94, allOn, full3, full5},       {"redone", 108, off35, empty3, empty5},
+               {"restored 3", 132, off5, full3, empty5},  {"reset", 146, allOn, full3, full5},
+               // The reset's Undo marks no section changed, yet the delete's marks stay while the
+               // modifier is active: the evaluation empties section 5's strips again.
+               {"reset undone", 160, off5, full3, empty5}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    EXPECT_EQ(LoggedAt(run.log, kStatesLine, step.frame), step.states);
+    EXPECT_EQ(StripVerticesAt(run.log, 3, step.frame), step.strips3) << "the strips on section 3";
+    EXPECT_EQ(StripVerticesAt(run.log, 5, step.frame), step.strips5) << "the strips on section 5";
+  }
+  EXPECT_THAT(PipelineToldAfter(run.log, 70), Contains(StartsWith("UpdateFabricPipeline"))) << "an evaluation followed";
+  // One Undo takes the whole reset back: one entry.
+  const std::string beforeReset = LoggedAt(run.log, kUndoTopLine, 132);
+  EXPECT_NE(LoggedAt(run.log, kUndoTopLine, 146), beforeReset);
+  EXPECT_EQ(LoggedAt(run.log, kUndoTopLine, 160), beforeReset);
+
+  const struct {
+    const char* shot;
+    std::vector<int> off;
+    std::vector<int> white;
+  } shotSteps[] = {{"Deleted", {3, 5}, {2, 4, 6}}, {"DeleteUndone", {}, {2, 3, 4, 5, 6}}};
+  for (const auto& step : shotSteps) {
+    SCOPED_TRACE(step.shot);
+    const CScreenshot image(shots.File(step.shot));
+    ASSERT_EQ(image.Width(), kBaseWidth) << "no shot\n" << LogText(run);
+    for (const auto& [sections, colour] : {std::pair{step.off, kSwitchedOff}, std::pair{step.white, kWhite}}) {
+      for (int section : sections) {
+        for (int point : kColourPoints) {
+          const CPlace place = mold.Of(section, point);
+          EXPECT_TRUE(ShowsAround(image, place, colour)) << "section " << section << " point " << point << " at " << place
+                                                         << " is not " << colour << ": " << At(image, PixelOf(place).x, PixelOf(place).y);
+        }
+      }
+    }
+  }
+  ExpectEndedByTheUser(run);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // On a desktop, once: XTest's click on section 8's curve selects it.
 class GarmentRunDesktop : public CRunTreeDesktopTest {};
 
@@ -362,10 +690,13 @@ TEST_F(GarmentRunDesktop, APersonsClickOnSection8SelectsIt) {
   PrepareGarmentTree(tree);
   launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
   ASSERT_FALSE(WaitForLineStartingWith(tree, kLoadedLine).empty()) << ::testing::PrintToString(tree.Log());
+  // The points are placed in the frame the mold comes, the host having sized the view before; the
+  // selection follows them in that frame's readings, so the program may still be writing them
+  // until it comes.
+  ASSERT_FALSE(WaitForLineStartingWith(tree, kSelectionLine).empty()) << ::testing::PrintToString(tree.Log());
   window = x.WaitForWindow(kTitle);
   ASSERT_NE(window, 0u) << "no window titled " << kTitle;
   x.Focus(window);
-  // The points are placed in the frame the mold comes; the host has sized the view before.
   const CMoldOnScreen mold = MoldOnScreen(tree.Log());
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << ::testing::PrintToString(tree.Log());
 

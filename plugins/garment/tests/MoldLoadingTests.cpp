@@ -70,13 +70,17 @@ TEST_F(MoldLoading, AStripVertexCarriesTheCodeOfItsSectionPointAndItsPosition) {
   }
 }
 
-TEST_F(MoldLoading, SectionsHoldTheBodyPointsInFileOrderAndTheirOffsetsToTheLooseMesh) {
+// Loaded sections are switched on: white, pickable, and their strips kept by a rebuild.
+TEST_F(MoldLoading, SectionsAreOnAndHoldTheBodyPointsInFileOrderAndTheirOffsetsToTheLooseMesh) {
   const MoldFiles::Mold files = SmallTorso();
   ASSERT_TRUE(Load(Write(files)));
   for (std::uint16_t s = 0; s < mold->GetNumSections(); ++s) {
     Varnoth::AutoPtr<Mirevo::ISection> section = mold->GetSection(s);
     ASSERT_EQ(section->GetNumPoints(), files.sections[s].size());
     EXPECT_TRUE(section->GetSectionLine()->IsClosed());
+    EXPECT_TRUE(section->GetState());
+    EXPECT_TRUE(section->GetSectionLine()->GetFlag());
+    EXPECT_EQ(section->GetSectionLine()->GetColor(), 0xFFFFFFFFu);
     for (std::uint16_t j = 0; j < section->GetNumPoints(); ++j) {
       const std::uint32_t vertex = files.sections[s][j];
       const std::string where = "section " + std::to_string(s) + " point " + std::to_string(j);

@@ -88,6 +88,9 @@ public:
   // The strips with a vertex on the section, ascending.
   virtual Varnoth::ULong GetNumSectionStrips(std::uint16_t section) = 0;                  // 26
   virtual std::uint16_t GetSectionStrip(std::uint16_t section, Varnoth::ULong position) = 0;  // 27
+  // RebuildStrips, except that the vertices of strips on no changed section stay where the last
+  // rebuild put them: for an evaluation that moved the changed sections only.
+  virtual void RebuildChangedStrips() = 0;                                                // 28
 
 protected:
   ~IMold() = default;

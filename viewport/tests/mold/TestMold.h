@@ -117,6 +117,7 @@ public:
   const char* GetMoldName() override { return ""; }
   Varnoth::ULong GetNumSectionStrips(std::uint16_t) override { return 0; }
   std::uint16_t GetSectionStrip(std::uint16_t, Varnoth::ULong) override { return 0; }
+  void RebuildChangedStrips() override {}
 
   std::vector<Varnoth::AutoPtr<CTestSection>> sections;
   Mirevo::CMoldOffsetTable offsets;

@@ -1,5 +1,7 @@
 #include "mold/Mold.h"
 
+#include <utility>
+
 #include "ErrorHandler.h"
 #include "Kernel.h"
 #include "mold/Mold3DEventHandler.h"
@@ -46,7 +48,7 @@ bool CMold::Load(const char* path) {
     CMoldFolderReader reader(prefix);
     const CMoldFolderReader::Outcome outcome = reader.Read(content);
     if (outcome == CMoldFolderReader::Outcome::NoSectionsFile) return false;
-    TakeContent(content);
+    TakeContent(std::move(content));
     return outcome == CMoldFolderReader::Outcome::Loaded;
   } catch (const MoldFileRefusal& refusal) {
     LogMoldFileRefusal(refusal);
@@ -55,10 +57,10 @@ bool CMold::Load(const char* path) {
   }
 }
 
-void CMold::TakeContent(const MoldContent& content) {
+void CMold::TakeContent(MoldContent content) {
   auto* self = static_cast<INotifyGenerator*>(this);
   if (m_content.lines != nullptr) AutoPtr<INotifyGenerator>(m_content.lines)->DisconnectObject(self);
-  m_content = content;
+  m_content = std::move(content);
   ILineCollection* lines = m_content.lines;
   m_linesIntersectable = lines != nullptr ? static_cast<IIntersectable*>(lines->GetInterface(IIntersectable::iid)) : nullptr;
   m_linesHandler = lines != nullptr ? AutoPtr<ISensitive>(m_content.lines)->GetHandler().Get() : nullptr;

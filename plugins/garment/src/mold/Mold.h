@@ -54,10 +54,11 @@ public:
   void ClearChangedSections() override;
   void SetSectionChanged(u16 index, bool changed) override { m_changedSections[index] = changed; }
   bool IsSectionChanged(u16 index) override { return m_changedSections[index]; }
-  // Filled from another mold with the mold copy, which is not there yet.
-  void CopyFrom(IMold*) override {}
-  // Strips are rebuilt from the sections with the mold copy, which is not there yet.
-  void RebuildStrips() override {}
+  // MoldCopy.cpp: sections and curves of its own, the source's very strips, and their snapshots.
+  void CopyFrom(IMold* source) override;
+  // MoldCopy.cpp: every strip re-derived from its snapshot and the sections' current points.
+  void RebuildStrips() override { Rebuild(false); }
+  void RebuildChangedStrips() override { Rebuild(true); }
   void SetDirty(bool announce) override;
   void UpdateHull() override;
   const Varnoth::Math::CAABBox* GetBoundingBox() override;
@@ -100,9 +101,11 @@ protected:
   ~CMold() override;
 
 private:
+  // Every strip set from its sections and snapshot; changed only: see RebuildChangedStrips.
+  void Rebuild(bool changedOnly);
   // Takes the content in place of the current one: the new collection connected, the per-section
   // lists sized to its sections.
-  void TakeContent(const MoldContent& content);
+  void TakeContent(MoldContent content);
   // The collection's selection into the selected-sections list.
   void CopySelection();
   // Appends one hit for the mold at the distance of the collection's first hit.

@@ -1,8 +1,8 @@
 #pragma once
-// What a mold is made of once its folder has been read: the line collection holding one curve per
-// section (line index = section index), the sections and strips, and the per-section lists. A load
-// builds a whole new content and the mold takes it in one step, so that a refused folder never
-// leaves half of one behind.
+// What a mold is made of once its folder has been read or another mold copied: the line collection
+// holding one curve per section (line index = section index), the sections and strips, and the
+// per-section lists. A load or a copy builds a whole new content and the mold takes it in one step,
+// so that a refused folder never leaves half of one behind.
 #include <cstdint>
 #include <vector>
 
@@ -10,11 +10,18 @@
 #include "Mirevo/ILineCollection.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IStrip.h"
+#include "Mirevo/StripGeometry.h"
 
 namespace Mirevo {
 
 struct MoldContent {
   static constexpr std::uint16_t kNone = 0xFFFF;
+
+  // Strips are noted in ascending order, so a strip already on the list is its last entry.
+  void NoteSectionStrip(std::uint16_t section, std::uint16_t strip) {
+    std::vector<std::uint16_t>& list = sectionStrips[section];
+    if (list.empty() || list.back() < strip) list.push_back(strip);
+  }
 
   Varnoth::AutoPtr<ILineCollection> lines;
   std::vector<Varnoth::AutoPtr<ISection>> sections;  // file order
@@ -25,6 +32,9 @@ struct MoldContent {
   std::vector<std::uint16_t> partNumbers;
   // Per section: its mirror section, kNone for none.
   std::vector<std::uint16_t> symmetricSections;
+  // Per strip, its lists as they were when the mold was copied; empty on a loaded mold. Strips are
+  // rebuilt from them and the sections' current points.
+  std::vector<StripGeometry> stripSnapshots;
 };
 
 }  // namespace Mirevo

@@ -9,6 +9,7 @@
 #include "Mirevo/StripGeometry.h"
 #include "VirtualFileSystem.h"
 #include "mold/MoldFileRefusal.h"
+#include "mold/MoldObjects.h"
 
 namespace Mirevo {
 
@@ -17,14 +18,7 @@ using Math::CPoint3f;
 
 namespace {
 
-constexpr ULong kLineCollectionClass = 861512;
-constexpr ULong kSectionClass = 950074;
-constexpr ULong kPolylineClass = 32074;
-constexpr ULong kStripClass = 894745;
-
 constexpr ULong kTextureChannel = 0;
-constexpr ULong kSectionColor = 0xFFFFFFFFu;  // the colour of a switched-on section's curve
-constexpr Long kLinesOnly = 0;
 
 // A code's position field holds 64 points; a code's section field 15 bits; part numbers 2g + 1
 // and 2g + 2, and strip ids, 16 bits; strips are walked with 16-bit indices.
@@ -36,13 +30,6 @@ constexpr Long kMaxStripEntries = 0xFFFF;
 
 // The last index of a list of `count` entries, -1 for none.
 Long LastIndex(ULong count) { return static_cast<Long>(std::min<ULong>(count, 0x7FFFFFFF)) - 1; }
-
-template <class Interface>
-AutoPtr<Interface> Create(ULong classId, const char* what) {
-  AutoPtr<Interface> made(Core::CreateObjectByImplID(classId));
-  if (made == nullptr) Raise(Format("The mold needs %s (class %u)", what, static_cast<unsigned>(classId)));
-  return made;
-}
 
 // Null when the file is not there.
 AutoPtr<FileSystem::IFile> OpenText(const std::string& name) {
@@ -67,7 +54,7 @@ CMoldFolderReader::Outcome CMoldFolderReader::Read(MoldContent& content) {
     CMoldTokens stripTokens(m_prefix + "Strips.txt", *strips);
     ReadStrips(stripTokens);
   }
-  FinishLines();
+  FinishLines(*m_content.lines);
   content = m_content;
   return outcome;
 }
@@ -91,7 +78,7 @@ void CMoldFolderReader::LoadMeshes() {
 void CMoldFolderReader::ReadSections(CMoldTokens& tokens) {
   m_closed = tokens.ReadAny("closed flag") == 1;
   const Long count = tokens.Read(0, kMaxSections, "section count");
-  m_content.lines = Create<ILineCollection>(kLineCollectionClass, "the line collection");
+  m_content.lines = NewLineCollection();
   for (Long i = 0; i < count; ++i) ReadSection(tokens, static_cast<u16>(i));
   const std::size_t sections = m_content.sections.size();
   m_content.sectionStrips.assign(sections, {});
@@ -105,8 +92,8 @@ void CMoldFolderReader::ReadSections(CMoldTokens& tokens) {
 void CMoldFolderReader::ReadSection(CMoldTokens& tokens, u16 index) {
   tokens.Skip("section number");
   const Long points = tokens.Read(0, kMaxSectionPoints, "point count");
-  AutoPtr<ISection> section = Create<ISection>(kSectionClass, "the section");
-  AutoPtr<I3DCurve> curve = Create<I3DCurve>(kPolylineClass, "the polyline");
+  AutoPtr<ISection> section = NewSection();
+  AutoPtr<I3DCurve> curve = NewPolyline();
   for (Long j = 0; j < points; ++j) {
     const auto vertex = static_cast<u32>(tokens.Read(0, LastIndex(m_body.vertexCount), "vertex index"));
     m_vertexCode[vertex] = MakeVertexCode(index, static_cast<u32>(j));
@@ -116,8 +103,7 @@ void CMoldFolderReader::ReadSection(CMoldTokens& tokens, u16 index) {
     curve->AddPoint(base);
   }
   if (m_closed) curve->Close();
-  m_content.lines->AddLine(curve, kSectionColor);
-  section->SetLine(curve);
+  AttachSectionCurve(*m_content.lines, *section, *curve, true);
   m_content.sections.push_back(section);
 }
 
@@ -162,7 +148,7 @@ void CMoldFolderReader::ReadStrips(CMoldTokens& tokens) {
 }
 
 void CMoldFolderReader::ReadStrip(CMoldTokens& tokens, u16 index) {
-  AutoPtr<IStrip> strip = Create<IStrip>(kStripClass, "the strip");
+  AutoPtr<IStrip> strip = NewStrip();
   tokens.Skip("strip number");
   const Long faces = tokens.Read(0, kMaxStripEntries, "face count");
   for (Long i = 0; i < faces; ++i) {
@@ -199,7 +185,7 @@ IStrip::u32 CMoldFolderReader::AddCorner(CMoldTokens& tokens, IStrip& strip, u16
   const u32 code = m_vertexCode[vertex];
   // Code 0 would weld every such vertex to section 0's first point.
   if (code == 0) tokens.Refuse(position, Format("the vertex %u lies on no section", static_cast<unsigned>(vertex)));
-  NoteSectionStrip(CodeSection(code), index);
+  m_content.NoteSectionStrip(CodeSection(code), index);
   if (m_lastStripOfVertex[vertex] < index) {
     if (strip.GetNumVertices() >= kMaxStripEntries) tokens.Refuse(position, "the strip holds more than 65535 vertices");
     strip.AddVertex(code, m_body.mesh->GetVertex(vertex));
@@ -233,17 +219,6 @@ IStrip::u32 CMoldFolderReader::AddTextureCorner(CMoldTokens& tokens, IStrip& str
     m_lastStripOfTexVertex[texVertex] = index;
   }
   return code;
-}
-
-void CMoldFolderReader::NoteSectionStrip(u16 section, u16 strip) {
-  std::vector<u16>& strips = m_content.sectionStrips[section];
-  if (strips.empty() || strips.back() < strip) strips.push_back(strip);
-}
-
-void CMoldFolderReader::FinishLines() {
-  m_content.lines->SetDisplayMode(kLinesOnly);
-  m_content.lines->Build();
-  m_content.lines->RefreshMesh();
 }
 
 }  // namespace Mirevo

@@ -51,8 +51,6 @@ private:
   void AddFace(CMoldTokens& tokens, IStrip& strip, u16 index, u32 face, Long position);
   u32 AddCorner(CMoldTokens& tokens, IStrip& strip, u16 index, u32 vertex, Long position);
   u32 AddTextureCorner(CMoldTokens& tokens, IStrip& strip, u16 index, u32 texVertex, u32 vertex, Long position);
-  void NoteSectionStrip(u16 section, u16 strip);
-  void FinishLines();
 
   std::string m_prefix;
   MoldMesh m_body;

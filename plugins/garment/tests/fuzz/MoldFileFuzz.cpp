@@ -25,6 +25,7 @@
 #include "Mirevo/IStrip.h"
 #include "Mirevo/StripGeometry.h"
 #include "MoldFiles.h"
+#include "Mutation.h"
 #include "Render/IRenderSystemClient.h"
 #include "VirtualFileSystem.h"
 
@@ -77,33 +78,9 @@ std::string Mutate(std::mt19937& random, const SeedFile& seed) {
   std::string text = seed.text;
   const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
-    const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-    const char* token = seed.tokens[random() % seed.tokenCount];
-    switch (random() % 7) {
-      case 0: {  // a token replaced by a piece of the format
-        const auto [start, length] = TokenAt(text, at);
-        text.replace(start, length, token);
-        break;
-      }
-      case 1:  // a piece of the format inserted
-        text.insert(at, token);
-        break;
-      case 2:  // a run dropped
-        if (!text.empty()) text.erase(at % text.size(), 1 + random() % 24);
-        break;
-      case 3:  // the file cut short
-        text.resize(at);
-        break;
-      case 4:  // a run repeated
-        if (!text.empty()) text.insert(at, text.substr(at % text.size(), 1 + random() % 64));
-        break;
-      case 5:  // a byte flipped
-        if (!text.empty()) text[at % text.size()] ^= static_cast<char>(1u << (random() % 8));
-        break;
-      default:  // a random byte
-        text.insert(at, 1, static_cast<char>(random() % 256));
-        break;
-    }
+    GarmentFuzzing::MutateOnce(
+        random, text, [&] { return std::string(seed.tokens[random() % seed.tokenCount]); },
+        [](const std::string& t, std::size_t at, const std::string&) { return TokenAt(t, at); });
   }
   return text;
 }

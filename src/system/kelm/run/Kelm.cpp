@@ -13,8 +13,11 @@ CKelm::CKelm()
       m_mouseMsgSlot(CreateNotifySlot("MouseMsg")),
       m_keybdMsgSlot(CreateNotifySlot("KeybdMsg")) {}
 
+// Only a window layer that ran filled the "Kelm" keys: one merely made (a damaged document naming
+// its class) leaves the running one's keys alone.
 CKelm::~CKelm() {
-  if (Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem()) config->RemoveSubDomain("Kelm");
+  Core::CConfigSystem* config = Core::CKernel::GetInstance().GetConfigSystem();
+  if (m_ran && config != nullptr) config->RemoveSubDomain("Kelm");
   if (GetCurrentKelm() == this) SetCurrentKelm(nullptr);
 }
 

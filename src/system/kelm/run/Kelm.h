@@ -105,6 +105,7 @@ private:
   Long m_frameCount = 0;
   float m_frameTime = 0.0f;
   void* m_window = nullptr;  // null once the window is destroyed
+  bool m_ran = false;        // Run was called: the "Kelm" keys are this object's
 };
 
 }  // namespace Varnoth::Kelm

@@ -94,6 +94,7 @@ private:
 };
 
 void CKelm::Run(ULong rootProcessImplID) {
+  m_ran = true;
   try {
     RunStages(rootProcessImplID);
   } catch (const Core::CException& failure) {

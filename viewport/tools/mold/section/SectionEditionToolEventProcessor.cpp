@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ErrorHandler.h"
+#include "ScopedFlag.h"
 #include "Voxadel/IGrob.h"
 #include "Voxadel/IGrobContainer.h"
 
@@ -52,19 +53,6 @@ Voxadel::IGrob* FirstSubGrob(Voxadel::IGrob* grob) {
   return container != nullptr && container->GetNumSubGrobs() > 0 ? container->GetSubGrob(0) : nullptr;
 }
 
-// Sets the flag for its lifetime, then gives back the value it had.
-class CUpdating {
-public:
-  explicit CUpdating(bool& flag) : m_flag(flag), m_was(std::exchange(flag, true)) {}
-  ~CUpdating() { m_flag = m_was; }
-  CUpdating(const CUpdating&) = delete;
-  CUpdating& operator=(const CUpdating&) = delete;
-
-private:
-  bool& m_flag;
-  bool m_was;
-};
-
 }  // namespace
 
 CSectionEditionToolEventProcessor::CSectionEditionToolEventProcessor(IOwner& owner) : m_owner(owner) {
@@ -91,7 +79,7 @@ void CSectionEditionToolEventProcessor::Init() {
 
 void CSectionEditionToolEventProcessor::SetRange(float range) {
   {
-    CUpdating updating(m_updating);
+    CScopedFlag updating(m_updating);
     SetIfPresent(WidgetOf(eRangeText), kText, RangeText(range * kShownPerRangeUnit));
     SetIfPresent(WidgetOf(eDistanceSlider), kSliderValue, range * kSliderPerRangeUnit);
     m_owner.TakeRange(range);
@@ -100,7 +88,7 @@ void CSectionEditionToolEventProcessor::SetRange(float range) {
 }
 
 void CSectionEditionToolEventProcessor::SetShape(float shape) {
-  CUpdating updating(m_updating);
+  CScopedFlag updating(m_updating);
   SetIfPresent(WidgetOf(eShapeText), kText, ShapeText(shape));
   SetIfPresent(WidgetOf(eShapeSlider), kSliderValue, shape);
   m_owner.TakeShape(shape);
@@ -108,7 +96,7 @@ void CSectionEditionToolEventProcessor::SetShape(float shape) {
 
 void CSectionEditionToolEventProcessor::SetMultipleSections(bool on) {
   {
-    CUpdating updating(m_updating);
+    CScopedFlag updating(m_updating);
     SetIfPresent(WidgetOf(eCheckButton), "CheckButtonData.bPressed", on);
   }
   m_owner.TakeMultipleSections(on);

@@ -1,6 +1,8 @@
 // Containers in files: "size" and "d0", "d1", ... items, pairs of "first" and "second", maps.
 #include "SerializeHelperSTL.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 using namespace SerializationTesting;
 using namespace Varnoth::SerializeHelper;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -147,4 +150,53 @@ TEST(QuerySerializable, GivesTheSaveableInterfaceAndEmptiesItsArgument) {
   EXPECT_EQ(node.Get(), nullptr);
   AutoPtr<ICommon> nothing;
   EXPECT_EQ(QuerySerializable(nothing).Get(), nullptr);
+}
+
+// A damaged "size" of a thousand million over two items: the read ends at the first item the data
+// does not hold, or where binary data without type checks runs out, and the error names the list.
+TEST_F(SerializationTest, AListWhoseSizePromisesMoreItemsThanItHoldsEndsWithAnErrorNamingIt) {
+  struct Case {
+    Manager::SerializeMode mode;
+    Manager::SerializeCheck check;
+    bool followedByMoreData;
+  };
+  std::vector<Case> cases;
+  for (Manager::SerializeMode mode : {Manager::eModeBinary, Manager::eModeXML}) {
+    for (Manager::SerializeCheck check : {Manager::eCheckTypes, Manager::eNoCheckTypes}) {
+      for (bool more : {false, true}) cases.push_back({mode, check, more});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.check) + (c.followedByMoreData ? "/more" : ""));
+    Write("Dat/list.sav", c.mode, c.check, [&](Manager& m) {
+      CManagerAccess::OpenNode(m, "Names", TVector);
+      m.Serialize(ULong(1000000000), "size");
+      m.Serialize(Long(7), "d0");
+      m.Serialize(Long(8), "d1");
+      CManagerAccess::CloseNode(m);
+      if (c.followedByMoreData) m.Serialize(std::string("after the list"), "After");
+    });
+    std::vector<Long> named;
+    EXPECT_THAT(ErrorOf([&] { Read("Dat/list.sav", [&](Manager& m) { UnserializeItem(m, named, "Names", nullptr); }); }),
+                StartsWith("List <Names> of 1000000000 items: item d"));
+    ASSERT_GE(named.size(), 2u);
+    EXPECT_EQ(named[0], 7);
+    EXPECT_EQ(named[1], 8);
+    // Read by a caller that opened the list's node itself.
+    std::vector<Long> unnamed;
+    EXPECT_THAT(ErrorOf([&] { Read("Dat/list.sav", [&](Manager& m) { ReadNode(m, "Names", TVector, unnamed); }); }),
+                StartsWith("A list of 1000000000 items: item d"));
+  }
+}
+
+// The innermost list that falls short is told, inside the item of each list around it.
+TEST_F(SerializationTest, AShortListInsideAnotherIsNamedWithTheItemThatHoldsIt) {
+  Put("Dat/nested.xml",
+      "<?xml version=\"1.0\" ?><VarNoth><data><Rows><size>1</size>"
+      "<d0><size>3</size><d0>1.5</d0></d0></Rows></data></VarNoth>");
+  std::vector<std::vector<float>> rows;
+  EXPECT_EQ(ErrorOf([&] { Read("Dat/nested.xml", [&](Manager& m) { UnserializeItem(m, rows, "Rows", nullptr); }); }),
+            "List <Rows> of 1 items: item d0 is missing or damaged\n"
+            "List <d0> of 3 items: item d1 is missing or damaged\n"
+            "Node <d1> not found inside node <d0>");
 }

@@ -173,6 +173,25 @@ TEST_F(KelmRunTest, TheKeysItPublishesShowTheRunAndTheHandleIsClearedWithTheWind
   EXPECT_EQ(Settings().FindSubDomain("Kelm"), nullptr);
 }
 
+// A window layer made by its class id and let go while another runs (a damaged document may name
+// it) takes none of the running one's keys with it.
+TEST_F(KelmRunTest, AWindowLayerMadeAndLetGoDuringARunLeavesTheRunsKeys) {
+  RegisterSubSystems();
+  RegisterRoot();
+  bool keptKeys = false;
+  g_rootScript = [&](long frame, Kelm::IKelm& kelm) {
+    if (frame == 1) {
+      AutoPtr<ICommon> stray = Core::CKernel::GetInstance().CreateObject(ULong(2));
+      EXPECT_NE(stray.Get(), nullptr);
+      stray = nullptr;
+      keptKeys = Settings().ExistProperty("Kelm.kelm") && Settings().ExistProperty("Kelm.hWnd");
+    }
+    return QuitAt(frame, 2, kelm);
+  };
+  Run();
+  EXPECT_TRUE(keptKeys);
+}
+
 TEST_F(KelmRunTest, RoundsWithPendingMessagesCountAsFramesWithoutRunningTheProcesses) {
   RegisterSubSystems();
   RegisterRoot();

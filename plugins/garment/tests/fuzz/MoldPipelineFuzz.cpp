@@ -1,0 +1,226 @@
+// A mutation fuzzer of the saved mold pipeline: with a fixed seed it damages a saved
+// "MoldPipeline" (a pipeline over a small torso with a shift modifier that has moved two sections
+// and a delete-section modifier that has switched one off), as a binary chunk file with and without
+// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the engine's error; a loaded
+// pipeline must evaluate and save again. Anything else (a crash, an exception of another kind, a
+// list sized beyond the data) ends the run with failure, and the case's file is kept beside the
+// work folder.
+// Usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder>
+//                         <work folder> <iterations> [random seed]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Mutation.h"
+#include "ErrorHandler.h"
+#include "Mirevo/IDeleteSectionModifier.h"
+#include "Mirevo/IMoldPipeline.h"
+#include "Mirevo/IShiftModifier.h"
+#include "MoldFiles.h"
+#include "SerializationManager.h"
+#include "ModifierDriving.h"
+#include "StartedGarmentKernel.h"
+
+namespace fs = std::filesystem;
+using namespace Varnoth;
+using Core::CSerializationManager;
+using GarmentPrograms::CStartedGarmentKernel;
+using GarmentPrograms::SelectSections;
+
+namespace {
+
+constexpr ULong kPipelineClass = 74494;
+constexpr ULong kShiftClass = 160676;
+constexpr ULong kDeleteSectionClass = 880433;
+constexpr const char* kPrefix = "Fuzz/Torso";
+constexpr const char* kNode = "MoldPipeline";
+constexpr const char* kCaseFile = "Fuzz/case.sav";
+
+// Pieces of the formats that mutations splice in, so that they reach past the first checks.
+const char* const kXmlTokens[] = {"<d0 type=\"TUserClass\">", "</d0>", "<size type=\"TUInt32\">4294967295</size>",
+                                  "<size type=\"TUInt32\">2</size>", "4294967295", "2147483647", "-1", "0", "65535",
+                                  "74494", "160676", "880433", "309723", "90302", "NullObject", "CMoldPipeline",
+                                  "Molds/Torso/Torso", "../../etc/passwd", "\"", "<", ">", "/>", "&amp;", "<!--",
+                                  "-->", "\xff", " "};
+const std::uint32_t kBinaryWords[] = {0u,         1u,         2u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
+                                      0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     309723u,
+                                      90302u,     1000000u};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Through the virtual file system, which lists the files it made.
+void WriteCase(CStartedGarmentKernel& garment, const std::string& bytes) {
+  AutoPtr<FileSystem::IFile> file = garment.CreateFile(kCaseFile);
+  file->Write(bytes.data(), static_cast<ULong>(bytes.size()));
+  file->Close();
+}
+
+std::string Piece(std::mt19937& random, bool xml) {
+  if (xml) return kXmlTokens[random() % std::size(kXmlTokens)];
+  const std::uint32_t word = kBinaryWords[random() % std::size(kBinaryWords)];
+  std::string bytes(4, '\0');
+  std::memcpy(bytes.data(), &word, 4);
+  return bytes.substr(0, 1 + random() % 4);
+}
+
+std::string Mutate(std::mt19937& random, const std::string& seed, bool xml) {
+  std::string text = seed;
+  const int steps = 1 + static_cast<int>(random() % 4);
+  for (int step = 0; step < steps; ++step) {
+    GarmentFuzzing::MutateOnce(random, text, [&] { return Piece(random, xml); }, GarmentFuzzing::PieceSpan);
+  }
+  return text;
+}
+
+// The seed: both modifiers listed and holding edits of their own.
+AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment) {
+  AutoPtr<Mirevo::IMoldPipeline> pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
+  if (!pipeline->SetMold(kPrefix)) return nullptr;
+  AutoPtr<Mirevo::IShiftModifier> shift = garment.Make<Mirevo::IShiftModifier>(kShiftClass);
+  AutoPtr<Mirevo::IDeleteSectionModifier> remove = garment.Make<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
+  pipeline->AddModifier(shift);
+  pipeline->AddModifier(remove);
+  Mirevo::IMold& mold = *pipeline->GetMold();
+  pipeline->SetActiveModifier(shift);
+  SelectSections(mold, {1, 5});
+  GarmentPrograms::DragShift(static_cast<Mirevo::CShiftModifier&>(*shift), 0.25f);
+  pipeline->CommitActiveModifier();
+  pipeline->SetActiveModifier(remove);
+  SelectSections(mold, {2});
+  remove->DeleteSelectedSections();
+  pipeline->CommitActiveModifier();
+  return pipeline;
+}
+
+struct SavedFormat {
+  const char* name;
+  CSerializationManager::SerializeMode mode;
+  CSerializationManager::SerializeCheck check;
+  bool xml;
+};
+const SavedFormat kFormats[] = {{"binary", CSerializationManager::eModeBinary, CSerializationManager::eNoCheckTypes, false},
+                           {"typed binary", CSerializationManager::eModeBinary, CSerializationManager::eCheckTypes, false},
+                           {"XML", CSerializationManager::eModeXML, CSerializationManager::eCheckTypes, true}};
+
+void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, const SavedFormat& format) {
+  CSerializationManager manager;
+  manager.SerializeBegin(garment.CreateFile(path), format.mode, format.check);
+  SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(pipeline), kNode);
+  manager.SerializeEnd();
+}
+
+// A loaded pipeline evaluates everything and saves again.
+void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) {
+  pipeline.SetAutoUpdate(false);
+  pipeline.SetAutoUpdate(true);
+  Save(garment, "Fuzz/again.sav", &pipeline, kFormats[0]);
+}
+
+// The seed in each format.
+bool SaveSeeds(CStartedGarmentKernel& garment, const fs::path& work, std::string (&seeds)[std::size(kFormats)]) {
+  AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment);
+  if (seed == nullptr) return false;
+  for (std::size_t f = 0; f < std::size(kFormats); ++f) {
+    Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
+    seeds[f] = ReadFile(work / "Fuzz/seed.sav");
+  }
+  return true;
+}
+
+struct Outcome {
+  bool loaded = false;
+  std::string failure;  // empty when the case loads, or is refused by the engine's error
+};
+
+Outcome RunCase(CStartedGarmentKernel& garment) {
+  try {
+    AutoPtr<Mirevo::IMoldPipeline> read;
+    {
+      CSerializationManager manager;
+      manager.UnserializeBegin(garment.vfs().OpenFile(kCaseFile, 9));
+      SerializeHelper::UnserializeObject(manager, read, kNode);
+      manager.UnserializeEnd();
+    }
+    if (read == nullptr) return {};
+    UseLoaded(garment, *read);
+    return {true, ""};
+  } catch (const Core::CException&) {
+    return {};
+  } catch (const std::exception& other) {
+    return {false, std::string("an exception of another kind: ") + other.what()};
+  } catch (...) {
+    return {false, "an exception of another kind"};
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr,
+                 "usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder> "
+                 "<work folder> <iterations> [seed]\n");
+    return 2;
+  }
+  const fs::path work = fs::path(argv[5]) / ("pipeline-fuzz-" + std::to_string(getpid()));
+  const long iterations = std::atol(argv[6]);
+  std::mt19937 random(argc > 7 ? static_cast<unsigned>(std::atol(argv[7])) : 2026u);
+
+  fs::create_directories(work / "Fuzz");
+  if (!MoldFiles::WriteMoldFolder((work / kPrefix).string(), MoldFiles::MakeTorsoMold({4, 4, 2, 3}))) {
+    std::fprintf(stderr, "MoldPipelineFuzz: the mold folder could not be written under %s\n", work.c_str());
+    return 2;
+  }
+
+  int status = 0;
+  {
+    std::optional<CStartedGarmentKernel> garment;
+    garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
+    std::string seeds[std::size(kFormats)];
+    if (!SaveSeeds(*garment, work, seeds)) {
+      std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
+      status = 2;
+    }
+    long loaded = 0, restarts = 0;
+    for (long i = 0; i < iterations && status == 0; ++i) {
+      const std::size_t f = static_cast<std::size_t>(i) % std::size(kFormats);
+      const std::string bytes = Mutate(random, seeds[f], kFormats[f].xml);
+      WriteCase(*garment, bytes);
+      const Outcome outcome = RunCase(*garment);
+      if (!garment->Intact()) {
+        std::fprintf(stderr,
+                     "MoldPipelineFuzz: case %ld (%s) took the running program's objects away (a class id of the "
+                     "file made an engine object whose end withdraws them); the kernel starts again\n",
+                     i, kFormats[f].name);
+        ++restarts;
+        garment.reset();
+        garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
+      }
+      if (outcome.failure.empty()) {
+        loaded += outcome.loaded ? 1 : 0;
+        continue;
+      }
+      WriteFile(work.parent_path() / (kFormats[f].xml ? "MoldPipelineFuzz-failure.xml" : "MoldPipelineFuzz-failure.bin"),
+                bytes);
+      std::fprintf(stderr, "MoldPipelineFuzz: case %ld (%s): %s\n", i, kFormats[f].name, outcome.failure.c_str());
+      status = 1;
+    }
+    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded, %ld kernel restarts\n", iterations, loaded, restarts);
+  }
+  fs::remove_all(work);
+  return status;
+}
