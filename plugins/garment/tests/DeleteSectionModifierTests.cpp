@@ -291,23 +291,6 @@ TEST_F(DeleteSectionTest, AnExplicitMoldTakesTheFlagsAndIsNotMarkedDirty) {
 
 class DeleteSectionSaving : public DeleteSectionTest {
 protected:
-  AutoPtr<FileSystem::IFile> Create(const char* path) {
-    return vfs->CreateFile(path, 34, kWritableFolder, Data().c_str(), "./");
-  }
-  template <class Body>
-  void WriteFile(const char* path, CSerializationManager::SerializeMode mode, Body body) {
-    CSerializationManager manager;
-    manager.SerializeBegin(Create(path), mode, CSerializationManager::eCheckTypes);
-    body(manager);
-    manager.SerializeEnd();
-  }
-  template <class Body>
-  void ReadFile(const char* path, Body body) {
-    CSerializationManager manager;
-    manager.UnserializeBegin(vfs->OpenFile(path, 9));
-    body(manager);
-    manager.UnserializeEnd();
-  }
   std::string Text(const char* path) {
     std::ifstream in(OnDisk(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -315,9 +298,9 @@ protected:
   // The modifier written as the pipeline writes its list items, and read back as a new object.
   AutoPtr<Modifier> RoundTrip(Modifier& saved, CSerializationManager::SerializeMode mode) {
     const AutoPtr<ISerializable> savable = AutoPtr<Modifier>(&saved);
-    WriteFile("modifier.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "d0"); });
+    WriteChunkFile("modifier.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "d0"); });
     AutoPtr<ISerializable> read;
-    ReadFile("modifier.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "d0"); });
+    ReadChunkFile("modifier.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "d0"); });
     EXPECT_NE(read.Get(), savable.Get());
     AutoPtr<Mirevo::IDeleteSectionModifier> loaded(read);
     EXPECT_NE(loaded.Get(), nullptr);
@@ -325,7 +308,7 @@ protected:
   }
   // A state as another mold left it: on, with these flags.
   void WriteState(const std::vector<bool>& flags) {
-    WriteFile("state.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
+    WriteChunkFile("state.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
       m.Serialize(true, "ModifierState");
       SerializeHelper::SerializeItem(m, flags, "SectionsState", nullptr);
     });
@@ -333,7 +316,7 @@ protected:
   // A modifier that was never created, with the state read in, as loading leaves it.
   AutoPtr<Modifier> Loaded(const char* path) {
     AutoPtr<Mirevo::IDeleteSectionModifier> made = Make<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
-    ReadFile(path, [&](CSerializationManager& m) { AutoPtr<ISerializable>(made)->Unserialize(m, 0, nullptr); });
+    ReadChunkFile(path, [&](CSerializationManager& m) { AutoPtr<ISerializable>(made)->Unserialize(m, 0, nullptr); });
     made->SetMold(mold);
     made->SetActionManager(history);
     return AutoPtr<Modifier>(static_cast<Modifier*>(made.Get()));
@@ -359,8 +342,8 @@ TEST_F(DeleteSectionSaving, AStateThatIsOnIsSavedWithItsFlagsAndReadBack) {
   const std::vector<bool> flags = modifier->SectionFlags();
   for (CSerializationManager::SerializeMode mode : {CSerializationManager::eModeBinary, CSerializationManager::eModeXML}) {
     SCOPED_TRACE(mode);
-    WriteFile("node.sav", mode, [&](CSerializationManager& m) { AutoPtr<ISerializable>(modifier)->Serialize(m, nullptr); });
-    ReadFile("node.sav", [&](CSerializationManager& m) {
+    WriteChunkFile("node.sav", mode, [&](CSerializationManager& m) { AutoPtr<ISerializable>(modifier)->Serialize(m, nullptr); });
+    ReadChunkFile("node.sav", [&](CSerializationManager& m) {
       bool state = false;
       m.Unserialize(state, "ModifierState");
       EXPECT_TRUE(state);
@@ -394,8 +377,8 @@ TEST_F(DeleteSectionSaving, AStateThatIsOnIsSavedWithItsFlagsAndReadBack) {
 TEST_F(DeleteSectionSaving, AStateThatIsOffIsSavedAlone) {
   for (CSerializationManager::SerializeMode mode : {CSerializationManager::eModeBinary, CSerializationManager::eModeXML}) {
     SCOPED_TRACE(mode);
-    WriteFile("node.sav", mode, [&](CSerializationManager& m) { AutoPtr<ISerializable>(modifier)->Serialize(m, nullptr); });
-    ReadFile("node.sav", [&](CSerializationManager& m) {
+    WriteChunkFile("node.sav", mode, [&](CSerializationManager& m) { AutoPtr<ISerializable>(modifier)->Serialize(m, nullptr); });
+    ReadChunkFile("node.sav", [&](CSerializationManager& m) {
       bool state = true;
       m.Unserialize(state, "ModifierState");
       EXPECT_FALSE(state);
@@ -476,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A state saved off reads no flags; the first delete gives every section the flag Create gives
 // beside its own, whatever the sections' states.
 TEST_F(DeleteSectionSaving, AModifierLoadedOffGivesEverySectionAFlagOnItsFirstDelete) {
-  WriteFile("off.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) { m.Serialize(false, "ModifierState"); });
+  WriteChunkFile("off.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) { m.Serialize(false, "ModifierState"); });
   AutoPtr<Modifier> loaded = Loaded("off.sav");
   EXPECT_THAT(loaded->SectionFlags(), IsEmpty());
   SwitchDirectly({0}, false);

@@ -14,6 +14,7 @@
 #include "Kelm/ResourceManager.h"
 #include "Kernel.h"
 #include "Mirevo/I3DCurve.h"
+#include "SerializationManager.h"
 #include "support/KernelWithFolder.h"
 
 namespace Varnoth::Math {
@@ -66,6 +67,23 @@ protected:
     for (const Math::CPoint3f& point : points) line->AddPoint(point);
     if (closed) line->Close();
     return line;
+  }
+
+  // A chunk file of the writable data folder written by `body`, in the mode given, with type checks.
+  template <class Body>
+  void WriteChunkFile(const char* path, Core::CSerializationManager::SerializeMode mode, Body body) {
+    Core::CSerializationManager manager;
+    manager.SerializeBegin(vfs->CreateFile(path, 34, kWritableFolder, Data().c_str(), "./"), mode,
+                           Core::CSerializationManager::eCheckTypes);
+    body(manager);
+    manager.SerializeEnd();
+  }
+  template <class Body>
+  void ReadChunkFile(const char* path, Body body) {
+    Core::CSerializationManager manager;
+    manager.UnserializeBegin(vfs->OpenFile(path, 9));
+    body(manager);
+    manager.UnserializeEnd();
   }
 
   Long frame = 0;  // what the resources see of the frame loop

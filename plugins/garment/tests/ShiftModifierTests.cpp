@@ -291,26 +291,11 @@ TEST_F(ShiftModifierTest, ApplyMovesTheChangedShiftedSectionsOfTheGivenMoldByThe
 
 class ShiftSavingTest : public ShiftModifierTest {
 protected:
-  AutoPtr<FileSystem::IFile> Create(const char* path) { return vfs->CreateFile(path, 34, kWritableFolder, Data().c_str(), "./"); }
-  template <class Body>
-  void WriteFile(const char* path, CSerializationManager::SerializeMode mode, Body body) {
-    CSerializationManager manager;
-    manager.SerializeBegin(Create(path), mode, CSerializationManager::eCheckTypes);
-    body(manager);
-    manager.SerializeEnd();
-  }
-  template <class Body>
-  void ReadFile(const char* path, Body body) {
-    CSerializationManager manager;
-    manager.UnserializeBegin(vfs->OpenFile(path, 9));
-    body(manager);
-    manager.UnserializeEnd();
-  }
   // The modifier's own nodes, as its pipeline has them written.
   void SaveNodes(const char* path, CSerializationManager::SerializeMode mode) {
     AutoPtr<ISerializable> savable(modifier);
     savable->PreSerialize();
-    WriteFile(path, mode, [&](CSerializationManager& m) { savable->Serialize(m, nullptr); });
+    WriteChunkFile(path, mode, [&](CSerializationManager& m) { savable->Serialize(m, nullptr); });
     savable->PostSerialize();
   }
   // A new modifier read from nodes, as the pipeline's reader runs it, on the test's mold.
@@ -318,7 +303,7 @@ protected:
     AutoPtr<IShiftModifier> read = Make<IShiftModifier>(kShiftClass);
     AutoPtr<ISerializable> savable(read);
     savable->PreUnserialize();
-    ReadFile(path, [&](CSerializationManager& m) { savable->Unserialize(m, 0, nullptr); });
+    ReadChunkFile(path, [&](CSerializationManager& m) { savable->Unserialize(m, 0, nullptr); });
     savable->PostUnserialize();
     read->SetMold(mold);
     return read;
@@ -349,11 +334,11 @@ TEST_F(ShiftSavingTest, AnUnusedModifierSavesOnlyItsStateAndSectionCount) {
   for (SaveMode mode : kModes) {
     SCOPED_TRACE(mode);
     savable->PreSerialize();
-    WriteFile("shift.sav", mode, [&](CSerializationManager& m) {
+    WriteChunkFile("shift.sav", mode, [&](CSerializationManager& m) {
       savable->Serialize(m, nullptr);
       m.Serialize(u16{7}, "After");
     });
-    ReadFile("shift.sav", [&](CSerializationManager& m) {
+    ReadChunkFile("shift.sav", [&](CSerializationManager& m) {
       bool state = true;
       ULong count = 0;
       u16 after = 0;
@@ -380,7 +365,7 @@ TEST_F(ShiftSavingTest, AUsedModifierSavesItsMovedSectionsAndApplyToMovesThemWha
   for (SaveMode mode : kModes) {
     SCOPED_TRACE(mode);
     SaveNodes("shift.sav", mode);
-    ReadFile("shift.sav", [&](CSerializationManager& m) {
+    ReadChunkFile("shift.sav", [&](CSerializationManager& m) {
       bool state = false;
       ULong count = 0;
       m.Unserialize(state, "ModifierState");
@@ -412,9 +397,9 @@ TEST_F(ShiftSavingTest, SavedAsAnObjectItIsMadeAgainByItsClassIdWithItsAmounts) 
   for (SaveMode mode : kModes) {
     SCOPED_TRACE(mode);
     AutoPtr<ISerializable> savable(modifier);
-    WriteFile("chunk.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "d0"); });
+    WriteChunkFile("chunk.sav", mode, [&](CSerializationManager& m) { SerializeHelper::SerializeObject(m, savable, "d0"); });
     AutoPtr<ISerializable> read;
-    ReadFile("chunk.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "d0"); });
+    ReadChunkFile("chunk.sav", [&](CSerializationManager& m) { SerializeHelper::UnserializeObject(m, read, "d0"); });
     ASSERT_NE(read.Get(), nullptr);
     EXPECT_NE(read.Get(), savable.Get());
     AutoPtr<IShiftModifier> loadedModifier(read);
@@ -449,7 +434,7 @@ TEST_F(ShiftSavingTest, AnAmountChangedAfterLoadingIsWhatEvaluationAndSavingSee)
   EXPECT_EQ(PointsOf(*evaluated, 1), loaded[1]) << "moved by the amount, 0, not by the saved half";
 
   SaveNodes("again.sav", CSerializationManager::eModeBinary);
-  ReadFile("again.sav", [&](CSerializationManager& m) {
+  ReadChunkFile("again.sav", [&](CSerializationManager& m) {
     bool state = false;
     ULong count = 0;
     m.Unserialize(state, "ModifierState");
@@ -481,7 +466,7 @@ TEST_F(ShiftSavingTest, SavedSectionsPastTheSectionCountAreSkippedWithOneLogLine
     logger.lines.clear();
     logger.types.clear();
     logger.labels.clear();
-    WriteFile("damaged.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
+    WriteChunkFile("damaged.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
       m.Serialize(true, "ModifierState");
       m.Serialize(c.savedCount, "NumSections");
       SerializeHelper::SerializeItem(m, c.sections, "Sections", nullptr);
@@ -509,7 +494,7 @@ TEST_F(ShiftSavingTest, SavedSectionsPastTheSectionCountAreSkippedWithOneLogLine
 
 // A count no mold can have is refused before anything is sized by it.
 TEST_F(ShiftSavingTest, ASavedSectionCountBeyondSixteenBitsIsRefused) {
-  WriteFile("huge.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
+  WriteChunkFile("huge.sav", CSerializationManager::eModeBinary, [&](CSerializationManager& m) {
     m.Serialize(false, "ModifierState");
     m.Serialize(ULong(0xFFFFFFF0u), "NumSections");
   });
@@ -517,7 +502,7 @@ TEST_F(ShiftSavingTest, ASavedSectionCountBeyondSixteenBitsIsRefused) {
   AutoPtr<ISerializable> savable(read);
   std::string error = "<no error>";
   try {
-    ReadFile("huge.sav", [&](CSerializationManager& m) { savable->Unserialize(m, 0, nullptr); });
+    ReadChunkFile("huge.sav", [&](CSerializationManager& m) { savable->Unserialize(m, 0, nullptr); });
   } catch (const Core::CException& failure) {
     error = failure.GetDescription();
   }
