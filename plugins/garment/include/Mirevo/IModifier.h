@@ -3,7 +3,8 @@
 // modifiers in a list and applies them in list order: mold modifiers to the mold pipeline's
 // working mold (they move and switch sections), fabric modifiers to the fabric (they edit its
 // strips). A modifier answers IModifier and its branch's interface with one view, so the branch's
-// operations follow the common ones in one table. Every modifier is also ISerializable.
+// operations follow the common ones in one table. Every modifier but the script-backed one is also
+// ISerializable, so that pipelines save it in their lists.
 #include <cstdint>
 
 #include "BaseObject.h"
