@@ -215,6 +215,19 @@ bool ShowsAround(const CScreenshot& image, const CPlace& place, const CRgb& colo
   return false;
 }
 
+// Each section's curve shows the colour near two of its points.
+void ExpectSectionsShown(const CScreenshot& image, const CMoldOnScreen& mold, const std::vector<int>& sections,
+                         const CRgb& colour) {
+  constexpr int kColourPoints[] = {4, 16};
+  for (int section : sections) {
+    for (int point : kColourPoints) {
+      const CPlace place = mold.Of(section, point);
+      EXPECT_TRUE(ShowsAround(image, place, colour)) << "section " << section << " point " << point << " at " << place
+                                                     << " is not " << colour << ": " << At(image, PixelOf(place).x, PixelOf(place).y);
+    }
+  }
+}
+
 // The torso's rings around the body, projected: the smallest box holding their points.
 struct CExtent {
   float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
@@ -408,7 +421,6 @@ struct CSelectionStep {
 };
 
 // The torso's points the colours are read at: inside each ring's curve, away from its ends.
-constexpr int kColourPoints[] = {4, 16};
 
 TEST(GarmentRun, AClickShiftAClickARectangleAndEmptySpaceSelectSections) {
   CShotFolder shots;
@@ -460,15 +472,8 @@ TEST(GarmentRun, AClickShiftAClickARectangleAndEmptySpaceSelectSections) {
     SCOPED_TRACE(step.shot);
     const CScreenshot image(shots.File(step.shot));
     ASSERT_EQ(image.Width(), kBaseWidth) << "no shot\n" << LogText(run);
-    for (const auto& [sections, colour] : {std::pair{step.red, kRed}, std::pair{step.white, kWhite}}) {
-      for (int section : sections) {
-        for (int point : kColourPoints) {
-          const CPlace place = mold.Of(section, point);
-          EXPECT_TRUE(ShowsAround(image, place, colour)) << "section " << section << " point " << point << " at " << place
-                                                         << " is not " << colour << ": " << At(image, PixelOf(place).x, PixelOf(place).y);
-        }
-      }
-    }
+    ExpectSectionsShown(image, mold, step.red, kRed);
+    ExpectSectionsShown(image, mold, step.white, kWhite);
   }
   ExpectEndedByTheUser(run);
 }
@@ -669,15 +674,8 @@ TEST(GarmentRun, TheDeleteSectionPanelSwitchesSectionsOffAndOnAndTheTopBarUndoes
     SCOPED_TRACE(step.shot);
     const CScreenshot image(shots.File(step.shot));
     ASSERT_EQ(image.Width(), kBaseWidth) << "no shot\n" << LogText(run);
-    for (const auto& [sections, colour] : {std::pair{step.off, kSwitchedOff}, std::pair{step.white, kWhite}}) {
-      for (int section : sections) {
-        for (int point : kColourPoints) {
-          const CPlace place = mold.Of(section, point);
-          EXPECT_TRUE(ShowsAround(image, place, colour)) << "section " << section << " point " << point << " at " << place
-                                                         << " is not " << colour << ": " << At(image, PixelOf(place).x, PixelOf(place).y);
-        }
-      }
-    }
+    ExpectSectionsShown(image, mold, step.off, kSwitchedOff);
+    ExpectSectionsShown(image, mold, step.white, kWhite);
   }
   ExpectEndedByTheUser(run);
 }
