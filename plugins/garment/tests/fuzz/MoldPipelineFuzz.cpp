@@ -1,9 +1,10 @@
 // A mutation fuzzer of the saved mold pipeline: with a fixed seed it damages a saved
 // "MoldPipeline" (a pipeline over a small torso with a shift modifier that has moved two sections
 // and a delete-section modifier that has switched one off), as a binary chunk file with and without
-// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the engine's error; a loaded
-// pipeline must evaluate and save again. Anything else (a crash, an exception of another kind, a
-// list sized beyond the data) ends the run with failure, and the case's file is kept beside the
+// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the
+// engine's error; a loaded pipeline must evaluate and save again. Anything else (a crash, an
+// exception of another kind, a list sized beyond the data, the running program's objects taken
+// away by an engine object the file names) ends the run with failure, and the case's file is kept beside the
 // work folder.
 // Usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder>
 //                         <work folder> <iterations> [random seed]
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,28 +188,20 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    std::optional<CStartedGarmentKernel> garment;
-    garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
+    CStartedGarmentKernel garment(argv[1], argv[2], argv[3], argv[4], work);
     std::string seeds[std::size(kFormats)];
-    if (!SaveSeeds(*garment, work, seeds)) {
+    if (!SaveSeeds(garment, work, seeds)) {
       std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
       status = 2;
     }
-    long loaded = 0, restarts = 0;
+    long loaded = 0;
     for (long i = 0; i < iterations && status == 0; ++i) {
       const std::size_t f = static_cast<std::size_t>(i) % std::size(kFormats);
       const std::string bytes = Mutate(random, seeds[f], kFormats[f].xml);
-      WriteCase(*garment, bytes);
-      const Outcome outcome = RunCase(*garment);
-      if (!garment->Intact()) {
-        std::fprintf(stderr,
-                     "MoldPipelineFuzz: case %ld (%s) took the running program's objects away (a class id of the "
-                     "file made an engine object whose end withdraws them); the kernel starts again\n",
-                     i, kFormats[f].name);
-        ++restarts;
-        garment.reset();
-        garment.emplace(argv[1], argv[2], argv[3], argv[4], work);
-      }
+      WriteCase(garment, bytes);
+      Outcome outcome = RunCase(garment);
+      // An engine object a file names must never take the running program's objects with it.
+      if (outcome.failure.empty() && !garment.Intact()) outcome.failure = "the running program's objects were taken away";
       if (outcome.failure.empty()) {
         loaded += outcome.loaded ? 1 : 0;
         continue;
@@ -219,7 +211,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "MoldPipelineFuzz: case %ld (%s): %s\n", i, kFormats[f].name, outcome.failure.c_str());
       status = 1;
     }
-    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded, %ld kernel restarts\n", iterations, loaded, restarts);
+    std::printf("MoldPipelineFuzz: %ld cases, %ld loaded\n", iterations, loaded);
   }
   fs::remove_all(work);
   return status;
