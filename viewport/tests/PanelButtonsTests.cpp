@@ -383,20 +383,6 @@ ULong BehaviourId(Voxadel::IGrob* grob, const char* property = "soEventProcessor
   return behaviour != nullptr ? behaviour->GetImplID() : 0;
 }
 
-struct Rgb {
-  int r, g, b;
-};
-
-// Within one step of each channel: the clear colour's thirds of a step round either way.
-::testing::AssertionResult Near(const Render::CFrameImage& frame, int x, int y, Rgb wanted) {
-  const std::uint8_t* p = frame.Pixel(x, y);
-  if (std::abs(p[0] - wanted.r) <= 1 && std::abs(p[1] - wanted.g) <= 1 && std::abs(p[2] - wanted.b) <= 1) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " "
-                                       << int(p[2]) << ", wanted " << wanted.r << " " << wanted.g << " " << wanted.b;
-}
-
 }  // namespace
 
 // The shipped window manager with this library registered beside the GUI and the shipped tools
@@ -509,7 +495,7 @@ TEST_F(ShippedViewportPanel, TheHandleDragsThePanelAndAStepPastXMaxLeavesItWhere
   LoadPanel();
   DrawFrame();
   Render::CFrameImage frame = ReadFrame("ViewportPanel.png");
-  const Rgb kClear{26, 38, 51}, kFrame{77, 77, 77}, kNormalFace{40, 80, 200};
+  const PixelRgb kClear{26, 38, 51}, kFrame{77, 77, 77}, kNormalFace{40, 80, 200};
   EXPECT_TRUE(Near(frame, 200, 176, kClear)) << "the view's centre";
   EXPECT_TRUE(Near(frame, 410, 40, kNormalFace)) << "a button just beside the view";
   EXPECT_TRUE(Near(frame, 4, 100, kFrame)) << "the frame left of the view";

@@ -62,20 +62,6 @@ constexpr Long kResetX = 10 + 48, kResetY = 192 + 66 + 15;
   return ::testing::AssertionSuccess();
 }
 
-struct Rgb {
-  int r, g, b;
-};
-
-// Within one step of each channel.
-::testing::AssertionResult Near(const Render::CFrameImage& frame, int x, int y, Rgb wanted) {
-  const std::uint8_t* p = frame.Pixel(x, y);
-  if (std::abs(p[0] - wanted.r) <= 1 && std::abs(p[1] - wanted.g) <= 1 && std::abs(p[2] - wanted.b) <= 1) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " "
-                                       << int(p[2]) << ", wanted " << wanted.r << " " << wanted.g << " " << wanted.b;
-}
-
 // A viewport that holds a navigation node and notes its mode.
 class CNodeViewport : public CObject<CBaseObject, Mirevo::IViewport> {
 public:

@@ -48,4 +48,13 @@ Render::CFrameImage WexelTest::ReadFrame(const char* png) {
   return frame;
 }
 
+::testing::AssertionResult Near(const Render::CFrameImage& frame, int x, int y, PixelRgb wanted) {
+  const std::uint8_t* p = frame.Pixel(x, y);
+  if (std::abs(p[0] - wanted.r) <= 1 && std::abs(p[1] - wanted.g) <= 1 && std::abs(p[2] - wanted.b) <= 1) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << int(p[0]) << " " << int(p[1]) << " "
+                                       << int(p[2]) << ", wanted " << wanted.r << " " << wanted.g << " " << wanted.b;
+}
+
 }  // namespace WexelTesting

@@ -3,6 +3,8 @@
 // the resource manager and the real render system drawing off screen, as the window layer starts
 // them; a small window layer that publishes "Kelm.kelm" with the "MouseMsg" and "KeybdMsg" slots;
 // and a window manager of the test's own that the test puts into the GUI world.
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -72,5 +74,13 @@ AutoPtr<T> Make(Arguments&&... arguments) {
   made->Release();  // the construction's own reference
   return made;
 }
+
+struct PixelRgb {
+  int r, g, b;
+};
+
+// The frame's pixel is within one step of the colour on each channel (a clear colour's thirds of a
+// step round either way).
+::testing::AssertionResult Near(const Render::CFrameImage& frame, int x, int y, PixelRgb wanted);
 
 }  // namespace WexelTesting
