@@ -152,6 +152,12 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 
 std::string TextShownAt(const char* title, int x, int y) { return TextOf(BufferShownAt(title, x, y)); }
 
+bool TextViewHasKeyboardAt(const char* title, int x, int y) {
+  GtkWidget* window = ShownWindow(title);
+  GtkWidget* view = TextViewAt(window, window, x, y);
+  return view != nullptr && gtk_widget_has_focus(view);
+}
+
 CShownTextRecorder::CShownTextRecorder(const char* title, int x, int y) {
   GtkTextBuffer* buffer = BufferShownAt(title, x, y);
   g_object_ref(buffer);

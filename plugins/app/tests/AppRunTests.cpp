@@ -505,9 +505,13 @@ protected:
   void Mark() { mark = tree.Log().size(); }
   std::string Await(const std::string& prefix) {
     const std::string line = WaitForLineStartingWith(tree, prefix, mark);
-    if (line.empty())
+    if (line.empty()) {
+      const std::vector<std::string> log = tree.Log();
+      std::string since;
+      for (std::size_t at = std::min(mark, log.size()); at < log.size(); ++at) since += "\n  " + log[at];
       ADD_FAILURE() << "no line \"" << prefix << "\" after line " << mark << " (keyboard focus on \""
-                    << x.TitleOf(x.FocusedWindow()) << "\") of\n" << ::testing::PrintToString(tree.Log());
+                    << x.TitleOf(x.FocusedWindow()) << "\"); the log since:" << since;
+    }
     return line;
   }
   void ClickIn(std::uint64_t target, CPoint p) {
@@ -585,6 +589,7 @@ TEST_F(AppRunDesktopUser, APersonSwitchesModesUndoesRedoesOpensTheConsoleAndQuit
     ClickIn(console, LoggedCentre("console script input"));
     // The keys go where the focus is when they are typed.
     x.Focus(console);
+    Await("console input has the keyboard");
     SelectAll();
     Type("(Tessamor current).");
     Await("console input (Tessamor current).");

@@ -67,6 +67,9 @@ ToolRect TabLabelPlace(const char* title, int index);
 // The text that the desktop shows in the visible text view at a point (client coordinates) of the
 // window titled `title`, in the system's code page. Throws std::invalid_argument when there is none.
 std::string TextShownAt(const char* title, int x, int y);
+// True when the visible text view at a point of the window titled `title` has the keyboard: keys
+// typed now go into it. Throws std::invalid_argument when no such window is shown.
+bool TextViewHasKeyboardAt(const char* title, int x, int y);
 
 // Every text that the visible text view at a point of the window titled `title` shows while the
 // recorder lives, in order: one entry each time new text has gone in, so a text replaced twice in one
