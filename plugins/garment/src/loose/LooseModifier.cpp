@@ -16,11 +16,10 @@ ICommon* CLooseModifier::GetInterface(Long id) {
   return Base::GetInterface(id);
 }
 
-// The tools and the panel's grobs are let go with the modifier; the notifier base then tells its
-// listeners that it goes.
+// The tools and the panel's grobs are let go with the modifier; the listener base leaves the
+// active tool's "FinishUpdate" and the notifier base then tells its listeners that it goes.
 CLooseModifier::~CLooseModifier() {
-  LeaveActiveTool();
-  if (m_toolsFactory != nullptr) m_toolsFactory->Disconnect();
+  DisconnectTools();
   m_templatesPanel = nullptr;
   m_currentAction = nullptr;
   for (AutoPtr<IGrob>& control : m_controls) control = nullptr;

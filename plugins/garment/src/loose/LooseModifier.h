@@ -152,6 +152,9 @@ private:
   // ---- The panel (LooseModifierPanel.cpp) ----
   void SetUpPanel();
   void TakeTools();
+  // The tools factory let go of this modifier's slots, when it still listens to them: a factory
+  // that went first has left them already.
+  void DisconnectTools();
   void CreateToolSlots();
   void BindControls();
   void MakeToolButtons();
@@ -206,6 +209,7 @@ private:
   std::unordered_set<ULong> m_takingPart;
   Varnoth::AutoPtr<IToolsKernel> m_toolsKernel;
   IToolsFactory* m_toolsFactory = nullptr;
+  Varnoth::Core::INotifyListener* m_factoryListener = nullptr;  // the factory, as it listens to the slots
   std::vector<ITool*> m_tools;
   std::vector<std::string> m_toolNames;
   std::map<ULong, ULong> m_toolOfButton;

@@ -101,6 +101,7 @@ void CLooseModifier::TakeTools() {
   if (m_toolsKernel == nullptr) Raise(Format("CLooseModifier can't find the tools kernel (%s).", kToolsKernelKey));
   m_toolsFactory = m_toolsKernel->GetToolFactory(kToolsFactory);
   if (m_toolsFactory == nullptr) Raise(Format("CLooseModifier can't find the tools factory %s.", kToolsFactory));
+  m_factoryListener = As<Core::INotifyListener>(m_toolsFactory);
   m_tools.clear();
   m_toolNames.clear();
   for (ULong i = 0; i < m_toolsFactory->GetNumRegisteredTools(); ++i) {
@@ -134,13 +135,20 @@ void CLooseModifier::Activate() {
 void CLooseModifier::Deactivate() {
   m_panel.HideFrom(m_panelContainer);
   HideModifierScene(m_viewport, m_sceneNode);
-  if (m_toolsFactory != nullptr) m_toolsFactory->Disconnect();
+  DisconnectTools();
   if (m_templatesPanel != nullptr) m_templatesPanel->Hide();
 }
 
 void CLooseModifier::Destroy() {
   m_panel.Detach();
-  if (m_toolsFactory != nullptr) m_toolsFactory->Disconnect();
+  DisconnectTools();
+}
+
+void CLooseModifier::DisconnectTools() {
+  ULong handle = 0;
+  if (m_toolsFactory != nullptr && m_panelCreated && IsConnected(m_toolSlots[eInitSelection], m_factoryListener, handle)) {
+    m_toolsFactory->Disconnect();
+  }
 }
 
 void CLooseModifier::CheckFirstItem(Control group, ULong index) {
@@ -317,7 +325,7 @@ void CLooseModifier::OnEndMove() {
     m_active = true;
     SetTakesPart(current);
   }
-  m_mold->SetDirty(true);
+  if (m_mold != nullptr) m_mold->SetDirty(true);
 }
 
 // ==== Tools and group scale ====
