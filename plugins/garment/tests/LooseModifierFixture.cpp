@@ -93,6 +93,21 @@ std::string LooseModifierTest::NewMoldFolder() {
   return folder;
 }
 
+void LooseModifierTest::MountDataAsWorkingFolder() {
+  const fs::path previous = fs::current_path();
+  fs::current_path(Data());
+  vfs->MountFileSystem(kDataFolder, "./", "./");
+  fs::current_path(previous);
+}
+
+void LooseModifierTest::WriteTemplateFile(const std::string& path, const TemplateShape& shape) {
+  const std::string bytes = LooseTemplateFiles::TemplateBytes(shape);
+  AutoPtr<FileSystem::IFile> file = vfs->CreateFile(path.c_str(), 34, kDataFolder, "./", "./");
+  ASSERT_NE(file.Get(), nullptr) << path;
+  file->Write(bytes.data(), static_cast<ULong>(bytes.size()));
+  file->Close();
+}
+
 Mirevo::LooseTemplate& LooseModifierTest::Template(const std::string& name) {
   Mirevo::CLooseTemplatesPanel& panel = Templates();
   for (ULong i = 0; i < panel.GetNumListed(); ++i) {

@@ -110,6 +110,11 @@ protected:
 
   // A folder of its own for a mold of the test's, its "LooseTemplates" beside the mold's files.
   std::string NewMoldFolder();
+  // The data folder mounted as the program's working folder, where templates are saved, as the
+  // program mounts its own.
+  void MountDataAsWorkingFolder();
+  // A template file written through the file system, which then lists it at once.
+  void WriteTemplateFile(const std::string& path, const TemplateShape& shape);
   std::string moldFolder;  // "Molds/<own>/", as the mold's GetFolder gives it
   AutoPtr<Mirevo::IMold> mold;
   TemplateShape defaultShape, wideShape;

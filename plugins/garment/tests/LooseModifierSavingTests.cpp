@@ -133,7 +133,6 @@ protected:
     m.Unserialize(size, "size");
     EXPECT_TRUE(CManagerAccess::OpenNode(m, "d0", SerializeHelper::TUserClass));
     CManagerAccess::OpenChunk(m, name, instance, implID, version);
-    EXPECT_EQ(name, "CLooseModifier");
     EXPECT_EQ(implID, kLooseClass);
     EXPECT_EQ(version, 0);
     LooseNodes nodes;

@@ -180,8 +180,8 @@ TEST_F(LooseUndoTest, SymmetryCopiesTheSelectedSectionsWeightsOntoTheirMirrorsIn
 // the plug-in's list and a scan re-sorts it: "default" now lists first. Each action still works on
 // the template it was made on.
 TEST_F(LooseUndoTest, ActionsFindTheirTemplateByKeyAfterTheListGrewAndWasSorted) {
-  const std::filesystem::path templates = std::filesystem::path(Data()) / moldFolder / "LooseTemplates";
-  std::filesystem::remove(templates / "default.pkt");
+  std::filesystem::remove(std::filesystem::path(Data()) / moldFolder / "LooseTemplates" / "default.pkt");
+  MountDataAsWorkingFolder();
   Activate();
   ASSERT_EQ(Templates().GetNumListed(), 1u);
   Select({1, 2});
@@ -191,7 +191,7 @@ TEST_F(LooseUndoTest, ActionsFindTheirTemplateByKeyAfterTheListGrewAndWasSorted)
   Press("resetAllButton");
   ASSERT_THAT(history->kept, SizeIs(3));
 
-  LooseTemplateFiles::WriteTemplate(templates / "default.pkt", defaultShape);
+  WriteTemplateFile(moldFolder + "LooseTemplates/default.pkt", defaultShape);
   Templates().SetMold(mold);
   ASSERT_EQ(Templates().GetNumListed(), 2u);
   ASSERT_EQ(Templates().GetListed(0).name, "default");
