@@ -6,31 +6,29 @@ namespace LooseTesting {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+MATCHER_P(PointNear, tolerance, "") {
+  const CPoint3f& a = std::get<0>(arg);
+  const CPoint3f& e = std::get<1>(arg);
+  return std::abs(a.x - e.x) <= tolerance && std::abs(a.y - e.y) <= tolerance && std::abs(a.z - e.z) <= tolerance;
+}
+
+template <class Matcher, class Value>
+::testing::AssertionResult Explained(const Matcher& matcher, const Value& actual) {
+  ::testing::StringMatchResultListener why;
+  if (::testing::ExplainMatchResult(matcher, actual, &why)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " " << why.str();
+}
+
+}  // namespace
+
 ::testing::AssertionResult PointsNear(const Points& actual, const Points& expected, float tolerance) {
-  if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure() << actual.size() << " points, wanted " << expected.size();
-  }
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    const CPoint3f& a = actual[i];
-    const CPoint3f& e = expected[i];
-    if (std::abs(a.x - e.x) > tolerance || std::abs(a.y - e.y) > tolerance || std::abs(a.z - e.z) > tolerance) {
-      return ::testing::AssertionFailure() << "point " << i << " is " << a.x << " " << a.y << " " << a.z << ", wanted "
-                                           << e.x << " " << e.y << " " << e.z;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return Explained(::testing::Pointwise(PointNear(tolerance), expected), actual);
 }
 
 ::testing::AssertionResult WeightsNear(const Weights& actual, const Weights& expected, float tolerance) {
-  if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure() << actual.size() << " weights, wanted " << expected.size();
-  }
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    if (std::abs(actual[i] - expected[i]) > tolerance) {
-      return ::testing::AssertionFailure() << "weight " << i << " is " << actual[i] << ", wanted " << expected[i];
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return Explained(::testing::Pointwise(::testing::FloatNear(tolerance), expected), actual);
 }
 
 void LooseModifierTest::SetUp() {

@@ -156,7 +156,7 @@ TEST_F(LooseModifierTest, ToolFlagsNineAndSevenEnableTheSliderAndOnlyNineTakesTh
     Long flags = 0;
     Factory().GetTool(row.tool)->GetConfigParameter(flags);
     EXPECT_EQ(flags, row.flags);
-    EXPECT_EQ(Modifier().GetActiveTool(), Long{row.tool});
+    EXPECT_EQ(Modifier().GetActiveTool(), static_cast<Long>(row.tool));
     EXPECT_EQ(Factory().GetActiveTool(), Factory().GetTool(row.tool));
     EXPECT_FALSE(Disabled("looseSlider"));
     EXPECT_EQ(Modifier().GetGroupScale(), row.scale);

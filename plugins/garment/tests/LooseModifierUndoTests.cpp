@@ -5,6 +5,7 @@
 
 #include "LooseModifierFixture.h"
 #include "Mirevo/SensitiveInterfaces.h"
+#include "MoldPipelineFixture.h"
 #include "Render/IRenderSystemClient.h"
 
 namespace {
@@ -12,18 +13,6 @@ namespace {
 using namespace LooseTesting;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
-
-// The names the mold tells the objects connected to it.
-class CMoldTold : public CObject<CBaseObject, Mirevo::INotifyGenerator> {
-public:
-  const char* GetName() override { return "MoldTold"; }
-  void ConnectObject(INotifyGenerator*) override {}
-  void DisconnectObject(INotifyGenerator*) override {}
-  void SendNotification(const char*, Mirevo::CNotificationParameters*) override {}
-  void GetNotification(const char* name, Mirevo::CNotificationParameters*) override { names.emplace_back(name); }
-
-  std::vector<std::string> names;
-};
 
 class LooseUndoTest : public LooseModifierTest {
 protected:
@@ -99,7 +88,7 @@ TEST_F(LooseUndoTest, ADragThatEndsAtItsStartValueToTheHundredthRecordsNothingBu
   Select({1});
   Drag(0.5f);
   ASSERT_THAT(history->kept, SizeIs(1));
-  AutoPtr<CMoldTold> told = Make<CMoldTold>();
+  AutoPtr<GarmentTesting::CHeardNotifications> told = Make<GarmentTesting::CHeardNotifications>();
   As<Mirevo::INotifyGenerator>(mold)->ConnectObject(told);
   DrawMold();
   told->names.clear();

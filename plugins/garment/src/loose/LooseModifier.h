@@ -14,6 +14,7 @@
 // panel's buttons LooseModifierCommands.cpp, the saved form LooseModifierSaving.cpp.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -33,6 +34,8 @@
 #include "modifiers/ModifierPanel.h"
 
 namespace Mirevo {
+
+class CLooseGroupAction;
 
 class CLooseModifier
     : public Varnoth::CObject<CObjectNamed<Varnoth::Core::CBaseNotifier>, CDisplayNamed<ILooseModifier>>,
@@ -179,6 +182,12 @@ private:
   void OnButtonUp(IGrob* sender);
   // A whole slider change to `value`: start, the slider written as the user would, end.
   void ChangeSliderTo(float value);
+  // One undo entry for a command over the selected sections: `change` edits the weights of a
+  // section (or of its mirror) in the templates taking part and records what it changed. The
+  // sections are loosened again when it recorded something; false when it recorded nothing.
+  using GroupChange = std::function<void(u16 section, const std::vector<LooseTemplate*>& templates,
+                                         CLooseGroupAction& action)>;
+  bool RunGroupCommand(const GroupChange& change);
   void ResetAllSelected();
   void CopyToMirrors();
   void SaveAsTemplate();

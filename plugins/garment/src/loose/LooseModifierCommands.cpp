@@ -61,57 +61,56 @@ void CLooseModifier::SaveAsTemplate() {
   m_templatesPanel->SaveFromMold(std::string(m_mold->GetFolder()) + kSavedTemplate);
 }
 
-// Sections whose weights are all 0 already are left alone: a command that changes nothing records
-// nothing.
-void CLooseModifier::ResetAllSelected() {
+bool CLooseModifier::RunGroupCommand(const GroupChange& change) {
   const std::vector<u16>& selected = SelectedWithData();
-  if (selected.empty()) return;
+  if (selected.empty()) return false;
   m_lastAmount = 0.0f;
   AutoPtr<CLooseGroupAction> action = CLooseGroupAction::Make(this, m_mold);
   const std::vector<LooseTemplate*> templates = TemplatesTakingPart();
-  for (u16 section : selected) {
-    if (!HasSection(*m_mold, section)) continue;
+  for (u16 section : selected) change(section, templates, *action);
+  if (action->IsEmpty()) return false;
+  RecordAction(m_actionManager, action);
+  ApplyAndRedraw();
+  return true;
+}
+
+// Sections whose weights are all 0 already are left alone: a command that changes nothing records
+// nothing and leaves the slider as it was.
+void CLooseModifier::ResetAllSelected() {
+  const bool recorded = RunGroupCommand([this](u16 section, const std::vector<LooseTemplate*>& templates,
+                                               CLooseGroupAction& action) {
+    if (!HasSection(*m_mold, section)) return;
     for (LooseTemplate* loose : templates) {
       std::vector<float>* weights = loose->WeightsOf(section);
       if (weights == nullptr || !AnyWeight(*weights, PointsOf(*m_mold, section))) continue;
       MarkSectionChanged(section);
-      action->Record(section, loose->key, *weights);
+      action.Record(section, loose->key, *weights);
       std::fill(weights->begin(), weights->end(), 0.0f);
-      action->FinishRecord(*weights);
+      action.FinishRecord(*weights);
     }
-  }
-  if (action->IsEmpty()) return;
-  RecordAction(m_actionManager, action);
-  ApplyAndRedraw();
-  WriteSlider(0.0f);
+  });
+  if (recorded) WriteSlider(0.0f);
 }
 
-// A mirror's weight missing on the selected section counts as 0.
+// A section without a mirror is left alone; a mirror's weight missing on the selected section
+// counts as 0.
 void CLooseModifier::CopyToMirrors() {
-  const std::vector<u16>& selected = SelectedWithData();
-  if (selected.empty()) return;
-  m_lastAmount = 0.0f;
-  AutoPtr<CLooseGroupAction> action = CLooseGroupAction::Make(this, m_mold);
-  const std::vector<LooseTemplate*> templates = TemplatesTakingPart();
-  for (u16 section : selected) {
+  RunGroupCommand([this](u16 section, const std::vector<LooseTemplate*>& templates, CLooseGroupAction& action) {
     const u16 mirror = m_mold->GetSymmetricSection(section);
-    if (mirror == kNoMirror || !HasSection(*m_mold, mirror)) continue;
+    if (mirror == kNoMirror || !HasSection(*m_mold, mirror)) return;
     MarkSectionChanged(mirror);
     for (LooseTemplate* loose : templates) {
       std::vector<float>* weights = loose->WeightsOf(mirror);
       if (weights == nullptr) continue;
-      action->Record(mirror, loose->key, *weights);
+      action.Record(mirror, loose->key, *weights);
       const std::size_t count = std::min(PointsOf(*m_mold, mirror), weights->size());
       for (std::size_t k = 0; k < count; ++k) {
         const float source = loose->WeightAt(section, k);
         if (std::fabs((*weights)[k] - source) > kEpsilon) (*weights)[k] = source;
       }
-      action->FinishRecord(*weights);
+      action.FinishRecord(*weights);
     }
-  }
-  if (action->IsEmpty()) return;
-  RecordAction(m_actionManager, action);
-  ApplyAndRedraw();
+  });
 }
 
 }  // namespace Mirevo

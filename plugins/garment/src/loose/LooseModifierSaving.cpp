@@ -14,11 +14,14 @@ using Core::CSerializationManager;
 
 namespace {
 
-constexpr const char* kState = "ModifierState";
-constexpr const char* kSectionCount = "NumSections";
-constexpr const char* kSections = "Sections";
-constexpr const char* kPairCounts = "SectionMolds";
-constexpr const char* kParameters = "Parameters";
+// The nodes of the saved form, in their order.
+constexpr struct {
+  const char* state = "ModifierState";
+  const char* sectionCount = "NumSections";
+  const char* sections = "Sections";
+  const char* pairCounts = "SectionMolds";
+  const char* parameters = "Parameters";
+} kNode{};
 
 }  // namespace
 
@@ -45,22 +48,22 @@ void CLooseModifier::BuildSavedForm() {
 
 // The notifier base's own version is not written.
 void CLooseModifier::Serialize(CSerializationManager& manager, void* userData) {
-  manager.Serialize(m_active, kState, userData);
+  manager.Serialize(m_active, kNode.state, userData);
   if (!m_active) return;
-  manager.Serialize(m_sectionCount, kSectionCount, userData);
-  SerializeHelper::SerializeItem(manager, m_saved.sections, kSections, userData);
-  SerializeHelper::SerializeItem(manager, m_saved.pairCounts, kPairCounts, userData);
-  SerializeHelper::SerializeItem(manager, m_saved.parameters, kParameters, userData);
+  manager.Serialize(m_sectionCount, kNode.sectionCount, userData);
+  SerializeHelper::SerializeItem(manager, m_saved.sections, kNode.sections, userData);
+  SerializeHelper::SerializeItem(manager, m_saved.pairCounts, kNode.pairCounts, userData);
+  SerializeHelper::SerializeItem(manager, m_saved.parameters, kNode.parameters, userData);
 }
 
 void CLooseModifier::Unserialize(CSerializationManager& manager, unsigned char, void* userData) {
-  manager.Unserialize(m_active, kState, userData);
+  manager.Unserialize(m_active, kNode.state, userData);
   if (!m_active || manager.GetState() != CSerializationManager::eStateReading) return;
-  manager.Unserialize(m_sectionCount, kSectionCount, userData);
+  manager.Unserialize(m_sectionCount, kNode.sectionCount, userData);
   m_saved.Clear();
-  SerializeHelper::UnserializeItem(manager, m_saved.sections, kSections, userData);
-  SerializeHelper::UnserializeItem(manager, m_saved.pairCounts, kPairCounts, userData);
-  SerializeHelper::UnserializeItem(manager, m_saved.parameters, kParameters, userData);
+  SerializeHelper::UnserializeItem(manager, m_saved.sections, kNode.sections, userData);
+  SerializeHelper::UnserializeItem(manager, m_saved.pairCounts, kNode.pairCounts, userData);
+  SerializeHelper::UnserializeItem(manager, m_saved.parameters, kNode.parameters, userData);
 }
 
 void CLooseModifier::LogSkippedSections(std::size_t skipped, ULong sectionCount) {
