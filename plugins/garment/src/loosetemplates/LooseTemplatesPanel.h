@@ -14,6 +14,7 @@
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
 #include "loosetemplates/LooseTemplate.h"
+#include "modifiers/ModifierPanel.h"
 
 namespace Varnoth::Voxadel {
 class IGrobContainer;
@@ -95,8 +96,20 @@ protected:
   ~CLooseTemplatesPanel() override;
 
 private:
-  void BuildGrobs();
+  // LooseTemplateScan.cpp
   void LoadTemplate(const std::string& path);
+  void LoadTemplatesFolder(const std::string& folder);
+  // After a relist the current template stays current, at its new place, while it is still
+  // listed; a template no longer listed (the mold is of another folder) leaves none current.
+  void KeepCurrentTemplate();
+  void ClearCurrentTemplate();
+  // LooseTemplatesPanelGUI.cpp
+  void BuildGrobs();
+  void SetUpPreview(Varnoth::Voxadel::IGrob* viewportContainer);
+  void ListenToReloadButton(bool listen);
+  // The preview shows the current template (or nothing) and frames it.
+  void ShowCurrentInPreview();
+  void SelectCurrentInList();
 
   IMoldModifier* m_owner;
   IMold* m_mold = nullptr;
@@ -106,7 +119,7 @@ private:
   std::int32_t m_currentIndex = -1;
   std::vector<LooseTemplate*> m_listed;
   Varnoth::HashString m_listedFolder;
-  Varnoth::AutoPtr<IGrob> m_panelGrob;
+  CModifierPanel m_panel;  // the panel grob
   IViewport* m_viewport = nullptr;
   Varnoth::AutoPtr<IGrob> m_listBox;
   Varnoth::AutoPtr<IGrob> m_reloadButton;
