@@ -13,6 +13,7 @@
 #include "Notifier.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
+#include "loosetemplates/BehaviorRelay.h"
 #include "loosetemplates/LooseTemplate.h"
 #include "modifiers/ModifierPanel.h"
 
@@ -120,6 +121,8 @@ private:
   std::vector<LooseTemplate*> m_listed;
   Varnoth::HashString m_listedFolder;
   CModifierPanel m_panel;  // the panel grob
+  // What the panel grob holds in the panel's place, so that releasing the panel ends it.
+  Varnoth::AutoPtr<CBehaviorRelay> m_relay;
   IViewport* m_viewport = nullptr;
   Varnoth::AutoPtr<IGrob> m_listBox;
   Varnoth::AutoPtr<IGrob> m_reloadButton;

@@ -83,7 +83,9 @@ void CLooseTemplatesPanel::BuildGrobs() {
   m_listBox = RequiredChild(panel, kListBox);
   m_reloadButton = RequiredChild(panel, kReloadButton);
   // The list box tells its parent, the panel, of a new selection.
-  m_panel.Attach(this);
+  m_relay = new CBehaviorRelay(*this);
+  m_relay->Release();  // the creation's reference
+  m_panel.Attach(m_relay);
   ListenToReloadButton(true);
   m_guiCreated = true;
 }
