@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GarmentPluginsFolder.h"
 #include "Kelm/KelmNotifications.h"
 #include "LooseTemplateFixture.h"
 #include "Mirevo/IBaseEventProcessor.h"
@@ -39,11 +40,7 @@ protected:
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (HasFatalFailure()) return;
-    const fs::path plugins = root / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(VIEWPORT_LIBRARY, plugins / "Viewport.so");
-    fs::create_symlink(GARMENT_LIBRARY, plugins / "Mirevo++.3D.so");
-    kernel.RegisterDirectory(plugins.c_str());
+    GarmentTesting::RegisterGarmentPlugins(kernel, root);
     // The tools kernel first, as the root process loads it: viewports find it.
     toolsKernel = Load(kToolsKernelFile, "ToolsKernel");
     ASSERT_NE(toolsKernel, nullptr);
