@@ -168,6 +168,7 @@ TEST_F(LooseTemplateTest, TheCurrentTemplateSurvivesGrowthSortingAndRelists) {
   WriteTemplate("Molds/Small/LooseTemplates/a.pkt", ShiftedTemplate(files, 1));
   for (int i = 0; i < 40; ++i) WriteTemplate("Molds/Many/LooseTemplates/t" + std::to_string(i) + ".pkt", ShiftedTemplate(files, 2));
   WriteTemplate("Molds/Many/LooseTemplates/default.pkt", ShiftedTemplate(files, 3));
+  WriteTemplate("Molds/Elsewhere/LooseTemplates/unlisted.pkt", ShiftedTemplate(files, 3));
 
   Mirevo::CLooseTemplatesPanel& panel = NewPanel();
   panel.SetMold(small);
@@ -201,6 +202,14 @@ TEST_F(LooseTemplateTest, TheCurrentTemplateSurvivesGrowthSortingAndRelists) {
   EXPECT_EQ(panel.GetCurrentTemplate(), nullptr);
   EXPECT_EQ(panel.GetCurrentIndex(), -1);
   EXPECT_EQ(panel.SyncSelection(), 0);
+
+  // No mold: nothing listed, and nothing scanned.
+  const std::size_t known = Shared().Size();
+  busy.SelectTemplate(3);
+  busy.SetMold(nullptr);
+  EXPECT_EQ(busy.GetNumListed(), 0u);
+  EXPECT_EQ(busy.GetCurrentTemplate(), nullptr);
+  EXPECT_EQ(Shared().Size(), known);
 }
 
 // Choosing the template already current, or none at all, changes nothing and tells nobody; a

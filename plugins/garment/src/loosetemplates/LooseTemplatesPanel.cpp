@@ -38,10 +38,18 @@ ICommon* CLooseTemplatesPanel::GetInterface(Long id) {
 
 void CLooseTemplatesPanel::SetMold(IMold* mold) {
   m_mold = mold;
-  const std::string folder = m_mold != nullptr ? m_mold->GetFolder() : "";
-  ScanTemplates(folder);
+  if (m_mold != nullptr) ScanTemplates(m_mold->GetFolder());
   CLooseTemplateList::Shared().Sort();
-  ListTemplates(folder);
+  ListMoldTemplates();
+}
+
+void CLooseTemplatesPanel::ListMoldTemplates() {
+  if (m_mold != nullptr) {
+    ListTemplates(m_mold->GetFolder());
+    return;
+  }
+  m_listed.clear();
+  KeepCurrentTemplate();
 }
 
 CLooseTemplatesPanel::ULong CLooseTemplatesPanel::ListTemplates(const std::string& folder) {

@@ -97,6 +97,9 @@ protected:
   ~CLooseTemplatesPanel() override;
 
 private:
+  // The templates of the mold's folder listed; with no mold, none (rather than a scan of the
+  // whole tree from its root).
+  void ListMoldTemplates();
   // LooseTemplateScan.cpp
   void LoadTemplate(const std::string& path);
   void LoadTemplatesFolder(const std::string& folder);

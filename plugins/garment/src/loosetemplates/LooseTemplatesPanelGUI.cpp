@@ -121,7 +121,7 @@ void CLooseTemplatesPanel::ListenToReloadButton(bool listen) {
 void CLooseTemplatesPanel::Show() {
   if (!m_guiCreated) BuildGrobs();
   m_windowManager->AddSubGrob(m_panel.Grob());
-  ListTemplates(m_mold != nullptr ? m_mold->GetFolder() : "");
+  ListMoldTemplates();
   FillList();
   m_listBox->SetProperty(kSelectedItem, static_cast<Long>(m_currentIndex >= 0 ? m_currentIndex : 0));
   // A template made current before the panel was shown has not been put into the preview yet.
@@ -186,7 +186,7 @@ Core::INotifyListener::ListenerRetInfo CLooseTemplatesPanel::Notify(const FastSt
     return eContinue;
   }
   try {
-    ListTemplates(m_mold != nullptr ? m_mold->GetFolder() : "");
+    ListMoldTemplates();
     FillList();
     SelectCurrentInList();
   } catch (const Core::CException& failure) {
