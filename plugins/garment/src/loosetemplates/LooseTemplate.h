@@ -3,7 +3,8 @@
 // mold's folder) turned, for the current mold, into one displacement and one weight per point of
 // each section. Every template ever loaded is kept in one list for the whole plug-in, which only
 // grows and may be re-sorted: the templates themselves never move, so a pointer to one stays
-// valid for the run; what outlives a call (undo actions, saved weights) names a template by key.
+// valid while any templates panel lives; what outlives a call (undo actions, saved weights) names
+// a template by key.
 #include <cstdint>
 #include <memory>
 #include <string>
