@@ -3,7 +3,8 @@
 // mold's folder) turned, for the current mold, into one displacement and one weight per point of
 // each section. Every template ever loaded is kept in one list for the whole plug-in, which only
 // grows and may be re-sorted: the templates themselves never move, so a pointer to one stays
-// valid for the run; what outlives a call (undo actions, saved weights) names a template by key.
+// valid while any templates panel lives; what outlives a call (undo actions, saved weights) names
+// a template by key.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,10 +46,16 @@ struct LooseTemplate {
   std::vector<float>* WeightsOf(std::size_t section);
 };
 
-// The plug-in's one list of loose templates. Emptied when the plug-in is unloaded.
+// The plug-in's one list of loose templates. The templates panels are its users: the last one to
+// go empties it. At the plug-in's unload it would be too late: the previews' meshes and materials
+// belong to the render system and the resource manager, which are gone by then, and a test program
+// that links the plug-in keeps it loaded from one kernel to the next.
 class CLooseTemplateList {
 public:
   static CLooseTemplateList& Shared();
+
+  void AddUser() { ++m_users; }
+  void RemoveUser();
 
   std::size_t Size() const { return m_templates.size(); }
   LooseTemplate& At(std::size_t index) { return *m_templates[index]; }
@@ -61,6 +68,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<LooseTemplate>> m_templates;
+  std::size_t m_users = 0;
 };
 
 }  // namespace Mirevo

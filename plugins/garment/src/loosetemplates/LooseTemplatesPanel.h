@@ -13,7 +13,9 @@
 #include "Notifier.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
+#include "loosetemplates/BehaviorRelay.h"
 #include "loosetemplates/LooseTemplate.h"
+#include "modifiers/ModifierPanel.h"
 
 namespace Varnoth::Voxadel {
 class IGrobContainer;
@@ -95,8 +97,23 @@ protected:
   ~CLooseTemplatesPanel() override;
 
 private:
-  void BuildGrobs();
+  // The templates of the mold's folder listed; with no mold, none (rather than a scan of the
+  // whole tree from its root).
+  void ListMoldTemplates();
+  // LooseTemplateScan.cpp
   void LoadTemplate(const std::string& path);
+  void LoadTemplatesFolder(const std::string& folder);
+  // After a relist the current template stays current, at its new place, while it is still
+  // listed; a template no longer listed (the mold is of another folder) leaves none current.
+  void KeepCurrentTemplate();
+  void ClearCurrentTemplate();
+  // LooseTemplatesPanelGUI.cpp
+  void BuildGrobs();
+  void SetUpPreview(Varnoth::Voxadel::IGrob* viewportContainer);
+  void ListenToReloadButton(bool listen);
+  // The preview shows the current template (or nothing) and frames it.
+  void ShowCurrentInPreview();
+  void SelectCurrentInList();
 
   IMoldModifier* m_owner;
   IMold* m_mold = nullptr;
@@ -106,7 +123,9 @@ private:
   std::int32_t m_currentIndex = -1;
   std::vector<LooseTemplate*> m_listed;
   Varnoth::HashString m_listedFolder;
-  Varnoth::AutoPtr<IGrob> m_panelGrob;
+  CModifierPanel m_panel;  // the panel grob
+  // What the panel grob holds in the panel's place, so that releasing the panel ends it.
+  Varnoth::AutoPtr<CBehaviorRelay> m_relay;
   IViewport* m_viewport = nullptr;
   Varnoth::AutoPtr<IGrob> m_listBox;
   Varnoth::AutoPtr<IGrob> m_reloadButton;
