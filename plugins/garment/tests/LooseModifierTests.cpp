@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "LooseModifierFixture.h"
+#include "Mirevo/IBaseEventProcessor.h"
 #include "Voxadel/BaseGrob.h"
 
 namespace {
@@ -37,6 +38,35 @@ TEST_F(LooseModifierTest, TheFirstActivationMakesOneButtonPerToolTwoPerRowTheFir
   EXPECT_EQ(Modifier().GetGroupScale(), 1.0f);
   EXPECT_EQ(Value<Long>(Control("GroupScalePanel"), "SelectionData.iSelectedItem"), 0);
   EXPECT_EQ(Templates().GetCurrentTemplate(), &Template("default")) << "listed first, chosen when the panel shows";
+}
+
+// In the left column under the modifier list, above the templates panel; every control a direct
+// child of the panel, since the built widgets tell their parent.
+TEST_F(LooseModifierTest, ThePanelStandsInTheLeftColumnAboveTheTemplatesPanelWithItsControlsAsDirectChildren) {
+  Activate();
+  Voxadel::IGrob* panel = Panel();
+  EXPECT_EQ(panel->GetInstanceName(), "LooseModifierPanel");
+  EXPECT_EQ(panel->GetParent(), ContainerOf(windowManagerGrob));
+  const CPoint3f place = Value<CPoint3f>(panel, "p3Position");
+  EXPECT_EQ(place.x, 0.0f);
+  EXPECT_EQ(place.y, 192.0f);
+  EXPECT_LE(Value<float>(panel, "fWidth"), 300.0f);
+  const float bottom = place.y + Value<float>(panel, "fHeight");
+  EXPECT_LE(bottom, Value<CPoint3f>(Templates().GetPanelGrob(), "p3Position").y) << "the templates panel stands below";
+  ICommon* base = panel->GetConnectedObject("soBaseEventProcessor");
+  ASSERT_NE(base, nullptr);
+  EXPECT_NE(base->GetInterface(Mirevo::IBaseEventProcessor::iid), nullptr);
+  for (const char* name : {"saveButton", "resetButton", "looseButton", "resetAllButton", "symmetryButton", "signButton",
+                           "looseSlider", "looseSliderText", "toolsSelectionPanel", "moldSelectionPanel", "GroupScalePanel"}) {
+    EXPECT_EQ(Control(name)->GetParent(), ContainerOf(panel)) << name;
+  }
+  Voxadel::IGrob* slider = Control("looseSlider");
+  float low = -1, high = -1;
+  ASSERT_TRUE(slider->GetPropertyLimits(slider->GetPropertyHandle("SliderData.fValue"), low, high));
+  EXPECT_EQ(low, 0.0f);
+  EXPECT_EQ(high, 1.0f);
+  EXPECT_EQ(ContainerOf(Control("GroupScalePanel"))->GetNumSubGrobs(), 4u);
+  EXPECT_EQ(ContainerOf(Control("moldSelectionPanel"))->GetNumSubGrobs(), 0u);
 }
 
 // A tool's own panel joins the loose panel beside the tool's button; the tools without one add
