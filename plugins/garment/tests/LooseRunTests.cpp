@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -75,19 +76,15 @@ void ExpectLoosened(const CSectionPoints& base, const std::vector<CVec>& target,
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The preview's colours: the template's strips drawn twice (back faces, then front faces), each
-// layer 0.95 opaque, over the preview viewport's clear colour.
+// The preview's colours: the template's strips 0.95 opaque over the preview viewport's clear colour.
 constexpr float kPlain[3] = {0.01f, 0.0f, 0.95f};
 constexpr float kHighlight[3] = {0.95f, 0.0f, 0.01f};
 constexpr float kPreviewClear[3] = {0.2f, 0.22f, 0.26f};
 constexpr float kLayerAlpha = 0.95f;
 
-CRgb TwoLayersOver(const float (&colour)[3]) {
+CRgb OverTheClearColour(const float (&colour)[3]) {
   float shown[3];
-  for (int c = 0; c < 3; ++c) {
-    const float back = kLayerAlpha * colour[c] + (1 - kLayerAlpha) * kPreviewClear[c];
-    shown[c] = kLayerAlpha * colour[c] + (1 - kLayerAlpha) * back;
-  }
+  for (int c = 0; c < 3; ++c) shown[c] = kLayerAlpha * colour[c] + (1 - kLayerAlpha) * kPreviewClear[c];
   return Byte(shown[0], shown[1], shown[2]);
 }
 
@@ -140,14 +137,34 @@ TEST(GarmentRunLoose, TheTemplatesPanelListsTheMoldsTemplatesAndPreviewsTheChose
   const CScreenshot section2Image(shots.File("Section2"));
   const CScreenshot section18Image(shots.File("Section18"));
   for (const CScreenshot* image : {&flaredImage, &section2Image, &section18Image}) ASSERT_EQ(image->Width(), kBaseWidth) << LogText(run);
-  const CRgb plain = TwoLayersOver(kPlain);
-  const CRgb highlight = TwoLayersOver(kHighlight);
+  const CRgb plain = OverTheClearColour(kPlain);
+  const CRgb highlight = OverTheClearColour(kHighlight);
   EXPECT_GT(PixelsNear(flaredImage, preview, plain), 500) << "the preview in the plain colour";
   EXPECT_EQ(PixelsNear(flaredImage, preview, highlight), 0) << "nothing selected yet";
   EXPECT_GT(PixelsNear(section2Image, preview, highlight), 100) << "section 2's strips in red";
   EXPECT_LT(PixelsNear(section2Image, preview, plain), PixelsNear(flaredImage, preview, plain));
   EXPECT_EQ(PixelsChanged(flaredImage, section18Image, preview), 0) << "a section without data changes no colour";
   ExpectEndedByTheUser(run);
+}
+
+// The arm's rings show as upright strokes side by side: a box around the middle of the first two,
+// from a little outside ring 16 to halfway to ring 18, crosses those two only.
+float ColumnOf(const CMoldOnScreen& mold, int section) {
+  float sum = 0;
+  for (const CPlace& p : mold.sections.at(section)) sum += p.x;
+  return sum / static_cast<float>(mold.sections.at(section).size());
+}
+CExtent ArmRectangle(const CMoldOnScreen& mold) {
+  const float first = ColumnOf(mold, 16), second = ColumnOf(mold, 17), third = ColumnOf(mold, 18);
+  float top = 1e9f, bottom = -1e9f;
+  for (const CPlace& p : mold.sections.at(16)) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  const float middle = (top + bottom) / 2, quarter = (bottom - top) / 4;
+  CExtent box{first - 0.3f * (second - first), middle - quarter, second + 0.5f * (third - second), middle + quarter};
+  if (box.left > box.right) std::swap(box.left, box.right);
+  return box;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -184,10 +201,11 @@ protected:
     Mark();
     x.ReleaseButton(1);
   }
-  void ShiftClick(CPoint p) {
-    x.PressKey("Shift_L");
-    Click(p);
-    x.ReleaseKey("Shift_L");
+  // A rectangle drawn from its top left corner to its bottom right one.
+  void SelectByRectangle(const CExtent& rectangle) {
+    const CPoint from = PixelOf({rectangle.left, rectangle.top});
+    const CPoint to = PixelOf({rectangle.right, rectangle.bottom});
+    DragThrough({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
   }
   // A watched section's points once the frames after the last step have run.
   CSectionPoints PointsNow(int section) {
@@ -264,9 +282,7 @@ TEST_F(GarmentRunDesktopLoose, APersonLoosensSectionsWithALooseToolUndoesRedoesR
   CExtent rectangle{torso.left - 30, (mold.RowOf(5) + mold.RowOf(6)) / 2, torso.left + 20, (mold.RowOf(0) + mold.RowOf(1)) / 2};
   if (rectangle.top > rectangle.bottom) std::swap(rectangle.top, rectangle.bottom);
   ASSERT_EQ(SectionsCrossing(mold, rectangle), "[1 2 3 4 5]");
-  const CPoint from = PixelOf({rectangle.left, rectangle.top});
-  const CPoint to = PixelOf({rectangle.right, rectangle.bottom});
-  DragThrough({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
+  SelectByRectangle(rectangle);
   Await("selection [1 2 3 4 5]");
 
   // The slider from its start (0) to past its right end (1).
@@ -308,11 +324,10 @@ TEST_F(GarmentRunDesktopLoose, APersonLoosensSectionsWithALooseToolUndoesRedoesR
   for (int s = 1; s <= 5; ++s) EXPECT_EQ(PointsNow(s).points, loosened[s].points) << "reset all undone: section " << s;
 
   // The left arm's first two rings loosened fully by the constant tool, then mirrored.
+  ASSERT_EQ(SectionsCrossing(mold, ArmRectangle(mold)), "[16 17]");
   Click(Widget("ConstantLooseTool").Centre());
   Click(Widget("template default").Centre());
-  Click(PixelOf(mold.Of(16, 4)));
-  Await("selection [16]");
-  ShiftClick(PixelOf(mold.Of(17, 4)));
+  SelectByRectangle(ArmRectangle(mold));
   Await("selection [16 17]");
   Click(Widget("looseButton").Centre());
   Await(kUndoTopLine);
