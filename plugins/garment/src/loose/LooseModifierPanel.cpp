@@ -18,6 +18,7 @@
 #include "Voxadel/IGrobManager.h"
 #include "loose/LooseModifier.h"
 #include "modifiers/ActionRecording.h"
+#include "modifiers/GrobLookup.h"
 
 namespace Mirevo {
 
@@ -33,7 +34,6 @@ constexpr const char* kPanelName = "LooseModifierPanel";
 constexpr const char* kToolButtonFile = "Dat/GUI/Grobs/Instances/Pipeline/LooseCheckButton.Grob.qxx";
 constexpr const char* kToolsKernelKey = "Mirevo.Tools.mirevoToolsKernel";
 constexpr const char* kToolsFactory = "LooseToolsFactory";
-constexpr ULong kMessagePriority = 500;
 
 constexpr const char* kMessageNames[] = {"ButtonUp",         "StartMoveMsg", "SliderMove", "EndMoveMsg",
                                          "SelectionChanged", "Checked",      "Unchecked"};
@@ -56,17 +56,6 @@ constexpr ULong kFirstEnabledTool = 2;
 // Tool flags: the slider applies to the tool; the group scale goes back to 1.
 constexpr Long kTakesSlider = 1;
 constexpr Long kResetsGroupScale = 8;
-
-template <class Interface>
-Interface* As(ICommon* object) {
-  return object != nullptr ? static_cast<Interface*>(object->GetInterface(Interface::iid)) : nullptr;
-}
-
-std::string NameOf(IGrob& grob) {
-  std::string name;
-  grob.GetProperty("sName", name);
-  return name;
-}
 
 // The tool buttons, two per row; the panels of the tools beside them.
 CPoint3f ToolButtonPosition(ULong tool) {
@@ -229,10 +218,7 @@ CLooseModifier::ULong CLooseModifier::GetNumMessages() { return eMessageCount; }
 
 void CLooseModifier::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                     ULong& priority) {
-  name = index < eMessageCount ? kMessageNames[index] : "";
-  id = index;
-  parameterComponent.clear();
-  priority = kMessagePriority;
+  DescribePanelMessage(index < eMessageCount ? kMessageNames[index] : "", index, name, id, parameterComponent, priority);
 }
 
 // What goes wrong inside one message ends that message only: an error escaping into the GUI's

@@ -11,6 +11,8 @@
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
 #include "loosetemplates/LooseTemplatesPanel.h"
+#include "modifiers/GrobLookup.h"
+#include "modifiers/ModifierPanel.h"
 
 namespace Mirevo {
 
@@ -39,17 +41,11 @@ constexpr float kFieldOfView = 30.0f;
 constexpr float kNearPlane = 10.0f;
 constexpr float kFarPlane = 100.0f;
 
-template <class T>
-T* As(ICommon* object) {
-  return object != nullptr ? static_cast<T*>(object->GetInterface(T::iid)) : nullptr;
-}
-
 // The first direct child whose "sName" is exactly `name`, or null.
 IGrob* ChildNamed(IGrobContainer* parent, const char* name) {
   for (ULong i = 0; parent != nullptr && i < parent->GetNumSubGrobs(); ++i) {
     IGrob* child = parent->GetSubGrob(i);
-    std::string childName;
-    if (child != nullptr && child->GetProperty("sName", childName) && childName == name) return child;
+    if (child != nullptr && NameOf(*child) == name) return child;
   }
   return nullptr;
 }
@@ -160,10 +156,7 @@ void CLooseTemplatesPanel::SelectCurrentInList() {
 
 void CLooseTemplatesPanel::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                           ULong& priority) {
-  name = index == 0 ? kSelectionChanged : "";
-  id = index;
-  parameterComponent.clear();
-  priority = kMessagePriority;
+  DescribePanelMessage(index == 0 ? kSelectionChanged : "", index, name, id, parameterComponent, priority);
 }
 
 // The parameter is the list box's instance id; its selection is the index of a listed template.
