@@ -1,5 +1,7 @@
 #include "ListedDirectory.h"
 
+#include <algorithm>
+
 namespace Varnoth::FileSystems {
 
 using namespace FileSystem;
@@ -69,6 +71,14 @@ AutoPtr<Interface> MakeIterator(const std::string& location, const std::vector<s
   return iterator;
 }
 
+// Letters folded first, then bytes, so that no two names tie.
+void SortByName(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int folded = CompareNames(a.c_str(), b.c_str());
+    return folded != 0 ? folded < 0 : a < b;
+  });
+}
+
 }  // namespace
 
 FileDescription Describe(const std::string& location, const std::string& name, bool directory) {
@@ -78,6 +88,8 @@ FileDescription Describe(const std::string& location, const std::string& name, b
 CListedDirectory::CListedDirectory(const std::string& path, std::vector<std::string> directories,
                                    std::vector<std::string> files)
     : m_directories(std::move(directories)), m_files(std::move(files)) {
+  SortByName(m_directories);
+  SortByName(m_files);
   std::string trimmed = path.empty() || path.back() != '/' ? path : path.substr(0, path.size() - 1);
   std::size_t slash = trimmed.rfind('/');
   std::string name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);

@@ -1,6 +1,8 @@
 #pragma once
 // A file system's own directory: a listing taken when it was asked for, read through the
-// directory and iterator interfaces.
+// directory and iterator interfaces. Folders and files come in name order (letters folded, and
+// names that differ only in case in byte order), whatever order the disk or the pack gave them,
+// so that scans and listings do not depend on where the files came from.
 #include <string>
 #include <vector>
 

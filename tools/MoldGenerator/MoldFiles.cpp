@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <numbers>
+#include <bit>
+#include <fstream>
 
 namespace MoldFiles {
 
@@ -269,6 +271,78 @@ Mold MakeTorsoMold(const TorsoScale& scale) {
   AddTube(mold, ArmTube(scale, false));
   mold.groups.push_back({"Arms", scale.armRings, leftArm, rightArm});
   return mold;
+}
+
+// ---- Loose templates ----
+
+namespace {
+
+Vec3 Centre(const std::vector<Vec3>& points) {
+  Vec3d sum;
+  for (const Vec3& p : points) sum = sum + Vec3d{p.x, p.y, p.z};
+  const double n = points.empty() ? 1.0 : static_cast<double>(points.size());
+  return {static_cast<float>(sum.x / n), static_cast<float>(sum.y / n), static_cast<float>(sum.z / n)};
+}
+
+std::vector<Vec3> SectionPoints(const std::vector<Vec3>& positions, const std::vector<std::uint32_t>& section) {
+  std::vector<Vec3> points;
+  for (std::uint32_t vertex : section) points.push_back(positions[vertex]);
+  return points;
+}
+
+void PutU16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutFloat(std::string& out, float value) {
+  const auto word = std::bit_cast<std::uint32_t>(value);
+  for (int k = 0; k < 4; ++k) out += static_cast<char>((word >> (8 * k)) & 0xFF);
+}
+
+}  // namespace
+
+TemplateSections LooseShapeTemplate(const Mold& mold) {
+  TemplateSections sections;
+  for (const std::vector<std::uint32_t>& section : mold.sections) {
+    sections.push_back({true, SectionPoints(mold.loosePositions, section)});
+  }
+  return sections;
+}
+
+TemplateSections FlaredTemplate(const Mold& mold, int flared, double push) {
+  TemplateSections sections(mold.sections.size());
+  for (int i = 0; i < flared && i < static_cast<int>(mold.sections.size()); ++i) {
+    const double factor = 1.0 + push * (flared - i) / flared;
+    std::vector<Vec3> points = SectionPoints(mold.body.positions, mold.sections[i]);
+    const Vec3 centre = Centre(points);
+    for (Vec3& p : points) {
+      p = {static_cast<float>(centre.x + factor * (p.x - centre.x)), static_cast<float>(centre.y + factor * (p.y - centre.y)),
+           static_cast<float>(centre.z + factor * (p.z - centre.z))};
+    }
+    sections[i] = {true, std::move(points)};
+  }
+  return sections;
+}
+
+bool WriteTemplateFile(const std::string& path, const TemplateSections& sections) {
+  std::string bytes;
+  PutU16(bytes, 0);
+  PutU16(bytes, static_cast<std::uint32_t>(sections.size()));
+  for (const TemplateSection& section : sections) {
+    bytes += static_cast<char>(section.hasData ? 1 : 0);
+    if (!section.hasData) continue;
+    PutU16(bytes, static_cast<std::uint32_t>(section.points.size()));
+    for (const Vec3& p : section.points) {
+      PutFloat(bytes, p.x);
+      PutFloat(bytes, p.y);
+      PutFloat(bytes, p.z);
+    }
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace MoldFiles

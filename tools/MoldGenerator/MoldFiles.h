@@ -66,4 +66,22 @@ struct TorsoScale {
 };
 Mold MakeTorsoMold(const TorsoScale& scale = {});
 
+// A loose template (".pkt", in a "LooseTemplates" folder beside the mold's files): per section of
+// the mold whether it has data and, when it has, one point per point of the section.
+struct TemplateSection {
+  bool hasData = false;
+  std::vector<Vec3> points;
+};
+using TemplateSections = std::vector<TemplateSection>;
+
+// Every section at its place in the loose mesh: the fully loose shape.
+TemplateSections LooseShapeTemplate(const Mold& mold);
+// The first `flared` sections (the torso's, from the hem up) pushed out from their centres, the
+// first by `push` (0.25: 25 %) and each next one by a step less; the other sections without data.
+TemplateSections FlaredTemplate(const Mold& mold, int flared, double push);
+// The loosen data file: little-endian; a reserved 16-bit 0, the 16-bit section count, then per
+// section one has-data byte (1 or 0) and, with data, the 16-bit point count and the points as three
+// 32-bit floats each.
+bool WriteTemplateFile(const std::string& path, const TemplateSections& sections);
+
 }  // namespace MoldFiles

@@ -526,9 +526,10 @@ TEST_F(ShippedFilesWithTheViewportLibrary, EveryShippedGrobFileLoads) {
     if (!IsGrobFile(entry)) continue;
     const fs::path relative = fs::relative(entry.path(), shipped);
     // The application's panels name the application plug-in's classes too, and the mold modifiers'
-    // panels the garment plug-in's: their tests load them.
+    // panels and the loose templates panel the garment plug-in's: their tests load them.
     if (relative.generic_string().starts_with("Dat/GUI/Grobs/Instances/App/")) continue;
     if (relative.generic_string().starts_with("Dat/GUI/Grobs/Instances/Pipeline/")) continue;
+    if (relative.generic_string().starts_with("Dat/GUI/Grobs/Instances/Viewports/")) continue;
     files.push_back(relative.generic_string());
     if (relative == kWindowManagerFile || relative == kToolsKernelFile) continue;  // loaded already: one of each
     EXPECT_EQ(ErrorOf([&] { LoadShipped(relative); }), "<no error>") << relative;

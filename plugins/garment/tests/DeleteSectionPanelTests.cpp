@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ErrorHandler.h"
+#include "GarmentPluginsFolder.h"
 #include "Mirevo/IActionManager.h"
 #include "Mirevo/IDeleteSectionModifier.h"
 #include "Mirevo/IMold.h"
@@ -111,13 +112,7 @@ protected:
   }
 
   // The viewport library and this plug-in from a folder of their own, as the program loads them.
-  void RegisterPlugins() {
-    const fs::path plugins = root / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(VIEWPORT_LIBRARY, plugins / "Viewport.so");
-    fs::create_symlink(GARMENT_LIBRARY, plugins / "Mirevo++.3D.so");
-    kernel.RegisterDirectory(plugins.c_str());
-  }
+  void RegisterPlugins() { GarmentTesting::RegisterGarmentPlugins(kernel, root); }
   void LoadMold() {
     fs::create_directories(fs::path(Data()) / "Molds/Small");
     ASSERT_TRUE(MoldFiles::WriteMoldFolder(Data() + "/Molds/Small/Small", MoldFiles::MakeTorsoMold({4, 4, 2, 3})));

@@ -32,11 +32,14 @@ inline constexpr unsigned kSwitchedOffColour = 0xFF000022;
 //   the modifier the fixture activates in the mold pipeline, by its key below; without the setting
 //   none is active, and the fixture itself puts the view in selection mode with every section
 //   pickable;
-//   the sections whose points and strips it logs, numbers with "/" between them ("3/5").
+//   the sections whose points and strips it logs, numbers with "/" between them ("3/5");
+//   "true" to log every frame, for a test on a desktop that paces its input by frames.
 inline constexpr char kActiveModifierSetting[] = "GarmentTest.sActiveModifier";
+inline constexpr char kLooseModifier[] = "loose";
 inline constexpr char kShiftModifier[] = "shift";
 inline constexpr char kDeleteSectionModifier[] = "deleteSection";
 inline constexpr char kWatchedSectionsSetting[] = "GarmentTest.sWatchedSections";
+inline constexpr char kLogFramesSetting[] = "GarmentTest.sLogFrames";
 
 // ---------------------------------------------------------------------------------------------------
 // The lines the fixture logs, each ending in " in frame <n>":
@@ -63,11 +66,18 @@ inline constexpr char kWatchedSectionsSetting[] = "GarmentTest.sWatchedSections"
 //                                                     on a watched section, read through the working
 //                                                     mold's strips (the pipeline's shared ones)
 //   "widget <name> at <x> <y> <width> <height>"      a modifier panel's control in frame pixels, when
-//                                                     it changed; the shift slider's knob is
-//                                                     "shiftSlider.SliderButton"
+//                                                     it changed; a slider's knob is
+//                                                     "<slider>.SliderButton"
 //   "shift text <text>"                              the shift panel's amount text, when it changed
+//   "loose text <text>"                              the loose panel's amount text, when it changed
+//   "templates listed [<name> ...]"                  the loose templates panel's list, in order,
+//                                                     when it changed; each item's place as
+//                                                     "widget template <name> at ..."
+//   "preview faces <n>"                              the faces of the mesh the templates panel's
+//                                                     preview shows, when they changed
 //   "undo top <n|none>"                              the action the next Undo would undo, numbered
 //                                                     in the order the fixture first saw each
+//   "frame <n>"                                      every frame, with the frames setting
 //   "heard ShutDownApp", then "mold released"        the teardown, after the application's
 inline constexpr char kViewPlaceLine[] = "garment view at ";
 inline constexpr char kLoadedLine[] = "mold loaded ";
@@ -82,7 +92,11 @@ inline constexpr char kPointsLine[] = "points of section ";
 inline constexpr char kStripsLine[] = "strips of section ";
 inline constexpr char kWidgetLine[] = "widget ";
 inline constexpr char kShiftTextLine[] = "shift text ";
+inline constexpr char kLooseTextLine[] = "loose text ";
+inline constexpr char kTemplatesLine[] = "templates listed ";
+inline constexpr char kPreviewFacesLine[] = "preview faces ";
 inline constexpr char kUndoTopLine[] = "undo top ";
 inline constexpr char kFrameSuffix[] = " in frame ";
+inline constexpr char kFrameLine[] = "frame ";
 
 }  // namespace Mirevo::GarmentTesting

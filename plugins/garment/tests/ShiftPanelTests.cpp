@@ -16,6 +16,7 @@
 #include "Mirevo/ISceneGraphNode.h"
 #include "Mirevo/IShiftModifier.h"
 #include "Mirevo/IViewport.h"
+#include "GarmentPluginsFolder.h"
 #include "ShiftTestSupport.h"
 #include "WindowManagerFixtures.h"
 
@@ -105,11 +106,7 @@ protected:
   void SetUp() override {
     WindowManagerTest::SetUp();
     if (HasFatalFailure()) return;
-    const fs::path plugins = root / "plugins";
-    fs::create_directories(plugins);
-    fs::create_symlink(VIEWPORT_LIBRARY, plugins / "Viewport.so");
-    fs::create_symlink(GARMENT_LIBRARY, plugins / "Mirevo++.3D.so");
-    kernel.RegisterDirectory(plugins.c_str());
+    GarmentTesting::RegisterGarmentPlugins(kernel, root);
     LoadWindowManager();
   }
 };

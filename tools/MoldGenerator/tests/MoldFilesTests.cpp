@@ -9,7 +9,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "MoldFiles.h"
 
@@ -438,4 +440,49 @@ TEST_F(MoldFolderWriting, TheRepresentationQuotesItsNames) {
   ASSERT_TRUE(WriteRepresentation((folder / "Q.Representation.qxx").string(), "A&\"B<\".obj"));
   EXPECT_THAT(Read("Q.Representation.qxx"),
               ::testing::HasSubstr("<Node name=\"A&amp;&quot;B&lt;&quot;\">\n    <Content mesh=\"A&amp;&quot;B&lt;&quot;.obj\"/>"));
+}
+
+// ---- Loose templates ----
+
+// "default" holds every section at its loose place; "flared" the torso's lowest sections pushed out
+// from their centres, more the nearer the hem, 25 % at most, and nothing for the others.
+TEST(GeneratedTemplates, DefaultIsTheLooseShapeAndFlaredWidensTheHem) {
+  const TorsoScale scale{10, 6, 3, 4};
+  const Mold mold = MakeTorsoMold(scale);
+  const TemplateSections loose = LooseShapeTemplate(mold);
+  ASSERT_EQ(loose.size(), mold.sections.size());
+  for (std::size_t s = 0; s < loose.size(); ++s) {
+    EXPECT_TRUE(loose[s].hasData) << s;
+    std::vector<Vec3> expected;
+    for (std::uint32_t vertex : mold.sections[s]) expected.push_back(mold.loosePositions[vertex]);
+    ExpectSameVectors(loose[s].points, expected);
+  }
+
+  const TemplateSections flared = FlaredTemplate(mold, 8, 0.25);
+  ASSERT_EQ(flared.size(), mold.sections.size());
+  double previous = 2;
+  for (std::size_t s = 0; s < flared.size(); ++s) {
+    SCOPED_TRACE(s);
+    ASSERT_EQ(flared[s].hasData, s < 8);
+    if (s >= 8) continue;
+    // Torso rings stand round the y axis: the radius grows by the section's factor.
+    const Vec3 base = mold.body.positions[mold.sections[s][0]];
+    const Vec3 pushed = flared[s].points[0];
+    const double factor = std::hypot(pushed.x, pushed.z) / std::hypot(base.x, base.z);
+    EXPECT_NEAR(factor, 1.0 + 0.25 * (8.0 - static_cast<double>(s)) / 8.0, 1e-5);
+    EXPECT_LT(factor, previous);
+    EXPECT_FLOAT_EQ(pushed.y, base.y);
+    previous = factor;
+  }
+}
+
+TEST_F(MoldFolderWriting, ATemplateFileIsLittleEndianWithABytePerSectionAndItsPoints) {
+  const TemplateSections sections = {{true, {{1, 2, 3}}}, {false, {{9, 9, 9}}}, {true, {}}};
+  ASSERT_TRUE(WriteTemplateFile((folder / "t.pkt").string(), sections));
+  std::ifstream in(folder / "t.pkt", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  using namespace std::string_literals;
+  EXPECT_EQ(bytes, "\x00\x00\x03\x00"s + "\x01\x01\x00"s + "\x00\x00\x80\x3F\x00\x00\x00\x40\x00\x00\x40\x40"s + "\x00"s +
+                       "\x01\x00\x00"s);
+  EXPECT_FALSE(WriteTemplateFile((folder / "missing" / "t.pkt").string(), sections));
 }

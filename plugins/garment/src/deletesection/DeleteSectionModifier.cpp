@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kButtonUp = "ButtonUp";
 constexpr ULong kButtonUpMessage = 0;
-constexpr ULong kMessagePriority = 500;
 constexpr const char* kModifierState = "ModifierState";
 constexpr const char* kSectionsState = "SectionsState";
 
@@ -175,10 +174,8 @@ void CDeleteSectionModifier::BuildPanel() {
 
 void CDeleteSectionModifier::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                             ULong& priority) {
-  name = m_messages[index];
-  id = index;
-  parameterComponent.clear();
-  priority = kMessagePriority;
+  DescribePanelMessage(index < m_messages.size() ? m_messages[index].c_str() : "", index, name, id, parameterComponent,
+                       priority);
 }
 
 // Whichever button it was, the selection is cleared afterwards; a failing edit ends this message

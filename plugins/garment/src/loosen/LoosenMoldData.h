@@ -1,19 +1,25 @@
 #pragma once
 // The loosen data of a mold (class 230713): per section a has-data bit, a selected bit and one
 // target position per point, read from and written to a loose template file (LoosenDataFile.h).
-// It also copies the strip topology of an attached mold, which its preview mesh is built from.
+// It also copies the strip topology of an attached mold, which its preview mesh is built from: the
+// mold's strips at the stored points, coloured by the selected sections (LoosenDisplay.cpp).
 #include <cstdint>
 #include <vector>
 
 #include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/StripGeometry.h"
 #include "Voxadel/BaseRenderSystemClient.h"
+#include "Voxadel/IBoxHull.h"
+#include "Voxadel/IMeshBuffer.h"
+#include "Voxadel/IPhysicController.h"
 #include "loosen/LoosenDataFile.h"
 
 namespace Mirevo {
 
-class CLoosenMoldData : public Varnoth::CObject<Varnoth::Voxadel::CBaseRenderSystemClient, ILoosenMoldData> {
+class CLoosenMoldData : public Varnoth::CObject<Varnoth::Voxadel::CBaseRenderSystemClient, ILoosenMoldData,
+                                                Varnoth::Voxadel::IPhysicController> {
 public:
+  using Long = Varnoth::Long;
   using ULong = Varnoth::ULong;
   using u16 = std::uint16_t;
 
@@ -36,9 +42,18 @@ public:
   void SetSectionPoints(u16 section, const PointList& points) override;
   void SetSectionSelected(u16 section, bool selected) override { m_selected[section] = selected; }
   void ClearSelectedSections() override;
-  // The preview mesh is not drawn yet.
-  void BuildDisplay() override {}
+  // The preview mesh built on the first call, its colours written anew on every call.
+  void BuildDisplay() override;
   void SetMold(IMold* mold) override;
+
+  // IRenderSystemClient: drawn as its one sub-object, the preview mesh (none before BuildDisplay).
+  ULong GetNumSubObjects(Varnoth::ICommon*) override { return 1; }
+  void GetSubObject(ULong index, Varnoth::Render::IRenderSystemClient*& client,
+                    Varnoth::Math::CTransformf& transform) override;
+  // IPhysicController: the box round the preview mesh, for the box kind only.
+  Varnoth::AutoPtr<Varnoth::Voxadel::IHull> GetHullObject(Long kind) override;
+  // The preview mesh, null before BuildDisplay.
+  Varnoth::Voxadel::IMeshBuffer* DisplayMesh() const { return m_displayMesh; }
 
   // The attached mold's topology as last copied: per strip its triangles, per section its strips.
   const std::vector<std::vector<StripTriangle>>& StripTriangles() const { return m_stripTriangles; }
@@ -50,6 +65,17 @@ protected:
 
 private:
   void CopyTopology(IMold& mold);
+  // LoosenDisplay.cpp
+  void CreateDisplayMesh();
+  void ColourDisplayMesh();
+  bool SectionHasData(std::size_t section) const;
+  // Whether every corner of the strip names a stored point.
+  bool StripCornersStored(std::size_t strip) const;
+  const CPoint3f& CornerPosition(std::uint32_t code) const;
+
+  Varnoth::AutoPtr<Varnoth::Voxadel::IMeshBuffer> m_displayMesh;
+  // The strips the mesh holds, in the order of its triangles.
+  std::vector<u16> m_displayStrips;
 
   LoosenSections m_sections;  // the section points and has-data bits
   std::vector<bool> m_selected;
@@ -58,6 +84,7 @@ private:
   u16 m_sectionCount = 0;
   bool m_moldAttached = false;
   IMold* m_mold = nullptr;  // borrowed: the caller keeps it alive
+  Varnoth::AutoPtr<Varnoth::Voxadel::IBoxHull> m_hull;
 };
 
 }  // namespace Mirevo

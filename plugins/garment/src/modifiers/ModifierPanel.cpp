@@ -81,6 +81,14 @@ void HideModifierScene(IViewport* viewport, ISceneGraphNode* node) {
   if (ISceneGraphNode* navigation = viewport->GetNavigationNode()) navigation->RemoveChild(node);
 }
 
+void DescribePanelMessage(const char* messageName, ULong index, std::string& name, ULong& id,
+                          std::string& parameterComponent, ULong& priority) {
+  name = messageName;
+  id = index;
+  parameterComponent.clear();
+  priority = 500;
+}
+
 void LogPanelFailure(const char* modifier, const char* message, const char* why) {
   if (ILogger* logger = Core::CKernel::GetInstance().GetLogger()) {
     logger->Log(ILogger::eMsgError, "Mirevo", "The %s could not complete \"%s\": %s", modifier, message, why);

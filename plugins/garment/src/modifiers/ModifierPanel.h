@@ -3,6 +3,8 @@
 // base event processor ("soBaseEventProcessor") handed the modifier's behaviour processor, and put
 // into and taken out of the host's panel container as the modifier is picked and left; and the
 // scene a mold modifier shows meanwhile.
+#include <string>
+
 #include "BaseObject.h"
 #include "Voxadel/IBehaviorProcessor.h"
 #include "Voxadel/IGrob.h"
@@ -44,6 +46,11 @@ private:
 // active, the viewport picking sections; taken out again when it is left. Either missing: nothing.
 void ShowModifierScene(IViewport* viewport, ISceneGraphNode* node);
 void HideModifierScene(IViewport* viewport, ISceneGraphNode* node);
+
+// A panel message as the GUI asks for it: its name, its index as its id, no parameter component
+// and the panels' priority, 500.
+void DescribePanelMessage(const char* messageName, Varnoth::ULong index, std::string& name, Varnoth::ULong& id,
+                          std::string& parameterComponent, Varnoth::ULong& priority);
 
 // One line in the log for a panel message that failed: it ends that message only.
 void LogPanelFailure(const char* modifier, const char* message, const char* why);

@@ -4,6 +4,7 @@
 #include "ModuleContract.h"
 #include "deletesection/DeleteSectionModifier.h"
 #include "drapedpos/DrapedPosBuffer.h"
+#include "loose/LooseModifier.h"
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
 #include "mold/Mold.h"
@@ -24,6 +25,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CMold>(kernel);
   Core::RegisterClass<Mirevo::CSection>(kernel);
   Core::RegisterClass<Mirevo::CStrip>(kernel);
+  Core::RegisterClass<Mirevo::CLooseModifier>(kernel);
   Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);

@@ -19,6 +19,7 @@
 #include "Voxadel/IGrobContainer.h"
 #include "Voxadel/IGrobManager.h"
 #include "modifiers/ActionRecording.h"
+#include "modifiers/GrobLookup.h"
 #include "shift/ShiftModifier.h"
 
 namespace Mirevo {
@@ -31,19 +32,12 @@ namespace {
 constexpr const char* kPanelFile = "Dat/GUI/Grobs/Instances/Pipeline/ShiftModifierPanel.Grob.qxx";
 constexpr const char* kPanelName = "shiftModPanel";
 constexpr const char* kMessageNames[] = {"ButtonUp", "StartMoveMsg", "SliderMove", "EndMoveMsg"};
-constexpr ULong kMessagePriority = 500;
 
 constexpr const char* kResetButton = "resetButton";
 constexpr const char* kSliderText = "shiftSliderText";
 constexpr const char* kSlider = "shiftSlider";
 constexpr const char* kSliderValue = "SliderData.fValue";
 constexpr const char* kText = "sText";
-
-std::string NameOf(IGrob& grob) {
-  std::string name;
-  grob.GetProperty("sName", name);
-  return name;
-}
 
 // An amount as the panel shows it: hundredths, truncated toward zero.
 const char* AmountText(float amount) { return Format("%d", ClampedCast<int>(amount * 100.0f)); }
@@ -106,10 +100,7 @@ CShiftModifier::ULong CShiftModifier::GetNumMessages() { return eMessageCount; }
 
 void CShiftModifier::GetMessageInfo(ULong index, std::string& name, ULong& id, std::string& parameterComponent,
                                     ULong& priority) {
-  name = index < eMessageCount ? kMessageNames[index] : "";
-  id = index;
-  parameterComponent.clear();
-  priority = kMessagePriority;
+  DescribePanelMessage(index < eMessageCount ? kMessageNames[index] : "", index, name, id, parameterComponent, priority);
 }
 
 // What goes wrong inside one message ends that message only: an error escaping into the GUI's

@@ -1,6 +1,7 @@
 // A mutation fuzzer of the saved mold pipeline: with a fixed seed it damages a saved
-// "MoldPipeline" (a pipeline over a small torso with a shift modifier that has moved two sections
-// and a delete-section modifier that has switched one off), as a binary chunk file with and without
+// "MoldPipeline" (a pipeline over a small torso with a loose modifier that holds the weights of two
+// loose templates for two sections, a shift modifier that has moved two sections and a
+// delete-section modifier that has switched one off), as a binary chunk file with and without
 // type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the
 // engine's error; a loaded pipeline must evaluate and save again. Anything else (a crash, an
 // exception of another kind, a list sized beyond the data, the running program's objects taken
@@ -20,7 +21,10 @@
 
 #include "Mutation.h"
 #include "ErrorHandler.h"
+#include "LooseSavedForm.h"
+#include "LooseTemplateFiles.h"
 #include "Mirevo/IDeleteSectionModifier.h"
+#include "Mirevo/ILooseModifier.h"
 #include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/IShiftModifier.h"
 #include "MoldFiles.h"
@@ -40,17 +44,20 @@ constexpr ULong kPipelineClass = 74494;
 constexpr ULong kShiftClass = 160676;
 constexpr ULong kDeleteSectionClass = 880433;
 constexpr const char* kPrefix = "Fuzz/Torso";
+constexpr const char* kTemplatesFolder = "Fuzz/LooseTemplates/";
+constexpr const char* kLooseFile = "Fuzz/loose.sav";
 constexpr const char* kNode = "MoldPipeline";
 constexpr const char* kCaseFile = "Fuzz/case.sav";
 
 // Pieces of the formats that mutations splice in, so that they reach past the first checks.
 const char* const kXmlTokens[] = {"<d0 type=\"TUserClass\">", "</d0>", "<size type=\"TUInt32\">4294967295</size>",
                                   "<size type=\"TUInt32\">2</size>", "4294967295", "2147483647", "-1", "0", "65535",
-                                  "74494", "160676", "880433", "309723", "90302", "NullObject", "CMoldPipeline",
+                                  "74494", "160676", "880433", "703980", "309723", "90302", "NullObject", "CMoldPipeline",
+                                  "fuzz/loosetemplates/default", "fuzz/loosetemplates/wide", "CLooseModifier",
                                   "Molds/Torso/Torso", "../../etc/passwd", "\"", "<", ">", "/>", "&amp;", "<!--",
                                   "-->", "\xff", " "};
 const std::uint32_t kBinaryWords[] = {0u,         1u,         2u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
-                                      0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     309723u,
+                                      0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     703980u,     309723u,
                                       90302u,     1000000u};
 
 std::string ReadFile(const fs::path& path) {
@@ -86,12 +93,55 @@ std::string Mutate(std::mt19937& random, const std::string& seed, bool xml) {
   return text;
 }
 
-// The seed: both modifiers listed and holding edits of their own.
-AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment) {
+// The mold's two loose templates: "default" moves every section, "wide" the torso's rings 1 to 3.
+void WriteTemplates(const fs::path& work, Mirevo::IMold& mold) {
+  using LooseTemplateFiles::CPoint3f;
+  const auto moved = [](std::uint16_t section, std::uint16_t point) {
+    return CPoint3f(0.5f * static_cast<float>(point), 1.0f + static_cast<float>(section), 0.0f);
+  };
+  const auto wider = [](std::uint16_t, std::uint16_t) { return CPoint3f(2.0f, 0.0f, 1.0f); };
+  LooseTemplateFiles::WriteTemplate(work / kTemplatesFolder / "default.pkt",
+                                    LooseTemplateFiles::ShapeOfMold(mold, moved, [](std::uint16_t) { return true; }));
+  LooseTemplateFiles::WriteTemplate(work / kTemplatesFolder / "wide.pkt",
+                                    LooseTemplateFiles::ShapeOfMold(mold, wider, [](std::uint16_t s) { return s >= 1 && s <= 3; }));
+}
+
+// A loose modifier holding saved weights of both templates for sections 1 and 2, as a drag of each
+// leaves them: read from its saved form, which is what a saved pipeline holds of it.
+AutoPtr<Mirevo::ILooseModifier> LooseWithWeights(CStartedGarmentKernel& garment) {
+  AutoPtr<LooseSaving::CLooseSavedForm> form(new LooseSaving::CLooseSavedForm);
+  form->Release();
+  form->sectionCount = 8;
+  form->sections = {1, 2};
+  form->pairCounts = {2, 2};
+  const std::vector<LooseSaving::Pair> pairs = {{"fuzz/loosetemplates/default", {0.5f, 0.5f, 0.5f, 0.5f}},
+                                                {"fuzz/loosetemplates/wide", {1.0f, 0.75f, 0.5f, 0.25f}}};
+  form->parameters = {pairs, pairs};
+  {
+    CSerializationManager manager;
+    manager.SerializeBegin(garment.CreateFile(kLooseFile), CSerializationManager::eModeBinary,
+                           CSerializationManager::eCheckTypes);
+    SerializeHelper::SerializeObject(manager, form, "Loose");
+    manager.SerializeEnd();
+  }
+  AutoPtr<Mirevo::ILooseModifier> loose;
+  CSerializationManager manager;
+  manager.UnserializeBegin(garment.vfs().OpenFile(kLooseFile, 9));
+  SerializeHelper::UnserializeObject(manager, loose, "Loose");
+  manager.UnserializeEnd();
+  return loose;
+}
+
+// The seed: the three modifiers listed and holding edits of their own.
+AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment, const fs::path& work) {
   AutoPtr<Mirevo::IMoldPipeline> pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
   if (!pipeline->SetMold(kPrefix)) return nullptr;
+  WriteTemplates(work, *pipeline->GetMold());
+  AutoPtr<Mirevo::ILooseModifier> loose = LooseWithWeights(garment);
   AutoPtr<Mirevo::IShiftModifier> shift = garment.Make<Mirevo::IShiftModifier>(kShiftClass);
   AutoPtr<Mirevo::IDeleteSectionModifier> remove = garment.Make<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
+  if (loose == nullptr) return nullptr;
+  pipeline->AddModifier(loose);
   pipeline->AddModifier(shift);
   pipeline->AddModifier(remove);
   Mirevo::IMold& mold = *pipeline->GetMold();
@@ -132,7 +182,7 @@ void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) 
 
 // The seed in each format.
 bool SaveSeeds(CStartedGarmentKernel& garment, const fs::path& work, std::string (&seeds)[std::size(kFormats)]) {
-  AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment);
+  AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment, work);
   if (seed == nullptr) return false;
   for (std::size_t f = 0; f < std::size(kFormats); ++f) {
     Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);

@@ -26,10 +26,12 @@ namespace fs = std::filesystem;
 
 // The viewport library's data names its classes: the viewport library's own smoke test loads it,
 // with both libraries registered. The application's panels name the viewport's and the application
-// plug-in's, and the mold modifiers' panels the garment plug-in's: the plug-ins' tests load them.
+// plug-in's, and the mold modifiers' panels and the loose templates panel the garment plug-in's: the
+// plug-ins' tests load them.
 constexpr const char* kViewportLibraryFolders[] = {"Dat/GUI/Grobs/Instances/Viewport/", "Dat/Grobs/Instances/Tools/",
                                                    "Dat/GUI/Grobs/Instances/App/",
-                                                   "Dat/GUI/Grobs/Instances/Pipeline/"};
+                                                   "Dat/GUI/Grobs/Instances/Pipeline/",
+                                                   "Dat/GUI/Grobs/Instances/Viewports/"};
 
 bool IsViewportLibraryFile(const fs::path& relative) {
   const std::string path = relative.generic_string();

@@ -559,6 +559,60 @@ TEST_F(VirtualFileSystemTest, CommandsLinkAndTellTheirUsage) {
   EXPECT_EQ(logger.types.back(), ILogger::eMsgUsage);
 }
 
+// The names of a file system's own listing of a folder: its folders, then its files.
+std::vector<std::string> OwnListing(IFileSystem& system, const char* folder) {
+  std::vector<std::string> names;
+  AutoPtr<IFileDirectory> directory = system.FindDirectory(folder);
+  if (directory.Get() == nullptr) return {"<no directory>"};
+  for (AutoPtr<IDirectoryIterator> it = directory->FindDirectories(""); !it->IsEnd(); it->Next()) {
+    names.push_back(it->GetCurrent().name + "/");
+  }
+  for (AutoPtr<IFileIterator> it = directory->FindFiles(""); !it->IsEnd(); it->Next()) names.push_back(it->GetCurrent().name);
+  return names;
+}
+
+// Host folders and packs list in name order whatever order the disk or the index gives (letters
+// folded, then bytes): of two names that differ only in case, the tree keeps the same one always.
+TEST_F(VirtualFileSystemTest, FileSystemsListTheirFoldersInNameOrder) {
+  const std::vector<std::string> scrambled = {"q", "C", "x", "a", "M", "h", "z", "e", "K", "b", "w", "o", "f", "T", "d"};
+  for (const std::string& name : scrambled) {
+    WriteText(root / "data/Dat" / (name + ".txt"), name);
+    fs::create_directories(root / "data/Dat" / (name + "_dir"));
+  }
+  WriteText(root / "data/Dat/notes.txt", "lower");
+  WriteText(root / "data/Dat/Notes.txt", "upper");
+  std::vector<std::string> sorted = scrambled;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return CompareNames(a.c_str(), b.c_str()) < 0;
+  });
+  std::vector<std::string> expected;
+  for (const std::string& name : sorted) expected.push_back(name + "_dir/");
+  for (const std::string& name : sorted) {
+    expected.push_back(name + ".txt");
+    if (name == "M") {  // "N" comes after "M" among the files
+      expected.push_back("Notes.txt");
+      expected.push_back("notes.txt");
+    }
+  }
+  MountData();
+  IFileSystem* host = vfs->GetFileSystemMount(kDataFolder, NormalizeDirectoryPath(Data().c_str()).c_str(), "./");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(OwnListing(*host, "Dat"), expected);
+  std::vector<std::string> listed = Files("Dat", "notes.*");
+  EXPECT_EQ(listed, std::vector<std::string>{"Notes.txt"});
+
+  std::vector<std::string> packNames;
+  for (const std::string& name : scrambled) packNames.push_back("Dat/" + name + ".txt");
+  const std::string pack = (root / "Scrambled.qxp").string();
+  std::ofstream(pack, std::ios::binary | std::ios::trunc) << PackNaming(packNames);
+  vfs->MountFileSystem(kPack, pack.c_str(), "./");
+  IFileSystem* packs = vfs->GetFileSystemMount(kPack, NormalizeDirectoryPath(pack.c_str()).c_str(), "./");
+  ASSERT_NE(packs, nullptr);
+  std::vector<std::string> packExpected;
+  for (const std::string& name : sorted) packExpected.push_back(name + ".txt");
+  EXPECT_EQ(OwnListing(*packs, "Dat"), packExpected);
+}
+
 TEST_F(VirtualFileSystemTest, ListingsFilterSortAndGrowWithNewMounts) {
   for (const char* name : {"3.txt", "1.txt", "2.TXT", "b.dat", "A.dat"}) WriteText(root / "data/Dat" / name, name);
   fs::create_directories(root / "data/Dat/Sub");
