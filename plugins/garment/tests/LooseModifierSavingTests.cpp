@@ -13,6 +13,7 @@
 #include "LooseModifierFixture.h"
 #include "LooseSavedForm.h"
 #include "Mirevo/IMoldPipeline.h"
+#include "SavedObjects.h"
 #include "SerializeHelperSTL.h"
 #include "moldpipeline/MoldPipeline.h"
 
@@ -67,20 +68,12 @@ protected:
   }
   template <class T>
   void SaveObject(const char* file, const AutoPtr<T>& object, const char* node, CSerializationManager::SerializeMode mode) {
-    CSerializationManager manager;
-    manager.SerializeBegin(vfs->CreateFile(file, 34, kWritableFolder, Data().c_str(), "./"), mode,
-                           CSerializationManager::eCheckTypes);
-    SerializeHelper::SerializeObject(manager, object, node);
-    manager.SerializeEnd();
+    GarmentTesting::SaveObject(vfs->CreateFile(file, 34, kWritableFolder, Data().c_str(), "./"), object, node, mode,
+                               CSerializationManager::eCheckTypes);
   }
   template <class T>
   AutoPtr<T> ReadObject(const char* file, const char* node) {
-    AutoPtr<T> read;
-    CSerializationManager manager;
-    manager.UnserializeBegin(vfs->OpenFile(file, 9));
-    SerializeHelper::UnserializeObject(manager, read, node);
-    manager.UnserializeEnd();
-    return read;
+    return GarmentTesting::ReadObject<T>(vfs->OpenFile(file, 9), node);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "LooseModifierFixture.h"
 #include "Mirevo/IBaseEventProcessor.h"
+#include "SingleToolKernel.h"
 #include "Voxadel/BaseGrob.h"
 
 namespace {
@@ -353,13 +354,8 @@ class LooseModifierWithSilentTool : public LooseModifierTest {
 protected:
   void PrepareTools() override {
     Core::RegisterClass<CSilentLooseTool>(kernel);
-    Write("Dat/SilentTools/Kernel.Grob.qxx", R"(<Grob class="Mirevo::CMirevoToolsKernel" name="MirevoToolsKernel">
-  <P n="[sPath]" t="s" v="Dat/SilentTools/Factories"/>
-  <P n="Data.iActiveFactory" t="i" v="0"/>
-</Grob>)");
-    Write("Dat/SilentTools/Factories/LooseToolsFactory/LooseToolsFactory.Grob.qxx",
-          R"(<Grob class="Mirevo::CLooseToolsFactory"><P n="Data.iActiveTool" t="i" v="-1"/></Grob>)");
-    Write("Dat/SilentTools/Factories/LooseToolsFactory/Silent/Silent.Grob.qxx", R"(<Grob class="Testing::CSilentLooseTool"/>)");
+    GarmentTesting::WriteSingleToolKernel([this](const std::string& path, const std::string& text) { Write(path, text); },
+                                          "Dat/SilentTools", "LooseToolsFactory", "Testing::CSilentLooseTool");
   }
   const char* ToolsKernelFile() const override { return "Dat/SilentTools/Kernel.Grob.qxx"; }
 };

@@ -15,6 +15,7 @@
 #include "Mirevo/IShiftModifier.h"
 #include "ModifierDriving.h"
 #include "MoldPipelineFixture.h"
+#include "SavedObjects.h"
 #include "SerializeHelperSTL.h"
 
 namespace {
@@ -87,20 +88,10 @@ protected:
     return shapes;
   }
   void Save() {
-    CSerializationManager manager;
-    manager.SerializeBegin(vfs->CreateFile(kFile, 34, kWritableFolder, Data().c_str(), "./"), GetParam(),
-                           CSerializationManager::eNoCheckTypes);
-    SerializeHelper::SerializeObject(manager, pipeline, kNode);
-    manager.SerializeEnd();
+    SaveObject(vfs->CreateFile(kFile, 34, kWritableFolder, Data().c_str(), "./"), pipeline, kNode, GetParam(),
+               CSerializationManager::eNoCheckTypes);
   }
-  AutoPtr<Mirevo::IMoldPipeline> Read() {
-    AutoPtr<Mirevo::IMoldPipeline> read;
-    CSerializationManager manager;
-    manager.UnserializeBegin(vfs->OpenFile(kFile, 9));
-    SerializeHelper::UnserializeObject(manager, read, kNode);
-    manager.UnserializeEnd();
-    return read;
-  }
+  AutoPtr<Mirevo::IMoldPipeline> Read() { return ReadObject<Mirevo::IMoldPipeline>(vfs->OpenFile(kFile, 9), kNode); }
   // The saved list's "size" and the class of its first entry, read node by node; the entries' own
   // nodes are the modifiers' to read.
   std::pair<ULong, ULong> SavedListHead() {

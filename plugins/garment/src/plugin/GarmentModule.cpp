@@ -4,6 +4,7 @@
 #include "ModuleContract.h"
 #include "deletesection/DeleteSectionModifier.h"
 #include "drapedpos/DrapedPosBuffer.h"
+#include "editsection/EditSectionModifier.h"
 #include "loose/LooseModifier.h"
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
@@ -28,6 +29,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CLooseModifier>(kernel);
   Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
+  Core::RegisterClass<Mirevo::CEditSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CSTMoldPlugin>(kernel);
