@@ -189,7 +189,7 @@ TEST(GarmentRun, TheShiftSliderMovesASelectedSectionAlongItsNormalAndTheTopBarUn
   const LauncherRun run = RunGarment(shots, script, {{"Shifted", 70}, {"Undone", 84}}, settings);
   ExpectMoldShown(run);
   EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine),
-              ElementsAre(StartsWith("pipeline modifiers 3 active Move Section Through Normal Modifier")))
+              ElementsAre(StartsWith("pipeline modifiers 4 active Move Section Through Normal Modifier")))
       << LogText(run);
   EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[10]")) << LogText(run);
 
@@ -283,7 +283,7 @@ TEST(GarmentRun, TheDeleteSectionPanelSwitchesSectionsOffAndOnAndTheTopBarUndoes
                              Click(138, resetButton) + Click(152, Centre(kUndo.box)) + QuitAt(166);
   const LauncherRun run = RunGarment(shots, script, {{"Deleted", 80}, {"DeleteUndone", 94}}, settings);
   ExpectMoldShown(run);
-  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 3 active Delete Section Modifier")))
+  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 4 active Delete Section Modifier")))
       << LogText(run);
   // Every button clears the selection.
   EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[3]", "[3 5]", "[]", "[3]", "[]")) << LogText(run);
