@@ -128,7 +128,7 @@ protected:
   }
 
   // The effect of the run tree, or the shipped plain one in its place in the writable folder.
-  void ProvideFabricEffect() {
+  virtual void ProvideFabricEffect() {
     if (std::filesystem::exists(std::filesystem::path(RUN_DIR) / kFabricEffect)) return;
     const std::filesystem::path standIn = std::filesystem::path(Data()) / kFabricEffect;
     std::filesystem::create_directories(standIn.parent_path());

@@ -3,6 +3,8 @@
 // the render mesh, its vertex values refused past their end, and what it only stores.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,30 @@ TEST_F(ObjectTest, AnswersItsInterfacesAndStartsWithOneDefaultRecordAndOnePiece)
   EXPECT_THAT(FabricErrors(), IsEmpty());
   EXPECT_NE(fabric->GetPieceMesh(0), nullptr) << "a piece the fabric never searched has an empty mesh";
   EXPECT_EQ(fabric->GetPieceMesh(0)->GetNumVertices(), 0u);
+}
+
+// An effect that does not load leaves the fabric without a default material: it says so once, and
+// is built and drawn all the same.
+class BrokenEffectTest : public FabricTest {
+protected:
+  void ProvideFabricEffect() override {
+    const std::filesystem::path effect = std::filesystem::path(Data()) / kFabricEffect;
+    std::filesystem::create_directories(effect.parent_path());
+    std::ofstream(effect) << "technique T\n{\n\tpass p0\n\t{\n\t\tNoSuchState = true;\n\t}\n}\n";
+  }
+};
+
+TEST_F(BrokenEffectTest, AFabricWhoseEffectDoesNotLoadIsBuiltWithoutAMaterialAndSaysSo) {
+  ASSERT_EQ(FabricErrors().size(), 1u);
+  EXPECT_THAT(FabricErrors()[0], HasSubstr("without its default material"));
+  std::string name;
+  EXPECT_EQ(fabric->GetPieceMaterialName(0, name), nullptr);
+  EXPECT_EQ(name, "Default");
+  NewStrip(OneQuad());
+  UseStrips();
+  fabric->UpdateMesh();
+  EXPECT_EQ(Built(Mesh()).GetNumIndices(), 6u);
+  EXPECT_EQ(FabricErrors().size(), 1u);
 }
 
 // The first read builds an empty mesh and tells once, with no parameters; the next read does not
