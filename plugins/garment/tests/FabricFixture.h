@@ -127,14 +127,8 @@ protected:
     MoldTest::TearDown();
   }
 
-  // The effect of the run tree, or the shipped plain one in its place in the writable folder.
-  virtual void ProvideFabricEffect() {
-    if (std::filesystem::exists(std::filesystem::path(RUN_DIR) / kFabricEffect)) return;
-    const std::filesystem::path standIn = std::filesystem::path(Data()) / kFabricEffect;
-    std::filesystem::create_directories(standIn.parent_path());
-    std::filesystem::copy_file(std::filesystem::path(SHIPPED_DATA_DIR) / "Dat/Shaders/VertexColor_Alpha_NoCull.fx",
-                               standIn);
-  }
+  // The run tree's effect; a test may put another in its place.
+  virtual void ProvideFabricEffect() {}
 
   AutoPtr<Mirevo::IFabric> NewFabric() { return Make<Mirevo::IFabric>(kFabricClass); }
   static AutoPtr<CFabricHeard> Made() {

@@ -49,6 +49,7 @@ TEST_F(ObjectTest, AnswersItsInterfacesAndStartsWithOneDefaultRecordAndOnePiece)
 // is built and drawn all the same.
 class BrokenEffectTest : public FabricTest {
 protected:
+  bool MountsRunTree() const override { return false; }
   void ProvideFabricEffect() override {
     const std::filesystem::path effect = std::filesystem::path(Data()) / kFabricEffect;
     std::filesystem::create_directories(effect.parent_path());
