@@ -240,6 +240,17 @@ INSTANTIATE_TEST_SUITE_P(
         NotifyCase{"AnotherName", 2, true, -1, "UpdateMeshes", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Connected to the mold pipeline before its first build, the pipeline has nothing to evaluate; a
+// modifier cannot be edited without a working fabric.
+TEST_F(FabricPipelineTest, BeforeTheFirstBuildTheNotificationsDoNothingAndActivationRaises) {
+  AutoPtr<CRecordingFabricModifier> modifier = Added("m0");
+  log->clear();
+  for (const char* name : {"UpdateMesh", "UpdateFabricPipeline", "ForceEvaluate"}) Tell(name);
+  EXPECT_THAT(*log, IsEmpty());
+  EXPECT_THROW(pipeline->SetActiveModifier(modifier), Core::CException);
+  EXPECT_EQ(Concrete().ActiveIndex(), -1);
+}
+
 // A mold evaluation that emptied a strip: the modifiers see a mesh without its triangles, and the
 // values they write per vertex stay after the evaluation.
 TEST_F(FabricPipelineTest, UpdateFabricPipelineRebuildsTheMeshBeforeTheModifiersAndKeepsWhatTheyWrite) {
@@ -493,6 +504,63 @@ TEST_F(ThreeModifiers, AFullEvaluationReachesTheWorkingFabricThroughTheSnapshots
   bool found = false;
   for (ULong v = 0; v < shown.GetNumVertices(); ++v) found = found || shown.GetVertex(v) == moved;
   EXPECT_TRUE(found) << "the working fabric's mesh shows the moved vertex";
+}
+
+// ------------------------------------------------------------------------------------------------
+// Connected to the mold pipeline, as the application connects them.
+
+// The mold pipeline's working mold, whose strips its evaluated copy shares: an edit of the active
+// mold modifier reaches the evaluated fabric through "UpdateFabricPipeline", a commit through
+// "ForceEvaluate", and the evaluated mesh follows the section the mold modifier moved.
+TEST_F(FabricPipelineTest, TheMoldPipelinesEvaluationsReachTheEvaluatedFabric) {
+  AutoPtr<Mirevo::IMoldPipeline> molds = Make<Mirevo::IMoldPipeline>(kPipelineClass);
+  ASSERT_TRUE(molds->SetMold(Write(SmallTorso(), "Connected").c_str()));
+  AutoPtr<CRecordingModifier> shaping = Made<CRecordingModifier>(1, 1.0f);
+  molds->AddModifier(shaping);
+  pipeline->BuildFabric(molds->GetMold());
+  Added("m0");
+  As<Mirevo::INotifyGenerator>(molds)->ConnectObject(As<Mirevo::INotifyGenerator>(pipeline));
+  const auto meshHas = [&](const CPoint3f& p) {
+    Voxadel::IMeshBuffer& mesh = *Evaluated().GetMesh();
+    for (ULong v = 0; v < mesh.GetNumVertices(); ++v) {
+      if (mesh.GetVertex(v) == p) return true;
+    }
+    return false;
+  };
+  // The evaluated mold's section, from which the shared strips are rebuilt.
+  const auto evaluatedPoint = [&] {
+    CPoint3f p;
+    static_cast<Mirevo::CMoldPipeline&>(*molds).GetEvaluatedMold()->GetSection(1)->GetPoint(p, 0);
+    return p;
+  };
+  const CPoint3f loaded = evaluatedPoint();
+  log->clear();
+
+  molds->SetActiveModifier(shaping);
+  AutoPtr<Mirevo::ISection> section = molds->GetMold()->GetSection(1);
+  for (std::uint16_t j = 0; j < section->GetNumPoints(); ++j) {
+    CPoint3f p;
+    section->GetPoint(p, j);
+    section->SetPoint(j, p.x + 5.0f, p.y, p.z);
+  }
+  molds->GetMold()->SetSectionChanged(1, true);
+  molds->GetMold()->SetDirty(true);
+  Render::IRenderSystemClient* drawn = nullptr;
+  Math::CTransformf transform = Math::CTransformf::Identity();
+  As<Render::IRenderSystemClient>(molds->GetMold())->GetSubObject(0, drawn, transform);
+  EXPECT_THAT(*log, ElementsAre("m0.Apply"));
+  // The shape before the modifier, moved by its step.
+  EXPECT_EQ(evaluatedPoint(), (CPoint3f{loaded.x + 1.0f, loaded.y, loaded.z}));
+  EXPECT_FALSE(meshHas(loaded));
+  EXPECT_TRUE(meshHas(evaluatedPoint()));
+
+  log->clear();
+  molds->CommitActiveModifier();
+  EXPECT_THAT(*log, ElementsAre("m0.PreApply", "m0.Apply", "m0.PostApply"));
+  // The working mold's shape, the edit included, is the shape after the committed modifier.
+  EXPECT_EQ(evaluatedPoint(), (CPoint3f{loaded.x + 5.0f, loaded.y, loaded.z}));
+  EXPECT_TRUE(meshHas(evaluatedPoint()));
+  As<Mirevo::INotifyGenerator>(molds)->DisconnectObject(As<Mirevo::INotifyGenerator>(pipeline));
 }
 
 // ------------------------------------------------------------------------------------------------
