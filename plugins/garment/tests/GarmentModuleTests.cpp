@@ -73,6 +73,7 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
       {657319, "Mirevo::CFabric", "CFabric", Mirevo::IFabric::iid, true},
       {74494, "Mirevo::CMoldPipeline", "CMoldPipeline", Mirevo::IMoldPipeline::iid, true},
+      {881989, "Mirevo::CFabricPipeline", "CFabricPipeline", 82764, true},
       {808045, "Mirevo::CBaseEventProcessor", "CEventProcessor", Mirevo::IBaseEventProcessor::iid, true},
       {230713, "Mirevo::CLoosenMoldData", "CLoosenMoldData", Mirevo::ILoosenMoldData::iid, true},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},

@@ -6,6 +6,7 @@
 #include "drapedpos/DrapedPosBuffer.h"
 #include "editsection/EditSectionModifier.h"
 #include "fabric/Fabric.h"
+#include "fabricpipeline/FabricPipeline.h"
 #include "loose/LooseModifier.h"
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
@@ -33,6 +34,7 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CEditSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CFabric>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
+  Core::RegisterClass<Mirevo::CFabricPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CSTMoldPlugin>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);

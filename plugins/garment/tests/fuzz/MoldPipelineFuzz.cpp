@@ -2,8 +2,10 @@
 // "MoldPipeline" (a pipeline over a small torso with a loose modifier that holds the weights of two
 // loose templates for two sections, a shift modifier that has moved two sections and a
 // delete-section modifier that has switched one off), as a binary chunk file with and without
-// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the
-// engine's error; a loaded pipeline must evaluate and save again. Anything else (a crash, an
+// type bytes or as an XML one, and reads it into a fresh pipeline. Beside it the file holds a saved
+// "FabricPipeline" with its "Modifiers" (FabricPipelineFuzzSeed.h), read as the application reads a
+// garment. Every case must load or raise the engine's error; loaded pipelines must evaluate and
+// save again. Anything else (a crash, an
 // exception of another kind, a list sized beyond the data, the running program's objects taken
 // away by an engine object the file names) ends the run with failure, and the case's file is kept beside the
 // work folder.
@@ -21,6 +23,7 @@
 
 #include "Mutation.h"
 #include "ErrorHandler.h"
+#include "FabricPipelineFuzzSeed.h"
 #include "LooseSavedForm.h"
 #include "LooseTemplateFiles.h"
 #include "Mirevo/IDeleteSectionModifier.h"
@@ -55,10 +58,10 @@ const char* const kXmlTokens[] = {"<d0 type=\"TUserClass\">", "</d0>", "<size ty
                                   "74494", "160676", "880433", "703980", "309723", "90302", "NullObject", "CMoldPipeline",
                                   "fuzz/loosetemplates/default", "fuzz/loosetemplates/wide", "CLooseModifier",
                                   "Molds/Torso/Torso", "../../etc/passwd", "\"", "<", ">", "/>", "&amp;", "<!--",
-                                  "-->", "\xff", " "};
+                                  "-->", "\xff", " ", "881989", "8819891", "CFabricPipeline", "CFuzzFabricModifier"};
 const std::uint32_t kBinaryWords[] = {0u,         1u,         2u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
                                       0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     703980u,     309723u,
-                                      90302u,     1000000u};
+                                      90302u,     1000000u,   881989u,    8819891u};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -166,26 +169,31 @@ const SavedFormat kFormats[] = {{"binary", CSerializationManager::eModeBinary, C
                            {"typed binary", CSerializationManager::eModeBinary, CSerializationManager::eCheckTypes, false},
                            {"XML", CSerializationManager::eModeXML, CSerializationManager::eCheckTypes, true}};
 
-void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, const SavedFormat& format) {
+// As a garment file: the mold pipeline, then the fabric pipeline.
+void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, ICommon* fabric, const SavedFormat& format) {
   CSerializationManager manager;
   manager.SerializeBegin(garment.CreateFile(path), format.mode, format.check);
   SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(pipeline), kNode);
+  SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(fabric), GarmentPrograms::kFabricNode);
   manager.SerializeEnd();
 }
 
-// A loaded pipeline evaluates everything and saves again.
-void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) {
+// A loaded pipeline evaluates everything and saves again, with the fabric pipeline read beside it.
+void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline, Mirevo::IFabricPipeline* fabric) {
   pipeline.SetAutoUpdate(false);
   pipeline.SetAutoUpdate(true);
-  Save(garment, "Fuzz/again.sav", &pipeline, kFormats[0]);
+  if (fabric != nullptr) GarmentPrograms::UseLoadedFabric(*fabric, pipeline);
+  Save(garment, "Fuzz/again.sav", &pipeline, fabric, kFormats[0]);
 }
 
 // The seed in each format.
 bool SaveSeeds(CStartedGarmentKernel& garment, const fs::path& work, std::string (&seeds)[std::size(kFormats)]) {
   AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment, work);
   if (seed == nullptr) return false;
+  AutoPtr<Mirevo::IFabricPipeline> fabric = GarmentPrograms::SeedFabricPipeline(garment, *seed);
+  if (fabric == nullptr) return false;
   for (std::size_t f = 0; f < std::size(kFormats); ++f) {
-    Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
+    Save(garment, "Fuzz/seed.sav", seed, fabric, kFormats[f]);
     seeds[f] = ReadFile(work / "Fuzz/seed.sav");
   }
   return true;
@@ -199,14 +207,16 @@ struct Outcome {
 Outcome RunCase(CStartedGarmentKernel& garment) {
   try {
     AutoPtr<Mirevo::IMoldPipeline> read;
+    AutoPtr<Mirevo::IFabricPipeline> fabric;
     {
       CSerializationManager manager;
       manager.UnserializeBegin(garment.vfs().OpenFile(kCaseFile, 9));
       SerializeHelper::UnserializeObject(manager, read, kNode);
+      SerializeHelper::UnserializeObject(manager, fabric, GarmentPrograms::kFabricNode);
       manager.UnserializeEnd();
     }
     if (read == nullptr) return {};
-    UseLoaded(garment, *read);
+    UseLoaded(garment, *read, fabric);
     return {true, ""};
   } catch (const Core::CException&) {
     return {};
@@ -239,6 +249,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     CStartedGarmentKernel garment(argv[1], argv[2], argv[3], argv[4], work);
+    GarmentPrograms::RegisterFuzzFabricModifier(garment);
     std::string seeds[std::size(kFormats)];
     if (!SaveSeeds(garment, work, seeds)) {
       std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
