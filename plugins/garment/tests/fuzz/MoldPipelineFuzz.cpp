@@ -5,10 +5,9 @@
 // type bytes or as an XML one, and reads it into a fresh pipeline. Beside it the file holds a saved
 // "FabricPipeline" with its "Modifiers" (FabricPipelineFuzzSeed.h), read as the application reads a
 // garment. Every case must load or raise the engine's error; loaded pipelines must evaluate and
-// save again. Anything else (a crash, an
-// exception of another kind, a list sized beyond the data, the running program's objects taken
-// away by an engine object the file names) ends the run with failure, and the case's file is kept beside the
-// work folder.
+// save again. Anything else (a crash, an exception of another kind, a list sized beyond the data,
+// the running program's objects taken away by an engine object the file names) ends the run with
+// failure, and the case's file is kept beside the work folder.
 // Usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder>
 //                         <work folder> <iterations> [random seed]
 #include <unistd.h>
