@@ -201,7 +201,10 @@ TEST_F(GarmentRunDesktopEditSection, APersonDragsASectionPointInTheEditViewUndoe
       for (int dx = -1; dx <= 1; ++dx) curve = curve || !Near(RgbAt(screen, at.x + dx, at.y + dy), kEditClear);
     }
     return curve;
-  })) << "the edit view's clear colour at its corners and the curve at point 0 " << shown[0];
+  })) << "the edit view's clear colour at its corners and the curve at point 0 " << shown[0] << " in "
+       << view.x << " " << view.y << " " << view.width << " " << view.height;
+
+  SaveScreen("EditView");
 
   // Point 0 dragged 24 pixels to the right in the edit view.
   const CPoint from = PixelOf(shown[0]);
@@ -211,6 +214,7 @@ TEST_F(GarmentRunDesktopEditSection, APersonDragsASectionPointInTheEditViewUndoe
   ASSERT_THAT(moved.points, SizeIs(32));
   EXPECT_GT(std::sqrt(Dot(moved.points[0] - before.points[0], moved.points[0] - before.points[0])), 0.5f) << "point 0 moved";
   for (std::size_t i = 1; i < moved.points.size(); ++i) EXPECT_EQ(moved.points[i], before.points[i]) << "point " << i << " stays";
+  SaveScreen("Dragged");
   const CMoldOnScreen followed = MoldOnScreen(tree.Log());
   EXPECT_FALSE(followed.Of(kSection, 0) == mold.Of(kSection, 0)) << "the garment view's curve follows";
 
@@ -237,6 +241,7 @@ TEST_F(GarmentRunDesktopEditSection, APersonDragsASectionPointInTheEditViewUndoe
     const CPoint at = PixelOf(fabricPixels[0]);
     return !Near(RgbAt(screen, at.x, at.y), kClear);
   })) << "the fabric drawn at the moved point " << fabricPixels[0];
+  SaveScreen("Committed");
 
   Click(Centre(kQuit.box));
   const LauncherRun run = tree.Finish(launcher);

@@ -16,6 +16,8 @@ namespace GarmentRunSupport {
 
 class CGarmentDesktopTest : public CRunTreeDesktopTest {
 protected:
+  CShotFolder shots;
+
   // The last frame the fixture logged.
   static long LastFrame(const std::vector<std::string>& log) {
     for (auto line = log.rbegin(); line != log.rend(); ++line) {
@@ -72,6 +74,14 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+  // The window's frame as the screen shows it now, kept in the test's shot folder (kept when the
+  // test fails or APP_RUN_KEEP_SHOTS is set).
+  void SaveScreen(const std::string& name) {
+    int left = 0, top = 0;
+    if (!x.PlaceOf(window, left, top)) return;
+    const Varnoth::Platform::Testing::CScreenshot screen({left, top, kBaseWidth, kBaseHeight});
+    if (!screen.IsTaken() || !screen.Save(shots.File(name).string())) ADD_FAILURE() << "no screenshot " << name;
   }
   static CRgb RgbAt(const Varnoth::Platform::Testing::CScreenshot& screen, int px, int py) {
     const Varnoth::Platform::ToolColor c = screen.At(px, py);
