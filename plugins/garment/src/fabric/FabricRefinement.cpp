@@ -1,11 +1,12 @@
-// Longest-edge bisection over the render mesh's own arrays. Half-edges are numbered 3 × face + slot
-// (slot e runs from corner e to corner e + 1). Adjacency is built once, from a bucket of half-edges
-// per lower vertex, and kept up to date by every split; records are never re-measured (vertices
-// never move, so an edge keeps its length), and an old record finds where its edge moved through
-// the representative table.
+// Longest-edge bisection over copies of the render mesh's arrays, written back once at the end.
+// Half-edges are numbered 3 × face + slot (slot e runs from corner e to corner e + 1). Adjacency is
+// built once, from a bucket of half-edges per lower vertex, and kept up to date by every split;
+// records are never re-measured (vertices never move, so an edge keeps its length), and an old
+// record finds where its edge moved through the representative table.
 #include "fabric/FabricRefinement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -24,6 +25,7 @@ using Varnoth::Voxadel::IMeshBuffer;
 using Varnoth::Voxadel::MeshFace;
 using Varnoth::Voxadel::MeshTexFace;
 using HalfEdge = std::uint32_t;
+using Flags = std::array<std::uint8_t, 3>;
 
 constexpr HalfEdge kBorder = 0xFFFFFFFFu;
 
@@ -47,6 +49,8 @@ CPoint3f Midpoint(const CPoint3f& a, const CPoint3f& b) {
   return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
 }
 
+std::string Count(std::size_t count) { return std::to_string(count); }
+
 // An edge waiting to be split: longest first, then the higher face, then the higher slot.
 struct EdgeRecord {
   ULong face;
@@ -55,27 +59,28 @@ struct EdgeRecord {
   bool operator==(const EdgeRecord&) const = default;
 };
 
-bool ComesAfter(const EdgeRecord& a, const EdgeRecord& b) {
-  if (a.length != b.length) return a.length < b.length;
-  if (a.face != b.face) return a.face < b.face;
-  return a.slot < b.slot;
-}
+struct ComesAfter {
+  bool operator()(const EdgeRecord& a, const EdgeRecord& b) const {
+    if (a.length != b.length) return a.length < b.length;
+    if (a.face != b.face) return a.face < b.face;
+    return a.slot < b.slot;
+  }
+};
 
 // A heap in the records' order that hands out a record stored twice only once.
 class CEdgeQueue {
 public:
-  void Reserve(std::size_t count) { m_heap.reserve(count); }
   void AddUnordered(const EdgeRecord& record) { m_heap.push_back(record); }
-  void Order() { std::make_heap(m_heap.begin(), m_heap.end(), ComesAfter); }
+  void Order() { std::make_heap(m_heap.begin(), m_heap.end(), ComesAfter()); }
   void Add(const EdgeRecord& record) {
     m_heap.push_back(record);
-    std::push_heap(m_heap.begin(), m_heap.end(), ComesAfter);
+    std::push_heap(m_heap.begin(), m_heap.end(), ComesAfter());
   }
   bool Empty() const { return m_heap.empty(); }
   EdgeRecord Take() {
     const EdgeRecord first = m_heap.front();
     do {
-      std::pop_heap(m_heap.begin(), m_heap.end(), ComesAfter);
+      std::pop_heap(m_heap.begin(), m_heap.end(), ComesAfter());
       m_heap.pop_back();
     } while (!m_heap.empty() && m_heap.front() == first);
     return first;
@@ -85,15 +90,6 @@ private:
   std::vector<EdgeRecord> m_heap;
 };
 
-// What one split reads of one side of the edge: the face, its texture face and its edge flags.
-struct Side {
-  ULong face;
-  ULong slot;
-  MeshFace corners;
-  MeshTexFace tex;
-  bool flags[3];
-};
-
 class CRefinement {
 public:
   CRefinement(IMeshBuffer& mesh, std::vector<ULong>& faceOrigins, std::vector<float>& vertexValues, float limit)
@@ -101,33 +97,38 @@ public:
 
   void SetUp();
   void Run(ULong maximumSplits);
+  void WriteBack();
 
 private:
   void ReadMesh();
+  void ReadTexture();
   void PairHalfEdges();
   void PairGroup(HalfEdge* first, HalfEdge* last);
   void Queue(ULong face, ULong slot, float length) {
     if (length > m_limit) m_queue.Add({face, slot, length});
   }
   HalfEdge Representative(HalfEdge half) const;
-  Side ReadSide(HalfEdge half);
-  void Split(HalfEdge half);
-  void SplitShared(const Side& near, const Side& far);
-  void SplitBorder(const Side& near);
+  void SplitShared(ULong near, ULong e, ULong far, ULong f);
+  void SplitBorder(ULong near, ULong e);
   ULong AddMidpoint(ULong a, ULong b);
-  ULong AddTexMidpoint(ULong a, ULong b);
-  ULong AppendFace(const MeshFace& corners, const MeshTexFace& tex, ULong origin);
-  void SetOrigin(ULong face, ULong origin);
-  void MoveOuterEdge(const Side& side, ULong outerSlot, HalfEdge movedTo);
-  void ClearFlag(const Side& side, ULong slot);
-  void SetFlag(ULong face, ULong slot, bool flag);
+  ULong AddTexCoord(const CPoint3f& coordinate);
+  ULong AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin);
+  void MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo);
+  void Changed(ULong face) {
+    if (face < m_changed.size()) m_changed[face] = 1;
+  }
 
   IMeshBuffer& m_mesh;
   std::vector<ULong>& m_origins;
   std::vector<float>& m_values;
   const float m_limit;
+  ULong m_oldVertices = 0, m_oldTexCoords = 0, m_oldFaces = 0;
   std::vector<CPoint3f> m_positions;
+  std::vector<CPoint3f> m_texCoords;
   std::vector<MeshFace> m_faces;
+  std::vector<MeshTexFace> m_texFaces;
+  std::vector<Flags> m_flags;
+  std::vector<std::uint8_t> m_changed;      // per face read from the mesh
   std::vector<HalfEdge> m_twins;            // kBorder on a border
   std::vector<HalfEdge> m_representatives;  // itself, the twin, or where the edge moved
   CEdgeQueue m_queue;
@@ -139,32 +140,52 @@ void CRefinement::SetUp() {
 }
 
 void CRefinement::ReadMesh() {
-  const ULong vertices = m_mesh.GetNumVertices();
-  const ULong faces = m_mesh.GetNumFaces();
-  if (m_values.size() < vertices) {
-    throw std::out_of_range("RefineFabricMesh: " + std::to_string(m_values.size()) + " vertex values for " +
-                            std::to_string(vertices) + " vertices");
+  m_oldVertices = m_mesh.GetNumVertices();
+  m_oldFaces = m_mesh.GetNumFaces();
+  if (m_values.size() < m_oldVertices) {
+    throw std::out_of_range("RefineFabricMesh: " + Count(m_values.size()) + " vertex values for " +
+                            Count(m_oldVertices) + " vertices");
   }
-  if (m_origins.size() < faces) {
-    throw std::out_of_range("RefineFabricMesh: " + std::to_string(m_origins.size()) + " face origins for " +
-                            std::to_string(faces) + " faces");
+  if (m_origins.size() < m_oldFaces) {
+    throw std::out_of_range("RefineFabricMesh: " + Count(m_origins.size()) + " face origins for " +
+                            Count(m_oldFaces) + " faces");
   }
-  m_positions.resize(vertices);
-  for (ULong v = 0; v < vertices; ++v) m_positions[v] = m_mesh.GetVertex(v);
-  m_faces.resize(faces);
-  for (ULong f = 0; f < faces; ++f) {
+  m_positions.resize(m_oldVertices);
+  for (ULong v = 0; v < m_oldVertices; ++v) m_positions[v] = m_mesh.GetVertex(v);
+  m_faces.resize(m_oldFaces);
+  m_flags.resize(m_oldFaces);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
     m_faces[f] = m_mesh.GetFace(f);
     for (ULong corner : m_faces[f].v) {
-      if (corner >= vertices) {
-        throw std::out_of_range("RefineFabricMesh: face " + std::to_string(f) + " names vertex " +
-                                std::to_string(corner) + " of " + std::to_string(vertices));
+      if (corner >= m_oldVertices) {
+        throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names vertex " + Count(corner) + " of " +
+                                Count(m_oldVertices));
+      }
+    }
+    for (ULong slot = 0; slot < 3; ++slot) m_flags[f][slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
+  }
+  m_changed.assign(m_oldFaces, 0);
+}
+
+// Read only when there is something to split: a mesh without texture coordinates can still be
+// refined by nothing.
+void CRefinement::ReadTexture() {
+  m_oldTexCoords = m_mesh.GetNumTexCoords(0);
+  m_texCoords.resize(m_oldTexCoords);
+  for (ULong t = 0; t < m_oldTexCoords; ++t) m_texCoords[t] = m_mesh.GetTexCoord(0, t);
+  m_texFaces.resize(m_oldFaces);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    m_texFaces[f] = m_mesh.GetTexFace(0, f);
+    for (ULong corner : m_texFaces[f].v) {
+      if (corner >= m_oldTexCoords) {
+        throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names texture coordinate " + Count(corner) +
+                                " of " + Count(m_oldTexCoords));
       }
     }
   }
 }
 
-// Every half-edge goes into the bucket of its lower vertex, in half-edge order; a bucket's
-// half-edges with the same upper vertex are one edge.
+// Every half-edge goes into the bucket of its lower vertex, in half-edge order.
 void CRefinement::PairHalfEdges() {
   const std::size_t halves = m_faces.size() * 3;
   m_twins.assign(halves, kBorder);
@@ -180,7 +201,6 @@ void CRefinement::PairHalfEdges() {
   std::vector<HalfEdge> bucketed(halves);
   std::vector<ULong> fill(start.begin(), start.end() - 1);
   for (HalfEdge h = 0; h < halves; ++h) bucketed[fill[lower[h]]++] = h;
-  m_queue.Reserve(halves);
   for (std::size_t v = 0; v < m_positions.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
   m_queue.Order();
 }
@@ -220,9 +240,17 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
 }
 
 void CRefinement::Run(ULong maximumSplits) {
+  if (maximumSplits == 0 || m_queue.Empty()) return;
+  ReadTexture();
   for (ULong splits = 0; splits < maximumSplits && !m_queue.Empty(); ++splits) {
     const EdgeRecord record = m_queue.Take();
-    Split(Representative(Half(record.face, record.slot)));
+    const HalfEdge half = Representative(Half(record.face, record.slot));
+    const HalfEdge twin = m_twins[half];
+    if (twin == kBorder) {
+      SplitBorder(FaceOf(half), SlotOf(half));
+    } else {
+      SplitShared(FaceOf(half), SlotOf(half), FaceOf(twin), SlotOf(twin));
+    }
   }
 }
 
@@ -231,62 +259,38 @@ HalfEdge CRefinement::Representative(HalfEdge half) const {
   return half;
 }
 
-Side CRefinement::ReadSide(HalfEdge half) {
-  Side side{FaceOf(half), SlotOf(half), m_faces.at(FaceOf(half)), m_mesh.GetTexFace(0, FaceOf(half)), {}};
-  for (ULong slot = 0; slot < 3; ++slot) side.flags[slot] = m_mesh.GetFaceEdgeFlag(side.face, slot);
-  return side;
-}
-
-void CRefinement::Split(HalfEdge half) {
-  const Side near = ReadSide(half);
-  const HalfEdge twin = m_twins[half];
-  if (twin == kBorder) {
-    SplitBorder(near);
-  } else {
-    SplitShared(near, ReadSide(twin));
-  }
-}
-
-// The edge A-B of face F = (A, B, C) and of its twin F' = (B, A, D), slots E and E'. F becomes
+// The edge A-B of face F = (A, B, C) in slot e and of its twin F' = (B, A, D) in slot f. F becomes
 // (A, m, C) and F' (m, A, D) in place; N1 = (m, B, C) and N2 = (B, m, D) are appended.
-void CRefinement::SplitShared(const Side& near, const Side& far) {
-  const ULong e = near.slot, e1 = Next(e), e2 = Previous(e);
-  const ULong f = far.slot, f1 = Next(f), f2 = Previous(f);
-  const ULong a = near.corners.v[e], b = near.corners.v[e1], c = near.corners.v[e2], d = far.corners.v[f2];
-  const ULong ta = near.tex.v[e], tb = near.tex.v[e1], tc = near.tex.v[e2];
-  const ULong tbFar = far.tex.v[f], taFar = far.tex.v[f1], td = far.tex.v[f2];
-  // Everything that can fail is read before anything is written.
-  const CPoint3f texMid = Midpoint(m_mesh.GetTexCoord(0, ta), m_mesh.GetTexCoord(0, tb));
-  const bool seam = taFar != ta || tbFar != tb;
-  const CPoint3f texMidFar = seam ? Midpoint(m_mesh.GetTexCoord(0, taFar), m_mesh.GetTexCoord(0, tbFar)) : texMid;
+void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
+  const ULong e1 = Next(e), e2 = Previous(e), f1 = Next(f), f2 = Previous(f);
+  const MeshFace nearFace = m_faces[near], farFace = m_faces[far];
+  const MeshTexFace nearTex = m_texFaces[near], farTex = m_texFaces[far];
+  const Flags nearFlags = m_flags[near], farFlags = m_flags[far];
+  const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2], d = farFace.v[f2];
+  const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
+  const ULong tbFar = farTex.v[f], taFar = farTex.v[f1], td = farTex.v[f2];
+
   const ULong m = AddMidpoint(a, b);
-  const ULong tm = m_mesh.AddTexCoord(0, texMid);
-  const ULong tmFar = seam ? m_mesh.AddTexCoord(0, texMidFar) : tm;
+  const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
+  // Along a texture seam the other side gets a midpoint of its own coordinates.
+  const bool seam = taFar != ta || tbFar != tb;
+  const ULong tmFar = seam ? AddTexCoord(Midpoint(m_texCoords[taFar], m_texCoords[tbFar])) : tm;
 
-  MeshFace nearFace = near.corners, farFace = far.corners;
-  MeshTexFace nearTex = near.tex, farTex = far.tex;
-  nearFace.v[e1] = m;
-  nearTex.v[e1] = tm;
-  farFace.v[f] = m;
-  farTex.v[f] = tmFar;
-  m_faces[near.face] = nearFace;
-  m_faces[far.face] = farFace;
-  m_mesh.SetFace(near.face, nearFace);
-  m_mesh.SetTexFace(0, near.face, nearTex);
-  m_mesh.SetFace(far.face, farFace);
-  m_mesh.SetTexFace(0, far.face, farTex);
-  const ULong n1 = AppendFace({{m, b, c}, near.corners.subset}, {{tm, tb, tc}}, m_origins[near.face]);
-  const ULong n2 = AppendFace({{b, m, d}, far.corners.subset}, {{tbFar, tmFar, td}}, m_origins[far.face]);
-
+  m_faces[near].v[e1] = m;
+  m_texFaces[near].v[e1] = tm;
+  m_faces[far].v[f] = m;
+  m_texFaces[far].v[f] = tmFar;
   // Both halves of the split edge keep its flags; the new inner edges m-C and m-D have none.
-  ClearFlag(near, e1);
-  ClearFlag(far, f2);
-  SetFlag(n1, 0, near.flags[e]);
-  SetFlag(n1, 1, near.flags[e1]);
-  SetFlag(n2, 0, far.flags[f]);
-  SetFlag(n2, 2, far.flags[f2]);
+  m_flags[near][e1] = 0;
+  m_flags[far][f2] = 0;
+  Changed(near);
+  Changed(far);
+  const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
+                              m_origins[near]);
+  const ULong n2 = AppendFace({{b, m, d}, farFace.subset}, {{tbFar, tmFar, td}}, {farFlags[f], 0, farFlags[f2]},
+                              m_origins[far]);
 
-  const HalfEdge nearOuter = Half(near.face, e1), farOuter = Half(far.face, f2);
+  const HalfEdge nearOuter = Half(near, e1), farOuter = Half(far, f2);
   const HalfEdge formerNearTwin = m_twins[nearOuter], formerFarTwin = m_twins[farOuter];
   m_twins[Half(n1, 0)] = Half(n2, 0);
   m_twins[Half(n2, 0)] = Half(n1, 0);
@@ -312,37 +316,34 @@ void CRefinement::SplitShared(const Side& near, const Side& far) {
   MoveOuterEdge(near, e1, Half(n1, 1));
   MoveOuterEdge(far, f2, Half(n2, 2));
 
-  const CPoint3f& mid = m_positions[m];
+  const CPoint3f mid = m_positions[m];
   const float half = Length(m_positions[a], mid);
-  Queue(near.face, e, half);
+  Queue(near, e, half);
   Queue(n1, 0, half);
   Queue(n1, 2, Length(m_positions[c], mid));
   Queue(n2, 1, Length(m_positions[d], mid));
 }
 
-// The border edge A-B of face F = (A, B, C): F becomes (A, m, C), N1 = (m, B, C) is appended.
-void CRefinement::SplitBorder(const Side& near) {
-  const ULong e = near.slot, e1 = Next(e), e2 = Previous(e);
-  const ULong a = near.corners.v[e], b = near.corners.v[e1], c = near.corners.v[e2];
-  const ULong ta = near.tex.v[e], tb = near.tex.v[e1], tc = near.tex.v[e2];
-  const CPoint3f texMid = Midpoint(m_mesh.GetTexCoord(0, ta), m_mesh.GetTexCoord(0, tb));
+// The border edge A-B of face F = (A, B, C) in slot e: F becomes (A, m, C), N1 = (m, B, C) is
+// appended.
+void CRefinement::SplitBorder(ULong near, ULong e) {
+  const ULong e1 = Next(e), e2 = Previous(e);
+  const MeshFace nearFace = m_faces[near];
+  const MeshTexFace nearTex = m_texFaces[near];
+  const Flags nearFlags = m_flags[near];
+  const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2];
+  const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
+
   const ULong m = AddMidpoint(a, b);
-  const ULong tm = m_mesh.AddTexCoord(0, texMid);
+  const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
+  m_faces[near].v[e1] = m;
+  m_texFaces[near].v[e1] = tm;
+  m_flags[near][e1] = 0;
+  Changed(near);
+  const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
+                              m_origins[near]);
 
-  MeshFace nearFace = near.corners;
-  MeshTexFace nearTex = near.tex;
-  nearFace.v[e1] = m;
-  nearTex.v[e1] = tm;
-  m_faces[near.face] = nearFace;
-  m_mesh.SetFace(near.face, nearFace);
-  m_mesh.SetTexFace(0, near.face, nearTex);
-  const ULong n1 = AppendFace({{m, b, c}, near.corners.subset}, {{tm, tb, tc}}, m_origins[near.face]);
-
-  ClearFlag(near, e1);
-  SetFlag(n1, 0, near.flags[e]);
-  SetFlag(n1, 1, near.flags[e1]);
-
-  const HalfEdge nearOuter = Half(near.face, e1);
+  const HalfEdge nearOuter = Half(near, e1);
   const HalfEdge formerNearTwin = m_twins[nearOuter];
   m_twins[Half(n1, 0)] = kBorder;
   m_twins[Half(n1, 1)] = formerNearTwin;
@@ -354,20 +355,20 @@ void CRefinement::SplitBorder(const Side& near) {
   m_representatives[Half(n1, 2)] = Half(n1, 2);
   MoveOuterEdge(near, e1, Half(n1, 1));
 
-  const CPoint3f& mid = m_positions[m];
+  const CPoint3f mid = m_positions[m];
   const float half = Length(m_positions[a], mid);
-  Queue(near.face, e, half);
+  Queue(near, e, half);
   Queue(n1, 0, half);
   Queue(n1, 2, Length(m_positions[c], mid));
 }
 
-// The outer edge that moved from the side's face to a new face: when the side's slot represented
-// it, the new slot does now and the old one forwards there; otherwise the new slot names the
-// representative it had.
-void CRefinement::MoveOuterEdge(const Side& side, ULong outerSlot, HalfEdge movedTo) {
-  const HalfEdge old = Half(side.face, outerSlot);
+// The outer edge that moved from a face to a new face: when the old slot represented it, the new
+// slot does now and the old one forwards there; otherwise the new slot names the representative
+// it had.
+void CRefinement::MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo) {
+  const HalfEdge old = Half(face, outerSlot);
   const HalfEdge former = m_representatives[old];
-  if (FaceOf(former) == side.face) {
+  if (FaceOf(former) == face) {
     m_representatives[movedTo] = movedTo;
     m_representatives[old] = movedTo;
   } else {
@@ -376,43 +377,59 @@ void CRefinement::MoveOuterEdge(const Side& side, ULong outerSlot, HalfEdge move
 }
 
 ULong CRefinement::AddMidpoint(ULong a, ULong b) {
-  const CPoint3f mid = Midpoint(m_positions[a], m_positions[b]);
+  const ULong m = static_cast<ULong>(m_positions.size());
   const float value = (m_values[b] + m_values[a]) * 0.5f;
-  const ULong m = m_mesh.AddVertex(mid);
-  if (m_positions.size() <= m) m_positions.resize(m + 1);
-  m_positions[m] = mid;
+  m_positions.push_back(Midpoint(m_positions[a], m_positions[b]));
   // The value goes to the new vertex's own index, whatever a longer list held there.
   if (m_values.size() <= m) m_values.resize(m + 1, 0.0f);
   m_values[m] = value;
   return m;
 }
 
-ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, ULong origin) {
-  const ULong face = m_mesh.AddFace(corners);
-  m_mesh.SetTexFace(0, face, tex);
-  if (m_faces.size() <= face) m_faces.resize(face + 1);
-  m_faces[face] = corners;
-  if (m_twins.size() < Half(face + 1, 0)) {
-    m_twins.resize(Half(face + 1, 0), kBorder);
-    m_representatives.resize(Half(face + 1, 0), kBorder);
+ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
+  m_texCoords.push_back(coordinate);
+  return static_cast<ULong>(m_texCoords.size() - 1);
+}
+
+ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin) {
+  const ULong face = static_cast<ULong>(m_faces.size());
+  m_faces.push_back(corners);
+  m_texFaces.push_back(tex);
+  m_flags.push_back(flags);
+  for (ULong slot = 0; slot < 3; ++slot) {
+    m_twins.push_back(kBorder);
+    m_representatives.push_back(kBorder);
   }
-  SetOrigin(face, origin);
+  if (m_origins.size() <= face) m_origins.resize(face + 1, 0);
+  m_origins[face] = origin;
   return face;
 }
 
-void CRefinement::SetOrigin(ULong face, ULong origin) {
-  if (face >= m_origins.size()) m_origins.resize(face + 1, 0);
-  m_origins[face] = origin;
-}
-
-void CRefinement::ClearFlag(const Side& side, ULong slot) {
-  if (side.flags[slot]) m_mesh.SetFaceEdgeFlag(side.face, slot, 0);
-}
-
-// New faces start without flags, so only a set flag is written (the mesh takes flags only while
-// its edge flag mode is on, and a mesh without it has none set).
-void CRefinement::SetFlag(ULong face, ULong slot, bool flag) {
-  if (flag) m_mesh.SetFaceEdgeFlag(face, slot, 1);
+// The mesh appends what is new at the end, so the indices handed out above are the mesh's own.
+// Its room is made once; the flags are written only where they changed (a mesh whose edge flag
+// mode is off has none set, and takes none).
+void CRefinement::WriteBack() {
+  const auto faces = static_cast<ULong>(m_faces.size());
+  if (faces == m_oldFaces) return;
+  m_mesh.SetNumVertices(m_oldVertices, static_cast<ULong>(m_positions.size()));
+  for (ULong v = m_oldVertices; v < m_positions.size(); ++v) m_mesh.AddVertex(m_positions[v]);
+  for (ULong t = m_oldTexCoords; t < m_texCoords.size(); ++t) m_mesh.AddTexCoord(0, m_texCoords[t]);
+  m_mesh.SetNumFaces(m_oldFaces, faces);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    if (!m_changed[f]) continue;
+    m_mesh.SetFace(f, m_faces[f]);
+    m_mesh.SetTexFace(0, f, m_texFaces[f]);
+    for (ULong slot = 0; slot < 3; ++slot) {
+      if (m_flags[f][slot] == 0 && m_mesh.GetFaceEdgeFlag(f, slot)) m_mesh.SetFaceEdgeFlag(f, slot, 0);
+    }
+  }
+  for (ULong f = m_oldFaces; f < faces; ++f) {
+    const ULong added = m_mesh.AddFace(m_faces[f]);
+    m_mesh.SetTexFace(0, added, m_texFaces[f]);
+    for (ULong slot = 0; slot < 3; ++slot) {
+      if (m_flags[f][slot] != 0) m_mesh.SetFaceEdgeFlag(added, slot, 1);
+    }
+  }
 }
 
 }  // namespace
@@ -422,6 +439,7 @@ void RefineFabricMesh(Varnoth::Voxadel::IMeshBuffer& mesh, std::vector<Varnoth::
   CRefinement refinement(mesh, faceOrigins, vertexValues, maximumEdgeLength);
   refinement.SetUp();
   refinement.Run(maximumSplits);
+  refinement.WriteBack();
   mesh.Finalize(0);
   mesh.Update(true);
 }
