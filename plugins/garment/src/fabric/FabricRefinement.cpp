@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -51,43 +52,48 @@ CPoint3f Midpoint(const CPoint3f& a, const CPoint3f& b) {
 
 std::string Count(std::size_t count) { return std::to_string(count); }
 
-// An edge waiting to be split: longest first, then the higher face, then the higher slot.
+// An edge waiting to be split: longest first, then the higher face, then the higher slot. A record
+// is kept as one word, the length's bits (which order lengths that are not negative as the lengths
+// do) above the half-edge number (which orders faces, then slots), so that the queue compares words.
 struct EdgeRecord {
   ULong face;
   ULong slot;
   float length;
-  bool operator==(const EdgeRecord&) const = default;
 };
 
-struct ComesAfter {
-  bool operator()(const EdgeRecord& a, const EdgeRecord& b) const {
-    if (a.length != b.length) return a.length < b.length;
-    if (a.face != b.face) return a.face < b.face;
-    return a.slot < b.slot;
-  }
-};
+std::uint64_t Key(const EdgeRecord& record) {
+  return std::uint64_t{std::bit_cast<std::uint32_t>(record.length)} << 32 | Half(record.face, record.slot);
+}
 
 // A heap in the records' order that hands out a record stored twice only once.
 class CEdgeQueue {
 public:
-  void AddUnordered(const EdgeRecord& record) { m_heap.push_back(record); }
-  void Order() { std::make_heap(m_heap.begin(), m_heap.end(), ComesAfter()); }
+  void AddUnordered(const EdgeRecord& record) { m_heap.push_back(Key(record)); }
+  void Order() { std::make_heap(m_heap.begin(), m_heap.end()); }
   void Add(const EdgeRecord& record) {
-    m_heap.push_back(record);
-    std::push_heap(m_heap.begin(), m_heap.end(), ComesAfter());
+    m_heap.push_back(Key(record));
+    std::push_heap(m_heap.begin(), m_heap.end());
   }
   bool Empty() const { return m_heap.empty(); }
-  EdgeRecord Take() {
-    const EdgeRecord first = m_heap.front();
+  // The half-edge of the first record.
+  HalfEdge Take() {
+    const std::uint64_t first = m_heap.front();
     do {
-      std::pop_heap(m_heap.begin(), m_heap.end(), ComesAfter());
+      std::pop_heap(m_heap.begin(), m_heap.end());
       m_heap.pop_back();
     } while (!m_heap.empty() && m_heap.front() == first);
-    return first;
+    return static_cast<HalfEdge>(first);
   }
 
 private:
-  std::vector<EdgeRecord> m_heap;
+  std::vector<std::uint64_t> m_heap;
+};
+
+// A face's corners and subset, its texture face and its edge flags.
+struct Face {
+  MeshFace corners;
+  MeshTexFace tex;
+  Flags flags;
 };
 
 class CRefinement {
@@ -125,9 +131,7 @@ private:
   ULong m_oldVertices = 0, m_oldTexCoords = 0, m_oldFaces = 0;
   std::vector<CPoint3f> m_positions;
   std::vector<CPoint3f> m_texCoords;
-  std::vector<MeshFace> m_faces;
-  std::vector<MeshTexFace> m_texFaces;
-  std::vector<Flags> m_flags;
+  std::vector<Face> m_faces;
   std::vector<std::uint8_t> m_changed;      // per face read from the mesh
   std::vector<HalfEdge> m_twins;            // kBorder on a border
   std::vector<HalfEdge> m_representatives;  // itself, the twin, or where the edge moved
@@ -153,16 +157,15 @@ void CRefinement::ReadMesh() {
   m_positions.resize(m_oldVertices);
   for (ULong v = 0; v < m_oldVertices; ++v) m_positions[v] = m_mesh.GetVertex(v);
   m_faces.resize(m_oldFaces);
-  m_flags.resize(m_oldFaces);
   for (ULong f = 0; f < m_oldFaces; ++f) {
-    m_faces[f] = m_mesh.GetFace(f);
-    for (ULong corner : m_faces[f].v) {
+    m_faces[f].corners = m_mesh.GetFace(f);
+    for (ULong corner : m_faces[f].corners.v) {
       if (corner >= m_oldVertices) {
         throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names vertex " + Count(corner) + " of " +
                                 Count(m_oldVertices));
       }
     }
-    for (ULong slot = 0; slot < 3; ++slot) m_flags[f][slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
+    for (ULong slot = 0; slot < 3; ++slot) m_faces[f].flags[slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
   }
   m_changed.assign(m_oldFaces, 0);
 }
@@ -173,10 +176,9 @@ void CRefinement::ReadTexture() {
   m_oldTexCoords = m_mesh.GetNumTexCoords(0);
   m_texCoords.resize(m_oldTexCoords);
   for (ULong t = 0; t < m_oldTexCoords; ++t) m_texCoords[t] = m_mesh.GetTexCoord(0, t);
-  m_texFaces.resize(m_oldFaces);
   for (ULong f = 0; f < m_oldFaces; ++f) {
-    m_texFaces[f] = m_mesh.GetTexFace(0, f);
-    for (ULong corner : m_texFaces[f].v) {
+    m_faces[f].tex = m_mesh.GetTexFace(0, f);
+    for (ULong corner : m_faces[f].tex.v) {
       if (corner >= m_oldTexCoords) {
         throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names texture coordinate " + Count(corner) +
                                 " of " + Count(m_oldTexCoords));
@@ -193,7 +195,7 @@ void CRefinement::PairHalfEdges() {
   std::vector<ULong> lower(halves);
   std::vector<ULong> start(m_positions.size() + 1, 0);
   for (HalfEdge h = 0; h < halves; ++h) {
-    const MeshFace& face = m_faces[FaceOf(h)];
+    const MeshFace& face = m_faces[FaceOf(h)].corners;
     lower[h] = std::min(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
     ++start[lower[h] + 1];
   }
@@ -211,10 +213,10 @@ void CRefinement::PairHalfEdges() {
 // half-edges representing itself.
 void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
   auto upper = [&](HalfEdge h) {
-    const MeshFace& face = m_faces[FaceOf(h)];
+    const MeshFace& face = m_faces[FaceOf(h)].corners;
     return std::max(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
   };
-  auto from = [&](HalfEdge h) { return m_faces[FaceOf(h)].v[SlotOf(h)]; };
+  auto from = [&](HalfEdge h) { return m_faces[FaceOf(h)].corners.v[SlotOf(h)]; };
   std::sort(first, last, [&](HalfEdge x, HalfEdge y) {
     const ULong ux = upper(x), uy = upper(y);
     return ux != uy ? ux < uy : x < y;
@@ -231,7 +233,7 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
     for (HalfEdge* member = run; member != end; ++member) {
       if (twins && member != run) continue;
       m_representatives[*member] = *member;
-      const MeshFace& face = m_faces[FaceOf(*member)];
+      const MeshFace& face = m_faces[FaceOf(*member)].corners;
       const float length = Length(m_positions[face.v[SlotOf(*member)]], m_positions[face.v[Next(SlotOf(*member))]]);
       if (length > m_limit) m_queue.AddUnordered({FaceOf(*member), SlotOf(*member), length});
     }
@@ -243,8 +245,7 @@ void CRefinement::Run(ULong maximumSplits) {
   if (maximumSplits == 0 || m_queue.Empty()) return;
   ReadTexture();
   for (ULong splits = 0; splits < maximumSplits && !m_queue.Empty(); ++splits) {
-    const EdgeRecord record = m_queue.Take();
-    const HalfEdge half = Representative(Half(record.face, record.slot));
+    const HalfEdge half = Representative(m_queue.Take());
     const HalfEdge twin = m_twins[half];
     if (twin == kBorder) {
       SplitBorder(FaceOf(half), SlotOf(half));
@@ -263,9 +264,9 @@ HalfEdge CRefinement::Representative(HalfEdge half) const {
 // (A, m, C) and F' (m, A, D) in place; N1 = (m, B, C) and N2 = (B, m, D) are appended.
 void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
   const ULong e1 = Next(e), e2 = Previous(e), f1 = Next(f), f2 = Previous(f);
-  const MeshFace nearFace = m_faces[near], farFace = m_faces[far];
-  const MeshTexFace nearTex = m_texFaces[near], farTex = m_texFaces[far];
-  const Flags nearFlags = m_flags[near], farFlags = m_flags[far];
+  const MeshFace nearFace = m_faces[near].corners, farFace = m_faces[far].corners;
+  const MeshTexFace nearTex = m_faces[near].tex, farTex = m_faces[far].tex;
+  const Flags nearFlags = m_faces[near].flags, farFlags = m_faces[far].flags;
   const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2], d = farFace.v[f2];
   const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
   const ULong tbFar = farTex.v[f], taFar = farTex.v[f1], td = farTex.v[f2];
@@ -276,13 +277,13 @@ void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
   const bool seam = taFar != ta || tbFar != tb;
   const ULong tmFar = seam ? AddTexCoord(Midpoint(m_texCoords[taFar], m_texCoords[tbFar])) : tm;
 
-  m_faces[near].v[e1] = m;
-  m_texFaces[near].v[e1] = tm;
-  m_faces[far].v[f] = m;
-  m_texFaces[far].v[f] = tmFar;
+  m_faces[near].corners.v[e1] = m;
+  m_faces[near].tex.v[e1] = tm;
+  m_faces[far].corners.v[f] = m;
+  m_faces[far].tex.v[f] = tmFar;
   // Both halves of the split edge keep its flags; the new inner edges m-C and m-D have none.
-  m_flags[near][e1] = 0;
-  m_flags[far][f2] = 0;
+  m_faces[near].flags[e1] = 0;
+  m_faces[far].flags[f2] = 0;
   Changed(near);
   Changed(far);
   const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
@@ -328,17 +329,17 @@ void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
 // appended.
 void CRefinement::SplitBorder(ULong near, ULong e) {
   const ULong e1 = Next(e), e2 = Previous(e);
-  const MeshFace nearFace = m_faces[near];
-  const MeshTexFace nearTex = m_texFaces[near];
-  const Flags nearFlags = m_flags[near];
+  const MeshFace nearFace = m_faces[near].corners;
+  const MeshTexFace nearTex = m_faces[near].tex;
+  const Flags nearFlags = m_faces[near].flags;
   const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2];
   const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
 
   const ULong m = AddMidpoint(a, b);
   const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
-  m_faces[near].v[e1] = m;
-  m_texFaces[near].v[e1] = tm;
-  m_flags[near][e1] = 0;
+  m_faces[near].corners.v[e1] = m;
+  m_faces[near].tex.v[e1] = tm;
+  m_faces[near].flags[e1] = 0;
   Changed(near);
   const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
                               m_origins[near]);
@@ -393,9 +394,7 @@ ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
 
 ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin) {
   const ULong face = static_cast<ULong>(m_faces.size());
-  m_faces.push_back(corners);
-  m_texFaces.push_back(tex);
-  m_flags.push_back(flags);
+  m_faces.push_back({corners, tex, flags});
   for (ULong slot = 0; slot < 3; ++slot) {
     m_twins.push_back(kBorder);
     m_representatives.push_back(kBorder);
@@ -405,29 +404,27 @@ ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, c
   return face;
 }
 
-// The mesh appends what is new at the end, so the indices handed out above are the mesh's own.
-// Its room is made once; the flags are written only where they changed (a mesh whose edge flag
-// mode is off has none set, and takes none).
+// The mesh's arrays are sized once to what they will hold and the new entries set in place, so
+// that the indices handed out above are the mesh's own. Flags are written only where they changed
+// (a mesh whose edge flag mode is off has none set, and takes none).
 void CRefinement::WriteBack() {
   const auto faces = static_cast<ULong>(m_faces.size());
   if (faces == m_oldFaces) return;
-  m_mesh.SetNumVertices(m_oldVertices, static_cast<ULong>(m_positions.size()));
-  for (ULong v = m_oldVertices; v < m_positions.size(); ++v) m_mesh.AddVertex(m_positions[v]);
-  for (ULong t = m_oldTexCoords; t < m_texCoords.size(); ++t) m_mesh.AddTexCoord(0, m_texCoords[t]);
-  m_mesh.SetNumFaces(m_oldFaces, faces);
-  for (ULong f = 0; f < m_oldFaces; ++f) {
-    if (!m_changed[f]) continue;
-    m_mesh.SetFace(f, m_faces[f]);
-    m_mesh.SetTexFace(0, f, m_texFaces[f]);
+  const auto vertices = static_cast<ULong>(m_positions.size());
+  const auto texCoords = static_cast<ULong>(m_texCoords.size());
+  m_mesh.SetNumVertices(vertices, vertices);
+  for (ULong v = m_oldVertices; v < vertices; ++v) m_mesh.SetVertex(v, m_positions[v]);
+  m_mesh.SetNumTexCoords(0, texCoords);
+  for (ULong t = m_oldTexCoords; t < texCoords; ++t) m_mesh.SetTexCoord(0, t, m_texCoords[t]);
+  m_mesh.SetNumFaces(faces, faces);
+  for (ULong f = 0; f < faces; ++f) {
+    if (f < m_oldFaces && !m_changed[f]) continue;
+    const Face& face = m_faces[f];
+    m_mesh.SetFace(f, face.corners);
+    m_mesh.SetTexFace(0, f, face.tex);
     for (ULong slot = 0; slot < 3; ++slot) {
-      if (m_flags[f][slot] == 0 && m_mesh.GetFaceEdgeFlag(f, slot)) m_mesh.SetFaceEdgeFlag(f, slot, 0);
-    }
-  }
-  for (ULong f = m_oldFaces; f < faces; ++f) {
-    const ULong added = m_mesh.AddFace(m_faces[f]);
-    m_mesh.SetTexFace(0, added, m_texFaces[f]);
-    for (ULong slot = 0; slot < 3; ++slot) {
-      if (m_flags[f][slot] != 0) m_mesh.SetFaceEdgeFlag(added, slot, 1);
+      const bool was = f < m_oldFaces && m_mesh.GetFaceEdgeFlag(f, slot);
+      if (was != (face.flags[slot] != 0)) m_mesh.SetFaceEdgeFlag(f, slot, face.flags[slot]);
     }
   }
 }
