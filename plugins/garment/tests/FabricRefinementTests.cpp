@@ -106,6 +106,14 @@ Mesh MovedLeg() {
   return mesh;
 }
 
+// A triangle whose three corners lie on one point: every edge is 0 long, and so are its halves.
+Mesh Collapsed() {
+  Mesh mesh;
+  mesh.positions = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+  mesh.faces = {{{0, 1, 2}}};
+  return mesh;
+}
+
 class FabricRefinementTest : public GarmentKernel {
 protected:
   AutoPtr<IMeshBuffer> Make(const Mesh& shape) {
@@ -222,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EdgeOfThreeFaces", Fin, 3.0f, kNoLimit, {{2, 0, 0}, {2, 0, 0}, {2, 0, 0}},
                   {{{0, 7, 2}}, {{0, 6, 3}}, {{1, 5, 4}}, {{5, 0, 4}}, {{6, 1, 3}}, {{7, 1, 2}}}},
         SplitCase{"EdgeRunTheSameWayByTwo", SameWay, 3.0f, kNoLimit, {{2, 0, 0}, {2, 0, 0}},
-                  {{{0, 5, 2}}, {{0, 4, 3}}, {{4, 1, 3}}, {{5, 1, 2}}}}),
+                  {{{0, 5, 2}}, {{0, 4, 3}}, {{4, 1, 3}}, {{5, 1, 2}}}},
+        // Below zero every edge is too long, and a split's halves are as long as the edge: among
+        // equal lengths the newest faces go first, and the budget ends it.
+        SplitCase{"ZeroLengthEdgesBelowANegativeLimit", Collapsed, -1.0f, 3, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                  {{{4, 1, 5}}, {{4, 0, 1}}, {{4, 3, 0}}, {{3, 4, 5}}, {{5, 2, 3}}, {{2, 5, 1}}}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // ---- What the new faces and vertices carry ----

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -54,39 +55,69 @@ std::string Count(std::size_t count) { return std::to_string(count); }
 
 // An edge waiting to be split: longest first, then the higher face, then the higher slot. A record
 // is kept as one word, the length's bits (which order lengths that are not negative as the lengths
-// do) above the half-edge number (which orders faces, then slots), so that the queue compares words.
+// do) above the half-edge number (which orders faces, then slots); the queue stores the word's
+// complement, so that the first record is the smallest stored word.
 struct EdgeRecord {
   ULong face;
   ULong slot;
   float length;
 };
 
-std::uint64_t Key(const EdgeRecord& record) {
-  return std::uint64_t{std::bit_cast<std::uint32_t>(record.length)} << 32 | Half(record.face, record.slot);
+std::uint64_t Stored(const EdgeRecord& record) {
+  return ~(std::uint64_t{std::bit_cast<std::uint32_t>(record.length)} << 32 | Half(record.face, record.slot));
 }
 
-// A heap in the records' order that hands out a record stored twice only once.
+// The queue of records, handing out a record stored twice only once. A split only queues edges
+// shorter than the one it split, so records arrive in order behind the last one handed out, which a
+// radix heap serves in a few sequential passes: bucket b holds the words whose highest bit that
+// differs from the last word handed out is bit b - 1 (bucket 0 those equal to it). A record that
+// would come before the last one (only degenerate input makes one) waits in a binary heap, which
+// is served first.
 class CEdgeQueue {
 public:
-  void AddUnordered(const EdgeRecord& record) { m_heap.push_back(Key(record)); }
-  void Order() { std::make_heap(m_heap.begin(), m_heap.end()); }
   void Add(const EdgeRecord& record) {
-    m_heap.push_back(Key(record));
-    std::push_heap(m_heap.begin(), m_heap.end());
+    const std::uint64_t word = Stored(record);
+    if (word < m_last) {
+      m_early.push_back(word);
+      std::push_heap(m_early.begin(), m_early.end(), std::greater<>());
+      return;
+    }
+    m_buckets[BucketOf(word)].push_back(word);
+    ++m_count;
   }
-  bool Empty() const { return m_heap.empty(); }
+  bool Empty() const { return m_count == 0 && m_early.empty(); }
   // The half-edge of the first record.
   HalfEdge Take() {
-    const std::uint64_t first = m_heap.front();
-    do {
-      std::pop_heap(m_heap.begin(), m_heap.end());
-      m_heap.pop_back();
-    } while (!m_heap.empty() && m_heap.front() == first);
-    return static_cast<HalfEdge>(first);
+    if (!m_early.empty()) {
+      const std::uint64_t first = m_early.front();
+      while (!m_early.empty() && m_early.front() == first) {
+        std::pop_heap(m_early.begin(), m_early.end(), std::greater<>());
+        m_early.pop_back();
+      }
+      return static_cast<HalfEdge>(~first);
+    }
+    if (m_buckets[0].empty()) Refill();
+    m_count -= m_buckets[0].size();
+    m_buckets[0].clear();
+    return static_cast<HalfEdge>(~m_last);
   }
 
 private:
-  std::vector<std::uint64_t> m_heap;
+  std::size_t BucketOf(std::uint64_t word) const { return static_cast<std::size_t>(std::bit_width(word ^ m_last)); }
+  // The first non-empty bucket's smallest word becomes the last one; its words move to lower buckets.
+  void Refill() {
+    std::size_t bucket = 1;
+    while (m_buckets[bucket].empty()) ++bucket;
+    std::vector<std::uint64_t>& words = m_buckets[bucket];
+    m_last = *std::min_element(words.begin(), words.end());
+    for (std::uint64_t word : words) m_buckets[BucketOf(word)].push_back(word);
+    words.clear();
+  }
+
+  std::array<std::vector<std::uint64_t>, 65> m_buckets;
+  std::uint64_t m_last = 0;
+  std::size_t m_count = 0;  // words in the buckets
+  std::vector<std::uint64_t> m_early;
 };
 
 // A face's corners and subset, its texture face and its edge flags.
@@ -204,7 +235,6 @@ void CRefinement::PairHalfEdges() {
   std::vector<ULong> fill(start.begin(), start.end() - 1);
   for (HalfEdge h = 0; h < halves; ++h) bucketed[fill[lower[h]]++] = h;
   for (std::size_t v = 0; v < m_positions.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
-  m_queue.Order();
 }
 
 // One vertex's bucket, sorted by upper vertex and then half-edge: each run of one upper vertex is
@@ -235,7 +265,7 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
       m_representatives[*member] = *member;
       const MeshFace& face = m_faces[FaceOf(*member)].corners;
       const float length = Length(m_positions[face.v[SlotOf(*member)]], m_positions[face.v[Next(SlotOf(*member))]]);
-      if (length > m_limit) m_queue.AddUnordered({FaceOf(*member), SlotOf(*member), length});
+      if (length > m_limit) m_queue.Add({FaceOf(*member), SlotOf(*member), length});
     }
     run = end;
   }
