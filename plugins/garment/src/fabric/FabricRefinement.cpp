@@ -1,8 +1,10 @@
-// Longest-edge bisection over copies of the render mesh's arrays, written back once at the end.
-// Half-edges are numbered 3 × face + slot (slot e runs from corner e to corner e + 1). Adjacency is
-// built once, from a bucket of half-edges per lower vertex, and kept up to date by every split;
-// records are never re-measured (vertices never move, so an edge keeps its length), and an old
-// record finds where its edge moved through the representative table.
+// Longest-edge bisection over a copy of the render mesh, written back once at the end. Everything a
+// split reads or writes of a face (corners, texture corners, twins, representatives, origin, flags)
+// shares one cache line, as do a vertex's position and value: the splits jump across the mesh in
+// length order, so each face costs one miss. Half-edge h = 4 × face + slot runs from corner slot to
+// the next corner. Adjacency is built once and kept up to date by every split; records are never
+// re-measured (vertices never move, so an edge keeps its length), and an old record finds where its
+// edge moved through the representatives.
 #include "fabric/FabricRefinement.h"
 
 #include <algorithm>
@@ -31,9 +33,9 @@ using Flags = std::array<std::uint8_t, 3>;
 
 constexpr HalfEdge kBorder = 0xFFFFFFFFu;
 
-HalfEdge Half(ULong face, ULong slot) { return face * 3 + slot; }
-ULong FaceOf(HalfEdge half) { return half / 3; }
-ULong SlotOf(HalfEdge half) { return half % 3; }
+HalfEdge Half(ULong face, ULong slot) { return face << 2 | slot; }
+ULong FaceOf(HalfEdge half) { return half >> 2; }
+ULong SlotOf(HalfEdge half) { return half & 3; }
 ULong Next(ULong slot) { return slot == 2 ? 0 : slot + 1; }
 ULong Previous(ULong slot) { return slot == 0 ? 2 : slot - 1; }
 
@@ -57,14 +59,8 @@ std::string Count(std::size_t count) { return std::to_string(count); }
 // is kept as one word, the length's bits (which order lengths that are not negative as the lengths
 // do) above the half-edge number (which orders faces, then slots); the queue stores the word's
 // complement, so that the first record is the smallest stored word.
-struct EdgeRecord {
-  ULong face;
-  ULong slot;
-  float length;
-};
-
-std::uint64_t Stored(const EdgeRecord& record) {
-  return ~(std::uint64_t{std::bit_cast<std::uint32_t>(record.length)} << 32 | Half(record.face, record.slot));
+std::uint64_t Stored(HalfEdge half, float length) {
+  return ~(std::uint64_t{std::bit_cast<std::uint32_t>(length)} << 32 | half);
 }
 
 // The queue of records, handing out a record stored twice only once. A split only queues edges
@@ -75,8 +71,8 @@ std::uint64_t Stored(const EdgeRecord& record) {
 // is served first.
 class CEdgeQueue {
 public:
-  void Add(const EdgeRecord& record) {
-    const std::uint64_t word = Stored(record);
+  void Add(HalfEdge half, float length) {
+    const std::uint64_t word = Stored(half, length);
     if (word < m_last) {
       m_early.push_back(word);
       std::push_heap(m_early.begin(), m_early.end(), std::greater<>());
@@ -120,11 +116,22 @@ private:
   std::vector<std::uint64_t> m_early;
 };
 
-// A face's corners and subset, its texture face and its edge flags.
-struct Face {
+// A face's corners and subset, its texture corners, per slot the half-edge on the other side
+// (kBorder on a border) and the representative (itself, its twin, or where its edge moved), its
+// origin and its edge flags.
+struct alignas(64) Face {
   MeshFace corners;
   MeshTexFace tex;
+  HalfEdge twin[3];
+  HalfEdge representative[3];
+  ULong origin;
   Flags flags;
+  bool changed;  // a face read from the mesh that a split changed
+};
+
+struct Vertex {
+  CPoint3f position;
+  float value;
 };
 
 class CRefinement {
@@ -141,32 +148,31 @@ private:
   void ReadTexture();
   void PairHalfEdges();
   void PairGroup(HalfEdge* first, HalfEdge* last);
+  void Reserve(ULong maximumSplits);
+  HalfEdge& Twin(HalfEdge half) { return m_faces[FaceOf(half)].twin[SlotOf(half)]; }
+  HalfEdge& Representative(HalfEdge half) { return m_faces[FaceOf(half)].representative[SlotOf(half)]; }
+  HalfEdge Resolve(HalfEdge half);
   void Queue(ULong face, ULong slot, float length) {
-    if (length > m_limit) m_queue.Add({face, slot, length});
+    if (length > m_limit) m_queue.Add(Half(face, slot), length);
   }
-  HalfEdge Representative(HalfEdge half) const;
   void SplitShared(ULong near, ULong e, ULong far, ULong f);
   void SplitBorder(ULong near, ULong e);
   ULong AddMidpoint(ULong a, ULong b);
   ULong AddTexCoord(const CPoint3f& coordinate);
   ULong AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin);
   void MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo);
-  void Changed(ULong face) {
-    if (face < m_changed.size()) m_changed[face] = 1;
-  }
 
   IMeshBuffer& m_mesh;
   std::vector<ULong>& m_origins;
   std::vector<float>& m_values;
   const float m_limit;
   ULong m_oldVertices = 0, m_oldTexCoords = 0, m_oldFaces = 0;
-  std::vector<CPoint3f> m_positions;
+  std::vector<Vertex> m_vertices;
   std::vector<CPoint3f> m_texCoords;
   std::vector<Face> m_faces;
-  std::vector<std::uint8_t> m_changed;      // per face read from the mesh
-  std::vector<HalfEdge> m_twins;            // kBorder on a border
-  std::vector<HalfEdge> m_representatives;  // itself, the twin, or where the edge moved
   CEdgeQueue m_queue;
+  double m_leastSplits = 0;  // what the queued edges need at least, each bisected down to the limit
+  double m_leastFaces = 0;
 };
 
 void CRefinement::SetUp() {
@@ -185,20 +191,25 @@ void CRefinement::ReadMesh() {
     throw std::out_of_range("RefineFabricMesh: " + Count(m_origins.size()) + " face origins for " +
                             Count(m_oldFaces) + " faces");
   }
-  m_positions.resize(m_oldVertices);
-  for (ULong v = 0; v < m_oldVertices; ++v) m_positions[v] = m_mesh.GetVertex(v);
+  m_vertices.resize(m_oldVertices);
+  for (ULong v = 0; v < m_oldVertices; ++v) m_vertices[v] = {m_mesh.GetVertex(v), m_values[v]};
   m_faces.resize(m_oldFaces);
   for (ULong f = 0; f < m_oldFaces; ++f) {
-    m_faces[f].corners = m_mesh.GetFace(f);
-    for (ULong corner : m_faces[f].corners.v) {
+    Face& face = m_faces[f];
+    face.corners = m_mesh.GetFace(f);
+    for (ULong corner : face.corners.v) {
       if (corner >= m_oldVertices) {
         throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names vertex " + Count(corner) + " of " +
                                 Count(m_oldVertices));
       }
     }
-    for (ULong slot = 0; slot < 3; ++slot) m_faces[f].flags[slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
+    for (ULong slot = 0; slot < 3; ++slot) {
+      face.flags[slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
+      face.twin[slot] = kBorder;
+    }
+    face.origin = m_origins[f];
+    face.changed = false;
   }
-  m_changed.assign(m_oldFaces, 0);
 }
 
 // Read only when there is something to split: a mesh without texture coordinates can still be
@@ -220,21 +231,21 @@ void CRefinement::ReadTexture() {
 
 // Every half-edge goes into the bucket of its lower vertex, in half-edge order.
 void CRefinement::PairHalfEdges() {
-  const std::size_t halves = m_faces.size() * 3;
-  m_twins.assign(halves, kBorder);
-  m_representatives.assign(halves, kBorder);
-  std::vector<ULong> lower(halves);
-  std::vector<ULong> start(m_positions.size() + 1, 0);
-  for (HalfEdge h = 0; h < halves; ++h) {
+  auto lower = [&](HalfEdge h) {
     const MeshFace& face = m_faces[FaceOf(h)].corners;
-    lower[h] = std::min(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
-    ++start[lower[h] + 1];
+    return std::min(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
+  };
+  std::vector<ULong> start(m_vertices.size() + 1, 0);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    for (ULong slot = 0; slot < 3; ++slot) ++start[lower(Half(f, slot)) + 1];
   }
-  for (std::size_t v = 0; v < m_positions.size(); ++v) start[v + 1] += start[v];
-  std::vector<HalfEdge> bucketed(halves);
+  for (std::size_t v = 0; v < m_vertices.size(); ++v) start[v + 1] += start[v];
+  std::vector<HalfEdge> bucketed(std::size_t{m_oldFaces} * 3);
   std::vector<ULong> fill(start.begin(), start.end() - 1);
-  for (HalfEdge h = 0; h < halves; ++h) bucketed[fill[lower[h]]++] = h;
-  for (std::size_t v = 0; v < m_positions.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    for (ULong slot = 0; slot < 3; ++slot) bucketed[fill[lower(Half(f, slot))]++] = Half(f, slot);
+  }
+  for (std::size_t v = 0; v < m_vertices.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
 }
 
 // One vertex's bucket, sorted by upper vertex and then half-edge: each run of one upper vertex is
@@ -256,27 +267,48 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
     while (end != last && upper(*end) == upper(*run)) ++end;
     const bool twins = end - run == 2 && from(run[0]) != from(run[1]) && FaceOf(run[0]) != FaceOf(run[1]);
     if (twins) {
-      m_twins[run[0]] = run[1];
-      m_twins[run[1]] = run[0];
-      m_representatives[run[1]] = run[0];
+      Twin(run[0]) = run[1];
+      Twin(run[1]) = run[0];
+      Representative(run[1]) = run[0];
     }
     for (HalfEdge* member = run; member != end; ++member) {
       if (twins && member != run) continue;
-      m_representatives[*member] = *member;
+      Representative(*member) = *member;
       const MeshFace& face = m_faces[FaceOf(*member)].corners;
-      const float length = Length(m_positions[face.v[SlotOf(*member)]], m_positions[face.v[Next(SlotOf(*member))]]);
-      if (length > m_limit) m_queue.Add({FaceOf(*member), SlotOf(*member), length});
+      const float length =
+          Length(m_vertices[face.v[SlotOf(*member)]].position, m_vertices[face.v[Next(SlotOf(*member))]].position);
+      if (!(length > m_limit)) continue;
+      m_queue.Add(*member, length);
+      // Bisected down to the limit, an edge takes 2^k - 1 splits, each making one face more on
+      // each side.
+      double splits = 1;
+      for (float piece = length * 0.5f; piece > m_limit && splits < 1e9; piece *= 0.5f) splits = splits * 2 + 1;
+      m_leastSplits += splits;
+      m_leastFaces += splits * (twins ? 2 : 1);
     }
     run = end;
   }
 }
 
+// Room for what the queued edges need at least, within the budget and up to eight times the mesh:
+// the growth that follows is then a small part of the whole.
+void CRefinement::Reserve(ULong maximumSplits) {
+  auto room = [&](std::size_t size, double least) {
+    const double more = std::min({least, double(maximumSplits), 8.0 * double(size) + 64.0});
+    return size + static_cast<std::size_t>(more);
+  };
+  m_vertices.reserve(room(m_vertices.size(), m_leastSplits));
+  m_texCoords.reserve(room(m_texCoords.size(), m_leastSplits));
+  m_faces.reserve(room(m_faces.size(), m_leastFaces));
+}
+
 void CRefinement::Run(ULong maximumSplits) {
   if (maximumSplits == 0 || m_queue.Empty()) return;
   ReadTexture();
+  Reserve(maximumSplits);
   for (ULong splits = 0; splits < maximumSplits && !m_queue.Empty(); ++splits) {
-    const HalfEdge half = Representative(m_queue.Take());
-    const HalfEdge twin = m_twins[half];
+    const HalfEdge half = Resolve(m_queue.Take());
+    const HalfEdge twin = Twin(half);
     if (twin == kBorder) {
       SplitBorder(FaceOf(half), SlotOf(half));
     } else {
@@ -285,8 +317,8 @@ void CRefinement::Run(ULong maximumSplits) {
   }
 }
 
-HalfEdge CRefinement::Representative(HalfEdge half) const {
-  while (m_representatives.at(half) != half) half = m_representatives[half];
+HalfEdge CRefinement::Resolve(HalfEdge half) {
+  while (m_faces.at(FaceOf(half)).representative[SlotOf(half)] != half) half = Representative(half);
   return half;
 }
 
@@ -307,52 +339,54 @@ void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
   const bool seam = taFar != ta || tbFar != tb;
   const ULong tmFar = seam ? AddTexCoord(Midpoint(m_texCoords[taFar], m_texCoords[tbFar])) : tm;
 
-  m_faces[near].corners.v[e1] = m;
-  m_faces[near].tex.v[e1] = tm;
-  m_faces[far].corners.v[f] = m;
-  m_faces[far].tex.v[f] = tmFar;
-  // Both halves of the split edge keep its flags; the new inner edges m-C and m-D have none.
-  m_faces[near].flags[e1] = 0;
-  m_faces[far].flags[f2] = 0;
-  Changed(near);
-  Changed(far);
   const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
-                              m_origins[near]);
+                              m_faces[near].origin);
   const ULong n2 = AppendFace({{b, m, d}, farFace.subset}, {{tbFar, tmFar, td}}, {farFlags[f], 0, farFlags[f2]},
-                              m_origins[far]);
+                              m_faces[far].origin);
+  Face& nearNow = m_faces[near];
+  Face& farNow = m_faces[far];
+  nearNow.corners.v[e1] = m;
+  nearNow.tex.v[e1] = tm;
+  farNow.corners.v[f] = m;
+  farNow.tex.v[f] = tmFar;
+  // Both halves of the split edge keep its flags; the new inner edges m-C and m-D have none.
+  nearNow.flags[e1] = 0;
+  farNow.flags[f2] = 0;
+  nearNow.changed = near < m_oldFaces;
+  farNow.changed = far < m_oldFaces;
 
   const HalfEdge nearOuter = Half(near, e1), farOuter = Half(far, f2);
-  const HalfEdge formerNearTwin = m_twins[nearOuter], formerFarTwin = m_twins[farOuter];
-  m_twins[Half(n1, 0)] = Half(n2, 0);
-  m_twins[Half(n2, 0)] = Half(n1, 0);
-  m_twins[Half(n1, 2)] = nearOuter;
-  m_twins[Half(n2, 1)] = farOuter;
+  const HalfEdge formerNearTwin = Twin(nearOuter), formerFarTwin = Twin(farOuter);
+  Twin(Half(n1, 0)) = Half(n2, 0);
+  Twin(Half(n2, 0)) = Half(n1, 0);
+  Twin(Half(n1, 2)) = nearOuter;
+  Twin(Half(n2, 1)) = farOuter;
   if (formerNearTwin == farOuter) {
     // B-C and D-B were one edge (the two faces cover each other): it now joins N1 and N2.
-    m_twins[Half(n1, 1)] = Half(n2, 2);
-    m_twins[Half(n2, 2)] = Half(n1, 1);
+    Twin(Half(n1, 1)) = Half(n2, 2);
+    Twin(Half(n2, 2)) = Half(n1, 1);
   } else {
-    m_twins[Half(n1, 1)] = formerNearTwin;
-    if (formerNearTwin != kBorder) m_twins[formerNearTwin] = Half(n1, 1);
-    m_twins[Half(n2, 2)] = formerFarTwin;
-    if (formerFarTwin != kBorder) m_twins[formerFarTwin] = Half(n2, 2);
+    Twin(Half(n1, 1)) = formerNearTwin;
+    if (formerNearTwin != kBorder) Twin(formerNearTwin) = Half(n1, 1);
+    Twin(Half(n2, 2)) = formerFarTwin;
+    if (formerFarTwin != kBorder) Twin(formerFarTwin) = Half(n2, 2);
   }
-  m_twins[nearOuter] = Half(n1, 2);
-  m_twins[farOuter] = Half(n2, 1);
+  Twin(nearOuter) = Half(n1, 2);
+  Twin(farOuter) = Half(n2, 1);
 
-  m_representatives[Half(n1, 0)] = Half(n1, 0);
-  m_representatives[Half(n1, 2)] = Half(n1, 2);
-  m_representatives[Half(n2, 0)] = Half(n1, 0);
-  m_representatives[Half(n2, 1)] = Half(n2, 1);
+  Representative(Half(n1, 0)) = Half(n1, 0);
+  Representative(Half(n1, 2)) = Half(n1, 2);
+  Representative(Half(n2, 0)) = Half(n1, 0);
+  Representative(Half(n2, 1)) = Half(n2, 1);
   MoveOuterEdge(near, e1, Half(n1, 1));
   MoveOuterEdge(far, f2, Half(n2, 2));
 
-  const CPoint3f mid = m_positions[m];
-  const float half = Length(m_positions[a], mid);
+  const CPoint3f mid = m_vertices[m].position;
+  const float half = Length(m_vertices[a].position, mid);
   Queue(near, e, half);
   Queue(n1, 0, half);
-  Queue(n1, 2, Length(m_positions[c], mid));
-  Queue(n2, 1, Length(m_positions[d], mid));
+  Queue(n1, 2, Length(m_vertices[c].position, mid));
+  Queue(n2, 1, Length(m_vertices[d].position, mid));
 }
 
 // The border edge A-B of face F = (A, B, C) in slot e: F becomes (A, m, C), N1 = (m, B, C) is
@@ -367,30 +401,31 @@ void CRefinement::SplitBorder(ULong near, ULong e) {
 
   const ULong m = AddMidpoint(a, b);
   const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
-  m_faces[near].corners.v[e1] = m;
-  m_faces[near].tex.v[e1] = tm;
-  m_faces[near].flags[e1] = 0;
-  Changed(near);
   const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
-                              m_origins[near]);
+                              m_faces[near].origin);
+  Face& nearNow = m_faces[near];
+  nearNow.corners.v[e1] = m;
+  nearNow.tex.v[e1] = tm;
+  nearNow.flags[e1] = 0;
+  nearNow.changed = near < m_oldFaces;
 
   const HalfEdge nearOuter = Half(near, e1);
-  const HalfEdge formerNearTwin = m_twins[nearOuter];
-  m_twins[Half(n1, 0)] = kBorder;
-  m_twins[Half(n1, 1)] = formerNearTwin;
-  if (formerNearTwin != kBorder) m_twins[formerNearTwin] = Half(n1, 1);
-  m_twins[Half(n1, 2)] = nearOuter;
-  m_twins[nearOuter] = Half(n1, 2);
+  const HalfEdge formerNearTwin = Twin(nearOuter);
+  Twin(Half(n1, 0)) = kBorder;
+  Twin(Half(n1, 1)) = formerNearTwin;
+  if (formerNearTwin != kBorder) Twin(formerNearTwin) = Half(n1, 1);
+  Twin(Half(n1, 2)) = nearOuter;
+  Twin(nearOuter) = Half(n1, 2);
 
-  m_representatives[Half(n1, 0)] = Half(n1, 0);
-  m_representatives[Half(n1, 2)] = Half(n1, 2);
+  Representative(Half(n1, 0)) = Half(n1, 0);
+  Representative(Half(n1, 2)) = Half(n1, 2);
   MoveOuterEdge(near, e1, Half(n1, 1));
 
-  const CPoint3f mid = m_positions[m];
-  const float half = Length(m_positions[a], mid);
+  const CPoint3f mid = m_vertices[m].position;
+  const float half = Length(m_vertices[a].position, mid);
   Queue(near, e, half);
   Queue(n1, 0, half);
-  Queue(n1, 2, Length(m_positions[c], mid));
+  Queue(n1, 2, Length(m_vertices[c].position, mid));
 }
 
 // The outer edge that moved from a face to a new face: when the old slot represented it, the new
@@ -398,23 +433,21 @@ void CRefinement::SplitBorder(ULong near, ULong e) {
 // it had.
 void CRefinement::MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo) {
   const HalfEdge old = Half(face, outerSlot);
-  const HalfEdge former = m_representatives[old];
+  const HalfEdge former = Representative(old);
   if (FaceOf(former) == face) {
-    m_representatives[movedTo] = movedTo;
-    m_representatives[old] = movedTo;
+    Representative(movedTo) = movedTo;
+    Representative(old) = movedTo;
   } else {
-    m_representatives[movedTo] = former;
+    Representative(movedTo) = former;
   }
 }
 
 ULong CRefinement::AddMidpoint(ULong a, ULong b) {
-  const ULong m = static_cast<ULong>(m_positions.size());
-  const float value = (m_values[b] + m_values[a]) * 0.5f;
-  m_positions.push_back(Midpoint(m_positions[a], m_positions[b]));
-  // The value goes to the new vertex's own index, whatever a longer list held there.
-  if (m_values.size() <= m) m_values.resize(m + 1, 0.0f);
-  m_values[m] = value;
-  return m;
+  const Vertex& first = m_vertices[a];
+  const Vertex& second = m_vertices[b];
+  const Vertex mid{Midpoint(first.position, second.position), (second.value + first.value) * 0.5f};
+  m_vertices.push_back(mid);
+  return static_cast<ULong>(m_vertices.size() - 1);
 }
 
 ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
@@ -422,40 +455,47 @@ ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
   return static_cast<ULong>(m_texCoords.size() - 1);
 }
 
+// Its twins and representatives are set by the split that appends it.
 ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin) {
-  const ULong face = static_cast<ULong>(m_faces.size());
-  m_faces.push_back({corners, tex, flags});
-  for (ULong slot = 0; slot < 3; ++slot) {
-    m_twins.push_back(kBorder);
-    m_representatives.push_back(kBorder);
-  }
-  if (m_origins.size() <= face) m_origins.resize(face + 1, 0);
-  m_origins[face] = origin;
-  return face;
+  Face& face = m_faces.emplace_back();
+  face.corners = corners;
+  face.tex = tex;
+  face.origin = origin;
+  face.flags = flags;
+  face.changed = false;
+  return static_cast<ULong>(m_faces.size() - 1);
 }
 
 // The mesh's arrays are sized once to what they will hold and the new entries set in place, so
 // that the indices handed out above are the mesh's own. Flags are written only where they changed
-// (a mesh whose edge flag mode is off has none set, and takes none).
+// (a mesh whose edge flag mode is off has none set, and takes none). A value or an origin goes to
+// its vertex's or face's own index, whatever a longer list held there.
 void CRefinement::WriteBack() {
   const auto faces = static_cast<ULong>(m_faces.size());
   if (faces == m_oldFaces) return;
-  const auto vertices = static_cast<ULong>(m_positions.size());
+  const auto vertices = static_cast<ULong>(m_vertices.size());
   const auto texCoords = static_cast<ULong>(m_texCoords.size());
   m_mesh.SetNumVertices(vertices, vertices);
-  for (ULong v = m_oldVertices; v < vertices; ++v) m_mesh.SetVertex(v, m_positions[v]);
+  if (m_values.size() < vertices) m_values.resize(vertices);
+  for (ULong v = m_oldVertices; v < vertices; ++v) {
+    m_mesh.SetVertex(v, m_vertices[v].position);
+    m_values[v] = m_vertices[v].value;
+  }
   m_mesh.SetNumTexCoords(0, texCoords);
   for (ULong t = m_oldTexCoords; t < texCoords; ++t) m_mesh.SetTexCoord(0, t, m_texCoords[t]);
   m_mesh.SetNumFaces(faces, faces);
+  if (m_origins.size() < faces) m_origins.resize(faces);
   for (ULong f = 0; f < faces; ++f) {
-    if (f < m_oldFaces && !m_changed[f]) continue;
     const Face& face = m_faces[f];
+    const bool added = f >= m_oldFaces;
+    if (!added && !face.changed) continue;
     m_mesh.SetFace(f, face.corners);
     m_mesh.SetTexFace(0, f, face.tex);
     for (ULong slot = 0; slot < 3; ++slot) {
-      const bool was = f < m_oldFaces && m_mesh.GetFaceEdgeFlag(f, slot);
+      const bool was = !added && m_mesh.GetFaceEdgeFlag(f, slot);
       if (was != (face.flags[slot] != 0)) m_mesh.SetFaceEdgeFlag(f, slot, face.flags[slot]);
     }
+    if (added) m_origins[f] = face.origin;
   }
 }
 
