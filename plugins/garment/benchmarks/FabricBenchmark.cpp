@@ -1,10 +1,17 @@
 // The fabric's mesh work beside CGAL doing the same on the same mesh. The mold is generated with
 // 500 torso rings and 150 rings per arm, 63 points each: about 100,000 triangles; every tenth ring's
-// edges are flagged on both sides, as a cut along the ring flags them.
-// - Refine: the fabric's refinement with the limit at half the mean edge length and no split limit,
+// edges are flagged on both sides, as a cut along the ring flags them. A fabric is built over the
+// mold's strips; CGAL gets the triangles of its render mesh, indexed by the same (code-welded)
+// vertices, with the same flags.
+// - Refine: the fabric's RefineMesh with the limit at half the mean edge length and no split limit,
 //   beside CGAL's split_long_edges with the same limit on a surface mesh of the same triangles.
-//   The mesh is put back before each run, untimed.
-// The ratios (Mirevo over CGAL) and the face counts are printed at the end. (`make bench`; not a test.)
+//   Both start from the unrefined mesh, put back untimed before each run.
+// - Pieces: the fabric's UpdateMesh then FindPieces, beside CGAL building a surface mesh from the
+//   triangles (polygon_soup_to_polygon_mesh) and labelling connected_components with an
+//   edge_is_constrained_map from the same flags. Both must find the same number of pieces.
+// The ratios (Mirevo over CGAL), the face counts and the piece counts are printed at the end.
+// (`make bench`; not a test.)
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Simple_cartesian.h>
@@ -22,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Mirevo/IFabric.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IMoldPipeline.h"
 #include "Mirevo/IStrip.h"
@@ -29,7 +37,6 @@
 #include "MoldFiles.h"
 #include "StartedGarmentKernel.h"
 #include "Voxadel/IMeshBuffer.h"
-#include "fabric/FabricRefinement.h"
 
 namespace {
 
@@ -42,19 +49,16 @@ using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 constexpr ULong kPipelineClass = 74494;
-constexpr ULong kMeshBufferClass = 704804;
+constexpr ULong kFabricClass = 657319;
 constexpr const char* kPrefix = "Bench/Torso";
 constexpr MoldFiles::TorsoScale kScale{500, 63, 150, 63};
 constexpr int kCutEvery = 10;
 constexpr ULong kReservedMemory = 2048u << 20;
 
-// The strips' triangles welded by vertex code and texture code, as the fabric welds them (the first
-// strip that lists a code gives its position), with their edge flags.
+// The fabric's render mesh as plain triangles: its positions, its faces' corners and their flags.
 struct Soup {
   std::vector<CPoint3f> positions;
-  std::vector<CPoint3f> texCoords;
   std::vector<std::array<ULong, 3>> triangles;
-  std::vector<std::array<ULong, 3>> texTriangles;
   std::vector<std::array<bool, 3>> flags;
 };
 
@@ -73,27 +77,13 @@ void FlagRings(Mirevo::IMold& mold) {
   }
 }
 
-Soup Weld(Mirevo::IMold& mold) {
+Soup SoupOf(Voxadel::IMeshBuffer& mesh) {
   Soup soup;
-  std::map<std::uint32_t, ULong> vertexOf, texOf;
-  for (ULong k = 0; k < mold.GetNumStrips(); ++k) {
-    Mirevo::IStrip* strip = mold.GetStrip(static_cast<std::uint16_t>(k));
-    if (!strip->IsVisible()) continue;
-    for (std::uint16_t v = 0; v < strip->GetNumVertices(); ++v) {
-      if (vertexOf.try_emplace(strip->GetVertexCode(v), ULong(soup.positions.size())).second)
-        soup.positions.push_back(strip->GetVertexPosition(v));
-    }
-    for (std::uint16_t v = 0; v < strip->GetNumTextureVertices(); ++v) {
-      if (texOf.try_emplace(strip->GetTextureVertexCode(v), ULong(soup.texCoords.size())).second)
-        soup.texCoords.push_back(strip->GetTextureVertexPosition(v));
-    }
-    for (std::uint16_t t = 0; t < strip->GetNumTriangles(); ++t) {
-      const Mirevo::StripTriangle triangle = strip->GetTriangle(t);
-      const Mirevo::StripMapTriangle& tex = strip->GetTextureTriangle(t);
-      soup.triangles.push_back({vertexOf[triangle.code0], vertexOf[triangle.code1], vertexOf[triangle.code2]});
-      soup.texTriangles.push_back({texOf[tex.code0], texOf[tex.code1], texOf[tex.code2]});
-      soup.flags.push_back({triangle.edgeFlags[0] != 0, triangle.edgeFlags[1] != 0, triangle.edgeFlags[2] != 0});
-    }
+  for (ULong v = 0; v < mesh.GetNumVertices(); ++v) soup.positions.push_back(mesh.GetVertex(v));
+  for (ULong f = 0; f < mesh.GetNumFaces(); ++f) {
+    const Voxadel::MeshFace face = mesh.GetFace(f);
+    soup.triangles.push_back({face.v[0], face.v[1], face.v[2]});
+    soup.flags.push_back({mesh.GetFaceEdgeFlag(f, 0), mesh.GetFaceEdgeFlag(f, 1), mesh.GetFaceEdgeFlag(f, 2)});
   }
   return soup;
 }
@@ -118,52 +108,31 @@ double MeanEdgeLength(const Soup& soup) {
 }
 
 struct Scene {
-  CStartedGarmentKernel* garment = nullptr;
+  AutoPtr<Mirevo::IMoldPipeline> pipeline;  // holds the mold and its strips
+  AutoPtr<Mirevo::IFabric> fabric;
   Soup soup;
   float limit = 0;
   std::vector<Kernel::Point_3> points;
   std::vector<std::vector<std::size_t>> polygons;
   SurfaceMesh surface;
-  std::map<std::string, double> faces;  // per benchmark, the faces it left
+  std::map<std::string, double> faces;   // per benchmark, the faces it left
+  std::map<std::string, double> pieces;  // per benchmark, the pieces it found
 };
 
 Scene* g_scene = nullptr;
 
 // ---- Refinement ----
 
-void Fill(Voxadel::IMeshBuffer& mesh, const Soup& soup) {
-  mesh.SetNumVertices(0, ULong(soup.positions.size()));
-  mesh.SetNumFaces(ULong(soup.triangles.size()), 0);
-  mesh.SetEdgeFlagMode(true);
-  mesh.SetNumTexChannels(1);
-  mesh.SetNumTexCoords(0, 0);
-  for (const CPoint3f& p : soup.positions) mesh.AddVertex(p);
-  for (const CPoint3f& t : soup.texCoords) mesh.AddTexCoord(0, t);
-  for (ULong f = 0; f < soup.triangles.size(); ++f) {
-    const std::array<ULong, 3>& t = soup.triangles[f];
-    const std::array<ULong, 3>& tex = soup.texTriangles[f];
-    mesh.SetFace(f, {{t[0], t[1], t[2]}, 0});
-    mesh.SetTexFace(0, f, {{tex[0], tex[1], tex[2]}});
-    for (ULong e = 0; e < 3; ++e) mesh.SetFaceEdgeFlag(f, e, soup.flags[f][e] ? 1 : 0);
-  }
-  mesh.Finalize(0);
-}
-
 void RefineMirevo(benchmark::State& state) {
   Scene& scene = *g_scene;
-  AutoPtr<Voxadel::IMeshBuffer> mesh = scene.garment->Make<Voxadel::IMeshBuffer>(kMeshBufferClass);
-  std::vector<ULong> origins;
-  std::vector<float> values;
   for (auto _ : state) {
     state.PauseTiming();
-    Fill(*mesh, scene.soup);
-    origins.assign(scene.soup.triangles.size(), 0);
-    values.assign(scene.soup.positions.size(), 0.0f);
+    scene.fabric->UpdateMesh();
     state.ResumeTiming();
-    Mirevo::RefineFabricMesh(*mesh, origins, values, scene.limit, std::numeric_limits<ULong>::max());
+    scene.fabric->RefineMesh(scene.limit, std::numeric_limits<ULong>::max());
   }
-  scene.faces["Refine/Mirevo"] = mesh->GetNumFaces();
-  state.counters["faces"] = mesh->GetNumFaces();
+  scene.faces["Refine/Mirevo"] = scene.fabric->GetMesh()->GetNumFaces();
+  state.counters["faces"] = scene.faces["Refine/Mirevo"];
 }
 
 // A fresh copy each run (the last one dropped untimed), so that its arrays grow as the fabric's do.
@@ -177,7 +146,50 @@ void RefineCGAL(benchmark::State& state) {
     PMP::split_long_edges(edges(*mesh), scene.limit, *mesh);
   }
   scene.faces["Refine/CGAL"] = mesh->number_of_faces();
-  state.counters["faces"] = mesh->number_of_faces();
+  state.counters["faces"] = scene.faces["Refine/CGAL"];
+}
+
+// ---- Pieces ----
+
+void PiecesMirevo(benchmark::State& state) {
+  Scene& scene = *g_scene;
+  for (auto _ : state) {
+    scene.fabric->UpdateMesh();
+    scene.fabric->FindPieces();
+  }
+  scene.faces["Pieces/Mirevo"] = scene.fabric->GetMesh()->GetNumFaces();
+  scene.pieces["Pieces/Mirevo"] = scene.fabric->GetNumPieces();
+  state.counters["faces"] = scene.faces["Pieces/Mirevo"];
+  state.counters["pieces"] = scene.pieces["Pieces/Mirevo"];
+}
+
+// Polygon i becomes face i and point i vertex i; an edge is constrained when a face flags it.
+void PiecesCGAL(benchmark::State& state) {
+  Scene& scene = *g_scene;
+  std::unique_ptr<SurfaceMesh> mesh;
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    mesh = std::make_unique<SurfaceMesh>();
+    state.ResumeTiming();
+    PMP::polygon_soup_to_polygon_mesh(scene.points, scene.polygons, *mesh);
+    auto constrained = mesh->add_property_map<SurfaceMesh::Edge_index, bool>("e:constrained", false).first;
+    for (SurfaceMesh::Face_index f : mesh->faces()) {
+      const std::vector<std::size_t>& polygon = scene.polygons[f];
+      const std::array<bool, 3>& flags = scene.soup.flags[f];
+      for (SurfaceMesh::Halfedge_index h : halfedges_around_face(mesh->halfedge(f), *mesh)) {
+        const std::size_t from = mesh->source(h);
+        const int corner = polygon[0] == from ? 0 : polygon[1] == from ? 1 : 2;
+        if (flags[corner]) constrained[mesh->edge(h)] = true;
+      }
+    }
+    auto component = mesh->add_property_map<SurfaceMesh::Face_index, std::size_t>("f:component", 0).first;
+    pieces = PMP::connected_components(*mesh, component, PMP::parameters::edge_is_constrained_map(constrained));
+  }
+  scene.faces["Pieces/CGAL"] = mesh->number_of_faces();
+  scene.pieces["Pieces/CGAL"] = double(pieces);
+  state.counters["faces"] = scene.faces["Pieces/CGAL"];
+  state.counters["pieces"] = scene.pieces["Pieces/CGAL"];
 }
 
 // Prints each Mirevo run's time over CGAL's, and the faces each left.
@@ -191,36 +203,49 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* pair : {"Refine"}) {
-      const auto mirevo = m_times.find(std::string(pair) + "/Mirevo");
-      const auto cgal = m_times.find(std::string(pair) + "/CGAL");
+    for (const char* pair : {"Refine", "Pieces"}) {
+      const std::string mirevoName = std::string(pair) + "/Mirevo", cgalName = std::string(pair) + "/CGAL";
+      const auto mirevo = m_times.find(mirevoName);
+      const auto cgal = m_times.find(cgalName);
       if (mirevo == m_times.end() || cgal == m_times.end() || cgal->second <= 0) continue;
-      std::printf("%s: Mirevo / CGAL = %.2f (faces: Mirevo %.0f, CGAL %.0f)\n", pair, mirevo->second / cgal->second,
-                  g_scene->faces[std::string(pair) + "/Mirevo"], g_scene->faces[std::string(pair) + "/CGAL"]);
+      std::printf("%s: Mirevo / CGAL = %.2f (faces: Mirevo %.0f, CGAL %.0f)", pair, mirevo->second / cgal->second,
+                  g_scene->faces[mirevoName], g_scene->faces[cgalName]);
+      if (g_scene->pieces.count(mirevoName) != 0) {
+        const double mine = g_scene->pieces[mirevoName], theirs = g_scene->pieces[cgalName];
+        std::printf(" (pieces: Mirevo %.0f, CGAL %.0f%s)", mine, theirs, mine == theirs ? "" : ", DIFFERENT");
+        if (mine != theirs) m_differ = true;
+      }
+      std::printf("\n");
     }
   }
 
+  bool Differ() const { return m_differ; }
+
 private:
   std::map<std::string, double> m_times;
+  bool m_differ = false;
 };
 
 bool BuildScene(CStartedGarmentKernel& garment, Scene& scene) {
-  scene.garment = &garment;
-  AutoPtr<Mirevo::IMoldPipeline> pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
-  if (!pipeline->SetMold(kPrefix)) return false;
-  Mirevo::IMold& mold = *pipeline->GetMold();
+  scene.pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
+  if (!scene.pipeline->SetMold(kPrefix)) return false;
+  Mirevo::IMold& mold = *scene.pipeline->GetMold();
   FlagRings(mold);
-  scene.soup = Weld(mold);
+  scene.fabric = garment.Make<Mirevo::IFabric>(kFabricClass);
+  scene.fabric->SetNumElements(static_cast<std::uint16_t>(mold.GetNumStrips()));
+  for (std::uint16_t k = 0; k < mold.GetNumStrips(); ++k) scene.fabric->SetElement(k, mold.GetStrip(k));
+  scene.fabric->UpdateMesh();
+  scene.soup = SoupOf(*scene.fabric->GetMesh());
   scene.limit = float(MeanEdgeLength(scene.soup) / 2);
   for (const CPoint3f& p : scene.soup.positions) scene.points.emplace_back(p.x, p.y, p.z);
   for (const std::array<ULong, 3>& t : scene.soup.triangles) scene.polygons.push_back({t[0], t[1], t[2]});
   if (!PMP::is_polygon_soup_a_polygon_mesh(scene.polygons)) {
-    std::fprintf(stderr, "FabricBenchmark: the mold's triangles do not make a surface mesh\n");
+    std::fprintf(stderr, "FabricBenchmark: the fabric's triangles do not make a surface mesh\n");
     return false;
   }
   PMP::polygon_soup_to_polygon_mesh(scene.points, scene.polygons, scene.surface);
-  std::printf("Mold: %zu triangles, %zu vertices; limit %.4f (half the mean edge length)\n", scene.soup.triangles.size(),
-              scene.soup.positions.size(), double(scene.limit));
+  std::printf("Fabric: %zu triangles, %zu vertices; limit %.4f (half the mean edge length)\n",
+              scene.soup.triangles.size(), scene.soup.positions.size(), double(scene.limit));
   return true;
 }
 
@@ -248,8 +273,11 @@ int main(int argc, char** argv) {
       g_scene = &scene;
       benchmark::RegisterBenchmark("Refine/Mirevo", RefineMirevo)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("Refine/CGAL", RefineCGAL)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("Pieces/Mirevo", PiecesMirevo)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("Pieces/CGAL", PiecesCGAL)->Unit(benchmark::kMillisecond);
       CRatioReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
+      if (reporter.Differ()) status = 1;
       g_scene = nullptr;
     }
   }

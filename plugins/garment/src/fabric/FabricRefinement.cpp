@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -116,6 +117,35 @@ private:
   std::vector<std::uint64_t> m_early;
 };
 
+// A growing list in blocks of 2^14 entries that never move: growing copies nothing and touches no
+// more memory than the entries written, where a vector's doubling would move everything and touch
+// about twice as much.
+template <class T>
+class CBlockList {
+public:
+  std::size_t size() const { return m_size; }
+  T& operator[](std::size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+  const T& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+  T& at(std::size_t i) {
+    if (i >= m_size) throw std::out_of_range("RefineFabricMesh: entry " + Count(i) + " of " + Count(m_size));
+    return (*this)[i];
+  }
+  T& emplace_back() {
+    if ((m_size >> kShift) == m_blocks.size()) m_blocks.emplace_back(new T[std::size_t{1} << kShift]);
+    return (*this)[m_size++];
+  }
+  void push_back(const T& value) { emplace_back() = value; }
+  void resize(std::size_t size) {
+    while (m_size < size) emplace_back() = T{};
+  }
+
+private:
+  static constexpr unsigned kShift = 14;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<T[]>> m_blocks;
+  std::size_t m_size = 0;
+};
+
 // A face's corners and subset, its texture corners, per slot the half-edge on the other side
 // (kBorder on a border) and the representative (itself, its twin, or where its edge moved), its
 // origin and its edge flags.
@@ -148,7 +178,6 @@ private:
   void ReadTexture();
   void PairHalfEdges();
   void PairGroup(HalfEdge* first, HalfEdge* last);
-  void Reserve(ULong maximumSplits);
   HalfEdge& Twin(HalfEdge half) { return m_faces[FaceOf(half)].twin[SlotOf(half)]; }
   HalfEdge& Representative(HalfEdge half) { return m_faces[FaceOf(half)].representative[SlotOf(half)]; }
   HalfEdge Resolve(HalfEdge half);
@@ -167,12 +196,10 @@ private:
   std::vector<float>& m_values;
   const float m_limit;
   ULong m_oldVertices = 0, m_oldTexCoords = 0, m_oldFaces = 0;
-  std::vector<Vertex> m_vertices;
-  std::vector<CPoint3f> m_texCoords;
-  std::vector<Face> m_faces;
+  CBlockList<Vertex> m_vertices;
+  CBlockList<CPoint3f> m_texCoords;
+  CBlockList<Face> m_faces;
   CEdgeQueue m_queue;
-  double m_leastSplits = 0;  // what the queued edges need at least, each bisected down to the limit
-  double m_leastFaces = 0;
 };
 
 void CRefinement::SetUp() {
@@ -277,35 +304,15 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
       const MeshFace& face = m_faces[FaceOf(*member)].corners;
       const float length =
           Length(m_vertices[face.v[SlotOf(*member)]].position, m_vertices[face.v[Next(SlotOf(*member))]].position);
-      if (!(length > m_limit)) continue;
-      m_queue.Add(*member, length);
-      // Bisected down to the limit, an edge takes 2^k - 1 splits, each making one face more on
-      // each side.
-      double splits = 1;
-      for (float piece = length * 0.5f; piece > m_limit && splits < 1e9; piece *= 0.5f) splits = splits * 2 + 1;
-      m_leastSplits += splits;
-      m_leastFaces += splits * (twins ? 2 : 1);
+      if (length > m_limit) m_queue.Add(*member, length);
     }
     run = end;
   }
 }
 
-// Room for what the queued edges need at least, within the budget and up to eight times the mesh:
-// the growth that follows is then a small part of the whole.
-void CRefinement::Reserve(ULong maximumSplits) {
-  auto room = [&](std::size_t size, double least) {
-    const double more = std::min({least, double(maximumSplits), 8.0 * double(size) + 64.0});
-    return size + static_cast<std::size_t>(more);
-  };
-  m_vertices.reserve(room(m_vertices.size(), m_leastSplits));
-  m_texCoords.reserve(room(m_texCoords.size(), m_leastSplits));
-  m_faces.reserve(room(m_faces.size(), m_leastFaces));
-}
-
 void CRefinement::Run(ULong maximumSplits) {
   if (maximumSplits == 0 || m_queue.Empty()) return;
   ReadTexture();
-  Reserve(maximumSplits);
   for (ULong splits = 0; splits < maximumSplits && !m_queue.Empty(); ++splits) {
     const HalfEdge half = Resolve(m_queue.Take());
     const HalfEdge twin = Twin(half);
@@ -446,7 +453,7 @@ ULong CRefinement::AddMidpoint(ULong a, ULong b) {
   const Vertex& first = m_vertices[a];
   const Vertex& second = m_vertices[b];
   const Vertex mid{Midpoint(first.position, second.position), (second.value + first.value) * 0.5f};
-  m_vertices.push_back(mid);
+  m_vertices.push_back(mid);  // blocks never move: first and second stay valid
   return static_cast<ULong>(m_vertices.size() - 1);
 }
 
