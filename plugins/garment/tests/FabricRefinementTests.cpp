@@ -268,20 +268,29 @@ TEST_F(FabricRefinementTest, NewVerticesTakeTheMeanValueOfTheEdgeEnds) {
   EXPECT_EQ(sixValues, (std::vector<float>{2, 4, 6, 8, 3, 99}));
 }
 
-TEST_F(FabricRefinementTest, ListsShorterThanTheMeshRaiseAndChangeNothing) {
+// Lists shorter than the mesh, and a face naming a texture coordinate the mesh does not have
+// (found only once there is something to split): an error, and the mesh and the lists unchanged.
+TEST_F(FabricRefinementTest, BadInputRaisesAndChangesNothing) {
+  Mesh pastTheCoordinates = TwoTriangles();
+  pastTheCoordinates.texFaces = {{0, 1, 2}, {1, 0, 9}};
   struct Case {
     const char* name;
+    Mesh shape;
     std::vector<ULong> origins;
     std::vector<float> values;
   };
-  for (const Case& c : {Case{"values", {0, 0}, {0, 0, 0}}, Case{"origins", {0}, {0, 0, 0, 0}}}) {
+  const Case cases[] = {{"values", TwoTriangles(), {0, 0}, {0, 0, 0}},
+                        {"origins", TwoTriangles(), {0}, {0, 0, 0, 0}},
+                        {"texture coordinate", pastTheCoordinates, {0, 0}, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AutoPtr<IMeshBuffer> mesh = Make(TwoTriangles());
+    AutoPtr<IMeshBuffer> mesh = Make(c.shape);
     std::vector<ULong> faceOrigins = c.origins;
     std::vector<float> vertexValues = c.values;
     EXPECT_THROW(Mirevo::RefineFabricMesh(*mesh, faceOrigins, vertexValues, 1.5f, kNoLimit), std::out_of_range);
-    EXPECT_EQ(Faces(*mesh), TwoTriangles().faces);
+    EXPECT_EQ(Faces(*mesh), c.shape.faces);
     EXPECT_EQ(mesh->GetNumVertices(), 4u);
+    EXPECT_EQ(mesh->GetNumTexCoords(0), 4u);
     EXPECT_EQ(faceOrigins, c.origins);
     EXPECT_EQ(vertexValues, c.values);
   }

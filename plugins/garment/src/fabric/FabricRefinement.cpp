@@ -1,10 +1,12 @@
 // Longest-edge bisection over a copy of the render mesh, written back once at the end. Everything a
 // split reads or writes of a face (corners, texture corners, twins, representatives, origin, flags)
 // shares one cache line, as do a vertex's position and value: the splits jump across the mesh in
-// length order, so each face costs one miss. Half-edge h = 4 × face + slot runs from corner slot to
-// the next corner. Adjacency is built once and kept up to date by every split; records are never
-// re-measured (vertices never move, so an edge keeps its length), and an old record finds where its
-// edge moved through the representatives.
+// length order, so each face costs one miss. The copies grow in blocks that never move, so a
+// refinement touches little more memory than its result. Half-edge h = 4 × face + slot runs from
+// corner slot to the next corner. Adjacency is built once and kept up to date by every split;
+// records are never re-measured (vertices never move, so an edge keeps its length), and an old
+// record finds where its edge moved through the representatives. Nothing reaches the mesh, the
+// origins or the values before the splits are done, so an error on the way changes none of them.
 #include "fabric/FabricRefinement.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ using HalfEdge = std::uint32_t;
 using Flags = std::array<std::uint8_t, 3>;
 
 constexpr HalfEdge kBorder = 0xFFFFFFFFu;
+constexpr ULong kMostFaces = 1u << 30;  // what a half-edge number holds
 
 HalfEdge Half(ULong face, ULong slot) { return face << 2 | slot; }
 ULong FaceOf(HalfEdge half) { return half >> 2; }
@@ -214,6 +217,7 @@ void CRefinement::ReadMesh() {
     throw std::out_of_range("RefineFabricMesh: " + Count(m_values.size()) + " vertex values for " +
                             Count(m_oldVertices) + " vertices");
   }
+  if (m_oldFaces > kMostFaces) throw std::length_error("RefineFabricMesh: more than " + Count(kMostFaces) + " faces");
   if (m_origins.size() < m_oldFaces) {
     throw std::out_of_range("RefineFabricMesh: " + Count(m_origins.size()) + " face origins for " +
                             Count(m_oldFaces) + " faces");
@@ -464,6 +468,7 @@ ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
 
 // Its twins and representatives are set by the split that appends it.
 ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin) {
+  if (m_faces.size() == kMostFaces) throw std::length_error("RefineFabricMesh: more than " + Count(kMostFaces) + " faces");
   Face& face = m_faces.emplace_back();
   face.corners = corners;
   face.tex = tex;
