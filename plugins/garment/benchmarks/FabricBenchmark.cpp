@@ -9,6 +9,9 @@
 // - Pieces: the fabric's UpdateMesh then FindPieces, beside CGAL building a surface mesh from the
 //   triangles (polygon_soup_to_polygon_mesh) and labelling connected_components with an
 //   edge_is_constrained_map from the same flags. Both must find the same number of pieces.
+// Both sides allocate through the engine heap (the process's operator new). Fresh pages cost much
+// on some machines; the runs after the first reuse what earlier runs left committed, as far as each
+// side's way of growing lets them.
 // The ratios (Mirevo over CGAL), the face counts and the piece counts are printed at the end.
 // (`make bench`; not a test.)
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
@@ -262,7 +265,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
-    // The refined meshes of both sides live in the engine heap: room for them, as the program has.
+    // The refined meshes of both sides live in the engine heap: room for them and their copies.
     Core::CKernel::GetInstance().SetReservedMemory(kReservedMemory);
     CStartedGarmentKernel garment(ENGINE_DIR, VIEWPORT_LIBRARY, GARMENT_LIBRARY, RUN_DIR, work);
     Scene scene;
