@@ -1,7 +1,7 @@
 // The fabric's edge refinement over real mesh buffers: which edge is split and in what order, the
 // faces, texture coordinates, edge flags, face origins and vertex values it leaves, edges that
-// more than two faces share or that two faces run the same way, and a larger mesh refined until no
-// edge is too long that must stay whole.
+// more than two faces share or that two faces run the same way, bad input, and a larger mesh that
+// must stay whole when refined until no edge is too long.
 #include <gtest/gtest.h>
 
 #include <cmath>
