@@ -1,7 +1,7 @@
 // The fabric's edge refinement over real mesh buffers: which edge is split and in what order, the
 // faces, texture coordinates, edge flags, face origins and vertex values it leaves, edges that
-// more than two faces share or that two faces run the same way, and a larger mesh refined until no
-// edge is too long that must stay whole.
+// more than two faces share or that two faces run the same way, bad input, and a larger mesh that
+// must stay whole when refined until no edge is too long.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,14 @@ Mesh TwoEqualLegs() {
 Mesh MovedLeg() {
   Mesh mesh;
   mesh.positions = {{0, 3, 0}, {4, 0, 0}, {0, 0, 0}};
+  mesh.faces = {{{0, 1, 2}}};
+  return mesh;
+}
+
+// A triangle whose three corners lie on one point: every edge is 0 long, and so are its halves.
+Mesh Collapsed() {
+  Mesh mesh;
+  mesh.positions = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
   mesh.faces = {{{0, 1, 2}}};
   return mesh;
 }
@@ -222,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EdgeOfThreeFaces", Fin, 3.0f, kNoLimit, {{2, 0, 0}, {2, 0, 0}, {2, 0, 0}},
                   {{{0, 7, 2}}, {{0, 6, 3}}, {{1, 5, 4}}, {{5, 0, 4}}, {{6, 1, 3}}, {{7, 1, 2}}}},
         SplitCase{"EdgeRunTheSameWayByTwo", SameWay, 3.0f, kNoLimit, {{2, 0, 0}, {2, 0, 0}},
-                  {{{0, 5, 2}}, {{0, 4, 3}}, {{4, 1, 3}}, {{5, 1, 2}}}}),
+                  {{{0, 5, 2}}, {{0, 4, 3}}, {{4, 1, 3}}, {{5, 1, 2}}}},
+        // Below zero every edge is too long, and a split's halves are as long as the edge: among
+        // equal lengths the newest faces go first, and the budget ends it.
+        SplitCase{"ZeroLengthEdgesBelowANegativeLimit", Collapsed, -1.0f, 3, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                  {{{4, 1, 5}}, {{4, 0, 1}}, {{4, 3, 0}}, {{3, 4, 5}}, {{5, 2, 3}}, {{2, 5, 1}}}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // ---- What the new faces and vertices carry ----
@@ -256,20 +268,29 @@ TEST_F(FabricRefinementTest, NewVerticesTakeTheMeanValueOfTheEdgeEnds) {
   EXPECT_EQ(sixValues, (std::vector<float>{2, 4, 6, 8, 3, 99}));
 }
 
-TEST_F(FabricRefinementTest, ListsShorterThanTheMeshRaiseAndChangeNothing) {
+// Lists shorter than the mesh, and a face naming a texture coordinate the mesh does not have
+// (found only once there is something to split): an error, and the mesh and the lists unchanged.
+TEST_F(FabricRefinementTest, BadInputRaisesAndChangesNothing) {
+  Mesh pastTheCoordinates = TwoTriangles();
+  pastTheCoordinates.texFaces = {{0, 1, 2}, {1, 0, 9}};
   struct Case {
     const char* name;
+    Mesh shape;
     std::vector<ULong> origins;
     std::vector<float> values;
   };
-  for (const Case& c : {Case{"values", {0, 0}, {0, 0, 0}}, Case{"origins", {0}, {0, 0, 0, 0}}}) {
+  const Case cases[] = {{"values", TwoTriangles(), {0, 0}, {0, 0, 0}},
+                        {"origins", TwoTriangles(), {0}, {0, 0, 0, 0}},
+                        {"texture coordinate", pastTheCoordinates, {0, 0}, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AutoPtr<IMeshBuffer> mesh = Make(TwoTriangles());
+    AutoPtr<IMeshBuffer> mesh = Make(c.shape);
     std::vector<ULong> faceOrigins = c.origins;
     std::vector<float> vertexValues = c.values;
     EXPECT_THROW(Mirevo::RefineFabricMesh(*mesh, faceOrigins, vertexValues, 1.5f, kNoLimit), std::out_of_range);
-    EXPECT_EQ(Faces(*mesh), TwoTriangles().faces);
+    EXPECT_EQ(Faces(*mesh), c.shape.faces);
     EXPECT_EQ(mesh->GetNumVertices(), 4u);
+    EXPECT_EQ(mesh->GetNumTexCoords(0), 4u);
     EXPECT_EQ(faceOrigins, c.origins);
     EXPECT_EQ(vertexValues, c.values);
   }

@@ -1,13 +1,21 @@
-// Longest-edge bisection over the render mesh's own arrays. Half-edges are numbered 3 × face + slot
-// (slot e runs from corner e to corner e + 1). Adjacency is built once, from a bucket of half-edges
-// per lower vertex, and kept up to date by every split; records are never re-measured (vertices
-// never move, so an edge keeps its length), and an old record finds where its edge moved through
-// the representative table.
+// Longest-edge bisection over a copy of the render mesh, written back once at the end. Everything a
+// split reads or writes of a face (corners, texture corners, twins, representatives, origin, flags)
+// shares one cache line, as do a vertex's position and value: the splits jump across the mesh in
+// length order, so each face costs one miss. The copies grow in blocks that never move, so a
+// refinement touches little more memory than its result. Half-edge h = 4 × face + slot runs from
+// corner slot to the next corner. Adjacency is built once and kept up to date by every split;
+// records are never re-measured (vertices never move, so an edge keeps its length), and an old
+// record finds where its edge moved through the representatives. Nothing reaches the mesh, the
+// origins or the values before the splits are done, so an error on the way changes none of them.
 #include "fabric/FabricRefinement.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,12 +32,14 @@ using Varnoth::Voxadel::IMeshBuffer;
 using Varnoth::Voxadel::MeshFace;
 using Varnoth::Voxadel::MeshTexFace;
 using HalfEdge = std::uint32_t;
+using Flags = std::array<std::uint8_t, 3>;
 
 constexpr HalfEdge kBorder = 0xFFFFFFFFu;
+constexpr ULong kMostFaces = 1u << 30;  // what a half-edge number holds
 
-HalfEdge Half(ULong face, ULong slot) { return face * 3 + slot; }
-ULong FaceOf(HalfEdge half) { return half / 3; }
-ULong SlotOf(HalfEdge half) { return half % 3; }
+HalfEdge Half(ULong face, ULong slot) { return face << 2 | slot; }
+ULong FaceOf(HalfEdge half) { return half >> 2; }
+ULong SlotOf(HalfEdge half) { return half & 3; }
 ULong Next(ULong slot) { return slot == 2 ? 0 : slot + 1; }
 ULong Previous(ULong slot) { return slot == 0 ? 2 : slot - 1; }
 
@@ -47,51 +57,114 @@ CPoint3f Midpoint(const CPoint3f& a, const CPoint3f& b) {
   return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
 }
 
-// An edge waiting to be split: longest first, then the higher face, then the higher slot.
-struct EdgeRecord {
-  ULong face;
-  ULong slot;
-  float length;
-  bool operator==(const EdgeRecord&) const = default;
-};
+std::string Count(std::size_t count) { return std::to_string(count); }
 
-bool ComesAfter(const EdgeRecord& a, const EdgeRecord& b) {
-  if (a.length != b.length) return a.length < b.length;
-  if (a.face != b.face) return a.face < b.face;
-  return a.slot < b.slot;
+// An edge waiting to be split: longest first, then the higher face, then the higher slot. A record
+// is kept as one word, the length's bits (which order lengths that are not negative as the lengths
+// do) above the half-edge number (which orders faces, then slots); the queue stores the word's
+// complement, so that the first record is the smallest stored word.
+std::uint64_t Stored(HalfEdge half, float length) {
+  return ~(std::uint64_t{std::bit_cast<std::uint32_t>(length)} << 32 | half);
 }
 
-// A heap in the records' order that hands out a record stored twice only once.
+// The queue of records, handing out a record stored twice only once. A split only queues edges
+// shorter than the one it split, so records arrive in order behind the last one handed out, which a
+// radix heap serves in a few sequential passes: bucket b holds the words whose highest bit that
+// differs from the last word handed out is bit b - 1 (bucket 0 those equal to it). A record that
+// would come before the last one (only degenerate input makes one) waits in a binary heap, which
+// is served first.
 class CEdgeQueue {
 public:
-  void Reserve(std::size_t count) { m_heap.reserve(count); }
-  void AddUnordered(const EdgeRecord& record) { m_heap.push_back(record); }
-  void Order() { std::make_heap(m_heap.begin(), m_heap.end(), ComesAfter); }
-  void Add(const EdgeRecord& record) {
-    m_heap.push_back(record);
-    std::push_heap(m_heap.begin(), m_heap.end(), ComesAfter);
+  void Add(HalfEdge half, float length) {
+    const std::uint64_t word = Stored(half, length);
+    if (word < m_last) {
+      m_early.push_back(word);
+      std::push_heap(m_early.begin(), m_early.end(), std::greater<>());
+      return;
+    }
+    m_buckets[BucketOf(word)].push_back(word);
+    ++m_count;
   }
-  bool Empty() const { return m_heap.empty(); }
-  EdgeRecord Take() {
-    const EdgeRecord first = m_heap.front();
-    do {
-      std::pop_heap(m_heap.begin(), m_heap.end(), ComesAfter);
-      m_heap.pop_back();
-    } while (!m_heap.empty() && m_heap.front() == first);
-    return first;
+  bool Empty() const { return m_count == 0 && m_early.empty(); }
+  // The half-edge of the first record.
+  HalfEdge Take() {
+    if (!m_early.empty()) {
+      const std::uint64_t first = m_early.front();
+      while (!m_early.empty() && m_early.front() == first) {
+        std::pop_heap(m_early.begin(), m_early.end(), std::greater<>());
+        m_early.pop_back();
+      }
+      return static_cast<HalfEdge>(~first);
+    }
+    if (m_buckets[0].empty()) Refill();
+    m_count -= m_buckets[0].size();
+    m_buckets[0].clear();
+    return static_cast<HalfEdge>(~m_last);
   }
 
 private:
-  std::vector<EdgeRecord> m_heap;
+  std::size_t BucketOf(std::uint64_t word) const { return static_cast<std::size_t>(std::bit_width(word ^ m_last)); }
+  // The first non-empty bucket's smallest word becomes the last one; its words move to lower buckets.
+  void Refill() {
+    std::size_t bucket = 1;
+    while (m_buckets[bucket].empty()) ++bucket;
+    std::vector<std::uint64_t>& words = m_buckets[bucket];
+    m_last = *std::min_element(words.begin(), words.end());
+    for (std::uint64_t word : words) m_buckets[BucketOf(word)].push_back(word);
+    words.clear();
+  }
+
+  std::array<std::vector<std::uint64_t>, 65> m_buckets;
+  std::uint64_t m_last = 0;
+  std::size_t m_count = 0;  // words in the buckets
+  std::vector<std::uint64_t> m_early;
 };
 
-// What one split reads of one side of the edge: the face, its texture face and its edge flags.
-struct Side {
-  ULong face;
-  ULong slot;
+// A growing list in blocks of 2^14 entries that never move: growing copies nothing and touches no
+// more memory than the entries written, where a vector's doubling would move everything and touch
+// about twice as much.
+template <class T>
+class CBlockList {
+public:
+  std::size_t size() const { return m_size; }
+  T& operator[](std::size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+  const T& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+  T& at(std::size_t i) {
+    if (i >= m_size) throw std::out_of_range("RefineFabricMesh: entry " + Count(i) + " of " + Count(m_size));
+    return (*this)[i];
+  }
+  T& emplace_back() {
+    if ((m_size >> kShift) == m_blocks.size()) m_blocks.emplace_back(new T[std::size_t{1} << kShift]);
+    return (*this)[m_size++];
+  }
+  void push_back(const T& value) { emplace_back() = value; }
+  void resize(std::size_t size) {
+    while (m_size < size) emplace_back() = T{};
+  }
+
+private:
+  static constexpr unsigned kShift = 14;
+  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  std::vector<std::unique_ptr<T[]>> m_blocks;
+  std::size_t m_size = 0;
+};
+
+// A face's corners and subset, its texture corners, per slot the half-edge on the other side
+// (kBorder on a border) and the representative (itself, its twin, or where its edge moved), its
+// origin and its edge flags.
+struct alignas(64) Face {
   MeshFace corners;
   MeshTexFace tex;
-  bool flags[3];
+  HalfEdge twin[3];
+  HalfEdge representative[3];
+  ULong origin;
+  Flags flags;
+  bool changed;  // a face read from the mesh that a split changed
+};
+
+struct Vertex {
+  CPoint3f position;
+  float value;
 };
 
 class CRefinement {
@@ -101,35 +174,34 @@ public:
 
   void SetUp();
   void Run(ULong maximumSplits);
+  void WriteBack();
 
 private:
   void ReadMesh();
+  void ReadTexture();
   void PairHalfEdges();
   void PairGroup(HalfEdge* first, HalfEdge* last);
+  HalfEdge& Twin(HalfEdge half) { return m_faces[FaceOf(half)].twin[SlotOf(half)]; }
+  HalfEdge& Representative(HalfEdge half) { return m_faces[FaceOf(half)].representative[SlotOf(half)]; }
+  HalfEdge Resolve(HalfEdge half);
   void Queue(ULong face, ULong slot, float length) {
-    if (length > m_limit) m_queue.Add({face, slot, length});
+    if (length > m_limit) m_queue.Add(Half(face, slot), length);
   }
-  HalfEdge Representative(HalfEdge half) const;
-  Side ReadSide(HalfEdge half);
-  void Split(HalfEdge half);
-  void SplitShared(const Side& near, const Side& far);
-  void SplitBorder(const Side& near);
+  void SplitShared(ULong near, ULong e, ULong far, ULong f);
+  void SplitBorder(ULong near, ULong e);
   ULong AddMidpoint(ULong a, ULong b);
-  ULong AddTexMidpoint(ULong a, ULong b);
-  ULong AppendFace(const MeshFace& corners, const MeshTexFace& tex, ULong origin);
-  void SetOrigin(ULong face, ULong origin);
-  void MoveOuterEdge(const Side& side, ULong outerSlot, HalfEdge movedTo);
-  void ClearFlag(const Side& side, ULong slot);
-  void SetFlag(ULong face, ULong slot, bool flag);
+  ULong AddTexCoord(const CPoint3f& coordinate);
+  ULong AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin);
+  void MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo);
 
   IMeshBuffer& m_mesh;
   std::vector<ULong>& m_origins;
   std::vector<float>& m_values;
   const float m_limit;
-  std::vector<CPoint3f> m_positions;
-  std::vector<MeshFace> m_faces;
-  std::vector<HalfEdge> m_twins;            // kBorder on a border
-  std::vector<HalfEdge> m_representatives;  // itself, the twin, or where the edge moved
+  ULong m_oldVertices = 0, m_oldTexCoords = 0, m_oldFaces = 0;
+  CBlockList<Vertex> m_vertices;
+  CBlockList<CPoint3f> m_texCoords;
+  CBlockList<Face> m_faces;
   CEdgeQueue m_queue;
 };
 
@@ -139,50 +211,72 @@ void CRefinement::SetUp() {
 }
 
 void CRefinement::ReadMesh() {
-  const ULong vertices = m_mesh.GetNumVertices();
-  const ULong faces = m_mesh.GetNumFaces();
-  if (m_values.size() < vertices) {
-    throw std::out_of_range("RefineFabricMesh: " + std::to_string(m_values.size()) + " vertex values for " +
-                            std::to_string(vertices) + " vertices");
+  m_oldVertices = m_mesh.GetNumVertices();
+  m_oldFaces = m_mesh.GetNumFaces();
+  if (m_values.size() < m_oldVertices) {
+    throw std::out_of_range("RefineFabricMesh: " + Count(m_values.size()) + " vertex values for " +
+                            Count(m_oldVertices) + " vertices");
   }
-  if (m_origins.size() < faces) {
-    throw std::out_of_range("RefineFabricMesh: " + std::to_string(m_origins.size()) + " face origins for " +
-                            std::to_string(faces) + " faces");
+  if (m_oldFaces > kMostFaces) throw std::length_error("RefineFabricMesh: more than " + Count(kMostFaces) + " faces");
+  if (m_origins.size() < m_oldFaces) {
+    throw std::out_of_range("RefineFabricMesh: " + Count(m_origins.size()) + " face origins for " +
+                            Count(m_oldFaces) + " faces");
   }
-  m_positions.resize(vertices);
-  for (ULong v = 0; v < vertices; ++v) m_positions[v] = m_mesh.GetVertex(v);
-  m_faces.resize(faces);
-  for (ULong f = 0; f < faces; ++f) {
-    m_faces[f] = m_mesh.GetFace(f);
-    for (ULong corner : m_faces[f].v) {
-      if (corner >= vertices) {
-        throw std::out_of_range("RefineFabricMesh: face " + std::to_string(f) + " names vertex " +
-                                std::to_string(corner) + " of " + std::to_string(vertices));
+  m_vertices.resize(m_oldVertices);
+  for (ULong v = 0; v < m_oldVertices; ++v) m_vertices[v] = {m_mesh.GetVertex(v), m_values[v]};
+  m_faces.resize(m_oldFaces);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    Face& face = m_faces[f];
+    face.corners = m_mesh.GetFace(f);
+    for (ULong corner : face.corners.v) {
+      if (corner >= m_oldVertices) {
+        throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names vertex " + Count(corner) + " of " +
+                                Count(m_oldVertices));
+      }
+    }
+    for (ULong slot = 0; slot < 3; ++slot) {
+      face.flags[slot] = m_mesh.GetFaceEdgeFlag(f, slot) ? 1 : 0;
+      face.twin[slot] = kBorder;
+    }
+    face.origin = m_origins[f];
+    face.changed = false;
+  }
+}
+
+// Read only when there is something to split: a mesh without texture coordinates can still be
+// refined by nothing.
+void CRefinement::ReadTexture() {
+  m_oldTexCoords = m_mesh.GetNumTexCoords(0);
+  m_texCoords.resize(m_oldTexCoords);
+  for (ULong t = 0; t < m_oldTexCoords; ++t) m_texCoords[t] = m_mesh.GetTexCoord(0, t);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    m_faces[f].tex = m_mesh.GetTexFace(0, f);
+    for (ULong corner : m_faces[f].tex.v) {
+      if (corner >= m_oldTexCoords) {
+        throw std::out_of_range("RefineFabricMesh: face " + Count(f) + " names texture coordinate " + Count(corner) +
+                                " of " + Count(m_oldTexCoords));
       }
     }
   }
 }
 
-// Every half-edge goes into the bucket of its lower vertex, in half-edge order; a bucket's
-// half-edges with the same upper vertex are one edge.
+// Every half-edge goes into the bucket of its lower vertex, in half-edge order.
 void CRefinement::PairHalfEdges() {
-  const std::size_t halves = m_faces.size() * 3;
-  m_twins.assign(halves, kBorder);
-  m_representatives.assign(halves, kBorder);
-  std::vector<ULong> lower(halves);
-  std::vector<ULong> start(m_positions.size() + 1, 0);
-  for (HalfEdge h = 0; h < halves; ++h) {
-    const MeshFace& face = m_faces[FaceOf(h)];
-    lower[h] = std::min(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
-    ++start[lower[h] + 1];
+  auto lower = [&](HalfEdge h) {
+    const MeshFace& face = m_faces[FaceOf(h)].corners;
+    return std::min(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
+  };
+  std::vector<ULong> start(m_vertices.size() + 1, 0);
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    for (ULong slot = 0; slot < 3; ++slot) ++start[lower(Half(f, slot)) + 1];
   }
-  for (std::size_t v = 0; v < m_positions.size(); ++v) start[v + 1] += start[v];
-  std::vector<HalfEdge> bucketed(halves);
+  for (std::size_t v = 0; v < m_vertices.size(); ++v) start[v + 1] += start[v];
+  std::vector<HalfEdge> bucketed(std::size_t{m_oldFaces} * 3);
   std::vector<ULong> fill(start.begin(), start.end() - 1);
-  for (HalfEdge h = 0; h < halves; ++h) bucketed[fill[lower[h]]++] = h;
-  m_queue.Reserve(halves);
-  for (std::size_t v = 0; v < m_positions.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
-  m_queue.Order();
+  for (ULong f = 0; f < m_oldFaces; ++f) {
+    for (ULong slot = 0; slot < 3; ++slot) bucketed[fill[lower(Half(f, slot))]++] = Half(f, slot);
+  }
+  for (std::size_t v = 0; v < m_vertices.size(); ++v) PairGroup(bucketed.data() + start[v], bucketed.data() + start[v + 1]);
 }
 
 // One vertex's bucket, sorted by upper vertex and then half-edge: each run of one upper vertex is
@@ -191,10 +285,10 @@ void CRefinement::PairHalfEdges() {
 // half-edges representing itself.
 void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
   auto upper = [&](HalfEdge h) {
-    const MeshFace& face = m_faces[FaceOf(h)];
+    const MeshFace& face = m_faces[FaceOf(h)].corners;
     return std::max(face.v[SlotOf(h)], face.v[Next(SlotOf(h))]);
   };
-  auto from = [&](HalfEdge h) { return m_faces[FaceOf(h)].v[SlotOf(h)]; };
+  auto from = [&](HalfEdge h) { return m_faces[FaceOf(h)].corners.v[SlotOf(h)]; };
   std::sort(first, last, [&](HalfEdge x, HalfEdge y) {
     const ULong ux = upper(x), uy = upper(y);
     return ux != uy ? ux < uy : x < y;
@@ -204,215 +298,217 @@ void CRefinement::PairGroup(HalfEdge* first, HalfEdge* last) {
     while (end != last && upper(*end) == upper(*run)) ++end;
     const bool twins = end - run == 2 && from(run[0]) != from(run[1]) && FaceOf(run[0]) != FaceOf(run[1]);
     if (twins) {
-      m_twins[run[0]] = run[1];
-      m_twins[run[1]] = run[0];
-      m_representatives[run[1]] = run[0];
+      Twin(run[0]) = run[1];
+      Twin(run[1]) = run[0];
+      Representative(run[1]) = run[0];
     }
     for (HalfEdge* member = run; member != end; ++member) {
       if (twins && member != run) continue;
-      m_representatives[*member] = *member;
-      const MeshFace& face = m_faces[FaceOf(*member)];
-      const float length = Length(m_positions[face.v[SlotOf(*member)]], m_positions[face.v[Next(SlotOf(*member))]]);
-      if (length > m_limit) m_queue.AddUnordered({FaceOf(*member), SlotOf(*member), length});
+      Representative(*member) = *member;
+      const MeshFace& face = m_faces[FaceOf(*member)].corners;
+      const float length =
+          Length(m_vertices[face.v[SlotOf(*member)]].position, m_vertices[face.v[Next(SlotOf(*member))]].position);
+      if (length > m_limit) m_queue.Add(*member, length);
     }
     run = end;
   }
 }
 
 void CRefinement::Run(ULong maximumSplits) {
+  if (maximumSplits == 0 || m_queue.Empty()) return;
+  ReadTexture();
   for (ULong splits = 0; splits < maximumSplits && !m_queue.Empty(); ++splits) {
-    const EdgeRecord record = m_queue.Take();
-    Split(Representative(Half(record.face, record.slot)));
+    const HalfEdge half = Resolve(m_queue.Take());
+    const HalfEdge twin = Twin(half);
+    if (twin == kBorder) {
+      SplitBorder(FaceOf(half), SlotOf(half));
+    } else {
+      SplitShared(FaceOf(half), SlotOf(half), FaceOf(twin), SlotOf(twin));
+    }
   }
 }
 
-HalfEdge CRefinement::Representative(HalfEdge half) const {
-  while (m_representatives.at(half) != half) half = m_representatives[half];
+HalfEdge CRefinement::Resolve(HalfEdge half) {
+  while (m_faces.at(FaceOf(half)).representative[SlotOf(half)] != half) half = Representative(half);
   return half;
 }
 
-Side CRefinement::ReadSide(HalfEdge half) {
-  Side side{FaceOf(half), SlotOf(half), m_faces.at(FaceOf(half)), m_mesh.GetTexFace(0, FaceOf(half)), {}};
-  for (ULong slot = 0; slot < 3; ++slot) side.flags[slot] = m_mesh.GetFaceEdgeFlag(side.face, slot);
-  return side;
-}
-
-void CRefinement::Split(HalfEdge half) {
-  const Side near = ReadSide(half);
-  const HalfEdge twin = m_twins[half];
-  if (twin == kBorder) {
-    SplitBorder(near);
-  } else {
-    SplitShared(near, ReadSide(twin));
-  }
-}
-
-// The edge A-B of face F = (A, B, C) and of its twin F' = (B, A, D), slots E and E'. F becomes
+// The edge A-B of face F = (A, B, C) in slot e and of its twin F' = (B, A, D) in slot f. F becomes
 // (A, m, C) and F' (m, A, D) in place; N1 = (m, B, C) and N2 = (B, m, D) are appended.
-void CRefinement::SplitShared(const Side& near, const Side& far) {
-  const ULong e = near.slot, e1 = Next(e), e2 = Previous(e);
-  const ULong f = far.slot, f1 = Next(f), f2 = Previous(f);
-  const ULong a = near.corners.v[e], b = near.corners.v[e1], c = near.corners.v[e2], d = far.corners.v[f2];
-  const ULong ta = near.tex.v[e], tb = near.tex.v[e1], tc = near.tex.v[e2];
-  const ULong tbFar = far.tex.v[f], taFar = far.tex.v[f1], td = far.tex.v[f2];
-  // Everything that can fail is read before anything is written.
-  const CPoint3f texMid = Midpoint(m_mesh.GetTexCoord(0, ta), m_mesh.GetTexCoord(0, tb));
-  const bool seam = taFar != ta || tbFar != tb;
-  const CPoint3f texMidFar = seam ? Midpoint(m_mesh.GetTexCoord(0, taFar), m_mesh.GetTexCoord(0, tbFar)) : texMid;
+void CRefinement::SplitShared(ULong near, ULong e, ULong far, ULong f) {
+  const ULong e1 = Next(e), e2 = Previous(e), f1 = Next(f), f2 = Previous(f);
+  const MeshFace nearFace = m_faces[near].corners, farFace = m_faces[far].corners;
+  const MeshTexFace nearTex = m_faces[near].tex, farTex = m_faces[far].tex;
+  const Flags nearFlags = m_faces[near].flags, farFlags = m_faces[far].flags;
+  const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2], d = farFace.v[f2];
+  const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
+  const ULong tbFar = farTex.v[f], taFar = farTex.v[f1], td = farTex.v[f2];
+
   const ULong m = AddMidpoint(a, b);
-  const ULong tm = m_mesh.AddTexCoord(0, texMid);
-  const ULong tmFar = seam ? m_mesh.AddTexCoord(0, texMidFar) : tm;
+  const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
+  // Along a texture seam the other side gets a midpoint of its own coordinates.
+  const bool seam = taFar != ta || tbFar != tb;
+  const ULong tmFar = seam ? AddTexCoord(Midpoint(m_texCoords[taFar], m_texCoords[tbFar])) : tm;
 
-  MeshFace nearFace = near.corners, farFace = far.corners;
-  MeshTexFace nearTex = near.tex, farTex = far.tex;
-  nearFace.v[e1] = m;
-  nearTex.v[e1] = tm;
-  farFace.v[f] = m;
-  farTex.v[f] = tmFar;
-  m_faces[near.face] = nearFace;
-  m_faces[far.face] = farFace;
-  m_mesh.SetFace(near.face, nearFace);
-  m_mesh.SetTexFace(0, near.face, nearTex);
-  m_mesh.SetFace(far.face, farFace);
-  m_mesh.SetTexFace(0, far.face, farTex);
-  const ULong n1 = AppendFace({{m, b, c}, near.corners.subset}, {{tm, tb, tc}}, m_origins[near.face]);
-  const ULong n2 = AppendFace({{b, m, d}, far.corners.subset}, {{tbFar, tmFar, td}}, m_origins[far.face]);
-
+  const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
+                              m_faces[near].origin);
+  const ULong n2 = AppendFace({{b, m, d}, farFace.subset}, {{tbFar, tmFar, td}}, {farFlags[f], 0, farFlags[f2]},
+                              m_faces[far].origin);
+  Face& nearNow = m_faces[near];
+  Face& farNow = m_faces[far];
+  nearNow.corners.v[e1] = m;
+  nearNow.tex.v[e1] = tm;
+  farNow.corners.v[f] = m;
+  farNow.tex.v[f] = tmFar;
   // Both halves of the split edge keep its flags; the new inner edges m-C and m-D have none.
-  ClearFlag(near, e1);
-  ClearFlag(far, f2);
-  SetFlag(n1, 0, near.flags[e]);
-  SetFlag(n1, 1, near.flags[e1]);
-  SetFlag(n2, 0, far.flags[f]);
-  SetFlag(n2, 2, far.flags[f2]);
+  nearNow.flags[e1] = 0;
+  farNow.flags[f2] = 0;
+  nearNow.changed = near < m_oldFaces;
+  farNow.changed = far < m_oldFaces;
 
-  const HalfEdge nearOuter = Half(near.face, e1), farOuter = Half(far.face, f2);
-  const HalfEdge formerNearTwin = m_twins[nearOuter], formerFarTwin = m_twins[farOuter];
-  m_twins[Half(n1, 0)] = Half(n2, 0);
-  m_twins[Half(n2, 0)] = Half(n1, 0);
-  m_twins[Half(n1, 2)] = nearOuter;
-  m_twins[Half(n2, 1)] = farOuter;
+  const HalfEdge nearOuter = Half(near, e1), farOuter = Half(far, f2);
+  const HalfEdge formerNearTwin = Twin(nearOuter), formerFarTwin = Twin(farOuter);
+  Twin(Half(n1, 0)) = Half(n2, 0);
+  Twin(Half(n2, 0)) = Half(n1, 0);
+  Twin(Half(n1, 2)) = nearOuter;
+  Twin(Half(n2, 1)) = farOuter;
   if (formerNearTwin == farOuter) {
     // B-C and D-B were one edge (the two faces cover each other): it now joins N1 and N2.
-    m_twins[Half(n1, 1)] = Half(n2, 2);
-    m_twins[Half(n2, 2)] = Half(n1, 1);
+    Twin(Half(n1, 1)) = Half(n2, 2);
+    Twin(Half(n2, 2)) = Half(n1, 1);
   } else {
-    m_twins[Half(n1, 1)] = formerNearTwin;
-    if (formerNearTwin != kBorder) m_twins[formerNearTwin] = Half(n1, 1);
-    m_twins[Half(n2, 2)] = formerFarTwin;
-    if (formerFarTwin != kBorder) m_twins[formerFarTwin] = Half(n2, 2);
+    Twin(Half(n1, 1)) = formerNearTwin;
+    if (formerNearTwin != kBorder) Twin(formerNearTwin) = Half(n1, 1);
+    Twin(Half(n2, 2)) = formerFarTwin;
+    if (formerFarTwin != kBorder) Twin(formerFarTwin) = Half(n2, 2);
   }
-  m_twins[nearOuter] = Half(n1, 2);
-  m_twins[farOuter] = Half(n2, 1);
+  Twin(nearOuter) = Half(n1, 2);
+  Twin(farOuter) = Half(n2, 1);
 
-  m_representatives[Half(n1, 0)] = Half(n1, 0);
-  m_representatives[Half(n1, 2)] = Half(n1, 2);
-  m_representatives[Half(n2, 0)] = Half(n1, 0);
-  m_representatives[Half(n2, 1)] = Half(n2, 1);
+  Representative(Half(n1, 0)) = Half(n1, 0);
+  Representative(Half(n1, 2)) = Half(n1, 2);
+  Representative(Half(n2, 0)) = Half(n1, 0);
+  Representative(Half(n2, 1)) = Half(n2, 1);
   MoveOuterEdge(near, e1, Half(n1, 1));
   MoveOuterEdge(far, f2, Half(n2, 2));
 
-  const CPoint3f& mid = m_positions[m];
-  const float half = Length(m_positions[a], mid);
-  Queue(near.face, e, half);
+  const CPoint3f mid = m_vertices[m].position;
+  const float half = Length(m_vertices[a].position, mid);
+  Queue(near, e, half);
   Queue(n1, 0, half);
-  Queue(n1, 2, Length(m_positions[c], mid));
-  Queue(n2, 1, Length(m_positions[d], mid));
+  Queue(n1, 2, Length(m_vertices[c].position, mid));
+  Queue(n2, 1, Length(m_vertices[d].position, mid));
 }
 
-// The border edge A-B of face F = (A, B, C): F becomes (A, m, C), N1 = (m, B, C) is appended.
-void CRefinement::SplitBorder(const Side& near) {
-  const ULong e = near.slot, e1 = Next(e), e2 = Previous(e);
-  const ULong a = near.corners.v[e], b = near.corners.v[e1], c = near.corners.v[e2];
-  const ULong ta = near.tex.v[e], tb = near.tex.v[e1], tc = near.tex.v[e2];
-  const CPoint3f texMid = Midpoint(m_mesh.GetTexCoord(0, ta), m_mesh.GetTexCoord(0, tb));
+// The border edge A-B of face F = (A, B, C) in slot e: F becomes (A, m, C), N1 = (m, B, C) is
+// appended.
+void CRefinement::SplitBorder(ULong near, ULong e) {
+  const ULong e1 = Next(e), e2 = Previous(e);
+  const MeshFace nearFace = m_faces[near].corners;
+  const MeshTexFace nearTex = m_faces[near].tex;
+  const Flags nearFlags = m_faces[near].flags;
+  const ULong a = nearFace.v[e], b = nearFace.v[e1], c = nearFace.v[e2];
+  const ULong ta = nearTex.v[e], tb = nearTex.v[e1], tc = nearTex.v[e2];
+
   const ULong m = AddMidpoint(a, b);
-  const ULong tm = m_mesh.AddTexCoord(0, texMid);
+  const ULong tm = AddTexCoord(Midpoint(m_texCoords[ta], m_texCoords[tb]));
+  const ULong n1 = AppendFace({{m, b, c}, nearFace.subset}, {{tm, tb, tc}}, {nearFlags[e], nearFlags[e1], 0},
+                              m_faces[near].origin);
+  Face& nearNow = m_faces[near];
+  nearNow.corners.v[e1] = m;
+  nearNow.tex.v[e1] = tm;
+  nearNow.flags[e1] = 0;
+  nearNow.changed = near < m_oldFaces;
 
-  MeshFace nearFace = near.corners;
-  MeshTexFace nearTex = near.tex;
-  nearFace.v[e1] = m;
-  nearTex.v[e1] = tm;
-  m_faces[near.face] = nearFace;
-  m_mesh.SetFace(near.face, nearFace);
-  m_mesh.SetTexFace(0, near.face, nearTex);
-  const ULong n1 = AppendFace({{m, b, c}, near.corners.subset}, {{tm, tb, tc}}, m_origins[near.face]);
+  const HalfEdge nearOuter = Half(near, e1);
+  const HalfEdge formerNearTwin = Twin(nearOuter);
+  Twin(Half(n1, 0)) = kBorder;
+  Twin(Half(n1, 1)) = formerNearTwin;
+  if (formerNearTwin != kBorder) Twin(formerNearTwin) = Half(n1, 1);
+  Twin(Half(n1, 2)) = nearOuter;
+  Twin(nearOuter) = Half(n1, 2);
 
-  ClearFlag(near, e1);
-  SetFlag(n1, 0, near.flags[e]);
-  SetFlag(n1, 1, near.flags[e1]);
-
-  const HalfEdge nearOuter = Half(near.face, e1);
-  const HalfEdge formerNearTwin = m_twins[nearOuter];
-  m_twins[Half(n1, 0)] = kBorder;
-  m_twins[Half(n1, 1)] = formerNearTwin;
-  if (formerNearTwin != kBorder) m_twins[formerNearTwin] = Half(n1, 1);
-  m_twins[Half(n1, 2)] = nearOuter;
-  m_twins[nearOuter] = Half(n1, 2);
-
-  m_representatives[Half(n1, 0)] = Half(n1, 0);
-  m_representatives[Half(n1, 2)] = Half(n1, 2);
+  Representative(Half(n1, 0)) = Half(n1, 0);
+  Representative(Half(n1, 2)) = Half(n1, 2);
   MoveOuterEdge(near, e1, Half(n1, 1));
 
-  const CPoint3f& mid = m_positions[m];
-  const float half = Length(m_positions[a], mid);
-  Queue(near.face, e, half);
+  const CPoint3f mid = m_vertices[m].position;
+  const float half = Length(m_vertices[a].position, mid);
+  Queue(near, e, half);
   Queue(n1, 0, half);
-  Queue(n1, 2, Length(m_positions[c], mid));
+  Queue(n1, 2, Length(m_vertices[c].position, mid));
 }
 
-// The outer edge that moved from the side's face to a new face: when the side's slot represented
-// it, the new slot does now and the old one forwards there; otherwise the new slot names the
-// representative it had.
-void CRefinement::MoveOuterEdge(const Side& side, ULong outerSlot, HalfEdge movedTo) {
-  const HalfEdge old = Half(side.face, outerSlot);
-  const HalfEdge former = m_representatives[old];
-  if (FaceOf(former) == side.face) {
-    m_representatives[movedTo] = movedTo;
-    m_representatives[old] = movedTo;
+// The outer edge that moved from a face to a new face: when the old slot represented it, the new
+// slot does now and the old one forwards there; otherwise the new slot names the representative
+// it had.
+void CRefinement::MoveOuterEdge(ULong face, ULong outerSlot, HalfEdge movedTo) {
+  const HalfEdge old = Half(face, outerSlot);
+  const HalfEdge former = Representative(old);
+  if (FaceOf(former) == face) {
+    Representative(movedTo) = movedTo;
+    Representative(old) = movedTo;
   } else {
-    m_representatives[movedTo] = former;
+    Representative(movedTo) = former;
   }
 }
 
 ULong CRefinement::AddMidpoint(ULong a, ULong b) {
-  const CPoint3f mid = Midpoint(m_positions[a], m_positions[b]);
-  const float value = (m_values[b] + m_values[a]) * 0.5f;
-  const ULong m = m_mesh.AddVertex(mid);
-  if (m_positions.size() <= m) m_positions.resize(m + 1);
-  m_positions[m] = mid;
-  // The value goes to the new vertex's own index, whatever a longer list held there.
-  if (m_values.size() <= m) m_values.resize(m + 1, 0.0f);
-  m_values[m] = value;
-  return m;
+  const Vertex& first = m_vertices[a];
+  const Vertex& second = m_vertices[b];
+  const Vertex mid{Midpoint(first.position, second.position), (second.value + first.value) * 0.5f};
+  m_vertices.push_back(mid);  // blocks never move: first and second stay valid
+  return static_cast<ULong>(m_vertices.size() - 1);
 }
 
-ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, ULong origin) {
-  const ULong face = m_mesh.AddFace(corners);
-  m_mesh.SetTexFace(0, face, tex);
-  if (m_faces.size() <= face) m_faces.resize(face + 1);
-  m_faces[face] = corners;
-  if (m_twins.size() < Half(face + 1, 0)) {
-    m_twins.resize(Half(face + 1, 0), kBorder);
-    m_representatives.resize(Half(face + 1, 0), kBorder);
+ULong CRefinement::AddTexCoord(const CPoint3f& coordinate) {
+  m_texCoords.push_back(coordinate);
+  return static_cast<ULong>(m_texCoords.size() - 1);
+}
+
+// Its twins and representatives are set by the split that appends it.
+ULong CRefinement::AppendFace(const MeshFace& corners, const MeshTexFace& tex, const Flags& flags, ULong origin) {
+  if (m_faces.size() == kMostFaces) throw std::length_error("RefineFabricMesh: more than " + Count(kMostFaces) + " faces");
+  Face& face = m_faces.emplace_back();
+  face.corners = corners;
+  face.tex = tex;
+  face.origin = origin;
+  face.flags = flags;
+  face.changed = false;
+  return static_cast<ULong>(m_faces.size() - 1);
+}
+
+// The mesh's arrays are sized once to what they will hold and the new entries set in place, so
+// that the indices handed out above are the mesh's own. Flags are written only where they changed
+// (a mesh whose edge flag mode is off has none set, and takes none). A value or an origin goes to
+// its vertex's or face's own index, whatever a longer list held there.
+void CRefinement::WriteBack() {
+  const auto faces = static_cast<ULong>(m_faces.size());
+  if (faces == m_oldFaces) return;
+  const auto vertices = static_cast<ULong>(m_vertices.size());
+  const auto texCoords = static_cast<ULong>(m_texCoords.size());
+  m_mesh.SetNumVertices(vertices, vertices);
+  if (m_values.size() < vertices) m_values.resize(vertices);
+  for (ULong v = m_oldVertices; v < vertices; ++v) {
+    m_mesh.SetVertex(v, m_vertices[v].position);
+    m_values[v] = m_vertices[v].value;
   }
-  SetOrigin(face, origin);
-  return face;
-}
-
-void CRefinement::SetOrigin(ULong face, ULong origin) {
-  if (face >= m_origins.size()) m_origins.resize(face + 1, 0);
-  m_origins[face] = origin;
-}
-
-void CRefinement::ClearFlag(const Side& side, ULong slot) {
-  if (side.flags[slot]) m_mesh.SetFaceEdgeFlag(side.face, slot, 0);
-}
-
-// New faces start without flags, so only a set flag is written (the mesh takes flags only while
-// its edge flag mode is on, and a mesh without it has none set).
-void CRefinement::SetFlag(ULong face, ULong slot, bool flag) {
-  if (flag) m_mesh.SetFaceEdgeFlag(face, slot, 1);
+  m_mesh.SetNumTexCoords(0, texCoords);
+  for (ULong t = m_oldTexCoords; t < texCoords; ++t) m_mesh.SetTexCoord(0, t, m_texCoords[t]);
+  m_mesh.SetNumFaces(faces, faces);
+  if (m_origins.size() < faces) m_origins.resize(faces);
+  for (ULong f = 0; f < faces; ++f) {
+    const Face& face = m_faces[f];
+    const bool added = f >= m_oldFaces;
+    if (!added && !face.changed) continue;
+    m_mesh.SetFace(f, face.corners);
+    m_mesh.SetTexFace(0, f, face.tex);
+    for (ULong slot = 0; slot < 3; ++slot) {
+      const bool was = !added && m_mesh.GetFaceEdgeFlag(f, slot);
+      if (was != (face.flags[slot] != 0)) m_mesh.SetFaceEdgeFlag(f, slot, face.flags[slot]);
+    }
+    if (added) m_origins[f] = face.origin;
+  }
 }
 
 }  // namespace
@@ -422,6 +518,7 @@ void RefineFabricMesh(Varnoth::Voxadel::IMeshBuffer& mesh, std::vector<Varnoth::
   CRefinement refinement(mesh, faceOrigins, vertexValues, maximumEdgeLength);
   refinement.SetUp();
   refinement.Run(maximumSplits);
+  refinement.WriteBack();
   mesh.Finalize(0);
   mesh.Update(true);
 }
