@@ -231,10 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{0, 7, 2}}, {{0, 6, 3}}, {{1, 5, 4}}, {{5, 0, 4}}, {{6, 1, 3}}, {{7, 1, 2}}}},
         SplitCase{"EdgeRunTheSameWayByTwo", SameWay, 3.0f, kNoLimit, {{2, 0, 0}, {2, 0, 0}},
                   {{{0, 5, 2}}, {{0, 4, 3}}, {{4, 1, 3}}, {{5, 1, 2}}}},
-        // Below zero every edge is too long, and a split's halves are as long as the edge: among
-        // equal lengths the newest faces go first, and the budget ends it.
-        SplitCase{"ZeroLengthEdgesBelowANegativeLimit", Collapsed, -1.0f, 3, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-                  {{{4, 1, 5}}, {{4, 0, 1}}, {{4, 3, 0}}, {{3, 4, 5}}, {{5, 2, 3}}, {{2, 5, 1}}}}),
+        // Edges of length 0 are never too long, whatever the budget.
+        SplitCase{"ZeroLengthEdgesStay", Collapsed, 0.001f, kNoLimit, {}, {{{0, 1, 2}}}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // ---- What the new faces and vertices carry ----
@@ -293,6 +291,20 @@ TEST_F(FabricRefinementTest, BadInputRaisesAndChangesNothing) {
     EXPECT_EQ(mesh->GetNumTexCoords(0), 4u);
     EXPECT_EQ(faceOrigins, c.origins);
     EXPECT_EQ(vertexValues, c.values);
+  }
+}
+
+// No edge can be made no longer than a limit of 0 or below (or NaN): the refinement would never end,
+// so such a limit is refused and nothing changes.
+TEST_F(FabricRefinementTest, ALimitNotAboveZeroIsRefused) {
+  for (const float limit : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(limit);
+    AutoPtr<IMeshBuffer> mesh = Make(TwoTriangles());
+    std::vector<ULong> faceOrigins{100, 101};
+    std::vector<float> vertexValues{0, 0, 0, 0};
+    EXPECT_THROW(Mirevo::RefineFabricMesh(*mesh, faceOrigins, vertexValues, limit, 3), std::invalid_argument);
+    EXPECT_EQ(Faces(*mesh), TwoTriangles().faces);
+    EXPECT_EQ(faceOrigins, (std::vector<ULong>{100, 101}));
   }
 }
 

@@ -515,6 +515,8 @@ void CRefinement::WriteBack() {
 
 void RefineFabricMesh(Varnoth::Voxadel::IMeshBuffer& mesh, std::vector<Varnoth::ULong>& faceOrigins,
                       std::vector<float>& vertexValues, float maximumEdgeLength, Varnoth::ULong maximumSplits) {
+  // Halves of an edge are never shorter than 0: such a limit would split without end.
+  if (!(maximumEdgeLength > 0.0f)) throw std::invalid_argument("RefineFabricMesh: the edge length limit must be above 0");
   CRefinement refinement(mesh, faceOrigins, vertexValues, maximumEdgeLength);
   refinement.SetUp();
   refinement.Run(maximumSplits);

@@ -20,7 +20,7 @@ namespace Mirevo {
 // border of each face. Both halves of a split edge keep its flags; the new inner edges have none.
 // Vertex values or face origins shorter than the mesh's counts, or a face naming a vertex or texture
 // coordinate the mesh does not have, raise std::out_of_range (more than 2^30 faces
-// std::length_error) and change nothing. Ends with the mesh's Finalize(0) and Update(true).
+// std::length_error), and a limit not above 0 std::invalid_argument; each changes nothing. Ends with the mesh's Finalize(0) and Update(true).
 void RefineFabricMesh(Varnoth::Voxadel::IMeshBuffer& mesh, std::vector<Varnoth::ULong>& faceOrigins,
                       std::vector<float>& vertexValues, float maximumEdgeLength, Varnoth::ULong maximumSplits);
 
