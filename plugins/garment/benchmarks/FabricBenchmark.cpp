@@ -40,6 +40,7 @@
 #include "MoldFiles.h"
 #include "StartedGarmentKernel.h"
 #include "Voxadel/IMeshBuffer.h"
+#include "TimesReporter.h"
 
 namespace {
 
@@ -196,23 +197,16 @@ void PiecesCGAL(benchmark::State& state) {
 }
 
 // Prints each Mirevo run's time over CGAL's, and the faces each left.
-class CRatioReporter : public benchmark::ConsoleReporter {
+class CRatioReporter : public GarmentBenchmarks::CTimesReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* pair : {"Refine", "Pieces"}) {
       const std::string mirevoName = std::string(pair) + "/Mirevo", cgalName = std::string(pair) + "/CGAL";
-      const auto mirevo = m_times.find(mirevoName);
-      const auto cgal = m_times.find(cgalName);
-      if (mirevo == m_times.end() || cgal == m_times.end() || cgal->second <= 0) continue;
-      std::printf("%s: Mirevo / CGAL = %.2f (faces: Mirevo %.0f, CGAL %.0f)", pair, mirevo->second / cgal->second,
-                  g_scene->faces[mirevoName], g_scene->faces[cgalName]);
+      double ratio = 0;
+      if (!Ratio(mirevoName, cgalName, ratio)) continue;
+      std::printf("%s: Mirevo / CGAL = %.2f (faces: Mirevo %.0f, CGAL %.0f)", pair, ratio, g_scene->faces[mirevoName],
+                  g_scene->faces[cgalName]);
       if (g_scene->pieces.count(mirevoName) != 0) {
         const double mine = g_scene->pieces[mirevoName], theirs = g_scene->pieces[cgalName];
         std::printf(" (pieces: Mirevo %.0f, CGAL %.0f%s)", mine, theirs, mine == theirs ? "" : ", DIFFERENT");
@@ -225,7 +219,6 @@ public:
   bool Differ() const { return m_differ; }
 
 private:
-  std::map<std::string, double> m_times;
   bool m_differ = false;
 };
 
