@@ -117,11 +117,9 @@ TEST(GarmentRunFabric, TheEvaluatedFabricFollowsTheSectionsThroughAShiftDragAndI
   const LauncherRun first = RunGarment(shots, QuitAt(40), {}, settings);
   const CMoldOnScreen mold = MoldOnScreen(first.log);
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << LogText(first);
-  const CRect slider = WidgetOf(first.log, "shiftSlider");
-  const CRect knob = WidgetOf(first.log, "shiftSlider.SliderButton");
-  const CPoint rightEnd{static_cast<int>(std::lround(slider.x + slider.width - knob.width / 2)), knob.Centre().y};
+  const CShiftSlider knob = ShiftSliderOf(first.log);
 
-  const std::string script = Click(50, PixelOf(mold.Of(kSection, 16))) + Drag(60, knob.Centre(), rightEnd) +
+  const std::string script = Click(50, PixelOf(mold.Of(kSection, 16))) + Drag(60, knob.middle, knob.rightEnd) +
                              Click(76, Centre(kUndo.box)) + QuitAt(90);
   const LauncherRun run = RunGarment(shots, script, {}, settings);
   ExpectMoldShown(run);
@@ -164,18 +162,9 @@ protected:
 // activates the fabric-showing modifier, whose working fabric holds the moved point.
 TEST_F(GarmentRunDesktopEditSection, APersonDragsASectionPointInTheEditViewUndoesRedoesAndCommitsIt) {
   PrepareGarmentTree(tree);
-  tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs",
-                 std::string("CreateProperty(string, ") + kActiveModifierSetting + ", " + kEditSectionModifier + ")\n" +
-                     "CreateProperty(string, " + kWatchedSectionsSetting + ", " + std::to_string(kSection) + ")\n" +
-                     "CreateProperty(string, " + kLogFramesSetting + ", true)\n" + "CreateProperty(bool, " +
-                     kSwitchModifierSetting + ", false)\n" + "CreateProperty(string, Tactor.ActionBinds.F5, Toggle(" +
-                     kSwitchModifierSetting + "))\n");
-  launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
-  ASSERT_FALSE(WaitForLineStartingWith(tree, kSelectionLine).empty()) << ::testing::PrintToString(tree.Log());
-  window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  x.Focus(window);
-  AwaitFrames(3);
+  ASSERT_TRUE(Launch({{kActiveModifierSetting, kEditSectionModifier}, {kWatchedSectionsSetting, std::to_string(kSection)}},
+                     std::string("CreateProperty(bool, ") + kSwitchModifierSetting + ", false)\n" +
+                         "CreateProperty(string, Tactor.ActionBinds.F5, Toggle(" + kSwitchModifierSetting + "))\n"));
   const CMoldOnScreen mold = MoldOnScreen(tree.Log());
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << ::testing::PrintToString(tree.Log());
   const CSectionPoints before = PointsNow(kSection);

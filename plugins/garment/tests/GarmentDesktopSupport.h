@@ -18,6 +18,28 @@ class CGarmentDesktopTest : public CRunTreeDesktopTest {
 protected:
   CShotFolder shots;
 
+  // The program started on the prepared tree with the settings (every frame logged) and the
+  // start-up script's further lines, its window focused once the mold's selection is logged and a
+  // few frames run; false, with the failure noted, when it never came.
+  bool Launch(const CSettings& settings, const std::string& moreStartUp = {}) {
+    CSettings all = settings;
+    all.emplace_back(kLogFramesSetting, "true");
+    tree.WriteFile(kStartUpFile, StartUpScript(all) + moreStartUp);
+    launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
+    if (WaitForLineStartingWith(tree, kSelectionLine).empty()) {
+      ADD_FAILURE() << "the mold never came\n" << ::testing::PrintToString(tree.Log());
+      return false;
+    }
+    window = x.WaitForWindow(kTitle);
+    if (window == 0u) {
+      ADD_FAILURE() << "no window titled " << kTitle;
+      return false;
+    }
+    x.Focus(window);
+    AwaitFrames(3);
+    return true;
+  }
+
   // The last frame the fixture logged.
   static long LastFrame(const std::vector<std::string>& log) {
     for (auto line = log.rbegin(); line != log.rend(); ++line) {

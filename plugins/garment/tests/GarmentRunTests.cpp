@@ -172,14 +172,9 @@ TEST(GarmentRun, TheShiftSliderMovesASelectedSectionAlongItsNormalAndTheTopBarUn
   const LauncherRun first = RunGarment(shots, QuitAt(40), {}, settings);
   const CMoldOnScreen mold = MoldOnScreen(first.log);
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << LogText(first);
-  const CRect slider = WidgetOf(first.log, "shiftSlider");
-  const CRect knob = WidgetOf(first.log, "shiftSlider.SliderButton");
+  const auto [slider, knob, middle, rightEnd] = ShiftSliderOf(first.log);
   ASSERT_GT(slider.width, knob.width) << LogText(first);
-  // The knob starts in the middle (0.5: amount 0); at the right end its centre is half its width
-  // in from the slider's end.
-  const CPoint middle = knob.Centre();
   ASSERT_NEAR(middle.x, slider.Centre().x, 1) << "the knob starts in the middle";
-  const CPoint rightEnd{static_cast<int>(std::lround(slider.x + slider.width - knob.width / 2)), middle.y};
   const CPoint reset = WidgetOf(first.log, "resetButton").Centre();
 
   const std::string script = Click(50, PixelOf(mold.Of(kSection, 16))) + Drag(60, middle, rightEnd) +

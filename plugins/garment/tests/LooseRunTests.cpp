@@ -197,19 +197,10 @@ protected:
 // lists.
 TEST_F(GarmentRunDesktopLoose, APersonLoosensSectionsWithALooseToolUndoesRedoesResetsMirrorsAndSaves) {
   PrepareGarmentTree(tree);
-  tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs",
-                 std::string("CreateProperty(string, ") + kActiveModifierSetting + ", " + kLooseModifier + ")\n" +
-                     "CreateProperty(string, " + kWatchedSectionsSetting + ", 1/2/3/4/5/6/16/17/24/25)\n" +
-                     "CreateProperty(string, " + kLogFramesSetting + ", true)\n");
   const CTemplatePoints target = ReadTemplate(tree.Folder() / kTemplatesFolder / "default.pkt");
   ASSERT_THAT(target, SizeIs(kNumSections));
-  launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
+  ASSERT_TRUE(Launch({{kActiveModifierSetting, kLooseModifier}, {kWatchedSectionsSetting, "1/2/3/4/5/6/16/17/24/25"}}));
   ASSERT_FALSE(WaitForLineStartingWith(tree, kTemplatesLine).empty()) << ::testing::PrintToString(tree.Log());
-  ASSERT_FALSE(WaitForLineStartingWith(tree, kSelectionLine).empty()) << ::testing::PrintToString(tree.Log());
-  window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  x.Focus(window);
-  AwaitFrames(3);
   const CMoldOnScreen mold = MoldOnScreen(tree.Log());
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << ::testing::PrintToString(tree.Log());
   std::map<int, CSectionPoints> base;
