@@ -11,7 +11,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMIREVO_BENCH_CGAL=OFF > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -25,15 +25,20 @@ test: build
 # The benchmarks (not part of the tests): the engine heap against the C heap and mimalloc, and the
 # render system's and the GUI's frames against a bare GL loop drawing the same (off-screen), the
 # mesh collider against bare Embree, the kernel's start with the run tree's libraries against
-# bare opens of the same files, and the mold pipeline's evaluations against bare loops writing the
-# same strip vertices.
-bench: build
+# bare opens of the same files, the mold pipeline's evaluations against bare loops writing the
+# same strip vertices, and the fabric's refinement and piece search against CGAL on the same mesh
+# (CGAL comes from the benchmarks' own package script and is built only here).
+bench: deps
+	@bash scripts/install-bench-deps.sh
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMIREVO_BENCH_CGAL=ON > /dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@$(BUILD_DIR)/benchmarks/MemoryBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/RenderBenchmark
 	@cd $(BUILD_DIR)/run && VARNOTH_RENDER=egl $(abspath $(BUILD_DIR))/benchmarks/GUIBenchmark
 	@$(BUILD_DIR)/benchmarks/ColliderBenchmark
 	@cd $(BUILD_DIR)/run && $(abspath $(BUILD_DIR))/benchmarks/StartUpBenchmark
 	@VARNOTH_VIDEO=null $(BUILD_DIR)/benchmarks/MoldPipelineBenchmark
+	@VARNOTH_VIDEO=null $(BUILD_DIR)/benchmarks/FabricBenchmark
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,6 +12,7 @@ enum ElementUsage : ULong {
   eUsageIndex = 0,
   eUsagePosition = 1,   // untransformed: x, y, z through world, view and projection
   eUsageColor = 2,
+  eUsageNormal = 3,     // x, y, z: the side of the surface the vertex is lit from
   eUsageTexCoord = 6,
   eUsagePositionT = 7,  // already transformed: x, y in pixels, z depth 0 to 1, w = 1 / clip w
 };
@@ -32,8 +33,8 @@ struct CRenderBufferElement {
 
 // Elements lie one after the other in the order given, each `stride` bytes from the next.
 // Vertex layouts take one position, (7, 0, 3) or (1, 0, 2); colours (2, 0 or 1, 4), of which
-// channel 0 is the one drawn; texture coordinates (6, 0 or 1, 1 or 2). Index buffers are
-// (0, 0, 17) alone, stride 2.
+// channel 0 is the one drawn; texture coordinates (6, 0 or 1, 1 or 2); a normal (3, 0, 2), which
+// lit effects read. Index buffers are (0, 0, 17) alone, stride 2.
 struct CRenderBufferLayout {
   ULong stride;
   std::vector<CRenderBufferElement> elements;

@@ -47,9 +47,10 @@ void CRasterizer::DrawIndexedPrimitive(ULong type, Long baseVertex, ULong, ULong
     Raise(Format("%u primitives of type %u from index %u go past the %u indices of the buffer", primitiveCount, type, startIndex,
                  m_indices->GetElementCount()));
   CheckIndices(*m_indices, baseVertex, startIndex, static_cast<ULong>(indexCount));
-  m_binder.PrepareDraw(m_vertices->HasUntransformedPositions(), type == ePointList, m_space);
+  m_binder.PrepareDraw(m_vertices->HasUntransformedPositions(), type == ePointList, m_vertices->Feeds(eAttribNormal), m_space);
   m_vertices->BindForDraw(*m_indices);
-  // Inputs no stream feeds read as in a vertex without them: white, coordinates 0.
+  // Inputs no stream feeds read as in a vertex without them: white, coordinates 0, a second colour
+  // of opaque black.
   if (!m_vertices->Feeds(eAttribColor)) glVertexAttrib4f(eAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
   for (unsigned set = eAttribTexCoord0; set < eAttribCount; ++set)
     if (!m_vertices->Feeds(set)) glVertexAttrib4f(set, 0.0f, 0.0f, 0.0f, 1.0f);

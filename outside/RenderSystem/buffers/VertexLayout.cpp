@@ -25,6 +25,7 @@ const ElementKind kKinds[] = {
     {eUsageTexCoord, eFormatFloat2, 8, 2, GL_FLOAT, false, false},
     {eUsageTexCoord, eFormatFloat3, 12, 3, GL_FLOAT, false, false},
     {eUsageColor, eFormatColor, 4, GL_BGRA, GL_UNSIGNED_BYTE, true, true},
+    {eUsageNormal, eFormatFloat3, 12, 3, GL_FLOAT, false, false},
 };
 
 const ElementKind* FindKind(const CRenderBufferElement& element) {
@@ -38,6 +39,7 @@ unsigned LocationOf(const CRenderBufferElement& element) {
   if (position && element.usageIndex == 0) return eAttribPosition;
   if (element.usage == eUsageColor && element.usageIndex == 0) return eAttribColor;
   if (element.usage == eUsageColor && element.usageIndex == 1) return eAttribColor1;
+  if (element.usage == eUsageNormal && element.usageIndex == 0) return eAttribNormal;
   if (element.usage == eUsageTexCoord && element.usageIndex < kTexCoordSets)
     return eAttribTexCoord0 + static_cast<unsigned>(element.usageIndex);
   Raise(Format("Render buffer element (usage %u, index %u) is not supported", element.usage, element.usageIndex));

@@ -12,8 +12,9 @@ enum AttributeLocation : unsigned {
   eAttribPosition = 0,   // either kind of position: pre-transformed or untransformed
   eAttribColor = 1,
   eAttribTexCoord0 = 2,  // texture coordinate set n at 2 + n
-  eAttribColor1 = 4,     // a second colour channel: accepted and carried, read by no stage
-  eAttribCount = 5,
+  eAttribColor1 = 4,     // a second colour channel: read by no stage, a source of lit colours
+  eAttribNormal = 5,     // what lit effects light by
+  eAttribCount = 6,
 };
 
 struct CPlacedElement {

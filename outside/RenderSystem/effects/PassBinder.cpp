@@ -75,9 +75,11 @@ void CPassBinder::Apply(const CPassState& state, const CParameterLookup* values,
   for (int i = 0; i < kStageCount; ++i) BindStage(i, state.stages[i], values);
 }
 
-void CPassBinder::PrepareDraw(bool untransformed, bool points, const CDrawSpace& space) {
+void CPassBinder::PrepareDraw(bool untransformed, bool points, bool normals, const CDrawSpace& space) {
   const CPassState& state = *m_state;
   CProgramChoice choice{Resolve(state.alphaTest, m_values), untransformed, points && Resolve(state.pointSprite, m_values)};
+  choice.lit = untransformed && normals && Resolve(state.lighting, m_values);
+  choice.vertexColours = Resolve(state.colorVertex, m_values);
   const CProgram& program = m_programs.Get(state, choice);
   glUseProgram(program.id);
   glUniform2f(program.target, static_cast<float>(m_targetWidth), static_cast<float>(m_targetHeight));
@@ -86,6 +88,7 @@ void CPassBinder::PrepareDraw(bool untransformed, bool points, const CDrawSpace&
               (factor >> 24) / 255.0f);
   glUniform1f(program.alphaReference, static_cast<float>(std::clamp(Resolve(state.alphaReference, m_values), 0.0, 255.0)));
   if (untransformed) glUniformMatrix4fv(program.clip, 1, GL_FALSE, &space.GetClip().m[0][0]);
+  if (choice.lit) glUniformMatrix3fv(program.normalBasis, 1, GL_FALSE, &space.GetNormalBasis().m[0][0]);
   if (points) glPointSize(PointSize(Resolve(state.pointSize, m_values)));
   SetPlace(untransformed, space);
 }

@@ -18,9 +18,10 @@ public:
   // `values` may be null: every parameter then reads 0 and no texture. Both stay in use for the
   // pass's draws.
   void Apply(const CPassState& state, const CParameterLookup* values, int targetWidth, int targetHeight);
-  // Before each draw of the pass: the program for its kind of vertices and primitives, and where
-  // its vertices land.
-  void PrepareDraw(bool untransformed, bool points, const CDrawSpace& space);
+  // Before each draw of the pass: the program for its kind of vertices and primitives, lit when
+  // the pass lights and the vertices are untransformed and carry normals, and where its vertices
+  // land.
+  void PrepareDraw(bool untransformed, bool points, bool normals, const CDrawSpace& space);
   const CProgramCache& GetPrograms() const { return m_programs; }
 
 private:

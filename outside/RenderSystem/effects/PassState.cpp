@@ -31,7 +31,7 @@ CPassState::CPassState() : sourceBlend(GL_ONE), destinationBlend(GL_ZERO), blend
   stages[0].alphaOp = StageOp::eSelectArg1;
 }
 
-std::string CPassState::ShaderKey(bool alphaTestOn) const {
+std::string CPassState::ShaderKey(bool alphaTestOn, bool lit, bool vertexColours) const {
   std::string key;
   for (const CStageState& stage : stages) {
     for (int part : {static_cast<int>(stage.colorOp), static_cast<int>(stage.colorArg1), static_cast<int>(stage.colorArg2),
@@ -42,6 +42,10 @@ std::string CPassState::ShaderKey(bool alphaTestOn) const {
   }
   key += '/';
   key += alphaTestOn ? static_cast<char>('A' + static_cast<int>(alphaFunc)) : '-';
+  if (!lit) return key;
+  key += '/';
+  for (MaterialSource source : {diffuseSource, ambientSource, specularSource, emissiveSource})
+    key += vertexColours ? static_cast<char>('A' + static_cast<int>(source)) : 'A';
   return key;
 }
 
@@ -79,7 +83,8 @@ const WordTable<FillMode> kFill = {{"Point", FillMode::ePoint}, {"Wireframe", Fi
 const WordTable<Filter> kFilters = {{"None", Filter::eNone}, {"Point", Filter::ePoint}, {"Linear", Filter::eLinear},
                                     {"Anisotropic", Filter::eLinear}};
 const WordTable<Address> kAddress = {{"Wrap", Address::eWrap}, {"Mirror", Address::eMirror}, {"Clamp", Address::eClamp}};
-const WordTable<int> kMaterialSources = {{"Material", 0}, {"Color1", 1}, {"Color2", 2}};
+const WordTable<MaterialSource> kMaterialSources = {
+    {"Material", MaterialSource::eMaterial}, {"Color1", MaterialSource::eColor1}, {"Color2", MaterialSource::eColor2}};
 
 // Reads one assignment's value for its state, or fails naming the file and line.
 class CAssignmentReader {
@@ -195,10 +200,10 @@ const std::map<std::string, StateSetter, NoCaseLess>& PassStates() {
       {"PointSize", [](const CAssignmentReader& r, CPassState& s) { s.pointSize = r.Number(); }},
       {"Lighting", [](const CAssignmentReader& r, CPassState& s) { s.lighting = r.Flag(); }},
       {"ColorVertex", [](const CAssignmentReader& r, CPassState& s) { s.colorVertex = r.Flag(); }},
-      {"DiffuseMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
-      {"AmbientMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
-      {"SpecularMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
-      {"EmissiveMaterialSource", [](const CAssignmentReader& r, CPassState&) { r.Word(kMaterialSources); }},
+      {"DiffuseMaterialSource", [](const CAssignmentReader& r, CPassState& s) { s.diffuseSource = r.Word(kMaterialSources); }},
+      {"AmbientMaterialSource", [](const CAssignmentReader& r, CPassState& s) { s.ambientSource = r.Word(kMaterialSources); }},
+      {"SpecularMaterialSource", [](const CAssignmentReader& r, CPassState& s) { s.specularSource = r.Word(kMaterialSources); }},
+      {"EmissiveMaterialSource", [](const CAssignmentReader& r, CPassState& s) { s.emissiveSource = r.Word(kMaterialSources); }},
   };
   return states;
 }

@@ -14,6 +14,10 @@ enum class CullMode { eNone, eClockwise, eCounterClockwise };
 enum class FillMode { ePoint, eWireframe, eSolid };
 enum class Filter { eNone, ePoint, eLinear };
 enum class Address { eWrap, eMirror, eClamp };
+// Where a lit vertex takes one of its material's colours from: the fixed material, the vertex's
+// colour channel 0 or its channel 1.
+enum class MaterialSource { eMaterial, eColor1, eColor2 };
+
 // Where a stage's texture coordinates come from: the set of its own number, set 0 or 1 of the
 // vertex, or, in a point-sprite draw, the place across the sprite.
 enum class TexCoordSource { eOwnSet, eSet0, eSet1, ePointSprite };
@@ -69,14 +73,20 @@ struct CPassState {
   CFlagSource pointSprite;       // points draw as squares whose stages may read the place across them
   CNumberSource pointSize;       // in pixels, for every point list
   CStageState stages[kStageCount];
-  // Lighting and the material sources are kept but change nothing: vertices carry no normals and
-  // are never lit, their colour is the vertex colour (white when the vertex has none).
-  CFlagSource lighting{true, {}};
+  // Lighting by the three fixed lights, for untransformed vertices that carry normals; off unless
+  // the pass asks for it, so that a pass that does not name it draws its vertex colours as they are.
+  CFlagSource lighting;
+  // Whether the sources below may name the vertex colours; off, every colour is the material's.
   CFlagSource colorVertex{true, {}};
+  MaterialSource diffuseSource = MaterialSource::eColor1;
+  MaterialSource ambientSource = MaterialSource::eMaterial;
+  MaterialSource specularSource = MaterialSource::eMaterial;
+  MaterialSource emissiveSource = MaterialSource::eMaterial;
 
   // What the generated program depends on, the alpha test being on or off for the draw (it may
-  // come from a parameter); equal keys share one program.
-  std::string ShaderKey(bool alphaTestOn) const;
+  // come from a parameter), and, when the draw is lit, where its colours come from; equal keys
+  // share one program.
+  std::string ShaderKey(bool alphaTestOn, bool lit = false, bool vertexColours = true) const;
 };
 
 // Resolves a pass; an unknown state or value is an error naming the effect file and the line.

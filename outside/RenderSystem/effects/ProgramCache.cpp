@@ -54,7 +54,7 @@ CProgramCache::~CProgramCache() {
 }
 
 const CProgram& CProgramCache::Get(const CPassState& state, const CProgramChoice& choice) {
-  std::string key = state.ShaderKey(choice.alphaTest) + choice.Key();
+  std::string key = state.ShaderKey(choice.alphaTest, choice.lit, choice.vertexColours) + choice.Key();
   auto found = m_programs.find(key);
   if (found != m_programs.end()) return found->second;
   CProgram program;
@@ -63,6 +63,7 @@ const CProgram& CProgramCache::Get(const CPassState& state, const CProgramChoice
   program.textureFactor = glGetUniformLocation(program.id, kUniformTextureFactor);
   program.alphaReference = glGetUniformLocation(program.id, kUniformAlphaReference);
   program.clip = glGetUniformLocation(program.id, kUniformClip);
+  program.normalBasis = glGetUniformLocation(program.id, kUniformNormalBasis);
   glUseProgram(program.id);
   for (int stage = 0; stage < kStageCount; ++stage) glUniform1i(glGetUniformLocation(program.id, kUniformTexture[stage]), stage);
   return m_programs.emplace(key, program).first->second;

@@ -14,6 +14,7 @@ struct CProgram {
   int textureFactor = -1;
   int alphaReference = -1;
   int clip = -1;
+  int normalBasis = -1;  // lit programs only
 };
 
 class CProgramCache {

@@ -37,8 +37,74 @@ const char kVertexOutputs[] = R"(  vColor = aColor;
 }
 )";
 
+// What a lit program adds: the second colour and the normal, taken into view space. The normal
+// basis went up as it is, so GLSL reads it transposed: n B^T read as a row is B n.
+const char kLitVertexInputs[] = R"(layout(location = 4) in vec4 aColor1;
+layout(location = 5) in vec3 aNormal;
+uniform mat3 uNormalBasis;
+out vec4 vColor1;
+out vec3 vNormal;
+)";
+
+const char kLitVertexOutputs[] = R"(  vColor1 = aColor1;
+  vNormal = aNormal * uNormalBasis;
+)";
+
 std::string VertexShader(const CProgramChoice& choice) {
-  return std::string(kVertexInputs) + (choice.untransformed ? kUntransformedMain : kPreTransformedMain) + kVertexOutputs;
+  std::string shader = kVertexInputs;
+  if (choice.lit) shader += kLitVertexInputs;
+  shader += choice.untransformed ? kUntransformedMain : kPreTransformedMain;
+  if (choice.lit) shader += kLitVertexOutputs;
+  return shader + kVertexOutputs;
+}
+
+// The three fixed lights, in view space (x right, y up, z into the screen), so that they move with
+// the camera: each the direction towards it and its colour. The material's own colours, the
+// ambient light and the viewer, taken as far away towards -z, are fixed too.
+const char kLighting[] = R"(const vec3 kLightDirection[3] = vec3[3](vec3(-1.0, 1.0, -2.0) / sqrt(6.0), vec3(2.0, -1.0, -2.0) / 3.0,
+                                      vec3(0.0, 1.0, 2.0) / sqrt(5.0));
+const vec3 kLightColour[3] = vec3[3](vec3(0.7), vec3(0.3), vec3(0.4));
+const vec3 kAmbientLight = vec3(0.2);
+const vec4 kMaterialDiffuse = vec4(1.0);
+const vec4 kMaterialAmbient = vec4(1.0);
+const vec4 kMaterialSpecular = vec4(0.2, 0.2, 0.2, 1.0);
+const vec4 kMaterialEmissive = vec4(0.0, 0.0, 0.0, 1.0);
+const float kSpecularPower = 24.0;
+const vec3 kToViewer = vec3(0.0, 0.0, -1.0);
+in vec4 vColor1;
+in vec3 vNormal;
+// Each channel clamped; the alpha is the diffuse colour's.
+vec4 Lit(vec4 diffuse, vec4 ambient, vec4 specular, vec4 emissive) {
+  float size = length(vNormal);
+  vec3 n = size > 0.0 ? vNormal / size : vec3(0.0);
+  vec3 colour = emissive.rgb + kAmbientLight * ambient.rgb;
+  for (int i = 0; i < 3; ++i) {
+    float facing = dot(n, kLightDirection[i]);
+    if (facing <= 0.0) continue;
+    colour += kLightColour[i] * facing * diffuse.rgb;
+    vec3 halfway = normalize(kLightDirection[i] + kToViewer);
+    colour += kLightColour[i] * pow(max(dot(n, halfway), 0.0), kSpecularPower) * specular.rgb;
+  }
+  return vec4(clamp(colour, 0.0, 1.0), diffuse.a);
+}
+)";
+
+// The colour a lit material takes from `source`, or its own when the vertex colours are off.
+std::string SourceOf(MaterialSource source, const char* own, const CProgramChoice& choice) {
+  if (!choice.vertexColours) return own;
+  switch (source) {
+    case MaterialSource::eColor1: return "vColor";
+    case MaterialSource::eColor2: return "vColor1";
+    case MaterialSource::eMaterial: break;
+  }
+  return own;
+}
+
+std::string LitDiffuse(const CPassState& state, const CProgramChoice& choice) {
+  return "Lit(" + SourceOf(state.diffuseSource, "kMaterialDiffuse", choice) + ", " +
+         SourceOf(state.ambientSource, "kMaterialAmbient", choice) + ", " +
+         SourceOf(state.specularSource, "kMaterialSpecular", choice) + ", " +
+         SourceOf(state.emissiveSource, "kMaterialEmissive", choice) + ")";
 }
 
 // The coordinates stage `index` reads its texture at.
@@ -108,7 +174,7 @@ void WriteStage(std::ostringstream& out, const CStageState& stage, int index, co
 }  // namespace
 
 std::string CProgramChoice::Key() const {
-  return std::string(alphaTest ? "t" : "-") + (untransformed ? "u" : "p") + (sprites ? "s" : "-");
+  return std::string(alphaTest ? "t" : "-") + (untransformed ? "u" : "p") + (sprites ? "s" : "-") + (lit ? "l" : "-");
 }
 
 CShaderSources GenerateShaders(const CPassState& state, const CProgramChoice& choice) {
@@ -117,9 +183,12 @@ CShaderSources GenerateShaders(const CPassState& state, const CProgramChoice& ch
               "in vec4 vColor;\nin vec2 vTexCoord0;\nin vec2 vTexCoord1;\n"
               "uniform sampler2D uTexture0;\nuniform sampler2D uTexture1;\n"
               "uniform vec4 uTFactor;\nuniform float uAlphaRef;\n"
-              "out vec4 fragColor;\n"
-              "void main() {\n"
-              "  vec4 diffuse = vColor;\n  vec4 current = diffuse;\n  vec4 texel0;\n  vec4 texel1;\n";
+              "out vec4 fragColor;\n";
+  if (choice.lit) fragment << kLighting;
+  // Stages read the lit colour as their diffuse one.
+  fragment << "void main() {\n"
+           << "  vec4 diffuse = " << (choice.lit ? LitDiffuse(state, choice) : "vColor") << ";\n"
+           << "  vec4 current = diffuse;\n  vec4 texel0;\n  vec4 texel1;\n";
   // A disabled stage ends the chain.
   for (int i = 0; i < kStageCount && state.stages[i].colorOp != StageOp::eDisable; ++i) WriteStage(fragment, state.stages[i], i, choice);
   if (choice.alphaTest) {

@@ -1,5 +1,6 @@
 #include "frame/DrawSpace.h"
 
+#include "Math/Inverse.h"
 #include "Math/TransformOps.h"
 
 namespace Varnoth::Render {
@@ -7,11 +8,13 @@ namespace Varnoth::Render {
 void CDrawSpace::SetWorld(const Math::CTransformf& world) {
   m_world = world;
   m_clipStale = true;
+  m_normalBasisStale = true;
 }
 
 void CDrawSpace::SetView(const Math::CTransformf& view) {
   m_view = view;
   m_clipStale = true;
+  m_normalBasisStale = true;
 }
 
 void CDrawSpace::SetProjection(const Math::CMatrix4f& projection) {
@@ -26,6 +29,14 @@ const Math::CMatrix4f& CDrawSpace::GetClip() const {
     m_clipStale = false;
   }
   return m_clip;
+}
+
+const Math::CMatrix3f& CDrawSpace::GetNormalBasis() const {
+  if (m_normalBasisStale) {
+    m_normalBasis = Math::Inverse(Math::Compose(m_world, m_view).basis);
+    m_normalBasisStale = false;
+  }
+  return m_normalBasis;
 }
 
 }  // namespace Varnoth::Render

@@ -18,6 +18,9 @@ public:
 
   // world x view x projection, for row vectors: clip = (x, y, z, 1) x GetClip().
   const Math::CMatrix4f& GetClip() const;
+  // The inverse of world x view's basis: a normal n goes into view space as n x its transpose, which
+  // keeps it square to the surface when the transforms scale unevenly.
+  const Math::CMatrix3f& GetNormalBasis() const;
 
   CViewport viewport;
 
@@ -27,6 +30,8 @@ private:
   Math::CMatrix4f m_projection = Math::CMatrix4f::Identity();
   mutable Math::CMatrix4f m_clip = Math::CMatrix4f::Identity();
   mutable bool m_clipStale = false;
+  mutable Math::CMatrix3f m_normalBasis = Math::CMatrix3f::Identity();
+  mutable bool m_normalBasisStale = false;
 };
 
 }  // namespace Varnoth::Render

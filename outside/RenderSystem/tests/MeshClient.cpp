@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace RenderTesting {
 
@@ -19,18 +20,22 @@ ULong PrimitivesOf(ULong type, ULong indices) {
 
 CMeshClient::CMeshClient(Render::IRenderSystem& render, ULong type, std::vector<SpaceVertex> vertices,
                          std::vector<std::uint16_t> indices)
-    : m_type(type), m_vertexCount(static_cast<ULong>(vertices.size())) {
+    : CMeshClient(render, type, {16, {{Render::eUsagePosition, 0, Render::eFormatFloat3}, {Render::eUsageColor, 0, Render::eFormatColor}}},
+                  vertices.data(), static_cast<ULong>(vertices.size()), std::move(indices)) {}
+
+CMeshClient::CMeshClient(Render::IRenderSystem& render, ULong type, const Render::CRenderBufferLayout& layout, const void* vertices,
+                         ULong vertexCount, std::vector<std::uint16_t> indices)
+    : m_type(type), m_vertexCount(vertexCount) {
   using namespace Render;
   if (indices.empty()) {
-    indices.resize(vertices.size());
+    indices.resize(vertexCount);
     std::iota(indices.begin(), indices.end(), std::uint16_t{0});
   }
   m_primitives = PrimitivesOf(type, static_cast<ULong>(indices.size()));
-  render.CreateRenderBuffer(m_vertices, m_vertexCount, {16, {{eUsagePosition, 0, eFormatFloat3}, {eUsageColor, 0, eFormatColor}}},
-                            false, false, false);
+  render.CreateRenderBuffer(m_vertices, m_vertexCount, layout, false, false, false);
   render.CreateRenderBuffer(m_indices, static_cast<ULong>(indices.size()), {2, {{eUsageIndex, 0, eFormatIndex16}}}, false, false,
                             false);
-  std::memcpy(m_vertices->Lock(0, m_vertexCount), vertices.data(), vertices.size() * sizeof(SpaceVertex));
+  std::memcpy(m_vertices->Lock(0, m_vertexCount), vertices, static_cast<std::size_t>(vertexCount) * layout.stride);
   m_vertices->Unlock();
   std::memcpy(m_indices->Lock(0, static_cast<ULong>(indices.size())), indices.data(), indices.size() * 2);
   m_indices->Unlock();

@@ -1,6 +1,7 @@
 #pragma once
 // A render client of untransformed vertices, as the scene objects draw: positions of three floats
-// and a packed colour, 16-bit indices, one primitive type, filled once. It may carry a local matrix
+// and a packed colour (or vertices of a layout given), 16-bit indices, one primitive type, filled
+// once. It may carry a local matrix
 // and sub-objects with the transforms it hands out for them.
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,9 @@ class CMeshClient : public CObject<CBaseObject, Render::IRenderSystemClient> {
 public:
   // Indices in order 0, 1, ... when none are given.
   CMeshClient(Render::IRenderSystem& render, ULong type, std::vector<SpaceVertex> vertices, std::vector<std::uint16_t> indices = {});
+  // `vertexCount` vertices of the layout's stride at `vertices`.
+  CMeshClient(Render::IRenderSystem& render, ULong type, const Render::CRenderBufferLayout& layout, const void* vertices,
+              ULong vertexCount, std::vector<std::uint16_t> indices = {});
   const char* GetName() override { return "MeshClient"; }
 
   void SetMaterial(Render::IMaterialResource* material) { m_material = material; }

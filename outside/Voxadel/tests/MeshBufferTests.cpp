@@ -391,6 +391,30 @@ TEST_F(MeshBufferTest, AVertexNormalIsTheNormalisedSumOfTheNormalsOfTheFacesUsin
   ExpectNear(buffer->GetVertexNormal(0), {0, 0, 0});
 }
 
+// The built mesh is lit on the faces' fronts: every built vertex, the copies that colours split off
+// too, carries its buffer vertex's normal reversed, and a build after a vertex moved carries the
+// normals as they are then.
+TEST_F(MeshBufferTest, EveryBuiltVertexCarriesItsVertexsNormalReversed) {
+  FillSquare();
+  const std::uint32_t perFace[2][3] = {{0, 0, 0}, {1, 1, 1}};  // both ends of the diagonal split
+  for (ULong f = 0; f < 2; ++f) buffer->SetColorFace(f, perFace[f]);
+  for (float lift : {0.0f, 1.0f}) {
+    SCOPED_TRACE(lift);
+    buffer->SetVertex(2, {1, 1, lift});
+    ASSERT_TRUE(buffer->Update(false));
+    const Voxadel::CSimpleMesh& mesh = BuiltMesh(buffer);
+    ASSERT_TRUE(mesh.HasNormals());
+    ASSERT_EQ(mesh.GetNumVertices(), 6u);
+    for (ULong f = 0; f < 2; ++f)
+      for (ULong corner = 0; corner < 3; ++corner) {
+        SCOPED_TRACE("face " + std::to_string(f) + " corner " + std::to_string(corner));
+        const Math::CPoint3f normal = buffer->GetVertexNormal(kSquareFaces[f].v[corner]);
+        const Math::CPoint3f reversed{-normal.x, -normal.y, -normal.z};
+        ExpectNear(mesh.GetNormal(mesh.GetIndex(f * 3 + corner)), lift == 0 ? Math::CPoint3f{0, 0, -1} : reversed);
+      }
+  }
+}
+
 TEST_F(MeshBufferTest, TheBoundingBoxHoldsEveryVertexAsLastComputed) {
   EXPECT_FALSE(buffer->GetBoundingBox().IsValid());
   buffer->ComputeBoundingBox();

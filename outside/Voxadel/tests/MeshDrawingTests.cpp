@@ -1,10 +1,11 @@
 // Meshes and sprites with the real render system (off screen, read back): materials loaded by
-// effect file, subsets drawn with their own materials, a mesh drawn whole after it grew, points, and
-// a representation file's mesh drawn textured.
+// effect file, subsets drawn with their own materials, a mesh drawn whole after it grew, points, a
+// representation file's mesh drawn textured, and the mesh buffer's mesh lit on its faces' fronts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "tests/OffScreenRenderSystem.h"
 #include "GrobResourceTestSupport.h"
@@ -232,4 +233,30 @@ f 1/5 3/5 4/5
   EXPECT_EQ(At(frame, 60, 4), green);    // top right
   EXPECT_EQ(At(frame, 52, 1), red);      // above the diagonal, beside the top right corner
   EXPECT_EQ(At(frame, 4, 4), red);
+}
+
+// Two squares of the mesh buffer, white, drawn with the shipped lit effect, which culls nothing: the
+// left one wound counter-clockwise on the screen, so seen from its front, the right one the other
+// way, so seen from behind. The built normals point out of the fronts: the left square takes the key
+// and fill lights in front of it, about its whole colour; the right one, whose normal points away
+// from the viewer, only the light from behind and the ambient light (0.2 + 0.4 x 2 / sqrt(5)).
+TEST_F(MeshDrawingTest, TheMeshBuffersMeshIsLitOnTheFrontOfItsFaces) {
+  AutoPtr<Voxadel::IMeshBuffer> buffer = kernel.CreateObject(704804);
+  ASSERT_NE(buffer.Get(), nullptr);
+  // Each square its own corners, bottom left, bottom right, top right, top left: a vertex shared by
+  // both would have no normal.
+  for (float left : {-1.0f, 0.0f})
+    for (auto [x, y] : {std::pair{0.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) buffer->AddVertex({left + x, y, 0.5f});
+  const std::uint32_t faces[4][3] = {{0, 1, 2}, {0, 2, 3}, {4, 6, 5}, {4, 7, 6}};
+  for (const auto& corners : faces) buffer->AddFace({{corners[0], corners[1], corners[2]}, 0});
+  buffer->SetMaterial(0, Voxadel::LoadMaterial("Dat/Shaders/Blinn_3L_NoCull.fx"));
+  ASSERT_TRUE(buffer->Update(true));
+  AutoPtr<Render::IRenderSystemClient> client(AutoPtr<ICommon>(buffer.Get()));
+  Render::CFrameImage frame = Draw(client, "MeshBufferLit.png");
+  const Rgb front = At(frame, 16, 16), back = At(frame, 48, 16);
+  EXPECT_GE(front.r, 240) << front;
+  EXPECT_EQ(front.r, front.g);
+  EXPECT_EQ(front.g, front.b);
+  EXPECT_NEAR(back.r, 142, 3) << back;
+  EXPECT_EQ(back.r, back.b);
 }

@@ -35,15 +35,18 @@ std::vector<Element> ElementsOf(const CBuffer& buffer) {
 Math::CPoint3f PositionOf(ULong v) { return {float(v), float(v) + 0.5f, -float(v)}; }
 ULong ColorOf(ULong channel, ULong v) { return 0xFF000000u | (channel << 16) | (v << 8) | 0x11u; }
 Math::CPoint3f TexCoordOf(ULong channel, ULong v) { return {float(v) * 0.25f, float(channel), 1.0f}; }
+Math::CPoint3f NormalOf(ULong v) { return {0.5f, -float(v), 2.0f}; }
 
-void Fill(CSimpleMesh& mesh, ULong vertices, ULong colours, ULong texCoords) {
+void Fill(CSimpleMesh& mesh, ULong vertices, ULong colours, ULong texCoords, bool normals = false) {
   mesh.SetNumVertices(vertices);
   mesh.SetNumColorChannels(colours);
   mesh.SetNumTexCoordChannels(texCoords);
+  mesh.SetHasNormals(normals);
   for (ULong v = 0; v < vertices; ++v) {
     mesh.SetVertex(v, PositionOf(v));
     for (ULong c = 0; c < colours; ++c) mesh.SetColor(c, v, ColorOf(c, v));
     for (ULong t = 0; t < texCoords; ++t) mesh.SetTexCoord(t, v, TexCoordOf(t, v));
+    if (normals) mesh.SetNormal(v, NormalOf(v));
   }
 }
 
@@ -64,6 +67,9 @@ void ExpectVertexBytes(const CBuffer& buffer, const CSimpleMesh& mesh) {
       } else if (e.usage == Render::eUsageColor) {
         EXPECT_EQ(buffer.At<ULong>(v, offset), mesh.GetColor(e.usageIndex, v)) << "colour " << e.usageIndex << " of " << v;
         offset += 4;
+      } else if (e.usage == Render::eUsageNormal) {
+        EXPECT_EQ(buffer.At<Math::CPoint3f>(v, offset), mesh.GetNormal(v)) << "normal of vertex " << v;
+        offset += 12;
       } else {
         EXPECT_EQ(buffer.At<Math::CPoint3f>(v, offset), mesh.GetTexCoord(e.usageIndex, v))
             << "coordinates " << e.usageIndex << " of " << v;
@@ -115,7 +121,7 @@ protected:
 };
 
 TEST_F(SimpleMeshTest, VertexBuffersHoldTheChannelsInTheirOrderWithTheDynamicOnesApart) {
-  const Element position{1, 0, 2}, colour0{2, 0, 4}, colour1{2, 1, 4}, coords0{6, 0, 2}, coords1{6, 1, 2};
+  const Element position{1, 0, 2}, colour0{2, 0, 4}, colour1{2, 1, 4}, coords0{6, 0, 2}, coords1{6, 1, 2}, normal{3, 0, 2};
   struct Stream {
     std::vector<Element> elements;
     ULong stride;
@@ -125,7 +131,15 @@ TEST_F(SimpleMeshTest, VertexBuffersHoldTheChannelsInTheirOrderWithTheDynamicOne
     const char* name;
     ULong colours, texCoords, dynamicChannels;
     std::vector<Stream> streams;
+    bool normals = false;
   } cases[] = {
+      {"normals last", 1, 1, 0, {{{position, colour0, coords0, normal}, 40, false}}, true},
+      {"normals beside dynamic positions",
+       1,
+       1,
+       Voxadel::eMeshChannelPositions,
+       {{{colour0, coords0}, 16, false}, {{position, normal}, 24, true}},
+       true},
       {"two colours and one coordinate set", 2, 1, 0, {{{position, colour0, colour1, coords0}, 32, false}}},
       {"positions only", 0, 0, 0, {{{position}, 12, false}}},
       {"dynamic colours apart",
@@ -143,7 +157,7 @@ TEST_F(SimpleMeshTest, VertexBuffersHoldTheChannelsInTheirOrderWithTheDynamicOne
     SCOPED_TRACE(c.name);
     render->made.clear();
     AutoPtr<CSimpleMesh> mesh = Made<CSimpleMesh>();
-    Fill(*mesh, 5, c.colours, c.texCoords);
+    Fill(*mesh, 5, c.colours, c.texCoords, c.normals);
     mesh->SetNumIndices(4);
     const std::uint16_t indices[] = {4, 0, 3, 1};
     for (ULong i = 0; i < 4; ++i) mesh->SetIndex(i, indices[i]);

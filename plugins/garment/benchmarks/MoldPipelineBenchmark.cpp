@@ -26,6 +26,7 @@
 #include "MoldFiles.h"
 #include "ModifierDriving.h"
 #include "StartedGarmentKernel.h"
+#include "TimesReporter.h"
 
 namespace {
 
@@ -185,26 +186,17 @@ void FullEvaluationBareLoop(benchmark::State& state) {
 }
 
 // Prints each pipeline run's time over its bare loop's.
-class CRatioReporter : public benchmark::ConsoleReporter {
+class CRatioReporter : public GarmentBenchmarks::CTimesReporter {
 public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* pair : {"SliderStep", "FullEvaluation"}) {
-      const auto pipeline = m_times.find(std::string(pair) + "/Pipeline");
-      const auto bare = m_times.find(std::string(pair) + "/BareLoop");
-      if (pipeline == m_times.end() || bare == m_times.end() || bare->second <= 0) continue;
-      std::printf("%s: pipeline / bare loop = %.2f\n", pair, pipeline->second / bare->second);
+      double ratio = 0;
+      if (Ratio(std::string(pair) + "/Pipeline", std::string(pair) + "/BareLoop", ratio)) {
+        std::printf("%s: pipeline / bare loop = %.2f\n", pair, ratio);
+      }
     }
   }
-
-private:
-  std::map<std::string, double> m_times;
 };
 
 }  // namespace

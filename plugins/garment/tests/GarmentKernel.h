@@ -40,7 +40,7 @@ protected:
     std::filesystem::create_symlink(VIEWPORT_LIBRARY, plugins / "Viewport.so");
     std::filesystem::create_symlink(GARMENT_LIBRARY, plugins / "Mirevo++.3D.so");
     kernel.RegisterDirectory(plugins.c_str());
-    vfs->MountFileSystem(500, (std::string(RUN_DIR) + "/").c_str(), "./");
+    if (MountsRunTree()) vfs->MountFileSystem(500, (std::string(RUN_DIR) + "/").c_str(), "./");
     MountData(kWritableFolder);
     kernel.GetConfigSystem()->AddPropertyPointer("Kelm.iFrameCount", &frame, Core::CProperty::eNone);
     resources = new Kelm::CResourceManager;
@@ -52,6 +52,10 @@ protected:
     resources = nullptr;
     KernelWithFolder::TearDown();
   }
+
+  // Whether the run tree's files are there beside the writable data folder's (the run tree's win
+  // where both have a path).
+  virtual bool MountsRunTree() const { return true; }
 
   // An object of the class, as the interface asked for (null when it does not answer it).
   template <class I>

@@ -8,6 +8,7 @@
 #include "GarmentKernel.h"
 #include "Mirevo/IBaseEventProcessor.h"
 #include "Mirevo/IDrapedPosBuffer.h"
+#include "Mirevo/IFabric.h"
 #include "Mirevo/ILoosenMoldData.h"
 #include "Mirevo/IMold.h"
 #include "Mirevo/IMoldPipeline.h"
@@ -70,7 +71,9 @@ TEST_F(GarmentModuleTest, EveryRowOfTheClassTableIsMadeByIdAndByNameAndListedUnd
       {309723, "Mirevo::CMold", "CMold", Mirevo::IMold::iid, true},
       {950074, "Mirevo::CSection", "CSection", Mirevo::ISection::iid, false},
       {894745, "Mirevo::CStrip", "CStrip", Mirevo::IStrip::iid, false},
+      {657319, "Mirevo::CFabric", "CFabric", Mirevo::IFabric::iid, true},
       {74494, "Mirevo::CMoldPipeline", "CMoldPipeline", Mirevo::IMoldPipeline::iid, true},
+      {881989, "Mirevo::CFabricPipeline", "CFabricPipeline", 82764, true},
       {808045, "Mirevo::CBaseEventProcessor", "CEventProcessor", Mirevo::IBaseEventProcessor::iid, true},
       {230713, "Mirevo::CLoosenMoldData", "CLoosenMoldData", Mirevo::ILoosenMoldData::iid, true},
       {90302, "Mirevo::CDrapedPosBuffer", "CDrapedPosBuffer", Mirevo::IDrapedPosBuffer::iid, true},

@@ -38,8 +38,16 @@ inline constexpr char kActiveModifierSetting[] = "GarmentTest.sActiveModifier";
 inline constexpr char kLooseModifier[] = "loose";
 inline constexpr char kShiftModifier[] = "shift";
 inline constexpr char kDeleteSectionModifier[] = "deleteSection";
+inline constexpr char kEditSectionModifier[] = "editSection";
+// The fixture's own fabric modifier, which shows the fabric pipeline's working fabric.
+inline constexpr char kFabricShowingModifier[] = "fabricShowing";
 inline constexpr char kWatchedSectionsSetting[] = "GarmentTest.sWatchedSections";
 inline constexpr char kLogFramesSetting[] = "GarmentTest.sLogFrames";
+// A bool property; each change of its value switches the active modifier: the active mold modifier
+// is committed or the active fabric modifier ended, and the next one in the list (the mold
+// pipeline's, then the fabric pipeline's, then round again) activated. A key bound to
+// "Toggle(GarmentTest.bSwitchModifier)" switches.
+inline constexpr char kSwitchModifierSetting[] = "GarmentTest.bSwitchModifier";
 
 // ---------------------------------------------------------------------------------------------------
 // The lines the fixture logs, each ending in " in frame <n>":
@@ -77,6 +85,21 @@ inline constexpr char kLogFramesSetting[] = "GarmentTest.sLogFrames";
 //                                                     preview shows, when they changed
 //   "undo top <n|none>"                              the action the next Undo would undo, numbered
 //                                                     in the order the fixture first saw each
+//   "edit view at <x> <y> <width> <height>"          the edit-section panel's viewport in frame
+//                                                     pixels, while its panel is there
+//   "edit section <s> at <x>,<y> ..."                the one selected section's points in frame
+//                                                     pixels through the edit viewport's camera
+//   "fabric <working|evaluated> faces <n> vertices <m>"  the fabric pipeline's fabrics' meshes
+//   "fabric <working|evaluated> section <s> at x,y,z ..."  of a watched section, the positions of
+//                                                     the fabric's render vertices on its points,
+//                                                     in point order, while each point has one
+//   "fabric pixels of section <s> at <x>,<y> ..."     the same of the working fabric in frame pixels
+//   "fabric faces torso <x>,<y> arm <x>,<y>"         while the working fabric is shown: the pixels of
+//                                                     the centres of the torso's and an arm's faces
+//                                                     nearest the eye ("-" for none)
+//   "fabric outermost left <x>,<y> right <x>,<y> bottom <x>,<y>"  its outermost vertices' pixels
+//   "switched to <name>"                             the switch setting changed; the now active
+//                                                     modifier's display name
 //   "frame <n>"                                      every frame, with the frames setting
 //   "heard ShutDownApp", then "mold released"        the teardown, after the application's
 inline constexpr char kViewPlaceLine[] = "garment view at ";
@@ -96,6 +119,10 @@ inline constexpr char kLooseTextLine[] = "loose text ";
 inline constexpr char kTemplatesLine[] = "templates listed ";
 inline constexpr char kPreviewFacesLine[] = "preview faces ";
 inline constexpr char kUndoTopLine[] = "undo top ";
+inline constexpr char kEditViewLine[] = "edit view at ";
+inline constexpr char kEditSectionLine[] = "edit section ";
+inline constexpr char kFabricLine[] = "fabric ";
+inline constexpr char kSwitchedLine[] = "switched to ";
 inline constexpr char kFrameSuffix[] = " in frame ";
 inline constexpr char kFrameLine[] = "frame ";
 

@@ -195,6 +195,21 @@ inline CRect WidgetOf(const std::vector<std::string>& log, const std::string& na
   return rect;
 }
 
+// The shift panel's slider as a run logged it: its knob starts in the middle (0.5: amount 0); at the
+// right end (amount 1) the knob's centre is half its width in from the slider's end.
+struct CShiftSlider {
+  CRect slider, knob;
+  CPoint middle, rightEnd;
+};
+inline CShiftSlider ShiftSliderOf(const std::vector<std::string>& log) {
+  CShiftSlider read;
+  read.slider = WidgetOf(log, "shiftSlider");
+  read.knob = WidgetOf(log, "shiftSlider.SliderButton");
+  read.middle = read.knob.Centre();
+  read.rightEnd = {static_cast<int>(std::lround(read.slider.x + read.slider.width - read.knob.width / 2)), read.middle.y};
+  return read;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Pixels at logged places.
 
@@ -324,13 +339,19 @@ inline constexpr int kSafetyEnd = 300;
 // The fixture's settings (GarmentRunLayout.h), by key.
 using CSettings = std::vector<std::pair<std::string, std::string>>;
 
+// The run tree's start-up script for this program that creates them.
+inline std::string StartUpScript(const CSettings& settings) {
+  std::string startUp;
+  for (const auto& [key, value] : settings) startUp += "CreateProperty(string, " + key + ", " + value + ")\n";
+  return startUp;
+}
+inline constexpr char kStartUpFile[] = "Dat/Scripts/StartUp.mirevo++.qxs";
+
 inline LauncherRun RunGarment(const CShotFolder& shots, const std::string& script, const std::vector<std::pair<std::string, int>>& frames,
                        const CSettings& settings = {}) {
   CRunTree tree({});
   PrepareGarmentTree(tree);
-  std::string startUp;
-  for (const auto& [key, value] : settings) startUp += "CreateProperty(string, " + key + ", " + value + ")\n";
-  if (!startUp.empty()) tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs", startUp);
+  if (!settings.empty()) tree.WriteFile(kStartUpFile, StartUpScript(settings));
   return StartHeadless(tree, shots, script, frames, {}, kSafetyEnd);
 }
 

@@ -172,14 +172,9 @@ TEST(GarmentRun, TheShiftSliderMovesASelectedSectionAlongItsNormalAndTheTopBarUn
   const LauncherRun first = RunGarment(shots, QuitAt(40), {}, settings);
   const CMoldOnScreen mold = MoldOnScreen(first.log);
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << LogText(first);
-  const CRect slider = WidgetOf(first.log, "shiftSlider");
-  const CRect knob = WidgetOf(first.log, "shiftSlider.SliderButton");
+  const auto [slider, knob, middle, rightEnd] = ShiftSliderOf(first.log);
   ASSERT_GT(slider.width, knob.width) << LogText(first);
-  // The knob starts in the middle (0.5: amount 0); at the right end its centre is half its width
-  // in from the slider's end.
-  const CPoint middle = knob.Centre();
   ASSERT_NEAR(middle.x, slider.Centre().x, 1) << "the knob starts in the middle";
-  const CPoint rightEnd{static_cast<int>(std::lround(slider.x + slider.width - knob.width / 2)), middle.y};
   const CPoint reset = WidgetOf(first.log, "resetButton").Centre();
 
   const std::string script = Click(50, PixelOf(mold.Of(kSection, 16))) + Drag(60, middle, rightEnd) +
@@ -189,7 +184,7 @@ TEST(GarmentRun, TheShiftSliderMovesASelectedSectionAlongItsNormalAndTheTopBarUn
   const LauncherRun run = RunGarment(shots, script, {{"Shifted", 70}, {"Undone", 84}}, settings);
   ExpectMoldShown(run);
   EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine),
-              ElementsAre(StartsWith("pipeline modifiers 3 active Move Section Through Normal Modifier")))
+              ElementsAre(StartsWith("pipeline modifiers 4 active Move Section Through Normal Modifier")))
       << LogText(run);
   EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[10]")) << LogText(run);
 
@@ -283,7 +278,7 @@ TEST(GarmentRun, TheDeleteSectionPanelSwitchesSectionsOffAndOnAndTheTopBarUndoes
                              Click(138, resetButton) + Click(152, Centre(kUndo.box)) + QuitAt(166);
   const LauncherRun run = RunGarment(shots, script, {{"Deleted", 80}, {"DeleteUndone", 94}}, settings);
   ExpectMoldShown(run);
-  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 3 active Delete Section Modifier")))
+  EXPECT_THAT(LinesStartingWith(run.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 4 active Delete Section Modifier")))
       << LogText(run);
   // Every button clears the selection.
   EXPECT_THAT(SelectionsOf(run.log), ElementsAre("[]", "[3]", "[3 5]", "[]", "[3]", "[]")) << LogText(run);

@@ -20,8 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "GarmentRunSupport.h"
-#include "Platform/DesktopTestSupport.h"
+#include "GarmentDesktopSupport.h"
 
 namespace {
 
@@ -119,7 +118,7 @@ constexpr int kFlaredFaces = 7 * 64;
 TEST(GarmentRunLoose, TheTemplatesPanelListsTheMoldsTemplatesAndPreviewsTheChosenOneWithTheSelectionInRed) {
   CShotFolder shots;
   const LauncherRun first = RunGarment(shots, QuitAt(40), {}, kLooseActive);
-  EXPECT_THAT(LinesStartingWith(first.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 3 active Loose Section Modifier")))
+  EXPECT_THAT(LinesStartingWith(first.log, kPipelineLine), ElementsAre(StartsWith("pipeline modifiers 4 active Loose Section Modifier")))
       << LogText(first);
   ASSERT_EQ(LoggedAt(first.log, kTemplatesLine, 40), "[default flared]") << LogText(first);
   EXPECT_EQ(LoggedAt(first.log, kPreviewFacesLine, 40), std::to_string(kAllFaces)) << "\"default\" is current";
@@ -169,82 +168,24 @@ CExtent ArmRectangle(const CMoldOnScreen& mold) {
 
 // ---------------------------------------------------------------------------------------------------
 // On a desktop: a person loosens sections through XTest, step by step, each step awaited in the log.
-class GarmentRunDesktopLoose : public CRunTreeDesktopTest {
+class GarmentRunDesktopLoose : public CGarmentDesktopTest {
 protected:
-  // The last frame the fixture logged.
-  static long LastFrame(const std::vector<std::string>& log) {
-    for (auto line = log.rbegin(); line != log.rend(); ++line) {
-      if (line->rfind(kFrameLine, 0) == 0 && line->find(' ', std::strlen(kFrameLine)) == std::string::npos) {
-        return std::stol(line->substr(std::strlen(kFrameLine)));
-      }
-    }
-    return -1;
-  }
-  // Lets the program run `frames` frames: input events a frame apart, as a hand gives them.
-  void AwaitFrames(int frames) {
-    const long from = LastFrame(tree.Log());
-    if (!WaitForLog(tree, [&](const std::vector<std::string>& log) { return LastFrame(log) >= from + frames; })) {
-      ADD_FAILURE() << "the program ran no frames after frame " << from;
-    }
-  }
-  // A left-button drag along the path, a few frames between its steps; it marks the log at the
-  // release.
-  void DragThrough(const std::vector<CPoint>& path) {
-    MoveTo(path.front());
-    AwaitFrames(2);
-    x.PressButton(1);
-    AwaitFrames(2);
-    for (std::size_t i = 1; i < path.size(); ++i) {
-      MoveTo(path[i]);
-      AwaitFrames(2);
-    }
-    Mark();
-    x.ReleaseButton(1);
-  }
-  // A rectangle drawn from its top left corner to its bottom right one.
-  void SelectByRectangle(const CExtent& rectangle) {
-    const CPoint from = PixelOf({rectangle.left, rectangle.top});
-    const CPoint to = PixelOf({rectangle.right, rectangle.bottom});
-    DragThrough({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
-  }
-  // A watched section's points once the frames after the last step have run.
-  CSectionPoints PointsNow(int section) {
-    AwaitFrames(3);
-    return SectionPointsAt(tree.Log(), section, std::numeric_limits<long>::max());
-  }
-  std::string Logged(const std::string& prefix) const { return LoggedAt(tree.Log(), prefix, std::numeric_limits<long>::max()); }
-  CRect Widget(const std::string& name) const { return WidgetOf(tree.Log(), name); }
-
   // The window's frame on the screen shows the sections' curves red at their logged places, at
   // least at eight points of each away from other curves; the screen is read until it does, as a
   // person looks once the frame is drawn.
   bool ShowsSectionsRed(const std::vector<int>& sections) {
-    int left = 0, top = 0;
-    if (!x.PlaceOf(window, left, top)) return false;
     const CMoldOnScreen mold = MoldOnScreen(tree.Log());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const Varnoth::Platform::Testing::CScreenshot screen({left, top, kBaseWidth, kBaseHeight});
-      bool all = screen.IsTaken();
+    return ScreenShows([&](const Varnoth::Platform::Testing::CScreenshot& screen) {
       for (int section : sections) {
         int red = 0;
         for (const CPlace& p : mold.sections.at(section)) {
           if (DistanceToCurves(mold, p, section) <= 3) continue;
-          const CPoint pixel = PixelOf(p);
-          bool near = false;
-          for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-              const Varnoth::Platform::ToolColor c = screen.At(pixel.x + dx, pixel.y + dy);
-              near = near || Near({c.red, c.green, c.blue}, kRed);
-            }
-          }
-          red += near ? 1 : 0;
+          red += ShowsNear(screen, p, kRed) ? 1 : 0;
         }
-        all = all && red >= 8;
+        if (red < 8) return false;
       }
-      if (all) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+      return true;
+    });
   }
 };
 
@@ -256,19 +197,10 @@ protected:
 // lists.
 TEST_F(GarmentRunDesktopLoose, APersonLoosensSectionsWithALooseToolUndoesRedoesResetsMirrorsAndSaves) {
   PrepareGarmentTree(tree);
-  tree.WriteFile("Dat/Scripts/StartUp.mirevo++.qxs",
-                 std::string("CreateProperty(string, ") + kActiveModifierSetting + ", " + kLooseModifier + ")\n" +
-                     "CreateProperty(string, " + kWatchedSectionsSetting + ", 1/2/3/4/5/6/16/17/24/25)\n" +
-                     "CreateProperty(string, " + kLogFramesSetting + ", true)\n");
   const CTemplatePoints target = ReadTemplate(tree.Folder() / kTemplatesFolder / "default.pkt");
   ASSERT_THAT(target, SizeIs(kNumSections));
-  launcher = tree.Launch({{"VARNOTH_FRAME_MS", "20"}});
+  ASSERT_TRUE(Launch({{kActiveModifierSetting, kLooseModifier}, {kWatchedSectionsSetting, "1/2/3/4/5/6/16/17/24/25"}}));
   ASSERT_FALSE(WaitForLineStartingWith(tree, kTemplatesLine).empty()) << ::testing::PrintToString(tree.Log());
-  ASSERT_FALSE(WaitForLineStartingWith(tree, kSelectionLine).empty()) << ::testing::PrintToString(tree.Log());
-  window = x.WaitForWindow(kTitle);
-  ASSERT_NE(window, 0u) << "no window titled " << kTitle;
-  x.Focus(window);
-  AwaitFrames(3);
   const CMoldOnScreen mold = MoldOnScreen(tree.Log());
   ASSERT_THAT(mold.sections, SizeIs(kNumSections)) << ::testing::PrintToString(tree.Log());
   std::map<int, CSectionPoints> base;

@@ -1,9 +1,10 @@
 #pragma once
 // The render mesh (class 704804): vertices and faces of four indices {v0, v1, v2, subset}, texture
 // coordinates of channel 0 with a texture face per face, face colours, edge flags, a box, and a
-// material and a name per subset, built into a CSimpleMesh that draws it. A scene node can
-// hold it as its content (it answers the render client, 52). Faces are wound counter-clockwise as
-// seen from their front.
+// material and a name per subset, built into a CSimpleMesh that draws it, with its vertex normals
+// (GetVertexNormal reversed, so that they point out of the faces' fronts, the side lit effects
+// light). A scene node can hold it as its content (it answers the render client, 52). Faces are
+// wound counter-clockwise as seen from their front.
 #include <cstdint>
 
 #include "BaseObject.h"
@@ -95,7 +96,8 @@ public:
   // Told once the arrays have been filled anew from scratch.
   virtual void Finalize(ULong flags) = 0;
 
-  // The normalised sum of the normals of the faces that use the vertex.
+  // The normalised sum of the normals (v1 - v0) x (v2 - v0) of the faces that use the vertex; in
+  // the left-handed space they point out of the faces' backs.
   virtual Math::CPoint3f GetVertexNormal(ULong vertex) = 0;
 
 protected:

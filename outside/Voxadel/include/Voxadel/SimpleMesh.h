@@ -1,14 +1,15 @@
 #pragma once
 // A mesh of plain arrays drawn through the render system: positions, 16-bit indices, colour
-// channels (packed 0xAARRGGBB) and texture-coordinate channels (three floats each), one primitive
-// type, and a material per index range (a subset). Owners make it directly (it is not registered)
-// and may hold it by value; it answers the render client (52).
+// channels (packed 0xAARRGGBB), texture-coordinate channels (three floats each), normals if it has
+// them, one primitive type, and a material per index range (a subset). Owners make it directly (it
+// is not registered) and may hold it by value; it answers the render client (52).
 //
 // Buffers. Per vertex, in this order: the position (usage 1, index 0, format 2: 12 bytes), every
-// colour channel i (2, i, 4: 4 bytes), every texture-coordinate channel j (6, j, 2: 12 bytes),
-// interleaved in one vertex buffer; indices in one 16-bit index buffer. Channels named by
-// SetDynamicChannels go to a second stream of their own, rewritten before every draw; the others
-// are written by the update calls. Whenever the arrays have outgrown the buffers (or there are none)
+// colour channel i (2, i, 4: 4 bytes), every texture-coordinate channel j (6, j, 2: 12 bytes), the
+// normal when the mesh has normals (3, 0, 2: 12 bytes), interleaved in one vertex buffer; indices in
+// one 16-bit index buffer. Channels named by SetDynamicChannels go to a second stream of their own,
+// rewritten before every draw (the normals go with the positions); the others are written by the
+// update calls. Whenever the arrays have outgrown the buffers (or there are none)
 // the next update or draw makes new ones: what is drawn follows the arrays and never reaches past
 // a buffer. Without a running render system the update calls leave the work to the first draw.
 //
@@ -51,6 +52,8 @@ struct CMeshArrays {
   std::vector<std::uint16_t> indices;
   std::vector<std::vector<ULong>> colors;            // per channel, one per vertex
   std::vector<std::vector<Math::CPoint3f>> texCoords;  // per channel, one per vertex
+  bool hasNormals = false;
+  std::vector<Math::CPoint3f> normals;  // one per vertex while the mesh has normals, else none
 };
 
 class CSimpleMesh : public CObject<CBaseObject, Render::IRenderSystemClient> {
@@ -88,6 +91,15 @@ public:
   ULong GetNumTexCoordChannels() const { return static_cast<ULong>(m_arrays.texCoords.size()); }
   void SetTexCoord(ULong channel, ULong vertex, const Math::CPoint3f& coordinate);
   const Math::CPoint3f& GetTexCoord(ULong channel, ULong vertex) const;
+
+  // Normals, one per vertex, each pointing out of the side of the surface its vertex is lit from
+  // (lit effects read them). Off at first; switched on, every normal is (0, 0, 0) until set;
+  // switched off, they are forgotten.
+  void SetHasNormals(bool on);
+  bool HasNormals() const { return m_arrays.hasNormals; }
+  void SetNormal(ULong vertex, const Math::CPoint3f& normal);
+  // An error for a mesh without normals.
+  const Math::CPoint3f& GetNormal(ULong vertex) const;
 
   // MeshChannels bits; a change takes effect with the next buffers made.
   void SetDynamicChannels(ULong channels);

@@ -78,7 +78,7 @@ void CMeshBuffer::ComputeBoundingBox() {
 }
 
 bool CMeshBuffer::Update(bool toRenderSystem) {
-  if (!BuildSimpleMesh(m_arrays, m_looks, *m_mesh, m_builtSubsetIds)) return false;
+  if (!BuildSimpleMesh(m_arrays, VertexNormals(), m_looks, *m_mesh, m_builtSubsetIds)) return false;
   if (toRenderSystem) m_mesh->UpdateRenderBuffers();
   return true;
 }
@@ -118,11 +118,15 @@ void CMeshBuffer::Finalize(ULong flags) {
 
 Math::CPoint3f CMeshBuffer::GetVertexNormal(ULong vertex) {
   Check(vertex, m_arrays.vertices.size(), "vertex");
+  return VertexNormals()[vertex];
+}
+
+const std::vector<Math::CPoint3f>& CMeshBuffer::VertexNormals() {
   if (m_normalsStale) {
     m_normals = ComputeVertexNormals(m_arrays.vertices, m_arrays.faces);
     m_normalsStale = false;
   }
-  return m_normals[vertex];
+  return m_normals;
 }
 
 void CMeshBuffer::GetSubObject(ULong index, Render::IRenderSystemClient*& client, Math::CTransformf&) {

@@ -93,6 +93,8 @@ protected:
 
 private:
   void GeometryChanged() { m_normalsStale = true; }
+  // Computed again only after the vertices or faces changed.
+  const std::vector<Math::CPoint3f>& VertexNormals();
   void CheckTexChannel(ULong channel) const;
   // The built subset's material and name set again from the subset's look.
   void RelookBuiltSubset(ULong subset);

@@ -70,10 +70,13 @@ public:
   explicit CCornerSplit(const CMeshBufferArrays& arrays)
       : m_arrays(arrays),
         m_positions(arrays.vertices),
+        m_sources(arrays.vertices.size()),
         m_colors(arrays.vertices.size(), kUnusedVertexColor),
         m_texCoords(arrays.vertices.size(), Math::CPoint3f{0, 0, 0}),
         m_lookAt(arrays.vertices.size()),
-        m_looked(arrays.vertices.size(), false) {}
+        m_looked(arrays.vertices.size(), false) {
+    std::iota(m_sources.begin(), m_sources.end(), std::uint32_t{0});
+  }
 
   std::uint32_t VertexFor(std::uint32_t vertex, const CornerLook& look) {
     if (!m_looked[vertex]) {
@@ -85,6 +88,7 @@ public:
     auto [found, added] = m_copies.try_emplace(CopyKey{vertex, look}, static_cast<std::uint32_t>(m_positions.size()));
     if (added) {
       m_positions.push_back(m_arrays.vertices[vertex]);
+      m_sources.push_back(vertex);
       m_colors.push_back(kUnusedVertexColor);
       m_texCoords.push_back({0, 0, 0});
       Paint(found->second, look);
@@ -93,6 +97,8 @@ public:
   }
 
   const std::vector<Math::CPoint3f>& Positions() const { return m_positions; }
+  // The buffer's vertex that built vertex v stands for.
+  std::uint32_t SourceOf(std::size_t v) const { return m_sources[v]; }
   const std::vector<ULong>& Colors() const { return m_colors; }
   const std::vector<Math::CPoint3f>& TexCoords() const { return m_texCoords; }
 
@@ -104,6 +110,7 @@ private:
 
   const CMeshBufferArrays& m_arrays;
   std::vector<Math::CPoint3f> m_positions;
+  std::vector<std::uint32_t> m_sources;
   std::vector<ULong> m_colors;
   std::vector<Math::CPoint3f> m_texCoords;
   std::vector<CornerLook> m_lookAt;  // the look kept at the buffer's own vertex
@@ -121,13 +128,17 @@ std::vector<std::uint32_t> CornerVertices(const CMeshBufferArrays& arrays, const
   return corners;
 }
 
-void FillVertices(CSimpleMesh& mesh, const CMeshBufferArrays& arrays, const CCornerSplit& split) {
+void FillVertices(CSimpleMesh& mesh, const CMeshBufferArrays& arrays, const std::vector<Math::CPoint3f>& vertexNormals,
+                  const CCornerSplit& split) {
   const std::vector<Math::CPoint3f>& positions = split.Positions();
   mesh.SetNumVertices(static_cast<ULong>(positions.size()));
+  mesh.SetHasNormals(true);
   if (arrays.hasColorChannel) mesh.SetNumColorChannels(1);
   if (arrays.hasTexChannel) mesh.SetNumTexCoordChannels(1);
   for (ULong v = 0; v < positions.size(); ++v) {
     mesh.SetVertex(v, positions[v]);
+    const Math::CPoint3f& normal = vertexNormals[split.SourceOf(v)];
+    mesh.SetNormal(v, {-normal.x, -normal.y, -normal.z});
     if (arrays.hasColorChannel) mesh.SetColor(0, v, split.Colors()[v]);
     if (arrays.hasTexChannel) mesh.SetTexCoord(0, v, split.TexCoords()[v]);
   }
@@ -159,15 +170,15 @@ std::vector<ULong> FillSubsets(CSimpleMesh& mesh, const CMeshBufferArrays& array
 
 }  // namespace
 
-bool BuildSimpleMesh(const CMeshBufferArrays& arrays, const SubsetLooks& looks, CSimpleMesh& mesh,
-                     std::vector<ULong>& subsetIds) {
+bool BuildSimpleMesh(const CMeshBufferArrays& arrays, const std::vector<Math::CPoint3f>& vertexNormals,
+                     const SubsetLooks& looks, CSimpleMesh& mesh, std::vector<ULong>& subsetIds) {
   if (!FacesAreWhole(arrays) || arrays.vertices.size() > kMaxBuiltVertices) return false;
   const std::vector<std::size_t> order = DrawnOrder(arrays.faces);
   CCornerSplit split(arrays);
   const std::vector<std::uint32_t> corners = CornerVertices(arrays, order, split);
   if (split.Positions().size() > kMaxBuiltVertices) return false;
   CSimpleMesh built;
-  FillVertices(built, arrays, split);
+  FillVertices(built, arrays, vertexNormals, split);
   FillIndices(built, corners);
   std::vector<ULong> ids = FillSubsets(built, arrays, order, looks);
   mesh = built;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr ULong kAllChannels = eMeshChannelColors | eMeshChannelPositions | eMeshChannelTexCoords;
 
-// The elements of the channels, in the mesh's vertex order: position, colours, coordinates.
+// The elements of the channels, in the mesh's vertex order: position, colours, coordinates, and
+// the normal, which goes with the position.
 Render::CRenderBufferLayout LayoutOf(const CMeshArrays& arrays, ULong channels) {
   using namespace Render;
   CRenderBufferLayout layout{0, {}};
@@ -25,6 +26,10 @@ Render::CRenderBufferLayout LayoutOf(const CMeshArrays& arrays, ULong channels) 
   if (channels & eMeshChannelTexCoords) {
     for (ULong j = 0; j < arrays.texCoords.size(); ++j) layout.elements.push_back({eUsageTexCoord, j, eFormatFloat3});
     layout.stride += static_cast<ULong>(arrays.texCoords.size() * sizeof(Math::CPoint3f));
+  }
+  if ((channels & eMeshChannelPositions) && arrays.hasNormals) {
+    layout.elements.push_back({eUsageNormal, 0, eFormatFloat3});
+    layout.stride += sizeof(Math::CPoint3f);
   }
   return layout;
 }
@@ -64,7 +69,7 @@ void CMeshRenderBuffers::Release() {
 bool CMeshRenderBuffers::Fits(const CMeshArrays& arrays, ULong dynamicChannels) const {
   return m_streams != nullptr && arrays.positions.size() <= m_vertexCapacity && arrays.indices.size() <= m_indexCapacity &&
          (dynamicChannels & kAllChannels) == m_dynamicChannels && arrays.colors.size() == m_colorChannels &&
-         arrays.texCoords.size() == m_texCoordChannels;
+         arrays.texCoords.size() == m_texCoordChannels && arrays.hasNormals == m_normals;
 }
 
 void CMeshRenderBuffers::Make(Render::IRenderSystem& render, const CMeshArrays& arrays, ULong dynamicChannels) {
@@ -74,6 +79,7 @@ void CMeshRenderBuffers::Make(Render::IRenderSystem& render, const CMeshArrays& 
   m_dynamicChannels = dynamicChannels & kAllChannels;
   m_colorChannels = static_cast<ULong>(arrays.colors.size());
   m_texCoordChannels = static_cast<ULong>(arrays.texCoords.size());
+  m_normals = arrays.hasNormals;
 
   render.CreateMultiRenderBuffer(m_streams);
   m_static.channels = kAllChannels & ~m_dynamicChannels;
@@ -107,6 +113,7 @@ void CMeshRenderBuffers::WriteStream(const Stream& stream, const CMeshArrays& ar
       for (const auto& channel : arrays.colors) out = Put(out, channel[v]);
     if (stream.channels & eMeshChannelTexCoords)
       for (const auto& channel : arrays.texCoords) out = Put(out, channel[v]);
+    if ((stream.channels & eMeshChannelPositions) && arrays.hasNormals) out = Put(out, arrays.normals[v]);
   }
   stream.buffer->Unlock();
 }

@@ -43,6 +43,7 @@ private:
   ULong m_dynamicChannels = 0;
   ULong m_colorChannels = 0;
   ULong m_texCoordChannels = 0;
+  bool m_normals = false;
   bool m_stale = true;
 };
 

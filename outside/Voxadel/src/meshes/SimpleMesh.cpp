@@ -63,6 +63,7 @@ void CSimpleMesh::SetNumVertices(ULong count) {
   m_arrays.positions.resize(count);
   for (auto& channel : m_arrays.colors) channel.resize(count);
   for (auto& channel : m_arrays.texCoords) channel.resize(count);
+  if (m_arrays.hasNormals) m_arrays.normals.resize(count);
 }
 
 void CSimpleMesh::SetVertex(ULong vertex, const Math::CPoint3f& position) {
@@ -115,6 +116,21 @@ const Math::CPoint3f& CSimpleMesh::GetTexCoord(ULong channel, ULong vertex) cons
   Check(channel, m_arrays.texCoords.size(), "texture-coordinate channel");
   Check(vertex, m_arrays.positions.size(), "vertex");
   return m_arrays.texCoords[channel][vertex];
+}
+
+void CSimpleMesh::SetHasNormals(bool on) {
+  m_arrays.hasNormals = on;
+  m_arrays.normals.assign(on ? GetNumVertices() : 0, Math::CPoint3f{0, 0, 0});
+}
+
+void CSimpleMesh::SetNormal(ULong vertex, const Math::CPoint3f& normal) {
+  Check(vertex, m_arrays.normals.size(), "normal");
+  m_arrays.normals[vertex] = normal;
+}
+
+const Math::CPoint3f& CSimpleMesh::GetNormal(ULong vertex) const {
+  Check(vertex, m_arrays.normals.size(), "normal");
+  return m_arrays.normals[vertex];
 }
 
 void CSimpleMesh::SetDynamicChannels(ULong channels) { m_dynamicChannels = channels; }

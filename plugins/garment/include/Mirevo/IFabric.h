@@ -41,9 +41,12 @@ public:
   // Not owned: the caller keeps the element alive.
   virtual void SetElement(u16 index, IStrip* element) = 0;                                     // 12
   virtual IStrip* GetElement(u16 index) = 0;                                                   // 13
-  // Element index in the low half, triangle index in the high half.
+  // Element index in the low half, triangle index in the high half; a face without an origin
+  // raises the engine's error.
   virtual ULong* GetFaceOrigin(ULong face) = 0;                                                // 14
   virtual void ClearCutFlags() = 0;                                                            // 15
+  // On the render mesh as it stands (it does not rebuild a dirty fabric): pieces numbered by their
+  // lowest face, written into the element triangles; a mesh without faces has none.
   virtual void FindPieces() = 0;                                                               // 16
   virtual ULong GetNumPieces() = 0;                                                            // 17
   virtual ULong GetFacePiece(ULong face) = 0;                                                  // 18
@@ -55,6 +58,7 @@ public:
   virtual void SetPieceMaterial(ULong piece, Varnoth::Render::IMaterialResource* material, const char* name) = 0;  // 23
   // The record's name copied out, its material answered (null without a record).
   virtual Varnoth::Render::IMaterialResource* GetPieceMaterialName(ULong piece, std::string& name) = 0;          // 24
+  // Every element triangle in subset 0; record 0 takes the material (null: the default, "Default").
   virtual void SetSingleMaterial(Varnoth::Render::IMaterialResource* material, const char* name) = 0;           // 25
   virtual void SetTransparent(bool on, bool half) = 0;                                         // 26
   // An index past the values raises the engine's error.

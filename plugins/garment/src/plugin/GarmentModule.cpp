@@ -5,6 +5,8 @@
 #include "deletesection/DeleteSectionModifier.h"
 #include "drapedpos/DrapedPosBuffer.h"
 #include "editsection/EditSectionModifier.h"
+#include "fabric/Fabric.h"
+#include "fabricpipeline/FabricPipeline.h"
 #include "loose/LooseModifier.h"
 #include "loosen/LoosenMoldData.h"
 #include "modifiers/BaseEventProcessor.h"
@@ -30,7 +32,9 @@ VARNOTH_MODULE_EXPORT void RegisterObjects(Core::CKernel& kernel) {
   Core::RegisterClass<Mirevo::CShiftModifier>(kernel);
   Core::RegisterClass<Mirevo::CDeleteSectionModifier>(kernel);
   Core::RegisterClass<Mirevo::CEditSectionModifier>(kernel);
+  Core::RegisterClass<Mirevo::CFabric>(kernel);
   Core::RegisterClass<Mirevo::CMoldPipeline>(kernel);
+  Core::RegisterClass<Mirevo::CFabricPipeline>(kernel);
   Core::RegisterClass<Mirevo::CBaseEventProcessor>(kernel);
   Core::RegisterClass<Mirevo::CSTMoldPlugin>(kernel);
   Core::RegisterClass<Mirevo::CLoosenMoldData>(kernel);

@@ -1,12 +1,14 @@
 // A mutation fuzzer of the saved mold pipeline: with a fixed seed it damages a saved
 // "MoldPipeline" (a pipeline over a small torso with a loose modifier that holds the weights of two
-// loose templates for two sections, a shift modifier that has moved two sections and a
-// delete-section modifier that has switched one off), as a binary chunk file with and without
-// type bytes or as an XML one, and reads it into a fresh pipeline. Every case must load or raise the
-// engine's error; a loaded pipeline must evaluate and save again. Anything else (a crash, an
-// exception of another kind, a list sized beyond the data, the running program's objects taken
-// away by an engine object the file names) ends the run with failure, and the case's file is kept beside the
-// work folder.
+// loose templates for two sections, a shift modifier that has moved two sections, a
+// delete-section modifier that has switched one off and an edit-section modifier holding offsets of
+// two sections' points), as a binary chunk file with and without
+// type bytes or as an XML one, and reads it into a fresh pipeline. Beside it the file holds a saved
+// "FabricPipeline" with its "Modifiers" (FabricPipelineFuzzSeed.h), read as the application reads a
+// garment. Every case must load or raise the engine's error; loaded pipelines must evaluate and
+// save again. Anything else (a crash, an exception of another kind, a list sized beyond the data,
+// the running program's objects taken away by an engine object the file names) ends the run with
+// failure, and the case's file is kept beside the work folder.
 // Usage: MoldPipelineFuzz <engine folder> <viewport library> <garment library> <run folder>
 //                         <work folder> <iterations> [random seed]
 #include <unistd.h>
@@ -21,6 +23,8 @@
 
 #include "Mutation.h"
 #include "ErrorHandler.h"
+#include "FabricPipelineFuzzSeed.h"
+#include "EditSectionSavedForm.h"
 #include "LooseSavedForm.h"
 #include "LooseTemplateFiles.h"
 #include "Mirevo/IDeleteSectionModifier.h"
@@ -45,7 +49,7 @@ constexpr ULong kShiftClass = 160676;
 constexpr ULong kDeleteSectionClass = 880433;
 constexpr const char* kPrefix = "Fuzz/Torso";
 constexpr const char* kTemplatesFolder = "Fuzz/LooseTemplates/";
-constexpr const char* kLooseFile = "Fuzz/loose.sav";
+constexpr const char* kModifierFile = "Fuzz/modifier.sav";
 constexpr const char* kNode = "MoldPipeline";
 constexpr const char* kCaseFile = "Fuzz/case.sav";
 
@@ -55,10 +59,12 @@ const char* const kXmlTokens[] = {"<d0 type=\"TUserClass\">", "</d0>", "<size ty
                                   "74494", "160676", "880433", "703980", "309723", "90302", "NullObject", "CMoldPipeline",
                                   "fuzz/loosetemplates/default", "fuzz/loosetemplates/wide", "CLooseModifier",
                                   "Molds/Torso/Torso", "../../etc/passwd", "\"", "<", ">", "/>", "&amp;", "<!--",
-                                  "-->", "\xff", " "};
+                                  "-->", "\xff", " ", "881989", "8819891", "CFabricPipeline", "CFuzzFabricModifier",
+                                  "807221", "CEditSectionModifier", "<SectionsChanged type=\"TVector\">",
+                                  "<SectionVector type=\"TVector\">", "</SectionVector>", "nan", "1e38"};
 const std::uint32_t kBinaryWords[] = {0u,         1u,         2u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
                                       0xFFFFu,    0x10000u,   74494u,     160676u,     880433u,     703980u,     309723u,
-                                      90302u,     1000000u};
+                                      90302u,     1000000u,   881989u,    8819891u,   807221u};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -106,8 +112,26 @@ void WriteTemplates(const fs::path& work, Mirevo::IMold& mold) {
                                     LooseTemplateFiles::ShapeOfMold(mold, wider, [](std::uint16_t s) { return s >= 1 && s <= 3; }));
 }
 
+// A modifier read from the saved form: what a saved pipeline holds of it.
+template <class I>
+AutoPtr<I> ReadBack(CStartedGarmentKernel& garment, Core::ISerializable* form, const char* node) {
+  {
+    CSerializationManager manager;
+    manager.SerializeBegin(garment.CreateFile(kModifierFile), CSerializationManager::eModeBinary,
+                           CSerializationManager::eCheckTypes);
+    SerializeHelper::SerializeObject(manager, AutoPtr<Core::ISerializable>(form), node);
+    manager.SerializeEnd();
+  }
+  AutoPtr<I> modifier;
+  CSerializationManager manager;
+  manager.UnserializeBegin(garment.vfs().OpenFile(kModifierFile, 9));
+  SerializeHelper::UnserializeObject(manager, modifier, node);
+  manager.UnserializeEnd();
+  return modifier;
+}
+
 // A loose modifier holding saved weights of both templates for sections 1 and 2, as a drag of each
-// leaves them: read from its saved form, which is what a saved pipeline holds of it.
+// leaves them.
 AutoPtr<Mirevo::ILooseModifier> LooseWithWeights(CStartedGarmentKernel& garment) {
   AutoPtr<LooseSaving::CLooseSavedForm> form(new LooseSaving::CLooseSavedForm);
   form->Release();
@@ -117,22 +141,20 @@ AutoPtr<Mirevo::ILooseModifier> LooseWithWeights(CStartedGarmentKernel& garment)
   const std::vector<LooseSaving::Pair> pairs = {{"fuzz/loosetemplates/default", {0.5f, 0.5f, 0.5f, 0.5f}},
                                                 {"fuzz/loosetemplates/wide", {1.0f, 0.75f, 0.5f, 0.25f}}};
   form->parameters = {pairs, pairs};
-  {
-    CSerializationManager manager;
-    manager.SerializeBegin(garment.CreateFile(kLooseFile), CSerializationManager::eModeBinary,
-                           CSerializationManager::eCheckTypes);
-    SerializeHelper::SerializeObject(manager, form, "Loose");
-    manager.SerializeEnd();
-  }
-  AutoPtr<Mirevo::ILooseModifier> loose;
-  CSerializationManager manager;
-  manager.UnserializeBegin(garment.vfs().OpenFile(kLooseFile, 9));
-  SerializeHelper::UnserializeObject(manager, loose, "Loose");
-  manager.UnserializeEnd();
-  return loose;
+  return ReadBack<Mirevo::ILooseModifier>(garment, form, "Loose");
 }
 
-// The seed: the three modifiers listed and holding edits of their own.
+// An edit-section modifier holding offsets for the points of sections 1 and 2, as drags in its edit
+// viewport leave them.
+AutoPtr<Mirevo::IMoldModifier> EditSectionWithOffsets(CStartedGarmentKernel& garment) {
+  AutoPtr<EditSectionSaving::CEditSectionSavedForm> form(new EditSectionSaving::CEditSectionSavedForm);
+  form->Release();
+  form->flags = {false, true, true, false, false, false, false, false};
+  form->lists = {{{0.5f, 0, 0}, {0, 0.25f, 0}, {0, 0, 0}, {-0.5f, 0, 1}}, {{0, 1, 0}, {0, 0, 0}, {0.25f, 0.25f, 0}, {0, 0, -1}}};
+  return ReadBack<Mirevo::IMoldModifier>(garment, form, "EditSection");
+}
+
+// The seed: the four modifiers listed and holding edits of their own.
 AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment, const fs::path& work) {
   AutoPtr<Mirevo::IMoldPipeline> pipeline = garment.Make<Mirevo::IMoldPipeline>(kPipelineClass);
   if (!pipeline->SetMold(kPrefix)) return nullptr;
@@ -140,10 +162,12 @@ AutoPtr<Mirevo::IMoldPipeline> SeedPipeline(CStartedGarmentKernel& garment, cons
   AutoPtr<Mirevo::ILooseModifier> loose = LooseWithWeights(garment);
   AutoPtr<Mirevo::IShiftModifier> shift = garment.Make<Mirevo::IShiftModifier>(kShiftClass);
   AutoPtr<Mirevo::IDeleteSectionModifier> remove = garment.Make<Mirevo::IDeleteSectionModifier>(kDeleteSectionClass);
-  if (loose == nullptr) return nullptr;
+  AutoPtr<Mirevo::IMoldModifier> edit = EditSectionWithOffsets(garment);
+  if (loose == nullptr || edit == nullptr) return nullptr;
   pipeline->AddModifier(loose);
   pipeline->AddModifier(shift);
   pipeline->AddModifier(remove);
+  pipeline->AddModifier(edit);
   Mirevo::IMold& mold = *pipeline->GetMold();
   pipeline->SetActiveModifier(shift);
   SelectSections(mold, {1, 5});
@@ -166,26 +190,31 @@ const SavedFormat kFormats[] = {{"binary", CSerializationManager::eModeBinary, C
                            {"typed binary", CSerializationManager::eModeBinary, CSerializationManager::eCheckTypes, false},
                            {"XML", CSerializationManager::eModeXML, CSerializationManager::eCheckTypes, true}};
 
-void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, const SavedFormat& format) {
+// As a garment file: the mold pipeline, then the fabric pipeline.
+void Save(CStartedGarmentKernel& garment, const char* path, ICommon* pipeline, ICommon* fabric, const SavedFormat& format) {
   CSerializationManager manager;
   manager.SerializeBegin(garment.CreateFile(path), format.mode, format.check);
   SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(pipeline), kNode);
+  SerializeHelper::SerializeObject(manager, AutoPtr<ICommon>(fabric), GarmentPrograms::kFabricNode);
   manager.SerializeEnd();
 }
 
-// A loaded pipeline evaluates everything and saves again.
-void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline) {
+// A loaded pipeline evaluates everything and saves again, with the fabric pipeline read beside it.
+void UseLoaded(CStartedGarmentKernel& garment, Mirevo::IMoldPipeline& pipeline, Mirevo::IFabricPipeline* fabric) {
   pipeline.SetAutoUpdate(false);
   pipeline.SetAutoUpdate(true);
-  Save(garment, "Fuzz/again.sav", &pipeline, kFormats[0]);
+  if (fabric != nullptr) GarmentPrograms::UseLoadedFabric(*fabric, pipeline);
+  Save(garment, "Fuzz/again.sav", &pipeline, fabric, kFormats[0]);
 }
 
 // The seed in each format.
 bool SaveSeeds(CStartedGarmentKernel& garment, const fs::path& work, std::string (&seeds)[std::size(kFormats)]) {
   AutoPtr<Mirevo::IMoldPipeline> seed = SeedPipeline(garment, work);
   if (seed == nullptr) return false;
+  AutoPtr<Mirevo::IFabricPipeline> fabric = GarmentPrograms::SeedFabricPipeline(garment, *seed);
+  if (fabric == nullptr) return false;
   for (std::size_t f = 0; f < std::size(kFormats); ++f) {
-    Save(garment, "Fuzz/seed.sav", seed, kFormats[f]);
+    Save(garment, "Fuzz/seed.sav", seed, fabric, kFormats[f]);
     seeds[f] = ReadFile(work / "Fuzz/seed.sav");
   }
   return true;
@@ -199,14 +228,16 @@ struct Outcome {
 Outcome RunCase(CStartedGarmentKernel& garment) {
   try {
     AutoPtr<Mirevo::IMoldPipeline> read;
+    AutoPtr<Mirevo::IFabricPipeline> fabric;
     {
       CSerializationManager manager;
       manager.UnserializeBegin(garment.vfs().OpenFile(kCaseFile, 9));
       SerializeHelper::UnserializeObject(manager, read, kNode);
+      SerializeHelper::UnserializeObject(manager, fabric, GarmentPrograms::kFabricNode);
       manager.UnserializeEnd();
     }
     if (read == nullptr) return {};
-    UseLoaded(garment, *read);
+    UseLoaded(garment, *read, fabric);
     return {true, ""};
   } catch (const Core::CException&) {
     return {};
@@ -239,6 +270,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     CStartedGarmentKernel garment(argv[1], argv[2], argv[3], argv[4], work);
+    GarmentPrograms::RegisterFuzzFabricModifier(garment);
     std::string seeds[std::size(kFormats)];
     if (!SaveSeeds(garment, work, seeds)) {
       std::fprintf(stderr, "MoldPipelineFuzz: the seed's mold did not load\n");
