@@ -2,11 +2,9 @@
 // What the garment's desktop run tests share: a person's steps through XTest on the real program
 // with the garment fixture, paced by the frames the fixture logs (its frames setting on), each
 // step's outcome read back from the log or the screen.
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GarmentRunSupport.h"
@@ -84,8 +82,8 @@ protected:
   std::string Logged(const std::string& prefix) const { return LoggedAt(tree.Log(), prefix, std::numeric_limits<long>::max()); }
   CRect Widget(const std::string& name) const { return WidgetOf(tree.Log(), name); }
 
-  // The screen is read until `check` accepts the window's frame on it, as a person looks once the
-  // frame is drawn; false when it never does.
+  // The screen is read until `check` accepts the window's frame on it, again after each frame the
+  // program logs, as a person looks once the frame is drawn; false when it never does.
   template <class Check>
   bool ScreenShows(Check check) {
     int left = 0, top = 0;
@@ -93,7 +91,7 @@ protected:
     for (int attempt = 0; attempt < 100; ++attempt) {
       const Varnoth::Platform::Testing::CScreenshot screen({left, top, kBaseWidth, kBaseHeight});
       if (screen.IsTaken() && check(screen)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      AwaitFrames(1);
     }
     return false;
   }
